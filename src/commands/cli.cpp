@@ -1,0 +1,147 @@
+#include "commands/cli.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "shell/flags.h"
+#include "shell/log.h"
+#include "shell/paths.h"
+#include "shell/session.h"
+#include "shell/startup.h"
+
+namespace tv::cli {
+
+Args::Args(std::vector<std::string> argv, std::vector<std::string> valueOptions) {
+  auto takesValue = [&](const std::string& name) {
+    return std::find(valueOptions.begin(), valueOptions.end(), name) != valueOptions.end();
+  };
+  bool onlyPositionals = false;
+  for (std::size_t i = 0; i < argv.size(); ++i) {
+    const std::string& a = argv[i];
+    if (onlyPositionals || a.size() < 2 || a[0] != '-') {
+      positionals_.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      onlyPositionals = true;
+      continue;
+    }
+    auto eq = a.find('=');
+    if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      std::string name = a.substr(0, eq);
+      if (takesValue(name))
+        values_.emplace(name, a.substr(eq + 1));
+      else
+        unknown_.push_back(a);
+      continue;
+    }
+    if (takesValue(a)) {
+      if (i + 1 < argv.size()) {
+        values_.emplace(a, argv[++i]);
+      } else {
+        unknown_.push_back(a + " (needs a value)");
+      }
+      continue;
+    }
+    flags_.push_back(a);
+  }
+}
+
+bool Args::Flag(const std::string& name) const {
+  return std::find(flags_.begin(), flags_.end(), name) != flags_.end();
+}
+
+bool Args::Has(const std::string& name) const { return values_.count(name) > 0; }
+
+std::string Args::Value(const std::string& name, const std::string& fallback) const {
+  std::string v = fallback;
+  auto [b, e] = values_.equal_range(name);
+  for (auto it = b; it != e; ++it) v = it->second;
+  return v;
+}
+
+std::vector<std::string> Args::Values(const std::string& name) const {
+  std::vector<std::string> out;
+  auto [b, e] = values_.equal_range(name);
+  for (auto it = b; it != e; ++it) out.push_back(it->second);
+  return out;
+}
+
+namespace {
+
+void PrintHelp(std::ostream& out) {
+  out << "Usage: tolvane-cli COMMAND [OPTIONS]\n"
+         "Converts and inspects digital elevation models without the window.\n\n"
+         "Commands:\n";
+  for (const auto& c : Commands()) {
+    std::string name = c.name;
+    name.resize(std::max<std::size_t>(name.size(), 10), ' ');
+    out << "  " << name << "  " << c.summary << "\n";
+  }
+  out << "\nOptions of every command:\n"
+         "  -h, --help          show the command's options\n"
+         "  --answer PROMPT=VALUE\n"
+         "                      answer a question the command would ask in the window\n"
+         "  --quiet             no progress bar\n"
+         "\n  tolvane-cli --version  prints the version\n";
+}
+
+}  // namespace
+
+int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> all(argv + 1, argv + argc);
+  if (all.empty() || all[0] == "--help" || all[0] == "-h" || all[0] == "help") {
+    PrintHelp(all.empty() ? err : out);
+    return all.empty() ? kExitFailed : kExitDone;
+  }
+  if (all[0] == "--version") {
+    out << "tolvane-cli " << kProgramVersion << " (" << kProgramDate << ")\n";
+    return kExitDone;
+  }
+  const Command* command = nullptr;
+  for (const auto& c : Commands())
+    if (all[0] == c.name) command = &c;
+  if (!command) {
+    err << "tolvane-cli: unknown command \"" << all[0] << "\" (see tolvane-cli --help)\n";
+    return kExitFailed;
+  }
+  std::vector<std::string> valueOptions = command->valueOptions;
+  valueOptions.push_back("--answer");
+  Args args(std::vector<std::string>(all.begin() + 1, all.end()), valueOptions);
+  if (args.Flag("-h") || args.Flag("--help")) {
+    out << command->usage;
+    return kExitDone;
+  }
+  for (const auto& u : args.Unknown()) {
+    err << "tolvane-cli " << command->name << ": unknown option " << u << "\n";
+    return kExitFailed;
+  }
+  BatchSession session;
+  session.SetQuiet(args.Flag("--quiet"));
+  for (const auto& a : args.Values("--answer")) {
+    if (!session.AddAnswerOption(a)) {
+      err << "tolvane-cli: --answer wants PROMPT=VALUE, not \"" << a << "\"\n";
+      return kExitFailed;
+    }
+  }
+  SessionServices* previous = SetSession(&session);
+  struct Restore {
+    SessionServices* p;
+    ~Restore() { SetSession(p); }
+  } restore{previous};
+  Context ctx{args, session, in, out, err};
+  try {
+    return command->run(ctx);
+  } catch (const UnansweredQuestion& q) {
+    session.HideProgress();
+    err << "tolvane-cli " << command->name << ": " << q.what()
+        << "; answer it with --answer \"" << q.Prompt() << "=...\"\n";
+    return kExitNeedsAnswer;
+  } catch (const std::exception& e) {
+    session.HideProgress();
+    err << "tolvane-cli " << command->name << ": " << e.what() << "\n";
+    return kExitFailed;
+  }
+}
+
+}  // namespace tv::cli

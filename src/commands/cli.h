@@ -1,0 +1,60 @@
+// The batch tool's subcommands: one per job, each with its own options and
+// "-h". Subcommands are listed in cli_table.cpp.
+#pragma once
+
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/batch_session.h"
+
+namespace tv::cli {
+
+// Exit codes of the tool.
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitNeedsAnswer = 2;
+
+// A subcommand's view of its command line. Options are "--name value",
+// "--name=value" or bare flags; everything else is positional.
+class Args {
+public:
+  Args(std::vector<std::string> argv, std::vector<std::string> valueOptions);
+  bool Flag(const std::string& name) const;  // "--json", "-h"
+  // Last value of an option, or `fallback`.
+  std::string Value(const std::string& name, const std::string& fallback = "") const;
+  bool Has(const std::string& name) const;
+  std::vector<std::string> Values(const std::string& name) const;  // repeated option
+  const std::vector<std::string>& Positionals() const { return positionals_; }
+  // Options not known to the subcommand; empty when all were understood.
+  const std::vector<std::string>& Unknown() const { return unknown_; }
+
+private:
+  std::vector<std::string> flags_, positionals_, unknown_;
+  std::multimap<std::string, std::string> values_;
+};
+
+struct Context {
+  Args& args;
+  BatchSession& session;
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+};
+
+struct Command {
+  const char* name;
+  const char* summary;  // one line for "--help"
+  const char* usage;    // shown by "<name> -h"
+  std::vector<std::string> valueOptions;  // options that take a value
+  int (*run)(Context&);
+};
+
+const std::vector<Command>& Commands();
+
+// The whole tool: parses argv, installs the batch session, runs one
+// subcommand and returns the exit code.
+int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace tv::cli

@@ -1,0 +1,265 @@
+#include "core/dem_dataset.h"
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+#include "core/companion_files.h"
+#include "core/spherical_grids.h"
+#include "shell/log.h"
+#include "shell/paths.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+tDEMDataSet::tDEMDataSet() : DEMHeader(NewDEMHeader()) {
+  DEMDatumRec.datumCode = Settings().PrimaryDatumCode;
+}
+
+tDEMDataSet::~tDEMDataSet() { Free(); }
+
+// ---- grid ------------------------------------------------------------------
+
+bool tDEMDataSet::HasGrid() const {
+  return DEMHeader.ColCount > 0 && DEMHeader.RowCount > 0 &&
+         Columns.size() == std::size_t(DEMHeader.ColCount) &&
+         Columns.front().size() == std::size_t(DEMHeader.RowCount);
+}
+
+bool tDEMDataSet::AllocateGrid(bool fillSeaLevel) {
+  Columns.clear();
+  const int cols = DEMHeader.ColCount, rows = DEMHeader.RowCount;
+  if (cols > kMaxDEMColumns || rows > kMaxDEMRows) {
+    ShowInfo("DEM too large to load");
+    return false;
+  }
+  if (cols < 1 || rows < 1) {
+    LogLine("Grid of " + IntToText(cols) + " x " + IntToText(rows) + " refused");
+    return false;
+  }
+  const std::int16_t fill = fillSeaLevel && Settings().MissingToSeaLevel ? 0 : kMissingElev;
+  try {
+    Columns.reserve(std::size_t(cols));
+    for (int c = 0; c < cols; ++c) Columns.emplace_back(std::size_t(rows), fill);
+  } catch (const std::bad_alloc&) {
+    std::vector<std::vector<std::int16_t>>().swap(Columns);
+    ShowInfo("DEM too large to load");
+    return false;
+  }
+  return true;
+}
+
+void tDEMDataSet::ComputeElevExtremes() {
+  std::int16_t hi = kNoElevMax, lo = kNoElevMin;
+  for (const auto& col : Columns)
+    for (std::int16_t v : col) {
+      if (v == kMissingElev) continue;
+      if (v > hi) hi = v;
+      if (v < lo) lo = v;
+    }
+  DEMHeader.ElevMax = hi;
+  DEMHeader.ElevMin = lo;
+}
+
+double tDEMDataSet::ElevAtCell(int x, int y) const {
+  const std::int16_t v = Columns[x][y];
+  return v >= kMissingThreshold ? double(v) : v * ElevFactor;
+}
+
+bool tDEMDataSet::CornerValues(double x, double y, std::int16_t& sw, std::int16_t& se,
+                               std::int16_t& ne, std::int16_t& nw) const {
+  const double tx = std::trunc(x), ty = std::trunc(y);
+  if (!(tx >= 0 && tx <= DEMHeader.ColCount - 2 && ty >= 0 && ty <= DEMHeader.RowCount - 2) ||
+      Columns.empty()) {
+    sw = se = ne = nw = kMissingElev;
+    return false;
+  }
+  const int c = int(tx), r = int(ty);
+  sw = Columns[c][r];
+  se = Columns[c + 1][r];
+  ne = Columns[c + 1][r + 1];
+  nw = Columns[c][r + 1];
+  return sw != kMissingElev && se != kMissingElev && ne != kMissingElev && nw != kMissingElev;
+}
+
+bool tDEMDataSet::ElevAtPosition(double x, double y, double& z) const {
+  if (!(x >= -0.0001 && y >= -0.0001 && x <= DEMHeader.ColCount - 1 + 0.0001 &&
+        y <= DEMHeader.RowCount - 1 + 0.0001) ||
+      Columns.empty()) {
+    z = kMissingElev;
+    return false;
+  }
+  const double fx = x - std::trunc(x), fy = y - std::trunc(y);
+  if ((std::fabs(fx) < 0.01 && std::fabs(fy) < 0.01) ||
+      (std::fabs(fx) > 0.99 && std::fabs(fy) > 0.99)) {
+    z = Columns[int(std::lround(x))][int(std::lround(y))];
+  } else {
+    std::int16_t z00, z10, z11, z01;
+    CornerValues(x, y, z00, z10, z11, z01);
+    if (z00 == kMissingElev || z10 == kMissingElev || z11 == kMissingElev ||
+        z01 == kMissingElev) {
+      z = z01;
+      for (std::int16_t v : {z00, z10, z11}) {
+        if (v <= 32000) {
+          z = v;
+          break;
+        }
+      }
+    } else {
+      z = (1 - fx) * (1 - fy) * z00 + (1 - fx) * fy * z01 + fx * (1 - fy) * z10 + fx * fy * z11;
+    }
+  }
+  if (z >= kMissingThreshold) return true;
+  const int zu = DEMHeader.ZUnits;
+  z *= (zu == 11 || zu == 12 || zu == 15) ? 0.01 : ElevFactor;
+  return true;
+}
+
+bool tDEMDataSet::InsideGrid(double x, double y) const {
+  return x >= -0.01 && x <= DEMHeader.ColCount - 1 + 0.01 && y >= -0.01 &&
+         y <= DEMHeader.RowCount - 1 + 0.01;
+}
+
+void tDEMDataSet::CopyColumn(int col, std::vector<std::int16_t>& dest) const {
+  if (col < 0 || col >= DEMHeader.ColCount || std::size_t(col) >= Columns.size()) return;
+  dest = Columns[std::size_t(col)];
+}
+
+// ---- coordinates -------------------------------------------------------------
+
+void tDEMDataSet::GridToProjected(double x, double y, double& easting, double& northing) const {
+  if (DEMHeader.IsLatLongBased()) {
+    double lat, lon;
+    GridToLatLong(x, y, lat, lon);
+    DEMLatLongToUTM(lat, lon, easting, northing);
+    return;
+  }
+  easting = x * GridStepX + DEMHeader.SWCornerX;
+  northing = y * GridStepY + DEMHeader.SWCornerY;
+}
+
+void tDEMDataSet::GridToLatLong(double x, double y, double& lat, double& lon) const {
+  if (DEMHeader.DatumIndex == kDatumRect) {
+    lat = lon = 0;
+    return;
+  }
+  if (DEMHeader.IsLatLongBased()) {
+    lat = y * GridStepY / UnitsPerDegree + SWLat;
+    lon = x * GridStepX / UnitsPerDegree + SWLong;
+    return;
+  }
+  if (DEMHeader.XYUnits == kXYMercator100m || DEMHeader.XYUnits == kXYPolarStereo100m) {
+    double e, n;
+    GridToProjected(x, y, e, n);
+    if (DEMHeader.XYUnits == kXYMercator100m)
+      SphericalMercatorInverse(e, n, lat, lon);
+    else
+      PolarStereoInverse(e, n, lat, lon);
+    return;
+  }
+  DEMUTMToLatLong(y * GridStepY + DEMHeader.SWCornerY, x * GridStepX + DEMHeader.SWCornerX, lat,
+                  lon);
+}
+
+void tDEMDataSet::LatLongToGrid(double lat, double lon, double& x, double& y) const {
+  if (!DEMHeader.IsLatLongBased()) {
+    double e = 0, n = 0;
+    DEMLatLongToUTM(lat, lon, e, n);
+    x = (e - DEMHeader.SWCornerX) / GridStepX;
+    y = (n - DEMHeader.SWCornerY) / GridStepY;
+    return;
+  }
+  if (LongExtent > 358 && lon < SWLong) lon += 360;
+  x = (lon - SWLong) * UnitsPerDegree / GridStepX;
+  y = (lat - SWLat) * UnitsPerDegree / GridStepY;
+}
+
+bool tDEMDataSet::ProjectedToGrid(double easting, double northing, double& x, double& y) const {
+  if (DEMHeader.IsLatLongBased()) {
+    double lat, lon;
+    DEMUTMToLatLong(northing, easting, lat, lon);
+    LatLongToGrid(lat, lon, x, y);
+  } else {
+    x = (easting - DEMHeader.SWCornerX) / GridStepX;
+    y = (northing - DEMHeader.SWCornerY) / GridStepY;
+  }
+  return InsideGrid(x, y);
+}
+
+void tDEMDataSet::DEMLatLongToUTM(double lat, double lon, double& easting,
+                                  double& northing) const {
+  if (DEMProjection) {
+    double x, y;
+    if (DEMProjection->Forward(lat * kDegToRad, lon * kDegToRad, x, y)) {
+      easting = x;
+      northing = y;
+    }
+    return;
+  }
+  const int di = DEMHeader.DatumIndex;
+  if (di == kDatumSphere && DEMHeader.XYUnits == kXYMercator100m) {
+    SphericalMercatorForward(lat, lon, easting, northing);
+  } else if (di == kDatumSphere && DEMHeader.XYUnits == kXYPolarStereo100m) {
+    // No forward conversion for these grids: the outputs stay as they were.
+  } else if (di == kDatumSphere) {
+    SphericalTMForward(DEMDatumRec, lat, lon, easting, northing);
+  } else if (di == kDatumRect) {
+    ShowInfo("Should not be here in LatLongToUTM");
+  } else {
+    LatLongToUTM(DEMDatumRec, lat, lon, easting, northing);
+  }
+}
+
+void tDEMDataSet::DEMUTMToLatLong(double northing, double easting, double& lat,
+                                  double& lon) const {
+  if (DEMProjection) {
+    double la, lo;
+    if (DEMProjection->Inverse(easting, northing, la, lo)) {
+      lat = la / kDegToRad;
+      lon = lo / kDegToRad;
+    }
+    return;
+  }
+  const int di = DEMHeader.DatumIndex;
+  if (di == kDatumSphere && DEMHeader.XYUnits == kXYMercator100m)
+    SphericalMercatorInverse(easting, northing, lat, lon);
+  else if (di == kDatumSphere && DEMHeader.XYUnits == kXYPolarStereo100m)
+    PolarStereoInverse(easting, northing, lat, lon);
+  else if (di == kDatumSphere)
+    SphericalTMInverse(DEMDatumRec, easting, northing, lat, lon);
+  else
+    UTMToLatLong(DEMHeader.Hemisphere, DEMDatumRec, easting, northing, lat, lon);
+}
+
+// ---- lifetime ------------------------------------------------------------------
+
+void tDEMDataSet::Free() {
+  if (MapWindow) {
+    tDEMWindowLink* w = MapWindow;
+    MapWindow = nullptr;  // the window may ask the dataset nothing more
+    w->DEMClosing();
+  }
+  std::vector<std::vector<std::int16_t>>().swap(Columns);
+  USGSRecordA.reset();
+  MergedNames.reset();
+}
+
+std::unique_ptr<tDEMDataSet> CreateDEM(int slot) {
+  LogLine("Creating DEM" + IntToText(slot, 3), true);
+  return std::make_unique<tDEMDataSet>();
+}
+
+void FreeDEM(tDEMDataSet& dem) { dem.Free(); }
+
+void DeleteDEMFiles(tDEMDataSet& dem) {
+  FreeDEM(dem);
+  if (dem.DEMFileName.empty()) return;
+  const PathParts parts = SplitPathKeepCase(dem.DEMFileName);
+  const std::string companion = CompanionFile(parts.dir, parts.name, ".HDR", parts.ext);
+  if (FileExists(dem.DEMFileName)) std::remove(dem.DEMFileName.c_str());
+  if (companion != dem.DEMFileName && FileExists(companion)) std::remove(companion.c_str());
+}
+
+}  // namespace tv

@@ -1,0 +1,124 @@
+// One elevation grid in memory: the header, one buffer per column (row 0 at
+// the south), and the geometry derived from the header by SetUpGeometry.
+// Grid positions are (x, y): x the column coordinate growing east from 0 at
+// the west edge, y the row coordinate growing north from 0 at the south edge.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/dem_header.h"
+#include "core/dem_projection.h"
+#include "geodesy/datum.h"
+
+namespace tv {
+
+constexpr std::size_t kUSGSRecordASize = 1024;
+
+// The map window showing a dataset. The map layer implements it; the
+// dataset only tells it that the DEM is going away (the window then closes).
+struct tDEMWindowLink {
+  virtual ~tDEMWindowLink() = default;
+  virtual void DEMClosing() = 0;
+};
+
+// What the map painters need to know of a DEM for relief and colouring; set
+// by SetUpGeometry, read by the map layer.
+struct tReliefParams {
+  bool valid = false;
+  double xSpacingM = 0, ySpacingM = 0, diagSpacingM = 0;  // metres
+  double elevMinM = 0, elevMaxM = 0;  // header extremes in reported units
+};
+
+class tDEMDataSet {
+public:
+  tDEMDataSet();
+  ~tDEMDataSet();  // frees like FreeDEM
+  tDEMDataSet(const tDEMDataSet&) = delete;
+  tDEMDataSet& operator=(const tDEMDataSet&) = delete;
+
+  std::string DEMName;      // base name in upper case, or a reader's choice
+  tDEMHeader DEMHeader;
+  std::string DEMFileName;  // path it was read from (case kept for file access)
+  // Column c (west to east) holds RowCount values, row 0 at the south.
+  std::vector<std::vector<std::int16_t>> Columns;
+
+  double UnitsPerDegree = 1;
+  double LatExtent = 0, LongExtent = 0;     // degrees
+  double SWLat = 0, SWLong = 0;             // degrees, working datum after set-up
+  double SWEasting = 0, SWNorthing = 0;
+  std::int32_t SW100kmX = 0, SW100kmY = 0;
+  double XSpacingM = 0, YSpacingM = 0, DiagSpacingM = 0;
+  float GridStepX = 0, GridStepY = 0;
+  tDatumRecord DEMDatumRec;
+  std::unique_ptr<tDEMProjectionBase> DEMProjection;  // optional, owned
+  char SWHemisphere = 'N';
+  std::int32_t USGSLevel = 0;
+  double ElevFactor = 1;
+  bool ElevIsLength = true;
+  bool ShiftPending = true;
+  std::unique_ptr<std::array<std::uint8_t, kUSGSRecordASize>> USGSRecordA;  // optional
+  std::unique_ptr<std::vector<std::string>> MergedNames;                   // optional
+  tDEMWindowLink* MapWindow = nullptr;  // not owned
+  tReliefParams Relief;
+
+  // ---- grid ---------------------------------------------------------------
+  // True when the grid has been allocated for the header's counts.
+  bool HasGrid() const;
+  // Raw stored value; no bounds check.
+  std::int16_t Z(int x, int y) const { return Columns[x][y]; }
+  void SetZ(int x, int y, std::int16_t v) { Columns[x][y] = v; }
+
+  // Allocates ColCount columns of RowCount values: 0 when `fillSeaLevel` and
+  // the setting MissingToSeaLevel are on, else 32767. Counts outside
+  // 1..8401, or memory that cannot be had, show "DEM too large to load" and
+  // leave the dataset without a grid.
+  bool AllocateGrid(bool fillSeaLevel = false);
+  // ElevMax/ElevMin over every stored value other than 32767 (-32000/32000
+  // when there is none).
+  void ComputeElevExtremes();
+  // Stored value times ElevFactor; values of 32766 and more unscaled.
+  double ElevAtCell(int x, int y) const;
+  // Value at a fractional position, interpolated bilinearly unless a corner
+  // is missing. False (z = 32767) outside the grid. A true result with
+  // z >= 32766 means missing.
+  bool ElevAtPosition(double x, double y, double& z) const;
+  // The four stored values around (x, y): SW, SE, NE, NW. False when the
+  // cell is outside the grid (all 32767) or any corner is 32767.
+  bool CornerValues(double x, double y, std::int16_t& sw, std::int16_t& se, std::int16_t& ne,
+                    std::int16_t& nw) const;
+  bool InsideGrid(double x, double y) const;
+  // Copies column `col` into `dest` (resized); ignores indices off the grid.
+  void CopyColumn(int col, std::vector<std::int16_t>& dest) const;
+
+  // ---- coordinates ----------------------------------------------------------
+  void GridToProjected(double x, double y, double& easting, double& northing) const;
+  void GridToLatLong(double x, double y, double& lat, double& lon) const;
+  void LatLongToGrid(double lat, double lon, double& x, double& y) const;
+  // Returns InsideGrid(x, y).
+  bool ProjectedToGrid(double easting, double northing, double& x, double& y) const;
+  // Outputs are left unchanged where no forward conversion exists (polar
+  // stereographic grids, points the projection cannot show).
+  void DEMLatLongToUTM(double lat, double lon, double& easting, double& northing) const;
+  void DEMUTMToLatLong(double northing, double easting, double& lat, double& lon) const;
+
+  // Derives everything below the header from it; shifts the corner into the
+  // working datum once per dataset. Every reader's result passes through it.
+  void SetUpGeometry();
+
+  // Releases the grid, record A and merged names, and tells the map window.
+  void Free();
+};
+
+// A new dataset with the new header; logs "Creating DEM" + slot (width 3)
+// after an empty line.
+std::unique_ptr<tDEMDataSet> CreateDEM(int slot);
+// Closes the map window (if any) and frees the columns and optional blocks.
+void FreeDEM(tDEMDataSet& dem);
+// Frees the dataset, then deletes its file and the companion ".HDR".
+void DeleteDEMFiles(tDEMDataSet& dem);
+
+}  // namespace tv

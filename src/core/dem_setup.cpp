@@ -1,0 +1,220 @@
+// SetUpGeometry: everything a dataset derives from its header.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/dem_dataset.h"
+#include "core/spherical_grids.h"
+#include "geodesy/grid_reference.h"
+#include "shell/log.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+// The two 100-km square letters out of a grid reference such as
+// "11SKU1234567890" (zone digits, band letter, square letters, digits).
+std::string SquareLetters(const std::string& mgrs) {
+  std::string s;
+  for (char c : mgrs)
+    if (c != ' ') s += c;
+  std::size_t i = 0;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+  ++i;  // latitude band
+  if (i + 2 > s.size()) return "";
+  std::string letters = s.substr(i, 2);
+  for (char c : letters)
+    if (!std::isalpha(static_cast<unsigned char>(c))) return "";
+  return letters;
+}
+
+double Distance(double e1, double n1, double e2, double n2) {
+  return std::sqrt((e1 - e2) * (e1 - e2) + (n1 - n2) * (n1 - n2));
+}
+
+}  // namespace
+
+void tDEMDataSet::SetUpGeometry() {
+  tDEMHeader& h = DEMHeader;
+  ProgramSettings& settings = Settings();
+  const int cols = std::max<int>(h.ColCount, 1), rows = std::max<int>(h.RowCount, 1);
+  // A one-column or one-row grid has no interval to divide by; measuring one
+  // step keeps the metric spacing meaningful.
+  const int colIntervals = std::max(cols - 1, 1), rowIntervals = std::max(rows - 1, 1);
+
+  // 1-2. Datum rule, unit factors, steps.
+  ApplyCoarseGridDatumRule(h);
+  ElevIsLength = ZUnitIsLength(h.ZUnits);
+  if (h.Hemisphere != 'N' && h.Hemisphere != 'S') h.Hemisphere = 'N';
+  GridStepY = h.SpacingY;
+  GridStepX = h.SpacingX;
+  ElevFactor = ZUnitFactor(h.ZUnits);
+
+  // 3. Metric spacing.
+  const double metreFactor = XYUnitMetreFactor(h.XYUnits);
+  XSpacingM = metreFactor * GridStepX;
+  YSpacingM = metreFactor * GridStepY;
+  if (!h.IsLatLongBased() &&
+      (h.XYUnits == kXYKilometres || h.XYUnits == kXY100m || h.XYUnits == kXYMercator100m ||
+       h.XYUnits == kXYPolarStereo100m || h.XYUnits == kXY10m)) {
+    GridStepY = float(std::round(YSpacingM));
+    GridStepX = float(std::round(XSpacingM));
+  }
+
+  // 4. Display settings that follow the kind of datum.
+  if (h.DatumIndex == kDatumSphere || h.DatumIndex == kDatumLamAzS) {
+    if (settings.MapGridKind != 3) settings.MapGridKind = 1;
+    settings.LocationFormat = 0;
+  } else if (h.DatumIndex == kDatumRect) {
+    settings.LocationFormat = 2;
+  }
+
+  // 5-6. Datum code and units per degree.
+  const std::string indexCode = DatumCodeOfIndex(h.DatumIndex);
+  if (!indexCode.empty()) h.SetDatumCode(indexCode);
+  if (h.IsLatLongBased() && XYUnitIsAngular(h.XYUnits)) UnitsPerDegree = XYUnitsPerDegree(h.XYUnits);
+  if (!(UnitsPerDegree > 0)) UnitsPerDegree = 1;
+
+  auto cornerFromHeaderDegrees = [&] {
+    SWLat = h.SWCornerY / UnitsPerDegree;
+    SWLong = h.SWCornerX / UnitsPerDegree;
+    if (SWLong > 180) SWLong -= 360;
+  };
+
+  // 7. Corner and datum.
+  const bool spherical = h.DatumIndex == kDatumSphere || h.DatumIndex == kDatumLamAzS;
+  if (h.DatumIndex != kDatumRect && h.DatumIndex != kDatumSinEl && !DEMProjection) {
+    DEMDatumRec.zone = h.UTMZone;
+    if (spherical) {
+      if (h.IsLatLongBased()) {
+        cornerFromHeaderDegrees();
+        DEMDatumRec.a = 6378206.4;
+        DEMDatumRec.k0 = 1.0;
+        DEMDatumRec.lat0 = 0;
+        DEMDatumRec.centralMeridian = (SWLong + LongExtent / 2) * kDegToRad;
+      } else {
+        DEMDatumRec.lat0 = h.LocalOriginLat * kDegToRad;
+        DEMDatumRec.centralMeridian = h.LocalCentralLong * kDegToRad;
+        DEMDatumRec.k0 = h.LocalScale * 0.001;
+        DEMDatumRec.a = h.LocalRadius * 0.1;
+        DEMUTMToLatLong(h.SWCornerY, h.SWCornerX, SWLat, SWLong);
+      }
+    } else {
+      DefineDatum(DEMDatumRec.datumCode, h.UTMZone, DEMDatumRec);
+      if (h.IsLatLongBased()) {
+        cornerFromHeaderDegrees();
+      } else if (h.DatumIndex < kDatumSphere || h.DatumIndex == kDatumPUR) {
+        tDatumRecord own;
+        DefineDatum(h.DatumCode(), h.UTMZone, own);
+        UTMToLatLong(h.Hemisphere, own, h.SWCornerX, h.SWCornerY, SWLat, SWLong);
+      } else {
+        DEMUTMToLatLong(h.SWCornerY, h.SWCornerX, SWLat, SWLong);
+      }
+    }
+    h.Hemisphere = SWLat >= 0 ? 'N' : 'S';
+
+    // d. The corner moves into the working datum once per dataset.
+    if (!spherical && h.DatumIndex != kDatumLocal && h.XYUnits != kXYPolarStereo100m &&
+        ShiftPending) {
+      ShiftPending = false;
+      std::string source;
+      switch (h.DatumIndex) {
+        case kDatumWGS72: source = "WGS72"; break;
+        case kDatumNAD27: source = "NAS-C"; break;
+        case kDatumWGS84:
+        case kDatumNAD83: source = "WGS84"; break;
+        case kDatumPUR: source = "PUR"; break;
+        default: ShowInfo("Problem with initial datum shift");
+      }
+      if (!source.empty()) {
+        tDatumRecord from;
+        DefineDatum(source, h.UTMZone, from);
+        if (from.datumCode != settings.PrimaryDatumCode) {
+          double lat = SWLat, lon = SWLong;
+          MolodenskyShift(SWLat, SWLong, lat, lon, from, DEMDatumRec);
+          SWLat = lat;
+          SWLong = lon;
+          LogLine("DEM datum transformed, from " + from.datumCode + " to " +
+                  settings.PrimaryDatumCode);
+          if (!h.IsLatLongBased()) {
+            double e = h.SWCornerX, n = h.SWCornerY;
+            DEMLatLongToUTM(SWLat, SWLong, e, n);
+            h.SWCornerX = std::int32_t(std::lround(e));
+            h.SWCornerY = std::int32_t(std::lround(n));
+          }
+        }
+      }
+    }
+
+    // e. UTM position of the corner and its 100-km square.
+    if (!spherical && h.DatumIndex != kDatumSinEl) {
+      if (h.IsLatLongBased()) {
+        DEMLatLongToUTM(SWLat, SWLong, SWEasting, SWNorthing);
+      } else {
+        DEMUTMToLatLong(h.SWCornerY * metreFactor, h.SWCornerX * metreFactor, SWLat, SWLong);
+        SWEasting = h.SWCornerX;
+        SWNorthing = h.SWCornerY;
+      }
+      SW100kmX = std::int32_t(SWEasting / 100000);
+      SW100kmY = std::int32_t(SWNorthing / 100000);
+      h.SWSquareID = SquareLetters(UTMToMGRS(h.Hemisphere, 5, DEMDatumRec, SWNorthing, SWEasting));
+    }
+  }
+
+  // 8. Extents and metric spacing.
+  if (h.DatumIndex != kDatumRect) {
+    if (h.IsLatLongBased()) {
+      LatExtent = (h.RowCount - 1) * double(GridStepY) / UnitsPerDegree;
+      LongExtent = (h.ColCount - 1) * double(GridStepX) / UnitsPerDegree;
+      if (LatExtent > 3 || LongExtent > 3) {
+        // Extent ÷ intervals is one grid step, which also serves one column.
+        XSpacingM = std::cos((SWLat + LatExtent / 2) * kDegToRad) * GridStepX / UnitsPerDegree *
+                    111000;
+        YSpacingM = GridStepY / UnitsPerDegree * 111000;
+      } else {
+        const double latSpan = rowIntervals * double(GridStepY) / UnitsPerDegree;
+        const double longSpan = colIntervals * double(GridStepX) / UnitsPerDegree;
+        double swE = 0, swN = 0, seE = 0, seN = 0, neE = 0, neN = 0, nwE = 0, nwN = 0;
+        DEMLatLongToUTM(SWLat, SWLong, swE, swN);
+        DEMLatLongToUTM(SWLat, SWLong + longSpan, seE, seN);
+        DEMLatLongToUTM(SWLat + latSpan, SWLong + longSpan, neE, neN);
+        DEMLatLongToUTM(SWLat + latSpan, SWLong, nwE, nwN);
+        const double top = Distance(nwE, nwN, neE, neN), bottom = Distance(swE, swN, seE, seN);
+        const double left = Distance(swE, swN, nwE, nwN), right = Distance(seE, seN, neE, neN);
+        XSpacingM = (top + bottom) / 2 / colIntervals;
+        YSpacingM = (left + right) / 2 / rowIntervals;
+        LogLine("Map size (\xB0)" + RealToText(LatExtent, 8, 3) + "x" +
+                RealToText(LongExtent, -8, 3));
+        LogLine("Average spacing (m)" + RealToText(XSpacingM, 8, 3) + "x" +
+                RealToText(YSpacingM, -8, 3));
+        LogLine("Map spacing, Top:  " + RealToText(top / colIntervals, 12, 2), true);
+        LogLine("Map spacing, Bott: " + RealToText(bottom / colIntervals, 12, 2));
+        LogLine("Map spacing, Left: " + RealToText(left / rowIntervals, 12, 2));
+        LogLine("Map spacing, Right:" + RealToText(right / rowIntervals, 12, 2));
+      }
+    } else {
+      DEMUTMToLatLong(h.SWCornerY, h.SWCornerX, SWLat, SWLong);
+      double neLat = SWLat, neLong = SWLong;
+      DEMUTMToLatLong(h.SWCornerY + (h.RowCount - 1) * YSpacingM,
+                      h.SWCornerX + (h.ColCount - 1) * XSpacingM, neLat, neLong);
+      LatExtent = neLat - SWLat;
+      LongExtent = neLong - SWLong;
+    }
+  }
+
+  // 9-10. What the map painters read, hemisphere, diagonal.
+  DiagSpacingM = std::sqrt(XSpacingM * XSpacingM + YSpacingM * YSpacingM);
+  SWHemisphere = SWLat > 0 ? 'N' : 'S';
+  Relief.valid = true;
+  Relief.xSpacingM = XSpacingM;
+  Relief.ySpacingM = YSpacingM;
+  Relief.diagSpacingM = DiagSpacingM;
+  const bool noValues = h.ElevMax == kNoElevMax && h.ElevMin == kNoElevMin;
+  Relief.elevMaxM = noValues ? 0 : h.ElevMax * ElevFactor;
+  Relief.elevMinM = noValues ? 0 : h.ElevMin * ElevFactor;
+}
+
+}  // namespace tv

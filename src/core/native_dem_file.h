@@ -1,0 +1,50 @@
+// The program's own DEM file ("*KARTOVEX DEM"): a CR-ended text prologue, the
+// 132-byte header, the grid column by column (row 0 first, 16-bit
+// little-endian), and optionally the 1024-byte USGS record A. Also the old
+// two-file form (grid file + 132-byte header file), converted in place.
+#pragma once
+
+#include <string>
+
+#include "core/reader_registry.h"
+
+namespace tv {
+
+class tDEMDataSet;
+
+constexpr const char* kNativeFirstLine = "*KARTOVEX DEM";
+constexpr const char* kNativeDEMFilter = "DEM|*.DEM";
+
+// Set while the header editor's rewrite saves: the stored DatumIndex is
+// then kept instead of being relabelled to the working datum.
+bool& KeepDatumOnWrite();
+
+// Writes the dataset as a native file. An empty `fileName` asks first (save
+// dialog "new DEM"); the chosen name is returned in it. Recomputes the
+// extremes when asked, asks before writing an all-missing grid, relabels
+// DatumIndex to the working datum (except Sphere or KeepDatumOnWrite),
+// replaces the file atomically and deletes a companion ".HDR". True when the
+// file was written.
+bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtremes = true);
+
+// The prologue text that precedes the header (exposed for tests and tools).
+std::string NativePrologue(bool withRecordA, long long recordAOffset);
+
+// Reads a native file. NotThisFormat (dataset untouched) when the file is
+// missing or its first line is not "*KARTOVEX DEM"; Failed after a message
+// when the header or the grid cannot be read (bad counts or spacing, data
+// past the end of the file, too large to load); Loaded otherwise. Honours
+// Flags().readGrid.
+tReadOutcome ReadDEMFile(tDEMDataSet& dem, const std::string& fileName);
+
+// The header file of an old two-file DEM: .DSW→.HSW, .DSE→.HSE, .DNE→.HNE,
+// .DNW→.HNW, anything else .HDR; the letters follow the case of the data
+// file's extension, and an existing file differing only in case is found.
+std::string OldKXHeaderName(const std::string& dataFileName);
+
+// Reads an old two-file DEM and, once the whole grid is in memory, rewrites
+// it in place as one native file and deletes the header file.
+// NotThisFormat when the header file is missing or not 132 bytes.
+tReadOutcome ReadOldKXDEM(tDEMDataSet& dem, const std::string& dataFileName);
+
+}  // namespace tv

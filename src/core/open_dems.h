@@ -1,0 +1,41 @@
+// The table of open DEMs (slots 1..12, owning their datasets) and the loader
+// that fills a slot from a file.
+#pragma once
+
+#include <string>
+
+namespace tv {
+
+class tDEMDataSet;
+
+constexpr int kMaxOpenDEMs = 12;
+
+// The dataset in `slot`, or null for an empty or invalid slot.
+tDEMDataSet* OpenDEMs(int slot);
+int OpenDEMCount();
+
+// Creates a dataset in `slot` (0: the first free one). When the table is
+// full, logs the open names, shows "Too many open DEMs; last closed" and
+// reuses slot 12. Returns the dataset; `slot` is set to its slot.
+tDEMDataSet& NewDEMSlot(int& slot);
+// Frees the DEM in a slot 1..12 (closing its map window); others ignored.
+void CloseDEM(int slot);
+// Closes slots 12 down to 1, each after "Close NAME" is answered Yes when
+// asking; then logs "All DEMs now closed".
+void CloseAllDEMs(bool withoutAsking = true);
+// Lets the user pick one of the open DEMs ("DEM desired"); slot 0 when
+// cancelled.
+void PickOpenDEM(int& slot, bool cancelAllowed);
+
+// The open dialog's filter, exactly as offered.
+extern const char* const kOpenDEMFilter;
+
+// Opens a DEM into a slot: asks for the file (caption) unless `fileName`
+// names an existing one, picks the reader by extension or the reader chain,
+// sets the DEM up and logs "Opened DEM ...". On true the DEM is in `slot` and
+// `fileName` holds the file opened (cut to maxNameLength). On false nothing
+// new remains in the table.
+bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int wantedSlot = 0,
+             std::size_t maxNameLength = 255);
+
+}  // namespace tv

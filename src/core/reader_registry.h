@@ -1,0 +1,83 @@
+// The table of DEM readers the loader chooses from. Each reader family
+// registers itself once (the native and old native readers from core, the
+// others from src/import through RegisterDEMReader). The loader never names a
+// reader: it finds one by the file's extension, or tries the chain members in
+// their order until one takes the file.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+class tDEMDataSet;
+
+// What a reader made of a file.
+enum class tReadOutcome {
+  NotThisFormat,  // the file is not this reader's; the loader tries the next one
+  Loaded,         // header filled, and the grid too unless Flags().readGrid is off
+  Failed,         // the file is this reader's but could not be read; the loader
+                  // stops and reports it (after any message the reader showed)
+};
+
+// Chain positions of the readers tried for extensions no reader claims.
+namespace reader_order {
+constexpr int Native = 100;
+constexpr int OldNative = 200;
+constexpr int DTED = 300;
+constexpr int USGSAscii = 400;
+constexpr int FixedBinary = 500;
+}  // namespace reader_order
+
+struct tDEMReaderInfo {
+  std::string name;  // for logs and tests, e.g. "DTED"
+  // Path endings (upper case, compared to the upper-cased path) that select
+  // this reader directly, e.g. {".PRU"} or {"TAR.GZ"}. The longest matching
+  // ending wins, so "TAR.GZ" beats ".GZ".
+  std::vector<std::string> extensions;
+  // Chain membership: a reader with inChain is tried, in `order`, for any
+  // file no extension reader claimed; `chainExtensions`, when not empty,
+  // limits it to those extensions (e.g. {".BIN", ".BIL"}).
+  bool inChain = false;
+  int order = 0;
+  std::vector<std::string> chainExtensions;
+  // Cheap content test; when given and false the reader is skipped.
+  std::function<bool(const std::string& path)> identify;
+  // Fills `dem` (created empty in its slot) from `path`. Honour
+  // Flags().readGrid; allocate with AllocateGrid; set
+  // LoaderState().digitizationReport / failureReason when there is one.
+  std::function<tReadOutcome(tDEMDataSet& dem, const std::string& path)> read;
+};
+
+// Adds a reader (a second registration under the same name replaces the
+// first).
+void RegisterDEMReader(tDEMReaderInfo reader);
+// Removes a reader by name (tests).
+void UnregisterDEMReader(const std::string& name);
+// Registers the native and old native readers; idempotent. The loader calls
+// it itself.
+void RegisterCoreReaders();
+
+// The reader bound to the path's ending, or null.
+const tDEMReaderInfo* FindReaderForPath(const std::string& path);
+// Chain members that apply to `path`, in order.
+std::vector<const tDEMReaderInfo*> ReaderChainFor(const std::string& path);
+const std::vector<tDEMReaderInfo>& RegisteredReaders();
+
+// Per-load results kept between loads (cleared at the start of each load).
+struct tLoaderState {
+  std::string digitizationReport;  // how the DEM was made, when a reader knows
+  std::string failureReason;       // why a reader refused the file
+  std::string baseMapImageFile;    // the .IMG path behind a DEM base map
+};
+tLoaderState& LoaderState();
+
+// Opens a DEM index (".DIX", ".DIN", ".DIR") in a map window; set by the
+// layers that can (the DTED disc list conversion and the index map). Without
+// one the loader reports the file as not acceptable.
+using tDEMIndexOpener = std::function<void(const std::string& path)>;
+void SetDEMIndexOpener(tDEMIndexOpener opener);
+const tDEMIndexOpener& DEMIndexOpener();
+
+}  // namespace tv

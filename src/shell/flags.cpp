@@ -1,0 +1,10 @@
+#include "shell/flags.h"
+
+namespace tv {
+
+ProgramFlags& Flags() {
+  static ProgramFlags flags;
+  return flags;
+}
+
+}  // namespace tv

@@ -1,0 +1,19 @@
+// The session log: appended line by line (opened, written, closed for every
+// line) so that it survives a crash up to the last line written.
+#pragma once
+
+#include <string>
+
+namespace tv {
+
+// Empty name: no log. Setting a name does not create the file.
+void SetSessionLogFile(const std::string& path);
+const std::string& SessionLogFile();
+// Creates (or empties) the file and makes it the session log.
+bool StartSessionLog(const std::string& path);
+
+// Writes `text` as one line, after an empty line when asked. A log that
+// cannot be opened is reported once in the message list; commands go on.
+void LogLine(const std::string& text, bool emptyLineFirst = false);
+
+}  // namespace tv

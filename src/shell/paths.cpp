@@ -1,0 +1,137 @@
+#include "shell/paths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace tv {
+
+namespace {
+
+std::string g_programFolder;
+std::string g_tempFolder;
+std::mutex g_tempMutex;
+
+std::string WithSlash(std::string s) {
+  if (s.empty() || s.back() != '/') s += '/';
+  return s;
+}
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+// Creates every missing level of `path`.
+void MakeFolders(const std::string& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+}
+
+std::string ExecutableFolder() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  return WithSlash(exe.parent_path().string());
+}
+
+}  // namespace
+
+std::string HomeFolder() {
+  std::string home = Env("HOME");
+  return WithSlash(home.empty() ? "/tmp" : home);
+}
+
+std::string ProgramFolder() {
+  if (g_programFolder.empty()) {
+    std::string base = Env("XDG_CONFIG_HOME");
+    if (base.empty() || base.front() != '/') base = HomeFolder() + ".config";
+    g_programFolder = WithSlash(WithSlash(base) + "tolvane");
+    MakeFolders(g_programFolder);
+  }
+  return g_programFolder;
+}
+
+std::string ShareFolder() {
+  // Installed beside the program (bin/../share/tolvane), at the configured
+  // prefix, or, when run from a build tree, the source tree's data folder.
+  std::string candidates[] = {
+      ExecutableFolder().empty() ? "" : ExecutableFolder() + "../share/tolvane/",
+#ifdef TOLVANE_SHARE_DIR
+      WithSlash(TOLVANE_SHARE_DIR),
+#endif
+#ifdef TOLVANE_SOURCE_DIR
+      WithSlash(std::string(TOLVANE_SOURCE_DIR) + "/data"),
+#endif
+  };
+  for (const auto& c : candidates)
+    if (!c.empty() && FileExists(c + "GT_datum.dat")) return c;
+  for (const auto& c : candidates)
+    if (!c.empty() && FolderExists(c)) return c;
+  return "";
+}
+
+std::string FindDataFile(const std::string& name) {
+  std::string user = ProgramFolder() + name;
+  if (FileExists(user)) return user;
+  std::string share = ShareFolder();
+  if (!share.empty() && FileExists(share + name)) return share + name;
+  return "";
+}
+
+std::string TempFolder() {
+  std::lock_guard<std::mutex> lock(g_tempMutex);
+  if (g_tempFolder.empty()) {
+    std::string base = Env("TMPDIR");
+    if (base.empty()) base = "/tmp";
+    std::string templ = WithSlash(base) + "tolvane-XXXXXX";
+    if (!mkdtemp(templ.data())) {
+      templ = ProgramFolder() + "tmp-XXXXXX";
+      if (!mkdtemp(templ.data())) return WithSlash(base);
+    }
+    chmod(templ.c_str(), 0700);
+    g_tempFolder = WithSlash(templ);
+    std::atexit(RemoveTempFolder);
+  }
+  return g_tempFolder;
+}
+
+void RemoveTempFolder() {
+  std::lock_guard<std::mutex> lock(g_tempMutex);
+  if (g_tempFolder.empty()) return;
+  std::error_code ec;
+  fs::remove_all(g_tempFolder, ec);
+  g_tempFolder.clear();
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+bool FolderExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(path, ec);
+}
+
+long long FileSize(const std::string& path) {
+  std::error_code ec;
+  auto n = fs::file_size(path, ec);
+  return ec ? -1 : static_cast<long long>(n);
+}
+
+bool MakeFolder(const std::string& path) {
+  std::error_code ec;
+  fs::create_directory(path, ec);
+  return FolderExists(path);
+}
+
+void ResetPathCache() { g_programFolder.clear(); }
+
+}  // namespace tv

@@ -1,0 +1,197 @@
+#include "shell/session.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "shell/batch_session.h"
+#include "shell/flags.h"
+#include "shell/paths.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+SessionServices* g_session = nullptr;
+
+SessionServices& DefaultSession() {
+  static BatchSession batch;
+  return batch;
+}
+
+}  // namespace
+
+std::string FieldValue(const std::vector<DialogField>& fields, const std::string& name,
+                       const std::string& fallback) {
+  for (const auto& f : fields)
+    if (f.name == name) return f.value;
+  return fallback;
+}
+
+void SetFieldValue(std::vector<DialogField>& fields, const std::string& name,
+                   const std::string& value) {
+  for (auto& f : fields)
+    if (f.name == name) {
+      f.value = value;
+      return;
+    }
+  fields.push_back({name, value});
+}
+
+SessionServices* SetSession(SessionServices* s) {
+  SessionServices* old = g_session;
+  g_session = s;
+  return old;
+}
+
+SessionServices& Session() { return g_session ? *g_session : DefaultSession(); }
+
+bool AskYesNo(const std::string& text) { return Session().AskYesNo(text); }
+void ShowInfo(const std::string& text) { Session().ShowInfo(text); }
+
+std::string DefaultExtensionOf(const std::string& filter) {
+  auto dot = filter.rfind('.');
+  if (dot == std::string::npos) return "";
+  std::string ext = filter.substr(dot + 1);
+  auto bar = ext.find_first_of("|;");
+  if (bar != std::string::npos) ext.resize(bar);
+  if (ext == "*") return "";
+  return ext;
+}
+
+bool OpenFileDialog(const std::string& caption, const std::string& filter, std::string& path,
+                    int& filterIndex) {
+  FileDialogRequest req{"Open " + caption, filter, path, filterIndex, ""};
+  std::string chosen;
+  int index = filterIndex;
+  if (!Session().ChooseOpenFile(req, chosen, index) || chosen.empty()) return false;
+  path = chosen;
+  filterIndex = index;
+  return true;
+}
+
+bool OpenFilesDialog(const std::string& caption, const std::string& filter,
+                     std::vector<std::string>& paths, int& filterIndex) {
+  FileDialogRequest req{"Open " + caption, filter, paths.empty() ? "" : paths.front(), filterIndex,
+                        ""};
+  std::vector<std::string> chosen;
+  int index = filterIndex;
+  if (!Session().ChooseOpenFiles(req, chosen, index) || chosen.empty()) return false;
+  paths = chosen;
+  filterIndex = index;
+  return true;
+}
+
+bool SaveFileDialog(const std::string& title, const std::string& filter, std::string& path,
+                    bool appendingAllowed) {
+  FileDialogRequest req{title, filter, path, 1, DefaultExtensionOf(filter)};
+  for (;;) {
+    std::string chosen;
+    if (!Session().ChooseSaveFile(req, chosen) || chosen.empty()) return false;
+    if (!req.defaultExtension.empty() &&
+        std::filesystem::path(chosen).extension().empty())
+      chosen += "." + req.defaultExtension;
+    if (FileExists(chosen)) {
+      if (appendingAllowed && Session().AskYesNo("append file")) {
+        path = chosen;
+        return true;
+      }
+      // The old file stays in place: the writer replaces it atomically, so a
+      // writer that stops half-way leaves it intact.
+      if (!Session().AskYesNo("Overwrite file")) {
+        req.initialPath = chosen;
+        continue;
+      }
+    }
+    path = chosen;
+    return true;
+  }
+}
+
+bool PickFolder(const std::string& caption, std::string& folder) {
+  std::string chosen = folder;
+  if (!Session().ChooseFolder(caption, chosen) || chosen.empty()) return false;
+  if (chosen.back() != '/') chosen += '/';
+  folder = chosen;
+  return true;
+}
+
+bool PickFromList(const std::string& caption, int& index, const std::vector<std::string>& items,
+                  bool cancelAllowed) {
+  int chosen = index;
+  if (!Session().PickFromList(caption, chosen, items, cancelAllowed)) return false;
+  if (chosen < 1 || chosen > int(items.size())) return false;
+  index = chosen;
+  return true;
+}
+
+void StartProgress(const std::string& caption) {
+  Flags().abortRequested = false;
+  Session().ShowProgress(caption, false);
+}
+
+void StartProgressWithAbort(const std::string& caption) {
+  Flags().abortRequested = false;
+  Session().ShowProgress(caption, true);
+}
+
+void SetProgress(double fraction) {
+  if (!(fraction >= 0)) fraction = 0;
+  if (fraction > 1) fraction = 1;
+  Session().MoveProgress(int(std::lround(fraction * 100)));
+  if (AbortRequested()) Session().HideProgress();
+}
+
+void EndProgress() { Session().HideProgress(); }
+
+namespace {
+
+// Shows the box until its text converts; `convert` leaves the value unchanged
+// on invalid text.
+template <typename T, typename Convert, typename Show>
+void AskNumber(const std::string& caption, const std::string& prompt, T& value, Convert convert,
+               Show show) {
+  std::string current = RemoveBlanks(show(value));
+  for (;;) {
+    std::string text = Session().InputText(caption, prompt, current);
+    T parsed = value;
+    if (convert(text, parsed)) {
+      value = parsed;
+      return;
+    }
+    Session().RejectInput(caption, prompt, text);
+    current = text;
+  }
+}
+
+std::string ShowReal(double v) {
+  std::string s = RealToText(v, -18, -8, false);
+  return s.empty() ? "0" : s;
+}
+
+}  // namespace
+
+void AskByte(const std::string& prompt, std::uint8_t& value) {
+  AskNumber("Input byte (0-255)", prompt, value, TextToByte,
+            [](std::uint8_t v) { return IntToText(v, -1); });
+}
+void AskInt16(const std::string& prompt, std::int16_t& value) {
+  AskNumber("Input nteger", prompt, value, TextToInt16,
+            [](std::int16_t v) { return IntToText(v, -1); });
+}
+void AskInt32(const std::string& prompt, std::int32_t& value) {
+  AskNumber("Input Integer", prompt, value, TextToInt32,
+            [](std::int32_t v) { return IntToText(v, -1); });
+}
+void AskReal(const std::string& prompt, double& value) {
+  AskNumber("Input Real Number", prompt, value, TextToReal, ShowReal);
+}
+
+bool RunDialog(const std::string& dialogName, std::vector<DialogField>& fields) {
+  return Session().RunDialog(dialogName, fields);
+}
+
+void AddMessage(const std::string& line) { Session().AddMessage(line); }
+void SetStatusPanel(int panel, const std::string& text) { Session().SetStatusPanel(panel, text); }
+
+}  // namespace tv

@@ -1,0 +1,151 @@
+// The one door through which the program talks to its user: messages,
+// questions, file and folder dialogs, the list picker, the progress window,
+// the number input boxes, the message list and the status-bar panels.
+//
+// Three implementations exist: the Qt dialogs (shell/gui), a scripted one for
+// tests (scripted_session.h) and a batch one for the command-line tool
+// (batch_session.h). Code above the shell calls the free functions below,
+// which forward to the session installed with SetSession().
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+// Raised by a non-interactive session when a question has no answer. The
+// command-line tool turns it into exit code 2.
+class UnansweredQuestion : public std::runtime_error {
+public:
+  explicit UnansweredQuestion(const std::string& prompt)
+      : std::runtime_error("no answer given for \"" + prompt + "\""), prompt_(prompt) {}
+  UnansweredQuestion(const std::string& prompt, const std::string& why)
+      : std::runtime_error("the answer to \"" + prompt + "\" " + why), prompt_(prompt) {}
+  const std::string& Prompt() const { return prompt_; }
+
+private:
+  std::string prompt_;
+};
+
+// What a file dialog needs to know besides its caption.
+struct FileDialogRequest {
+  std::string caption;        // full window title, e.g. "Open DEM to export"
+  std::string filter;         // "DEM|*.DEM|All files|*.*" (pairs separated by '|')
+  std::string initialPath;    // folder, or folder + file name
+  int filterIndex = 1;        // 1-based filter pair preselected
+  std::string defaultExtension;  // save dialogs: text after the filter's last '.'
+};
+
+struct DialogField {
+  std::string name;
+  std::string value;
+};
+// Value of the named field, or `fallback` when absent.
+std::string FieldValue(const std::vector<DialogField>& fields, const std::string& name,
+                       const std::string& fallback = "");
+void SetFieldValue(std::vector<DialogField>& fields, const std::string& name,
+                   const std::string& value);
+
+class SessionServices {
+public:
+  virtual ~SessionServices() = default;
+
+  // ---- messages --------------------------------------------------------
+  // `text` is shown followed by "?"; true for Yes.
+  virtual bool AskYesNo(const std::string& text) = 0;
+  virtual void ShowInfo(const std::string& text) = 0;
+
+  // ---- file dialogs (the raw dialogs; the wrappers below add the rules) --
+  // On OK the chosen path(s) and the filter index are returned.
+  virtual bool ChooseOpenFile(const FileDialogRequest& req, std::string& path, int& filterIndex) = 0;
+  virtual bool ChooseOpenFiles(const FileDialogRequest& req, std::vector<std::string>& paths,
+                               int& filterIndex) = 0;
+  virtual bool ChooseSaveFile(const FileDialogRequest& req, std::string& path) = 0;
+  virtual bool ChooseFolder(const std::string& caption, std::string& folder) = 0;
+
+  // 1-based index in and out; false when cancelled (only if cancelAllowed).
+  virtual bool PickFromList(const std::string& caption, int& index,
+                            const std::vector<std::string>& items, bool cancelAllowed) = 0;
+
+  // ---- progress window ---------------------------------------------------
+  virtual void ShowProgress(const std::string& caption, bool withAbort) = 0;
+  virtual void MoveProgress(int percent) = 0;  // also lets pending events run
+  virtual void HideProgress() = 0;
+
+  // ---- input boxes -------------------------------------------------------
+  // Shows the box once and returns the text typed. The input-box wrappers
+  // repeat it until the text is a valid number; RejectInput is told of every
+  // refused text (a non-interactive session throws there instead of looping).
+  virtual std::string InputText(const std::string& caption, const std::string& prompt,
+                                const std::string& current) = 0;
+  virtual void RejectInput(const std::string& caption, const std::string& prompt,
+                           const std::string& text) {}
+
+  // ---- custom dialogs ------------------------------------------------------
+  // A dialog of its own (header editor, projection parameters, large-cell
+  // options, ...): the caller passes named fields holding their current
+  // values as text; the session shows the dialog registered under
+  // `dialogName` and, on OK, returns the edited values in place. The Qt
+  // session finds the window in a table the gui/ folders fill
+  // (shell/gui/dialog_registry.h); the scripted and batch sessions answer
+  // field by field.
+  virtual bool RunDialog(const std::string& dialogName, std::vector<DialogField>& fields) = 0;
+
+  // ---- main-window surfaces ---------------------------------------------
+  virtual void AddMessage(const std::string& line) = 0;
+  virtual void SetStatusPanel(int panel, const std::string& text) = 0;
+};
+
+// Installs `s` (not owned) as the session used by the free functions; returns
+// the previous one. A null pointer restores the default batch session with
+// no answers.
+SessionServices* SetSession(SessionServices* s);
+SessionServices& Session();
+
+// ---- the services as the rest of the program calls them ------------------
+bool AskYesNo(const std::string& text);
+void ShowInfo(const std::string& text);
+
+// Open dialog titled "Open " + caption. On OK `path` is the chosen file's full
+// path (case kept for file access) and `filterIndex` is remembered.
+bool OpenFileDialog(const std::string& caption, const std::string& filter, std::string& path,
+                    int& filterIndex);
+bool OpenFilesDialog(const std::string& caption, const std::string& filter,
+                     std::vector<std::string>& paths, int& filterIndex);
+
+// Save dialog. When the chosen file exists: with appending allowed "append
+// file" is asked first and Yes accepts it unchanged; otherwise (or on No)
+// "Overwrite file" is asked: Yes accepts the name (the old file stays until
+// the writer replaces it), No shows the dialog again. Cancel gives false.
+bool SaveFileDialog(const std::string& title, const std::string& filter, std::string& path,
+                    bool appendingAllowed = false);
+
+bool PickFolder(const std::string& caption, std::string& folder);
+bool PickFromList(const std::string& caption, int& index, const std::vector<std::string>& items,
+                  bool cancelAllowed = true);
+
+// Progress window. StartProgress clears the abort flag. SetProgress hides the
+// window once an abort was requested; loops that support aborting test
+// AbortRequested() themselves.
+void StartProgress(const std::string& caption);
+void StartProgressWithAbort(const std::string& caption);
+void SetProgress(double fraction);
+void EndProgress();
+
+// Number input boxes: repeat until the text is a valid number in range.
+void AskByte(const std::string& prompt, std::uint8_t& value);
+void AskInt16(const std::string& prompt, std::int16_t& value);
+void AskInt32(const std::string& prompt, std::int32_t& value);
+void AskReal(const std::string& prompt, double& value);
+
+bool RunDialog(const std::string& dialogName, std::vector<DialogField>& fields);
+
+void AddMessage(const std::string& line);
+void SetStatusPanel(int panel, const std::string& text);
+
+// The text after the filter's last '.', e.g. "DEM" for "DEM|*.DEM".
+std::string DefaultExtensionOf(const std::string& filter);
+
+}  // namespace tv
