@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <iostream>
 
+#include "commands/dted_cli_options.h"
+#include "commands/program_setup.h"
 #include "shell/flags.h"
+#include "shell/settings.h"
 #include "shell/log.h"
 #include "shell/paths.h"
 #include "shell/session.h"
@@ -11,7 +14,12 @@
 
 namespace tv::cli {
 
-Args::Args(std::vector<std::string> argv, std::vector<std::string> valueOptions) {
+Args::Args(std::vector<std::string> argv, std::vector<std::string> valueOptions,
+           std::vector<std::string> flagOptions) {
+  auto knownFlag = [&](const std::string& name) {
+    return flagOptions.empty() ||
+           std::find(flagOptions.begin(), flagOptions.end(), name) != flagOptions.end();
+  };
   auto takesValue = [&](const std::string& name) {
     return std::find(valueOptions.begin(), valueOptions.end(), name) != valueOptions.end();
   };
@@ -43,7 +51,10 @@ Args::Args(std::vector<std::string> argv, std::vector<std::string> valueOptions)
       }
       continue;
     }
-    flags_.push_back(a);
+    if (knownFlag(a))
+      flags_.push_back(a);
+    else
+      unknown_.push_back(a);
   }
 }
 
@@ -107,9 +118,15 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   }
   std::vector<std::string> valueOptions = command->valueOptions;
   valueOptions.push_back("--answer");
-  Args args(std::vector<std::string>(all.begin() + 1, all.end()), valueOptions);
+  if (command->loadsDEMs)
+    valueOptions.insert(valueOptions.end(), DTEDValueOptions().begin(), DTEDValueOptions().end());
+  std::vector<std::string> flags = command->flags;
+  flags.insert(flags.end(), {"-h", "--help", "--quiet"});
+  if (command->loadsDEMs) flags.push_back("--read-entire");
+  Args args(std::vector<std::string>(all.begin() + 1, all.end()), valueOptions, flags);
   if (args.Flag("-h") || args.Flag("--help")) {
     out << command->usage;
+    if (command->loadsDEMs) out << kDTEDOptionsUsage;
     return kExitDone;
   }
   for (const auto& u : args.Unknown()) {
@@ -131,6 +148,9 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   } restore{previous};
   Context ctx{args, session, in, out, err};
   try {
+    LoadSettingsReadOnly();
+    PrepareProgram();
+    if (command->loadsDEMs) AddDTEDAnswerAliases(args, session);
     return command->run(ctx);
   } catch (const UnansweredQuestion& q) {
     session.HideProgress();

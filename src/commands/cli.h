@@ -20,7 +20,10 @@ constexpr int kExitNeedsAnswer = 2;
 // "--name=value" or bare flags; everything else is positional.
 class Args {
 public:
-  Args(std::vector<std::string> argv, std::vector<std::string> valueOptions);
+  // `flagOptions`, when given, lists the bare flags the command knows; any
+  // other "-x" or "--name" is reported by Unknown().
+  Args(std::vector<std::string> argv, std::vector<std::string> valueOptions,
+       std::vector<std::string> flagOptions = {});
   bool Flag(const std::string& name) const;  // "--json", "-h"
   // Last value of an option, or `fallback`.
   std::string Value(const std::string& name, const std::string& fallback = "") const;
@@ -49,6 +52,10 @@ struct Command {
   const char* usage;    // shown by "<name> -h"
   std::vector<std::string> valueOptions;  // options that take a value
   int (*run)(Context&);
+  // Commands that load DEMs also take the readers' answer aliases (such as
+  // --thin N for a very large DTED cell).
+  bool loadsDEMs = false;
+  std::vector<std::string> flags = {};  // bare flags besides -h, --help, --quiet
 };
 
 const std::vector<Command>& Commands();

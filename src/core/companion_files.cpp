@@ -30,7 +30,7 @@ std::string CompanionFile(const std::string& dir, const std::string& base, const
   if (FileExists(exact)) return exact;
   const std::string wanted = UpperCase(base + ext);
   std::error_code ec;
-  const std::filesystem::path folder = dir.empty() ? std::filesystem::path(".") : dir;
+  const std::filesystem::path folder = dir.empty() ? std::filesystem::path(".") : std::filesystem::path(dir);
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
        it.increment(ec)) {
     const std::string name = it->path().filename().string();

@@ -1,6 +1,6 @@
 #include "core/dem_header.h"
 
-#include <cctype>
+#include <algorithm>
 
 #include "shell/bytes.h"
 #include "shell/settings.h"

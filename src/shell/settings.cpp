@@ -39,6 +39,14 @@ constexpr std::size_t MapDataDrive = 0, DEMDirectory = 1, ProjectDirectory = 137
                       OverlayColour = 2671, MissingColour = 2675, WaterColour = 2679,
                       VerifyDatums = 2732, MaxMapSize = 2734, SphericalThreshold = 2739,
                       MapMemoryCheck = 2784;
+// Map display.
+constexpr std::size_t ElevMapType = 1646, SlopeColouring = 1651, GeomorphometryMenu = 1961,
+                      MethodComparisonsMenu = 1963, ConversionsMenu = 1964, CartographyMenu = 1975,
+                      LakeCheck = 1983, SeaLevelCheck = 1984, ColourLegend = 1988,
+                      LatLongLabels = 1998, UTMLabels = 1999, ReflectanceColours = 2016,
+                      ContourIntervalDefault = 2105, SlopeCategoryCount = 2115,
+                      SlopeLimits = 2273, SlopeColours = 2303, ElevDisplayUnit = 2615,
+                      ShowRoamOnAllMaps = 2639, UnderwaterElevs = 2738, ScaleBar = 2767;
 // Sibling fields with a range repair after loading, and the sibling copy of
 // the drive letter.
 constexpr std::size_t RepairedInt16 = 2364, RepairedInt32 = 2603, SiblingDrive = 2485;
@@ -137,6 +145,28 @@ void ProgramSettings::Decode() {
   MaxMapSize = I16LE(r + off::MaxMapSize);
   SphericalThreshold = r[off::SphericalThreshold];
   MapMemoryCheck = r[off::MapMemoryCheck];
+  ElevMapType = r[off::ElevMapType];
+  SlopeColouring = r[off::SlopeColouring];
+  GeomorphometryMenu = Bool(r + off::GeomorphometryMenu);
+  MethodComparisonsMenu = Bool(r + off::MethodComparisonsMenu);
+  ConversionsMenu = Bool(r + off::ConversionsMenu);
+  CartographyMenu = Bool(r + off::CartographyMenu);
+  LakeCheck = Bool(r + off::LakeCheck);
+  SeaLevelCheck = Bool(r + off::SeaLevelCheck);
+  ColourLegend = Bool(r + off::ColourLegend);
+  LatLongLabels = Bool(r + off::LatLongLabels);
+  UTMLabels = Bool(r + off::UTMLabels);
+  ReflectanceColours = r[off::ReflectanceColours];
+  ContourIntervalDefault = I16LE(r + off::ContourIntervalDefault);
+  SlopeCategoryCount = I16LE(r + off::SlopeCategoryCount);
+  for (std::size_t i = 0; i < SlopeLimits.size(); ++i) {
+    SlopeLimits[i] = I16LE(r + off::SlopeLimits + 2 * i);
+    SlopeColours[i] = U32LE(r + off::SlopeColours + 4 * i);
+  }
+  ElevDisplayUnit = r[off::ElevDisplayUnit];
+  ShowRoamOnAllMaps = r[off::ShowRoamOnAllMaps];
+  UnderwaterElevs = Bool(r + off::UnderwaterElevs);
+  ScaleBar = Bool(r + off::ScaleBar);
 }
 
 std::array<std::uint8_t, kSettingsSize> ProgramSettings::Encode(
@@ -199,6 +229,28 @@ std::array<std::uint8_t, kSettingsSize> ProgramSettings::Encode(
   PutI16LE(r + off::MaxMapSize, MaxMapSize);
   r[off::SphericalThreshold] = SphericalThreshold;
   r[off::MapMemoryCheck] = MapMemoryCheck;
+  r[off::ElevMapType] = ElevMapType;
+  r[off::SlopeColouring] = SlopeColouring;
+  r[off::GeomorphometryMenu] = GeomorphometryMenu;
+  r[off::MethodComparisonsMenu] = MethodComparisonsMenu;
+  r[off::ConversionsMenu] = ConversionsMenu;
+  r[off::CartographyMenu] = CartographyMenu;
+  r[off::LakeCheck] = LakeCheck;
+  r[off::SeaLevelCheck] = SeaLevelCheck;
+  r[off::ColourLegend] = ColourLegend;
+  r[off::LatLongLabels] = LatLongLabels;
+  r[off::UTMLabels] = UTMLabels;
+  r[off::ReflectanceColours] = ReflectanceColours;
+  PutI16LE(r + off::ContourIntervalDefault, ContourIntervalDefault);
+  PutI16LE(r + off::SlopeCategoryCount, SlopeCategoryCount);
+  for (std::size_t i = 0; i < SlopeLimits.size(); ++i) {
+    PutI16LE(r + off::SlopeLimits + 2 * i, SlopeLimits[i]);
+    PutU32LE(r + off::SlopeColours + 4 * i, SlopeColours[i]);
+  }
+  r[off::ElevDisplayUnit] = ElevDisplayUnit;
+  r[off::ShowRoamOnAllMaps] = ShowRoamOnAllMaps;
+  r[off::UnderwaterElevs] = UnderwaterElevs;
+  r[off::ScaleBar] = ScaleBar;
   return out;
 }
 
@@ -322,6 +374,25 @@ void LoadSettings() {
   Paths().moviesFolder = Paths().mapDataRoot + "MOVIES/";
   LogLine("Loaded DEM defaults");
   LogLine("  default map: " + IntToText(s.DefaultDisplay));
+}
+
+void LoadSettingsReadOnly() {
+  ProgramSettings& s = Settings();
+  std::string data;
+  if (FileSize(SettingsFileName()) == static_cast<long long>(kSettingsSize) &&
+      ReadWholeFile(SettingsFileName(), data) && data.size() == kSettingsSize) {
+    std::copy(data.begin(), data.end(), s.raw.begin());
+    s.Decode();
+    if (s.MapDataRoot.empty()) SetRootPaths(DefaultMapDataRoot());
+  } else {
+    ProgramSettings fresh;
+    fresh.raw.fill(0);
+    fresh.PrimaryDatumCode = "WGS84";
+    fresh.SecondaryDatumCode = "NAS-C";
+    s = fresh;
+    SetRootPaths(DefaultMapDataRoot());
+  }
+  SetRunTimePaths();
 }
 
 void SaveSettings() {

@@ -75,6 +75,30 @@ struct ProgramSettings {
   std::uint8_t SphericalThreshold = 25; // 2739
   std::uint8_t MapMemoryCheck = 4;      // 2784
 
+  // Map display.
+  std::uint8_t ElevMapType = 0;         // 1646
+  std::uint8_t SlopeColouring = 1;      // 1651
+  bool GeomorphometryMenu = true;       // 1961
+  bool MethodComparisonsMenu = true;    // 1963
+  bool ConversionsMenu = true;          // 1964
+  bool CartographyMenu = true;          // 1975
+  bool LakeCheck = false;               // 1983
+  bool SeaLevelCheck = false;           // 1984
+  bool ColourLegend = true;             // 1988
+  bool LatLongLabels = false;           // 1998
+  bool UTMLabels = true;                // 1999
+  std::uint8_t ReflectanceColours = 0;  // 2016: 0 Grays, 1 Blue/Green, 2 Six colors
+  std::int16_t ContourIntervalDefault = 50;  // 2105
+  std::int16_t SlopeCategoryCount = 5;  // 2115
+  std::array<std::int16_t, 15> SlopeLimits{1, 3, 5, 10, 15, 20, 25, 30, 35, 45, 50, 60, 75, 100, 250};  // 2273
+  std::array<std::uint32_t, 15> SlopeColours{0x000000, 0x003200, 0x004B00, 0x006400, 0x007D00,
+                                             0x009600, 0x00C800, 0x00FF00, 0x007D7D, 0x00FFFF,
+                                             0x00004B, 0x00007D, 0x0000AF, 0x0000FF, 0xFF00FF};  // 2303
+  std::uint8_t ElevDisplayUnit = 0;     // 2615: 0 metres, 1 feet
+  std::uint8_t ShowRoamOnAllMaps = 1;   // 2639
+  bool UnderwaterElevs = false;         // 2738
+  bool ScaleBar = false;                // 2767
+
   // Reads every listed field from `raw`.
   void Decode();
   // `raw` with every listed field written at its offset. A path longer than
@@ -96,6 +120,10 @@ DataPaths& Paths();
 std::string SettingsFileName();  // program folder + "KARTOVEX.DEF"
 
 void LoadSettings();
+// For the batch tool: reads the settings file when it is valid, otherwise
+// uses the defaults, and touches nothing on disk (no folders created, no
+// file deleted, nothing logged).
+void LoadSettingsReadOnly();
 void ResetSettings(bool detectPaths);
 void SaveSettings();
 void SetUpDataTree();

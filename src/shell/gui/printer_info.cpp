@@ -7,12 +7,23 @@
 
 namespace tv::gui {
 
-std::string PrinterDescription() {
+namespace {
+
+std::string AskPrintSystem() {
   QPrinterInfo info = QPrinterInfo::defaultPrinter();
   if (info.isNull()) return "No default printer";
   QPrinter printer(info, QPrinter::HighResolution);
   return "Default printer: " + FromQt(info.printerName()) + ", " +
          std::to_string(printer.resolution()) + " dpi";
+}
+
+}  // namespace
+
+std::string PrinterDescription() {
+  // Asked once: both logs describe the same machine, and asking the print
+  // system can take a moment.
+  static const std::string line = AskPrintSystem();
+  return line;
 }
 
 }  // namespace tv::gui

@@ -1,0 +1,153 @@
+// tolvane-cli render: a DEM drawn as a map picture by the same painters as
+// the map window, written as PNG or BMP.
+#include <cstdlib>
+#include <map>
+#include <ostream>
+
+#include "commands/cli_render.h"
+#include "core/dem_dataset.h"
+#include "core/open_dems.h"
+#include "map/image_files.h"
+#include "map/map_draw.h"
+#include "map/painters.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv::cli {
+
+namespace {
+
+// Deflate level of rendered PNG pictures: maps are large and the fastest
+// level already shrinks them well.
+constexpr int kRenderPngLevel = 1;
+
+const std::map<std::string, int>& MapTypeNames() {
+  static const std::map<std::string, int> names = {
+      {"elevation", kMapElevChroma},          {"chroma", kMapElevChroma},
+      {"chroma-interpolated", kMapElevChromaInterp},
+      {"reflectance", kMapReflectance},       {"shaded", kMapReflectance},
+      {"slope", kMapSlope},                   {"aspect", kMapAspect},
+      {"grey", kMapElevGrey},                 {"grey-interpolated", kMapElevGreyInterp},
+      {"bands", kMapElevBands},               {"terrain", kMapElevTerrain},
+      {"terrain-interpolated", kMapElevTerrainInterp},
+      {"colour-bands", kMapElevColourBands},  {"ihs", kMapElevIHS},
+      {"land-sea", kMapElevLandSea},          {"spectrum", kMapElevSpectrum}};
+  return names;
+}
+
+bool RealOption(Context& ctx, const char* name, double& value) {
+  if (!ctx.args.Has(name)) return true;
+  if (TextToReal(ctx.args.Value(name), value)) return true;
+  ctx.err << "tolvane-cli render: " << name << " wants a number\n";
+  return false;
+}
+
+bool SizeOption(Context& ctx, const char* name, int& value) {
+  if (!ctx.args.Has(name)) return true;
+  std::int32_t v = 0;
+  if (TextToInt32(ctx.args.Value(name), v) && v >= 1 && v <= kMaxBitmapSide) {
+    value = v;
+    return true;
+  }
+  ctx.err << "tolvane-cli render: " << name << " wants a whole number from 1 to " << kMaxBitmapSide
+          << "\n";
+  return false;
+}
+
+}  // namespace
+
+int RunRenderCommand(Context& ctx) {
+  const auto& pos = ctx.args.Positionals();
+  if (pos.size() != 2) {
+    ctx.err << "tolvane-cli render: wants IN and OUT (see render -h)\n";
+    return kExitFailed;
+  }
+  const std::string in = pos[0], out = pos[1];
+  const std::string ext = SplitPath(out).ext;
+  if (ext != ".PNG" && ext != ".BMP") {
+    ctx.err << "tolvane-cli render: " << out << ": pictures are written as .png or .bmp\n";
+    return kExitFailed;
+  }
+  int mapType = kMapReflectance;
+  if (ctx.args.Has("--map-type")) {
+    std::string name = ctx.args.Value("--map-type");
+    auto it = MapTypeNames().find(name);
+    std::int32_t code = -1;
+    if (it != MapTypeNames().end())
+      mapType = it->second;
+    else if (TextToInt32(name, code) && IsDEMMapType(code) && code != kMapContour)
+      mapType = code;
+    else {
+      ctx.err << "tolvane-cli render: unknown map type \"" << name << "\"; one of:";
+      for (const auto& [n, c] : MapTypeNames()) ctx.err << " " << n;
+      ctx.err << "\n";
+      return kExitFailed;
+    }
+  }
+  ProgramSettings& s = Settings();
+  int width = s.DefaultMapWidth, height = s.DefaultMapHeight;
+  if (!SizeOption(ctx, "--width", width) || !SizeOption(ctx, "--height", height) ||
+      !RealOption(ctx, "--sun-azimuth", s.SunAzimuth) ||
+      !RealOption(ctx, "--sun-elevation", s.SunElevation) ||
+      !RealOption(ctx, "--vert-exag", s.VertExag))
+    return kExitFailed;
+  if (ctx.args.Has("--slope-method")) {
+    std::uint8_t m = 0;
+    if (!TextToByte(ctx.args.Value("--slope-method"), m) || m > 7) {
+      ctx.err << "tolvane-cli render: --slope-method wants 0..7\n";
+      return kExitFailed;
+    }
+    s.SlopeAlgorithm = m;
+  }
+
+  int slot = 0;
+  std::string fileName = in;
+  if (!LoadDEM(slot, "DEM to render", fileName)) {
+    ctx.err << "tolvane-cli render: could not read a DEM from " << in << "\n";
+    return kExitFailed;
+  }
+  struct Close {
+    int slot;
+    ~Close() { CloseDEM(slot); }
+  } close{slot};
+
+  tMapDraw map;
+  map.MapPurpose = 5;
+  map.SetDEMOnMap(slot, mapType);
+  map.MapType = std::uint8_t(mapType);  // code 0 is chroma depth here, not the ElevMapType setting
+  map.SetMapSize(width, height);
+  tRowPainter paint;
+  std::string caption;
+  if (!map.StartDraw(paint, caption)) {
+    ctx.err << "tolvane-cli render: the DEM has no area to draw\n";
+    return kExitFailed;
+  }
+  // Overlays and legends are not drawn here: the picture is the map area.
+  // It is painted band by band straight into the file, so that the largest
+  // map is never held whole beside its DEM.
+  const int w = map.MapWidth, h = map.MapHeight;
+  const bool withProgress = double(w) * h >= 2e6;
+  if (withProgress) StartProgressWithAbort("Drawing map");
+  int painted = 0;
+  const bool written = WriteImageFile(
+      out, w, h,
+      [&](int first, int last, const tRowTarget& target) {
+        bool go = !paint || ForEachLineBlock(first, last, h, painted, [&](int a, int b) {
+          paint(a, b, target);
+        });
+        painted += last - first;
+        return go;
+      },
+      kRenderPngLevel);
+  if (withProgress) EndProgress();
+  if (!written) {
+    ctx.err << "tolvane-cli render: could not write " << out << "\n";
+    return kExitFailed;
+  }
+  ctx.out << "Wrote " << out << " (" << w << " x " << h << ", "
+          << Latin1ToUtf8(caption.empty() ? OpenDEMs(slot)->DEMName : caption) << ")\n";
+  return kExitDone;
+}
+
+}  // namespace tv::cli

@@ -1,0 +1,25 @@
+// tolvane-cli render.
+#pragma once
+
+#include "commands/cli.h"
+
+namespace tv::cli {
+
+inline constexpr const char* kRenderUsage =
+    "Usage: tolvane-cli render IN OUT [OPTIONS]\n"
+    "Draws the DEM IN as a map picture and writes it to OUT (.png or .bmp).\n\n"
+    "  --map-type TYPE      reflectance (default), elevation, slope, aspect, grey,\n"
+    "                       terrain, bands, colour-bands, ihs, land-sea, spectrum,\n"
+    "                       chroma-interpolated, grey-interpolated,\n"
+    "                       terrain-interpolated, or a map type code\n"
+    "  --width W --height H the largest map size in pixels (default from the\n"
+    "                       settings, 640 x 480); one side shrinks to keep the\n"
+    "                       ground proportions\n"
+    "  --sun-azimuth A      degrees clockwise from north (settings: 335)\n"
+    "  --sun-elevation E    degrees above the horizon (settings: 45)\n"
+    "  --vert-exag V        vertical exaggeration of the relief (settings: 1)\n"
+    "  --slope-method M     slope and aspect method 0..7 (settings: 1)\n";
+
+int RunRenderCommand(Context& ctx);
+
+}  // namespace tv::cli

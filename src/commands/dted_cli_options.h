@@ -1,0 +1,27 @@
+// Friendly options of `tolvane-cli convert` and `info` that answer the DTED
+// reader's and writer's questions:
+//   --read-entire           "Options for very large DEM": "Read entire DEM"
+//   --thin N                "Options for very large DEM": "Thin" with factor N
+//   --lat-interval N        "Output lat interval (0.1 sec)"
+//   --long-interval N       "Output long interval (0.1 sec)"
+// Every question stays answerable with --answer "PROMPT=VALUE" as well, e.g.
+//   --answer "Options for very large DEM.Open DEM=Thin"
+//   --answer "Options for very large DEM.Thinning factor=6"
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "commands/cli.h"
+
+namespace tv {
+
+// The options above that take a value (for Command::valueOptions).
+const std::vector<std::string>& DTEDValueOptions();
+// Lines for a subcommand's usage text.
+extern const char* const kDTEDOptionsUsage;
+
+// Turns the options present in `args` into answers of `session`.
+void AddDTEDAnswerAliases(cli::Args& args, BatchSession& session);
+
+}  // namespace tv

@@ -1,0 +1,31 @@
+// "View DEM" and the show operation it shares with the grid operations: a
+// DEM is loaded, shown in a map window and closed again with its window.
+// The window itself comes from a viewer the windowed program installs; with
+// none installed (the batch tool, tests) the flows run without a window.
+#pragma once
+
+#include <string>
+
+namespace tv {
+
+class tMapViewer {
+public:
+  virtual ~tMapViewer() = default;
+  // Opens a map window on the DEM in `slot` (which becomes the DEM's
+  // MapWindow) with this caption and map type (the DefaultDisplay codes).
+  virtual void OpenMap(int slot, const std::string& caption, int mapType, bool withToolbar) = 0;
+  virtual void HideMainWindow(bool hide) {}
+};
+
+// Installs the viewer (not owned); returns the previous one.
+tMapViewer* SetMapViewer(tMapViewer* viewer);
+tMapViewer* MapViewer();
+
+// Shows the DEM in `slot`; then asks to save it, to delete it, or (offering
+// neither) waits for "Click to close new DEM".
+void ShowDEM(int slot, bool offerSave, bool offerDelete, bool hideMainWindow = false);
+
+// The "&View DEM" command.
+void ViewDEM();
+
+}  // namespace tv

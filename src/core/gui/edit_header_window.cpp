@@ -1,0 +1,192 @@
+#include "core/gui/edit_header_window.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "shell/text.h"
+
+namespace tv::gui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+std::string S(const QString& s) { return s.toLatin1().toStdString(); }
+
+QComboBox* MakeList(const std::vector<std::string>& items, const std::string& current,
+                    QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  for (const std::string& item : items) box->addItem(Q(item));
+  // A code beyond the list (datum 7..10, z units 15) shows an empty box.
+  box->setCurrentIndex(current.empty() ? -1 : box->findText(Q(current)));
+  return box;
+}
+
+}  // namespace
+
+TEditHeader::TEditHeader(tHeaderEditor& editor, const std::string& caption, QWidget* parent)
+    : QDialog(parent), editor_(editor) {
+  setWindowTitle(Q(caption));
+  setObjectName("TEditHeader");
+  const tDEMHeader& h = editor_.Header();
+  auto* outer = new QVBoxLayout(this);
+
+  // DEM type and hemisphere: read back on OK only.
+  auto* top = new QHBoxLayout;
+  auto* typeBox = new QGroupBox("DEM type", this);
+  auto* typeLayout = new QVBoxLayout(typeBox);
+  latLongBased_ = new QRadioButton("Lat/long based", typeBox);
+  utmBased_ = new QRadioButton("UTM based", typeBox);
+  typeLayout->addWidget(latLongBased_);
+  typeLayout->addWidget(utmBased_);
+  (editor_.DEMTypeText() == "UTM based" ? utmBased_ : latLongBased_)->setChecked(true);
+  typeBox->setEnabled(editor_.GridKindChangeAllowed());
+  connect(latLongBased_, &QRadioButton::toggled, this, [this](bool on) {
+    editor_.SetDEMType(on ? "Lat/long based" : "UTM based");
+  });
+  top->addWidget(typeBox);
+
+  auto* hemiBox = new QGroupBox("Hemisphere", this);
+  auto* hemiLayout = new QVBoxLayout(hemiBox);
+  north_ = new QRadioButton("North", hemiBox);
+  south_ = new QRadioButton("South", hemiBox);
+  hemiLayout->addWidget(north_);
+  hemiLayout->addWidget(south_);
+  (editor_.HemisphereText() == "South" ? south_ : north_)->setChecked(true);
+  connect(south_, &QRadioButton::toggled, this,
+          [this](bool on) { editor_.SetHemisphere(on ? "South" : "North"); });
+  top->addWidget(hemiBox);
+  outer->addLayout(top);
+
+  auto* form = new QFormLayout;
+  datum_ = MakeList(tHeaderEditor::DatumItems(), DatumEditorName(h.DatumIndex), this);
+  datum_->setEnabled(editor_.DatumChangeAllowed());
+  connect(datum_, &QComboBox::textActivated, this,
+          [this](const QString& t) { editor_.ChooseDatum(S(t)); });
+  form->addRow("Digitizing Datum for DEM", datum_);
+  form->addRow(header_field::UTMZone,
+               AddEdit(header_field::UTMZone, IntToText(h.UTMZone), &tHeaderEditor::SetUTMZone));
+  form->addRow(header_field::Cols,
+               AddEdit(header_field::Cols, IntToText(h.ColCount), &tHeaderEditor::SetCols));
+  form->addRow(header_field::Rows,
+               AddEdit(header_field::Rows, IntToText(h.RowCount), &tHeaderEditor::SetRows));
+  outer->addLayout(form);
+
+  auto* xyBox = new QGroupBox("XY Units", this);
+  auto* xyForm = new QFormLayout(xyBox);
+  xyUnits_ = MakeList(tHeaderEditor::XYUnitItems(), XYUnitEditorName(h.XYUnits), xyBox);
+  connect(xyUnits_, &QComboBox::textActivated, this, [this](const QString& t) {
+    editor_.ChooseXYUnits(S(t));
+    ShowXYUnits();  // a unit that does not fit the grid kind snaps back
+    ShowCorner();
+  });
+  xyForm->addRow(xyUnits_);
+  xyForm->addRow(header_field::XSpace, AddEdit(header_field::XSpace, IntToText(h.SpacingX),
+                                               &tHeaderEditor::SetSpacingX));
+  xyForm->addRow(header_field::YSpace, AddEdit(header_field::YSpace, IntToText(h.SpacingY),
+                                               &tHeaderEditor::SetSpacingY));
+  outer->addWidget(xyBox);
+
+  auto* zBox = new QGroupBox("Z Units", this);
+  auto* zForm = new QFormLayout(zBox);
+  zUnits_ = MakeList(tHeaderEditor::ZUnitItems(), ZUnitEditorName(h.ZUnits), zBox);
+  connect(zUnits_, &QComboBox::textActivated, this,
+          [this](const QString& t) { editor_.ChooseZUnits(S(t)); });
+  zForm->addRow(zUnits_);
+  auto* maxEdit = new QLineEdit(Q(editor_.MaxText()), zBox);
+  auto* minEdit = new QLineEdit(Q(editor_.MinText()), zBox);
+  maxEdit->setObjectName(header_field::Max);
+  minEdit->setObjectName(header_field::Min);
+  edits_.push_back({header_field::Max, maxEdit});
+  edits_.push_back({header_field::Min, minEdit});
+  connect(maxEdit, &QLineEdit::textEdited, this, [this](const QString& t) { editor_.SetMaxText(S(t)); });
+  connect(minEdit, &QLineEdit::textEdited, this, [this](const QString& t) { editor_.SetMinText(S(t)); });
+  zForm->addRow(header_field::Max, maxEdit);
+  zForm->addRow(header_field::Min, minEdit);
+  autoCheck_ = new QPushButton("Auto Check", zBox);
+  connect(autoCheck_, &QPushButton::clicked, this, [this, maxEdit, minEdit] {
+    editor_.AutoCheck();
+    maxEdit->setText(Q(editor_.MaxText()));
+    minEdit->setText(Q(editor_.MinText()));
+  });
+  zForm->addRow(autoCheck_);
+  outer->addWidget(zBox);
+
+  auto* cornerBox = new QGroupBox("SW corner", this);
+  auto* cornerForm = new QFormLayout(cornerBox);
+  auto* cornerRow = new QHBoxLayout;
+  cornerButton_ = new QToolButton(cornerBox);
+  cornerButton_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  cornerButton_->setToolTip("Lower left (SW) corner");
+  cornerText_ = new QLabel(cornerBox);
+  cornerRow->addWidget(cornerButton_);
+  cornerRow->addWidget(cornerText_, 1);
+  cornerForm->addRow(cornerRow);
+  cornerForm->addRow(header_field::XCoord, AddEdit(header_field::XCoord, IntToText(h.SWCornerX),
+                                                   &tHeaderEditor::SetCornerX));
+  cornerForm->addRow(header_field::YCoord, AddEdit(header_field::YCoord, IntToText(h.SWCornerY),
+                                                   &tHeaderEditor::SetCornerY));
+  connect(cornerButton_, &QToolButton::clicked, this, [this] {
+    editor_.PickCorner();
+    Edit(header_field::XCoord)->setText(Q(IntToText(editor_.Header().SWCornerX)));
+    Edit(header_field::YCoord)->setText(Q(IntToText(editor_.Header().SWCornerY)));
+    ShowCorner();
+  });
+  outer->addWidget(cornerBox);
+
+  auto* commentForm = new QFormLayout;
+  auto* comment = new QLineEdit(Q(h.Comment), this);
+  comment->setObjectName(header_field::Comments);
+  comment->setMaxLength(29);
+  edits_.push_back({header_field::Comments, comment});
+  connect(comment, &QLineEdit::textEdited, this,
+          [this](const QString& t) { editor_.SetComment(S(t)); });
+  commentForm->addRow(header_field::Comments, comment);
+  outer->addLayout(commentForm);
+
+  auto* buttons =
+      new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  outer->addWidget(buttons);
+
+  ShowCorner();
+}
+
+QLineEdit* TEditHeader::AddEdit(const char* field, const std::string& value,
+                                bool (tHeaderEditor::*setter)(const std::string&)) {
+  auto* edit = new QLineEdit(Q(value), this);
+  edit->setObjectName(field);
+  edits_.push_back({field, edit});
+  connect(edit, &QLineEdit::textEdited, this, [this, setter](const QString& t) {
+    (editor_.*setter)(S(t));  // text that is not a number in range changes nothing
+    ShowCorner();
+  });
+  return edit;
+}
+
+QLineEdit* TEditHeader::Edit(const char* field) const {
+  for (const auto& [name, edit] : edits_)
+    if (std::string(name) == field) return edit;
+  return nullptr;
+}
+
+void TEditHeader::ShowXYUnits() {
+  xyUnits_->setCurrentIndex(xyUnits_->findText(Q(XYUnitEditorName(editor_.Header().XYUnits))));
+}
+
+void TEditHeader::ShowCorner() {
+  cornerButton_->setEnabled(editor_.CornerButtonEnabled());
+  cornerText_->setText(Q(editor_.CornerText()));
+}
+
+}  // namespace tv::gui

@@ -1,0 +1,237 @@
+#include "core/header_editor.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/dem_dataset.h"
+#include "core/open_dems.h"
+#include "geodesy/coord_text.h"
+#include "geodesy/latlong_entry.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+constexpr const char* kLatLongBased = "Lat/long based";
+constexpr const char* kUTMBased = "UTM based";
+
+tHeaderEditor*& ActiveSlot() {
+  static tHeaderEditor* active = nullptr;
+  return active;
+}
+
+bool FitsUTMGrid(int code) {
+  switch (code) {
+    case 0: case 3: case 4: case 5: case 6: case 9: case 10: case 11: return true;
+    default: return false;
+  }
+}
+bool FitsLatLongGrid(int code) {
+  return code == 1 || code == 2 || code == 7 || code == 8 || code == 12;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return UpperCase(a) == UpperCase(b);
+}
+
+std::int32_t RoundToInt32(double v) {
+  if (!(v > std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+  if (!(v < std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+  return std::int32_t(std::lround(v));
+}
+
+}  // namespace
+
+tHeaderEditor* ActiveHeaderEditor() { return ActiveSlot(); }
+
+tHeaderEditor::tHeaderEditor(const tDEMHeader& h, bool allowGridKindChange, bool allowDatumChange)
+    : h_(h),
+      allowGridKind_(allowGridKindChange),
+      allowDatum_(allowDatumChange),
+      openedLatLong_(h.GridKind == kLatLongBasedGrid),
+      demType_(h.GridKind == kLatLongBasedGrid ? kLatLongBased : kUTMBased),
+      hemisphere_(h.Hemisphere == 'S' ? "South" : "North"),
+      maxText_(IntToText(h.ElevMax)),
+      minText_(IntToText(h.ElevMin)) {}
+
+bool tHeaderEditor::SetUTMZone(const std::string& text) { return TextToByte(text, h_.UTMZone); }
+bool tHeaderEditor::SetCols(const std::string& text) { return TextToInt16(text, h_.ColCount); }
+bool tHeaderEditor::SetRows(const std::string& text) { return TextToInt16(text, h_.RowCount); }
+bool tHeaderEditor::SetSpacingX(const std::string& text) { return TextToByte(text, h_.SpacingX); }
+bool tHeaderEditor::SetSpacingY(const std::string& text) { return TextToByte(text, h_.SpacingY); }
+bool tHeaderEditor::SetCornerX(const std::string& text) { return TextToInt32(text, h_.SWCornerX); }
+bool tHeaderEditor::SetCornerY(const std::string& text) { return TextToInt32(text, h_.SWCornerY); }
+void tHeaderEditor::SetComment(const std::string& text) { h_.Comment = text.substr(0, 29); }
+
+bool tHeaderEditor::ChooseXYUnits(const std::string& item) {
+  for (int code = 0; code < kXYUnitCodeCount; ++code) {
+    if (XYUnitEditorName(code) != item) continue;
+    if (openedLatLong_ ? !FitsLatLongGrid(code) : !FitsUTMGrid(code)) return false;
+    h_.XYUnits = std::uint8_t(code);
+    return true;
+  }
+  return false;
+}
+
+bool tHeaderEditor::ChooseZUnits(const std::string& item) {
+  for (int code = 0; code < kZUnitEditorCount; ++code)
+    if (ZUnitEditorName(code) == item) {
+      h_.ZUnits = std::uint8_t(code);
+      return true;
+    }
+  return false;
+}
+
+bool tHeaderEditor::ChooseDatum(const std::string& item) {
+  if (!allowDatum_) return false;
+  for (int index = 0; index < kDatumEditorCount; ++index)
+    if (SameIgnoringCase(DatumEditorName(index), item)) {
+      h_.DatumIndex = std::uint8_t(index);
+      return true;
+    }
+  return false;
+}
+
+void tHeaderEditor::AutoCheck() {
+  tDEMDataSet* dem = OpenDEMs(1);
+  if (!dem || !dem->HasGrid()) return;
+  dem->ComputeElevExtremes();
+  maxText_ = IntToText(dem->DEMHeader.ElevMax);
+  minText_ = IntToText(dem->DEMHeader.ElevMin);
+}
+
+double tHeaderEditor::UnitsPerDegree() const {
+  switch (h_.XYUnits) {
+    case kXYArcSeconds: return 3600;
+    case kXYArcMinutes: return 60;
+    case kXYHundredthArcSec: return 360000;
+    case kXYTenthArcSec: return 36000;
+    default: return 1;
+  }
+}
+
+bool tHeaderEditor::CornerButtonEnabled() const { return h_.GridKind == kLatLongBasedGrid; }
+
+void tHeaderEditor::PickCorner() {
+  if (!CornerButtonEnabled()) return;
+  const double upd = UnitsPerDegree();
+  double lat = h_.SWCornerY / upd, lon = h_.SWCornerX / upd;
+  if (!GetLatLong("Lower left (SW) corner", lat, lon)) return;
+  h_.SWCornerY = RoundToInt32(lat * upd);
+  h_.SWCornerX = RoundToInt32(lon * upd);
+}
+
+std::string tHeaderEditor::CornerText() const {
+  if (h_.GridKind != kLatLongBasedGrid) return "";
+  const double upd = UnitsPerDegree();
+  return LatLongText(Settings().LatLongFormat, h_.SWCornerY / upd, h_.SWCornerX / upd);
+}
+
+std::vector<std::string> tHeaderEditor::XYUnitItems() {
+  std::vector<std::string> items;
+  for (int code = 0; code < kXYUnitCodeCount; ++code) items.push_back(XYUnitEditorName(code));
+  return items;
+}
+std::vector<std::string> tHeaderEditor::ZUnitItems() {
+  std::vector<std::string> items;
+  for (int code = 0; code < kZUnitEditorCount; ++code) items.push_back(ZUnitEditorName(code));
+  return items;
+}
+std::vector<std::string> tHeaderEditor::DatumItems() {
+  std::vector<std::string> items;
+  for (int index = 0; index < kDatumEditorCount; ++index) items.push_back(DatumEditorName(index));
+  return items;
+}
+
+tDEMHeader tHeaderEditor::Accepted() const {
+  tDEMHeader out = h_;
+  out.Hemisphere = hemisphere_ == "South" ? 'S' : 'N';
+  out.GridKind = demType_ == kUTMBased ? kUTMBasedGrid : kLatLongBasedGrid;
+  TextToInt16(maxText_, out.ElevMax);
+  TextToInt16(minText_, out.ElevMin);
+  return out;
+}
+
+std::vector<DialogField> tHeaderEditor::ToFields(const std::string& caption) const {
+  namespace f = header_field;
+  return {
+      {f::Caption, caption},
+      {f::GridKindEnabled, allowGridKind_ ? "1" : "0"},
+      {f::DatumEnabled, allowDatum_ ? "1" : "0"},
+      {f::DEMType, demType_},
+      {f::Hemisphere, hemisphere_},
+      {f::Datum, DatumEditorName(h_.DatumIndex)},
+      {f::UTMZone, IntToText(h_.UTMZone)},
+      {f::Cols, IntToText(h_.ColCount)},
+      {f::Rows, IntToText(h_.RowCount)},
+      {f::XYUnits, XYUnitEditorName(h_.XYUnits)},
+      {f::XSpace, IntToText(h_.SpacingX)},
+      {f::YSpace, IntToText(h_.SpacingY)},
+      {f::ZUnits, ZUnitEditorName(h_.ZUnits)},
+      {f::Max, maxText_},
+      {f::Min, minText_},
+      {f::AutoCheck, "0"},
+      {f::XCoord, IntToText(h_.SWCornerX)},
+      {f::YCoord, IntToText(h_.SWCornerY)},
+      {f::CornerButton, "0"},
+      {f::CornerText, CornerText()},
+      {f::Comments, h_.Comment},
+  };
+}
+
+void tHeaderEditor::ApplyFields(const std::vector<DialogField>& fields) {
+  namespace f = header_field;
+  auto has = [&](const char* name) {
+    for (const DialogField& d : fields)
+      if (d.name == name) return true;
+    return false;
+  };
+  auto value = [&](const char* name) { return FieldValue(fields, name); };
+  if (allowGridKind_ && has(f::DEMType)) {
+    const std::string t = value(f::DEMType);
+    if (t == kLatLongBased || t == kUTMBased) demType_ = t;
+  }
+  if (has(f::Hemisphere)) {
+    const std::string t = value(f::Hemisphere);
+    if (t == "North" || t == "South") hemisphere_ = t;
+  }
+  if (has(f::Datum) && value(f::Datum) != DatumEditorName(h_.DatumIndex)) ChooseDatum(value(f::Datum));
+  if (has(f::UTMZone)) SetUTMZone(value(f::UTMZone));
+  if (has(f::Cols)) SetCols(value(f::Cols));
+  if (has(f::Rows)) SetRows(value(f::Rows));
+  if (has(f::XYUnits)) ChooseXYUnits(value(f::XYUnits));
+  if (has(f::XSpace)) SetSpacingX(value(f::XSpace));
+  if (has(f::YSpace)) SetSpacingY(value(f::YSpace));
+  if (has(f::ZUnits)) ChooseZUnits(value(f::ZUnits));
+  if (has(f::Max)) maxText_ = value(f::Max);
+  if (has(f::Min)) minText_ = value(f::Min);
+  if (value(f::AutoCheck) == "1") AutoCheck();
+  if (has(f::XCoord)) SetCornerX(value(f::XCoord));
+  if (has(f::YCoord)) SetCornerY(value(f::YCoord));
+  if (value(f::CornerButton) == "1") PickCorner();
+  if (has(f::Comments)) SetComment(value(f::Comments));
+}
+
+bool EditDEMHeader(const std::string& caption, tDEMHeader& header, bool allowGridKindChange,
+                   bool allowDatumChange) {
+  tHeaderEditor editor(header, allowGridKindChange, allowDatumChange);
+  std::vector<DialogField> fields = editor.ToFields(caption + " Header");
+  tHeaderEditor* previous = ActiveSlot();
+  ActiveSlot() = &editor;
+  bool ok = false;
+  try {
+    ok = RunDialog(kEditHeaderDialog, fields);
+  } catch (...) {
+    ActiveSlot() = previous;
+    throw;
+  }
+  ActiveSlot() = previous;
+  if (!ok) return false;
+  editor.ApplyFields(fields);
+  header = editor.Accepted();
+  return true;
+}
+
+}  // namespace tv

@@ -1,0 +1,321 @@
+#include "core/native_dem_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "core/companion_files.h"
+#include "core/dem_dataset.h"
+#include "shell/atomic_file.h"
+#include "shell/bytes.h"
+#include "shell/flags.h"
+#include "shell/log.h"
+#include "shell/paths.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+constexpr long long kPlainHeaderOffset = 60, kPlainDataOffset = 192;
+constexpr long long kWithAHeaderOffset = 97, kWithADataOffset = 229;
+constexpr long long kHeaderBytes = kDEMHeaderSize;
+constexpr int kETOPO5Columns = 4320, kETOPO5WrappedColumns = 5420;
+
+long long GridBytes(const tDEMHeader& h) {
+  return 2LL * std::max<int>(h.ColCount, 0) * std::max<int>(h.RowCount, 0);
+}
+
+// A header no grid can be read with: refused before anything is allocated.
+bool HeaderUnusable(const tDEMHeader& h) {
+  return h.ColCount < 1 || h.RowCount < 1 || h.SpacingX == 0 || h.SpacingY == 0;
+}
+
+// Reads `cols` columns of RowCount values from `in` into the dataset.
+bool ReadColumns(std::istream& in, tDEMDataSet& dem, int cols, int progressEvery) {
+  const int rows = dem.DEMHeader.RowCount;
+  std::vector<std::uint8_t> buffer(std::size_t(rows) * 2);
+  for (int c = 0; c < cols; ++c) {
+    if (progressEvery > 0 && c % progressEvery == 0)
+      SetProgress(double(c) / std::max(cols - 1, 1));
+    if (!in.read(reinterpret_cast<char*>(buffer.data()), std::streamsize(buffer.size())))
+      return false;
+    std::vector<std::int16_t>& col = dem.Columns[std::size_t(c)];
+    for (int r = 0; r < rows; ++r) col[std::size_t(r)] = bytes::I16LE(&buffer[std::size_t(r) * 2]);
+  }
+  return true;
+}
+
+// A whole number at the start of `text` after leading blanks; 0 otherwise.
+long long LeadingNumber(const std::string& text) {
+  const std::string t = Trim(text);
+  std::size_t end = 0;
+  while (end < t.size() && t[end] != ' ') ++end;
+  std::int32_t v = 0;
+  if (!TextToInt32(t.substr(0, end), v)) return 0;
+  return v;
+}
+
+// Splits the prologue into lines ended by CR or LF (CR LF counts as one end).
+std::vector<std::string> PrologueLines(const std::string& head) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    const char c = head[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < head.size() && head[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  lines.push_back(line);  // an unterminated tail
+  return lines;
+}
+
+}  // namespace
+
+bool& KeepDatumOnWrite() {
+  static bool keep = false;
+  return keep;
+}
+
+std::string NativePrologue(bool withRecordA, long long recordAOffset) {
+  std::string p = std::string(kNativeFirstLine) + "\r";
+  if (withRecordA) {
+    p += "97   Offset to Header\r";
+    p += "229  Offset to DEM\r";
+    p += IntToText(recordAOffset, 9) + " Offset to Logical Record A\r";
+  } else {
+    p += "60   Offset to Header\r";
+    p += "192  Offset to DEM\r";
+  }
+  p += "*END\r";
+  return p;
+}
+
+bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtremes) {
+  if (fileName.empty()) {
+    std::string chosen = Paths().demFolder;
+    if (!SaveFileDialog("new DEM", kNativeDEMFilter, chosen)) return false;
+    fileName = chosen;
+  }
+  if (!dem.HasGrid()) {
+    // A dataset whose grid was refused or never read has nothing to store.
+    LogLine("No grid to write for " + dem.DEMName);
+    return false;
+  }
+  const PathParts parts = SplitPathKeepCase(fileName);
+  if (recomputeExtremes) dem.ComputeElevExtremes();
+  tDEMHeader& h = dem.DEMHeader;
+  if (h.ElevMax == kNoElevMax && h.ElevMin == kNoElevMin &&
+      !AskYesNo("DEM is all missing data.  Proceed"))
+    return false;
+  LogLine("Starting DEM write " + fileName);
+
+  const bool withA = dem.USGSRecordA != nullptr;
+  const long long gridBytes = GridBytes(h);
+  AtomicFile out(fileName);
+  out.Write(NativePrologue(withA, kWithADataOffset + gridBytes));
+
+  // The corner in memory is already in the working datum, so the stored
+  // index names that datum (spherical grids and the rewrite command aside).
+  tDEMHeader stored = h;
+  if (h.DatumIndex != kDatumSphere && !KeepDatumOnWrite())
+    stored.DatumIndex = DatumIndexOfCode(Settings().PrimaryDatumCode);
+  out.Write(stored.Encode().data(), kDEMHeaderSize);
+  LogLine("Original digitizing datum: " + DatumName(h.DatumIndex));
+  LogLine("Rewritten datum: " + Settings().PrimaryDatumCode);
+
+  const bool progress = Flags().fileProgress;
+  if (progress) StartProgress("Writing new DEM");
+  const int cols = h.ColCount, rows = h.RowCount;
+  std::vector<std::uint8_t> buffer(std::size_t(rows) * 2);
+  for (int c = 0; c < cols; ++c) {
+    if (progress && c % 50 == 0) SetProgress(double(c) / std::max(cols - 1, 1));
+    const std::vector<std::int16_t>& col = dem.Columns[std::size_t(c)];
+    for (int r = 0; r < rows; ++r)
+      bytes::PutI16LE(&buffer[std::size_t(r) * 2], std::uint16_t(col[std::size_t(r)]));
+    out.Write(buffer.data(), buffer.size());
+  }
+  if (progress) EndProgress();
+  if (withA) out.Write(dem.USGSRecordA->data(), kUSGSRecordASize);
+  if (!out.Commit()) {
+    ShowInfo("Could not write " + fileName + "\r" + out.Error());
+    return false;
+  }
+
+  const std::string companion = CompanionFile(parts.dir, parts.name, ".HDR", parts.ext);
+  if (companion != fileName && FileExists(companion)) std::remove(companion.c_str());
+  LogLine("Ending DEM write");
+  return true;
+}
+
+tReadOutcome ReadDEMFile(tDEMDataSet& dem, const std::string& fileName) {
+  if (!FileExists(fileName)) return tReadOutcome::NotThisFormat;
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return tReadOutcome::NotThisFormat;
+  std::string head(256, '\0');
+  in.read(head.data(), 256);
+  head.resize(std::size_t(in.gcount()));
+  const std::vector<std::string> lines = PrologueLines(head);
+  if (Trim(lines[0]) != kNativeFirstLine) return tReadOutcome::NotThisFormat;
+
+  dem.DEMName = SplitPath(fileName).name;
+  const long long headerOffset = lines.size() > 1 ? LeadingNumber(lines[1]) : 0;
+  const long long dataOffset = lines.size() > 2 ? LeadingNumber(lines[2]) : 0;
+  const long long recordAOffset =
+      dataOffset > kPlainDataOffset && lines.size() > 3 ? LeadingNumber(lines[3]) : 0;
+
+  const long long fileSize = FileSize(fileName);
+  if (headerOffset < 0 || headerOffset + kHeaderBytes > fileSize) {
+    LogLine("Native DEM header beyond end of file: " + fileName);
+    return tReadOutcome::Failed;
+  }
+  in.clear();
+  in.seekg(headerOffset);
+  std::uint8_t raw[kDEMHeaderSize];
+  if (!in.read(reinterpret_cast<char*>(raw), kDEMHeaderSize)) return tReadOutcome::Failed;
+  dem.DEMHeader = tDEMHeader::Decode(raw);
+  tDEMHeader& h = dem.DEMHeader;
+  ApplyCoarseGridDatumRule(h);
+  if (HeaderUnusable(h)) {
+    LogLine("Native DEM header refused (" + IntToText(h.ColCount) + " cols, " +
+            IntToText(h.RowCount) + " rows, spacing " + IntToText(h.SpacingX) + "/" +
+            IntToText(h.SpacingY) + "): " + fileName);
+    return tReadOutcome::Failed;
+  }
+
+  // A global 4320-column grid gets 1100 repeated columns so that maps can
+  // run across the date line; any other width would overrun the table.
+  const int storedCols = h.ColCount;
+  bool wrap = false;
+  if (Settings().WrapETOPO5 && UpperCase(dem.DEMName).compare(0, 5, "ETOPO") == 0 &&
+      h.ColCount == kETOPO5Columns) {
+    h.ColCount = kETOPO5WrappedColumns;
+    wrap = true;
+  }
+
+  if (Flags().readGrid) {
+    const long long gridStart = headerOffset + kHeaderBytes;
+    if (gridStart + 2LL * storedCols * h.RowCount > fileSize) {
+      LogLine("Native DEM grid runs past end of file: " + fileName);
+      return tReadOutcome::Failed;
+    }
+    if (!dem.AllocateGrid()) return tReadOutcome::Failed;
+    const bool progress = static_cast<long long>(h.ColCount) * h.RowCount > 50000;
+    if (progress) StartProgress("Reading DEM " + dem.DEMName);
+    const bool ok = ReadColumns(in, dem, storedCols, progress ? 50 : 0);
+    if (progress) EndProgress();
+    if (!ok) {
+      dem.Free();
+      return tReadOutcome::Failed;
+    }
+    if (wrap)
+      for (int c = kETOPO5Columns; c < h.ColCount; ++c)
+        dem.Columns[std::size_t(c)] = dem.Columns[std::size_t(c - kETOPO5Columns)];
+  }
+
+  if (recordAOffset > 0 && recordAOffset < fileSize) {
+    std::array<char, kUSGSRecordASize> recordA{};
+    in.clear();
+    in.seekg(recordAOffset);
+    in.read(recordA.data(), kUSGSRecordASize);
+    if (in.gcount() > 149) {
+      if (recordA[149] == '1') dem.USGSLevel = 1;
+      if (recordA[149] == '2') dem.USGSLevel = 2;
+    }
+  }
+  return tReadOutcome::Loaded;
+}
+
+std::string OldKXHeaderName(const std::string& dataFileName) {
+  const PathParts parts = SplitPathKeepCase(dataFileName);
+  const std::string ext = UpperCase(parts.ext);
+  std::string headerExt = ".HDR";
+  if (ext == ".DSW") headerExt = ".HSW";
+  else if (ext == ".DSE") headerExt = ".HSE";
+  else if (ext == ".DNE") headerExt = ".HNE";
+  else if (ext == ".DNW") headerExt = ".HNW";
+  return CompanionFile(parts.dir, parts.name, headerExt, parts.ext);
+}
+
+tReadOutcome ReadOldKXDEM(tDEMDataSet& dem, const std::string& dataFileName) {
+  const std::string headerName = OldKXHeaderName(dataFileName);
+  if (!FileExists(headerName) || FileSize(headerName) != kHeaderBytes)
+    return tReadOutcome::NotThisFormat;
+  std::string raw;
+  if (!ReadWholeFile(headerName, raw) || raw.size() != kDEMHeaderSize)
+    return tReadOutcome::NotThisFormat;
+  dem.DEMName = SplitPath(dataFileName).name;
+  dem.DEMHeader = tDEMHeader::Decode(reinterpret_cast<const std::uint8_t*>(raw.data()));
+  tDEMHeader& h = dem.DEMHeader;
+  if (h.DatumIndex != kDatumSphere && h.DatumIndex != kDatumRect) {
+    tDatumRecord r;
+    DefineDatum(Settings().PrimaryDatumCode, h.UTMZone, r);
+    EncodeDatumPrefix(r, h.DatumParams.data());
+  }
+  LogLine("Reading old KX DEM " + dataFileName);
+  if (HeaderUnusable(h)) {
+    LogLine("Old KX DEM header refused: " + headerName);
+    return tReadOutcome::Failed;
+  }
+  // Without the grid there is nothing to convert; the pair stays as it is.
+  if (!Flags().readGrid) return tReadOutcome::Loaded;
+
+  if (!FileExists(dataFileName) || FileSize(dataFileName) < GridBytes(h)) {
+    LogLine("Old KX DEM grid shorter than its header claims: " + dataFileName);
+    return tReadOutcome::Failed;
+  }
+  if (!dem.AllocateGrid()) return tReadOutcome::Failed;
+  {
+    std::ifstream in(dataFileName, std::ios::binary);
+    const bool progress = Flags().fileProgress;
+    if (progress) StartProgress("Loading DEM");
+    const bool ok = in && ReadColumns(in, dem, h.ColCount, progress ? 25 : 0);
+    if (progress) EndProgress();
+    if (!ok) {
+      dem.Free();
+      return tReadOutcome::Failed;
+    }
+  }
+
+  // The whole grid is in memory: only now is the pair replaced, and the
+  // header file goes only once the native file is complete.
+  std::string target = dataFileName;
+  if (WriteDEMFile(dem, target, true)) {
+    if (FileExists(headerName)) std::remove(headerName.c_str());
+  } else {
+    LogLine("Old KX DEM left unconverted: " + dataFileName);
+  }
+  return tReadOutcome::Loaded;
+}
+
+void RegisterCoreReaders() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterDEMReader({"Native DEM", {}, true, reader_order::Native, {}, nullptr,
+                     [](tDEMDataSet& dem, const std::string& path) {
+                       return ReadDEMFile(dem, path);
+                     }});
+  RegisterDEMReader({"Old KX DEM", {}, true, reader_order::OldNative, {}, nullptr,
+                     [](tDEMDataSet& dem, const std::string& path) {
+                       return ReadOldKXDEM(dem, path);
+                     }});
+  // A ".HDR" names the header of an old pair whose grid is the ".DEM" beside it.
+  RegisterDEMReader({"Old KX DEM header", {".HDR"}, false, reader_order::OldNative, {}, nullptr,
+                     [](tDEMDataSet& dem, const std::string& path) {
+                       const PathParts p = SplitPathKeepCase(path);
+                       const std::string data = CompanionFile(p.dir, p.name, ".DEM", p.ext);
+                       dem.DEMFileName = data;
+                       return ReadOldKXDEM(dem, data);
+                     }});
+}
+
+}  // namespace tv

@@ -1,0 +1,218 @@
+#include "core/open_dems.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "core/dem_dataset.h"
+#include "core/native_dem_file.h"
+#include "core/reader_registry.h"
+#include "shell/flags.h"
+#include "shell/log.h"
+#include "shell/paths.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+const char* const kOpenDEMFilter =
+    "Any likely DEM|*.D*;*.GZ|Any DEM|*.DEM|Any DTED|*.DT*|DEM Index|*.DIX;*.DIN;ONC.DIR|"
+    "SDTS 1:24K DEM|????CEL0.DDF;*.GZ|USGS 1:250K DEM|*.GZ|GeoTIFF|*.TIF|NGDC GRD98|*.G03|"
+    "NOS EEZ Bathymetry|*.PRU|Scripps predicted bathymetry|topo_*.img|USGS ASCII CDO|*.CDO|"
+    "OS 5 or 20 km tile|*.NTF|BC Grid|*.CSV|Virtural Terrain Project BT|*.BT|All files|*.*";
+
+namespace {
+
+// Index 1..12; index 0 is never used.
+std::array<std::unique_ptr<tDEMDataSet>, kMaxOpenDEMs + 1>& Table() {
+  static std::array<std::unique_ptr<tDEMDataSet>, kMaxOpenDEMs + 1> table;
+  return table;
+}
+
+bool ValidSlot(int slot) { return slot >= 1 && slot <= kMaxOpenDEMs; }
+
+void ShowLoadFailure(const tDEMDataSet& dem) {
+  const std::string& reason = LoaderState().failureReason;
+  ShowInfo(dem.DEMFileName + "\r" + (reason.empty() ? std::string("Not acceptable DEM") : reason));
+}
+
+}  // namespace
+
+tDEMDataSet* OpenDEMs(int slot) { return ValidSlot(slot) ? Table()[std::size_t(slot)].get() : nullptr; }
+
+int OpenDEMCount() {
+  int n = 0;
+  for (int s = 1; s <= kMaxOpenDEMs; ++s)
+    if (Table()[std::size_t(s)]) ++n;
+  return n;
+}
+
+tDEMDataSet& NewDEMSlot(int& slot) {
+  auto& table = Table();
+  if (!ValidSlot(slot)) {
+    slot = 0;
+    for (int s = 1; s <= kMaxOpenDEMs && slot == 0; ++s)
+      if (!table[std::size_t(s)]) slot = s;
+    if (slot == 0) {
+      LogLine("Too many open DEMs:");
+      for (int s = 1; s <= kMaxOpenDEMs; ++s) LogLine("   " + table[std::size_t(s)]->DEMName);
+      ShowInfo("Too many open DEMs; last closed");
+      CloseDEM(kMaxOpenDEMs);
+      slot = kMaxOpenDEMs;
+    }
+  } else if (table[std::size_t(slot)]) {
+    CloseDEM(slot);  // a slot named directly is reused
+  }
+  table[std::size_t(slot)] = CreateDEM(slot);
+  return *table[std::size_t(slot)];
+}
+
+void CloseDEM(int slot) {
+  if (!ValidSlot(slot) || !Table()[std::size_t(slot)]) return;
+  std::unique_ptr<tDEMDataSet> dem = std::move(Table()[std::size_t(slot)]);
+  FreeDEM(*dem);
+}
+
+void CloseAllDEMs(bool withoutAsking) {
+  for (int s = kMaxOpenDEMs; s >= 1; --s) {
+    tDEMDataSet* dem = OpenDEMs(s);
+    if (!dem) continue;
+    if (withoutAsking || AskYesNo("Close " + dem->DEMName)) CloseDEM(s);
+  }
+  LogLine("All DEMs now closed");
+}
+
+void PickOpenDEM(int& slot, bool cancelAllowed) {
+  if (Settings().ProgramMode == 2) {
+    slot = 1;
+    return;
+  }
+  std::vector<int> slots;
+  std::vector<std::string> names;
+  for (int s = 1; s <= kMaxOpenDEMs; ++s)
+    if (tDEMDataSet* dem = OpenDEMs(s)) {
+      slots.push_back(s);
+      names.push_back(dem->DEMName);
+    }
+  if (slots.size() == 1 && !cancelAllowed) {
+    slot = slots.front();
+    return;
+  }
+  if (slots.empty()) {
+    slot = 0;
+    return;
+  }
+  int index = 1;
+  for (std::size_t i = 0; i < slots.size(); ++i)
+    if (slots[i] == slot) index = int(i) + 1;
+  if (!PickFromList("DEM desired", index, names, cancelAllowed) || index < 1 ||
+      index > int(slots.size())) {
+    slot = 0;
+    return;
+  }
+  slot = slots[std::size_t(index - 1)];
+}
+
+bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int wantedSlot,
+             std::size_t maxNameLength) {
+  RegisterCoreReaders();
+  tLoaderState& state = LoaderState();
+  state.digitizationReport.clear();
+  state.failureReason.clear();
+  ProgramSettings& settings = Settings();
+
+  // 1-3. The file: passed in, or chosen.
+  std::string path = fileName;
+  const bool passedIn = !path.empty() && FileExists(path);
+  if (!path.empty() && !passedIn) LogLine("File does not exist: " + path);
+  if (passedIn) {
+    LogLine("File passed in: " + path, true);
+  } else {
+    std::string start = FileExists(settings.DEMDirectory) || FolderExists(settings.DEMDirectory)
+                            ? settings.DEMDirectory
+                            : Paths().demFolder;
+    int filterIndex = settings.DEMFilterIndex;
+    if (!OpenFileDialog(caption, kOpenDEMFilter, start, filterIndex)) return false;
+    settings.DEMFilterIndex = filterIndex;
+    path = start;
+    LogLine("File selected: " + path, true);
+  }
+  settings.DEMDirectory = path;
+  fileName = path.substr(0, maxNameLength);
+
+  // 4. The slot.
+  slot = wantedSlot;
+  tDEMDataSet& dem = NewDEMSlot(slot);
+  dem.DEMFileName = path;
+  PathParts parts = SplitPath(path);
+  dem.DEMName = parts.name;
+
+  auto fail = [&](bool showMessage) {
+    if (showMessage) ShowLoadFailure(dem);
+    CloseDEM(slot);
+    slot = 0;
+    return false;
+  };
+
+  // 5. A predicted-bathymetry image opens its DEM base map instead.
+  if (parts.ext == ".IMG") {
+    std::string baseMap = settings.DEMSelectionBaseMap;
+    if (!FileExists(baseMap)) {
+      int filterIndex = 1;
+      std::string chosen = Paths().demFolder;
+      if (!OpenFileDialog("DEM base map", "*.DEM", chosen, filterIndex)) return fail(false);
+      baseMap = chosen;
+      settings.DEMSelectionBaseMap = baseMap;
+    }
+    state.baseMapImageFile = path;
+    dem.DEMFileName = baseMap;
+    parts = SplitPath(baseMap);
+    dem.DEMName = parts.name;
+  } else if (parts.ext == ".DIX" || parts.ext == ".DIN" || parts.ext == ".DIR") {
+    // 6. An index of DEM files opens as a coverage map, not as a DEM.
+    if (!DEMIndexOpener()) return fail(true);
+    CloseDEM(slot);
+    slot = 0;
+    DEMIndexOpener()(path);
+    return false;
+  }
+
+  // 7. The reader bound to the ending, or the chain.
+  const std::string& readPath = dem.DEMFileName;
+  tReadOutcome outcome = tReadOutcome::NotThisFormat;
+  const tDEMReaderInfo* reader = FindReaderForPath(readPath);
+  const bool tarGz = UpperCase(readPath).size() >= 6 &&
+                     UpperCase(readPath).compare(UpperCase(readPath).size() - 6, 6, "TAR.GZ") == 0;
+  if (tarGz) {
+    // A packed transfer goes to its own reader or nowhere: never to the
+    // gzip reader of single files.
+    bool ownReader = false;
+    if (reader)
+      for (const std::string& e : reader->extensions) ownReader = ownReader || e == "TAR.GZ";
+    if (ownReader && reader->read) outcome = reader->read(dem, readPath);
+  } else if (reader) {
+    if (reader->read) outcome = reader->read(dem, readPath);
+  } else {
+    for (const tDEMReaderInfo* r : ReaderChainFor(readPath)) {
+      if (r->identify && !r->identify(readPath)) continue;
+      if (!r->read) continue;
+      outcome = r->read(dem, readPath);
+      if (outcome != tReadOutcome::NotThisFormat) break;
+    }
+  }
+
+  // 8. Nothing read, or a reader that claimed success without the grid.
+  if (outcome != tReadOutcome::Loaded || (Flags().readGrid && !dem.HasGrid()))
+    return fail(true);
+
+  // 9. Set up and report.
+  dem.SetUpGeometry();
+  if (settings.ImportReports && !state.digitizationReport.empty())
+    ShowInfo("DEM digitization:\r" + state.digitizationReport);
+  LogLine("Opened DEM " + IntToText(slot) + "  " + dem.DEMName, true);
+  LogLine(state.digitizationReport);
+  return true;
+}
+
+}  // namespace tv

@@ -1,0 +1,331 @@
+#include "export/dted_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/dem_dataset.h"
+#include "core/open_dems.h"
+#include "geodesy/coord_text.h"
+#include "geodesy/datum.h"
+#include "shell/atomic_file.h"
+#include "shell/bytes.h"
+#include "shell/log.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+std::string Zeros(long long value, int width) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%0*lld", width, value);
+  return buf;
+}
+
+template <std::size_t N>
+void Put(std::array<std::uint8_t, N>& rec, std::size_t offset, const std::string& text) {
+  const std::size_t n = std::min(text.size(), N - std::min(offset, N));
+  std::memcpy(rec.data() + offset, text.data(), n);
+}
+
+template <std::size_t N>
+std::array<std::uint8_t, N> Blanks() {
+  std::array<std::uint8_t, N> rec;
+  rec.fill(' ');
+  return rec;
+}
+
+char Hemisphere(const tDMS& a, bool latitude) {
+  return latitude ? (a.negative ? 'S' : 'N') : (a.negative ? 'W' : 'E');
+}
+
+// A lat/long-based DEM on an ellipsoidal datum other than WGS84 (possible
+// when the working datum is not WGS84 outside the menu command) has its
+// positions converted, so the lattice always lies on WGS84.
+struct tDatumBridge {
+  bool active = false;
+  tDatumRecord wgs84, dem;
+  explicit tDatumBridge(const tDEMDataSet& d) {
+    const int di = d.DEMHeader.DatumIndex;
+    if (d.DEMProjection || di == kDatumSphere || di == kDatumRect || di == kDatumLamAzS ||
+        di == kDatumSinEl || d.DEMDatumRec.datumCode == "WGS84" || d.DEMDatumRec.datumCode.empty())
+      return;
+    DefineDatum("WGS84", d.DEMDatumRec.zone > 0 ? d.DEMDatumRec.zone : 1, wgs84);
+    dem = d.DEMDatumRec;
+    active = true;
+  }
+  void ToWGS84(double& lat, double& lon) const {
+    if (!active) return;
+    double a = lat, b = lon;
+    MolodenskyShift(lat, lon, a, b, dem, wgs84);
+    lat = a;
+    lon = b;
+  }
+  void FromWGS84(double& lat, double& lon) const {
+    if (!active) return;
+    double a = lat, b = lon;
+    MolodenskyShift(lat, lon, a, b, wgs84, dem);
+    lat = a;
+    lon = b;
+  }
+};
+
+// Lattice points computed from whole steps sit on grid points up to
+// rounding noise; snapping keeps them on the point itself.
+double Snap(double v) {
+  const double r = std::round(v);
+  return std::fabs(v - r) < 1e-6 ? r : v;
+}
+
+}  // namespace
+
+tDMS SplitDMS(double degrees, bool tenths) {
+  const long long per = tenths ? 10 : 1;
+  const long long total = std::llround(std::fabs(degrees) * 3600.0 * double(per));
+  tDMS a;
+  a.degrees = int(total / (3600 * per));
+  const long long rest = total % (3600 * per);
+  a.minutes = int(rest / (60 * per));
+  a.seconds = int(rest % (60 * per));
+  a.negative = degrees < 0 && total != 0;
+  return a;
+}
+
+std::string DTEDAngleField(double degrees, int degreeDigits, bool latitude) {
+  const tDMS a = SplitDMS(degrees);
+  return Zeros(a.degrees, degreeDigits) + Zeros(a.minutes, 2) + Zeros(a.seconds, 2) +
+         Hemisphere(a, latitude);
+}
+
+std::string DTEDAngleFieldTenths(double degrees, int degreeDigits, bool latitude) {
+  const tDMS a = SplitDMS(degrees, true);
+  return Zeros(a.degrees, degreeDigits) + Zeros(a.minutes, 2) + Zeros(a.seconds / 10, 2) + "." +
+         Zeros(a.seconds % 10, 1) + Hemisphere(a, latitude);
+}
+
+std::uint16_t EncodeDTEDElevation(double metres, bool missing) {
+  if (missing || !std::isfinite(metres)) return 0xFFFF;
+  const long long v = std::clamp<long long>(std::llround(metres), -32766, 32766);
+  return v < 0 ? std::uint16_t(0x8000 | std::uint16_t(-v)) : std::uint16_t(v);
+}
+
+tLatticeProblem PlanDTEDLattice(const tDEMDataSet& dem, int latIntervalTenths,
+                                int lonIntervalTenths, tDTEDLattice& l) {
+  if (latIntervalTenths <= 0 || lonIntervalTenths <= 0 || latIntervalTenths > kDTEDMaxFieldValue ||
+      lonIntervalTenths > kDTEDMaxFieldValue)
+    return tLatticeProblem::BadInterval;
+  l = tDTEDLattice{};
+  l.latIntervalTenths = latIntervalTenths;
+  l.lonIntervalTenths = lonIntervalTenths;
+  const tDatumBridge bridge(dem);
+  const double c = dem.DEMHeader.ColCount - 1, r = dem.DEMHeader.RowCount - 1;
+  const double xs[4] = {0, c, c, 0}, ys[4] = {0, 0, r, r};
+  double lats[4], lons[4];
+  for (int k = 0; k < 4; ++k) {
+    dem.GridToLatLong(xs[k], ys[k], lats[k], lons[k]);
+    bridge.ToWGS84(lats[k], lons[k]);
+  }
+  std::sort(lats, lats + 4);
+  std::sort(lons, lons + 4);
+  l.south = lats[0];
+  l.north = lats[3];
+  l.west = lons[0];
+  l.east = lons[3];
+  const long long cols =
+      std::llround((l.east - l.west) * 3600.0 / (lonIntervalTenths * 0.1)) + 1;
+  const long long rows =
+      std::llround((l.north - l.south) * 3600.0 / (latIntervalTenths * 0.1)) + 1;
+  if (rows > kDTEDMaxRowsRequested || rows > kDTEDMaxFieldValue)
+    return tLatticeProblem::TooManyRows;
+  if (cols > kDTEDMaxFieldValue) return tLatticeProblem::TooManyColumns;
+  l.lonLines = int(std::max<long long>(cols, 1));
+  l.latPoints = int(std::max<long long>(rows, 1));
+  l.originLat = std::round(l.south * 3600.0) / 3600.0;
+  l.originLong = std::round(l.west * 3600.0) / 3600.0;
+  return tLatticeProblem::None;
+}
+
+std::array<std::uint8_t, 80> BuildDTEDUHL(const tDTEDLattice& l) {
+  auto rec = Blanks<80>();
+  Put(rec, 0, "UHL1");
+  Put(rec, 4, DTEDAngleField(l.originLong, 3, false));
+  Put(rec, 12, DTEDAngleField(l.originLat, 3, true));
+  Put(rec, 20, Zeros(l.lonIntervalTenths, 4));
+  Put(rec, 24, Zeros(l.latIntervalTenths, 4));
+  Put(rec, 28, "0024");
+  Put(rec, 32, "U");
+  Put(rec, 47, Zeros(l.lonLines, 4));
+  Put(rec, 51, Zeros(l.latPoints, 4));
+  Put(rec, 55, "0");
+  return rec;
+}
+
+std::array<std::uint8_t, 648> BuildDTEDDSI(const tDTEDLattice& l) {
+  auto rec = Blanks<648>();
+  Put(rec, 0, "DSIU");
+  Put(rec, 59, "DTED1XXX XXX");
+  Put(rec, 87, "01A010100000000ZORVAN");
+  Put(rec, 126, "SPEXDLMS2008304MSLWGS84AS11      8701");
+  Put(rec, 185, DTEDAngleFieldTenths(l.originLat, 2, true));
+  Put(rec, 194, DTEDAngleFieldTenths(l.originLong, 3, false));
+  const double cornerLat[4] = {l.south, l.north, l.north, l.south};  // SW, NW, NE, SE
+  const double cornerLong[4] = {l.west, l.west, l.east, l.east};
+  for (int k = 0; k < 4; ++k) {
+    Put(rec, 204 + 15 * std::size_t(k), DTEDAngleField(cornerLat[k], 2, true));
+    Put(rec, 211 + 15 * std::size_t(k), DTEDAngleField(cornerLong[k], 3, false));
+  }
+  Put(rec, 264, "0000000.0");
+  Put(rec, 273, Zeros(l.latIntervalTenths, 4));
+  Put(rec, 277, Zeros(l.lonIntervalTenths, 4));
+  Put(rec, 281, Zeros(l.lonLines, 4));
+  Put(rec, 285, Zeros(l.latPoints, 4));
+  Put(rec, 289, "00");
+  Put(rec, 291, " SOFTWARE INTERPLOATED BY KARTOVEX/PENDRAXIS II");
+  return rec;
+}
+
+std::array<std::uint8_t, 2700> BuildDTEDACC() {
+  auto rec = Blanks<2700>();
+  Put(rec, 0, "ACC0027002400150015");
+  Put(rec, 55, "00");
+  return rec;
+}
+
+void FillDTEDRecord(int index, const std::vector<std::uint16_t>& words,
+                    std::vector<std::uint8_t>& record) {
+  const std::size_t n = words.size();
+  record.resize(2 * n + 12);
+  std::uint8_t* p = record.data();
+  p[0] = 0xAA;
+  p[1] = std::uint8_t(index >> 16);
+  p[2] = std::uint8_t(index >> 8);
+  p[3] = std::uint8_t(index);
+  bytes::PutU16BE(p + 4, std::uint16_t(index));
+  bytes::PutU16BE(p + 6, 0);
+  for (std::size_t i = 0; i < n; ++i) bytes::PutU16BE(p + 8 + 2 * i, words[i]);
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < 2 * n + 8; ++i) sum += p[i];
+  p[2 * n + 8] = std::uint8_t(sum >> 24);
+  p[2 * n + 9] = std::uint8_t(sum >> 16);
+  p[2 * n + 10] = std::uint8_t(sum >> 8);
+  p[2 * n + 11] = std::uint8_t(sum);
+}
+
+int ProposedDTEDInterval(const tDEMDataSet& dem) {
+  const tDEMHeader& h = dem.DEMHeader;
+  if (!h.IsLatLongBased() || !XYUnitIsAngular(h.XYUnits)) return 30;
+  const double perDegree = XYUnitsPerDegree(h.XYUnits);
+  const long long tenths = std::llround(h.SpacingY * 36000.0 / perDegree);
+  return int(std::clamp<long long>(tenths, 1, kDTEDMaxFieldValue));
+}
+
+bool WriteDTEDFile(const tDEMDataSet& dem, const tDTEDLattice& l, const std::string& fileName) {
+  AtomicFile out(fileName);
+  if (!out.IsOpen()) {
+    ShowInfo("Cannot create " + fileName);
+    return false;
+  }
+  const auto uhl = BuildDTEDUHL(l);
+  const auto dsi = BuildDTEDDSI(l);
+  const auto acc = BuildDTEDACC();
+  out.Write(uhl.data(), uhl.size());
+  out.Write(dsi.data(), dsi.size());
+  out.Write(acc.data(), acc.size());
+
+  const tDatumBridge bridge(dem);
+  const double lonStep = l.lonIntervalTenths * 0.1 / 3600.0;
+  const double latStep = l.latIntervalTenths * 0.1 / 3600.0;
+  const double lastCol = dem.DEMHeader.ColCount - 1, lastRow = dem.DEMHeader.RowCount - 1;
+  std::vector<std::uint16_t> words(std::size_t(l.latPoints));
+  std::vector<std::uint8_t> record;
+  StartProgress("Creating DTED");
+  for (int k = 0; k < l.lonLines; ++k) {
+    if (k % 25 == 0) SetProgress(double(k) / l.lonLines);
+    const double lon = l.west + k * lonStep;
+    for (int i = 0; i < l.latPoints; ++i) {
+      double lat = l.south + i * latStep, lo = lon;
+      bridge.FromWGS84(lat, lo);
+      double x = 0, y = 0, z = kMissingElev;
+      dem.LatLongToGrid(lat, lo, x, y);
+      bool have = false;
+      if (dem.InsideGrid(x, y)) {
+        x = std::clamp(Snap(x), 0.0, lastCol);
+        y = std::clamp(Snap(y), 0.0, lastRow);
+        have = dem.ElevAtPosition(x, y, z) && z < kMissingThreshold;
+      }
+      words[std::size_t(i)] = EncodeDTEDElevation(z, !have);
+    }
+    FillDTEDRecord(k, words, record);
+    out.Write(record.data(), record.size());
+  }
+  EndProgress();
+  if (!out.Commit()) {
+    ShowInfo("Cannot write " + fileName + "\r" + out.Error());
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The four-digit fields take 1..9999 tenths; other answers are refused and
+// asked again.
+void AskInterval(const std::string& prompt, std::int32_t& value) {
+  for (;;) {
+    AskInt32(prompt, value);
+    if (value >= 1 && value <= kDTEDMaxFieldValue) return;
+    ShowInfo("Interval must be 1 to " + IntToText(kDTEDMaxFieldValue) + " tenths of a second");
+    Session().RejectInput("Input Integer", prompt, IntToText(value));
+  }
+}
+
+}  // namespace
+
+tWriteOutcome ExportDEMAsDTED(tDEMDataSet& dem, std::string& fileName) {
+  std::int32_t latInterval = ProposedDTEDInterval(dem);
+  AskInterval(kDTEDLatIntervalPrompt, latInterval);
+  std::int32_t lonInterval = latInterval;
+  AskInterval(kDTEDLongIntervalPrompt, lonInterval);
+
+  tDTEDLattice lattice;
+  switch (PlanDTEDLattice(dem, latInterval, lonInterval, lattice)) {
+    case tLatticeProblem::None: break;
+    case tLatticeProblem::TooManyColumns:
+      ShowInfo("Too many columns requested");
+      return tWriteOutcome::Failed;
+    case tLatticeProblem::TooManyRows:
+    case tLatticeProblem::BadInterval:
+      ShowInfo("Too many rows requested");
+      return tWriteOutcome::Failed;
+  }
+
+  if (fileName.empty()) {
+    std::string name = Paths().demFolder;
+    if (!SaveFileDialog(kDTEDSaveCaption, kDTEDSaveFilter, name)) return tWriteOutcome::Cancelled;
+    fileName = name;
+  }
+  LogLine("Saving DTED format (" + fileName + "), SW corner (WGS84): " +
+          LatLongText(1, lattice.originLat, lattice.originLong));
+  return WriteDTEDFile(dem, lattice, fileName) ? tWriteOutcome::Written : tWriteOutcome::Failed;
+}
+
+void RegisterDTEDWriter() {
+  tDEMWriterInfo info;
+  info.item = -1;
+  info.caption = "DEM in DTED format";
+  info.memoText = " exported in DTED format";
+  info.cliName = "dted";
+  info.extensions = {".DT0", ".DT1", ".DT2"};
+  info.write = [](int slot, std::string& outputFileName) {
+    tDEMDataSet* dem = OpenDEMs(slot);
+    if (!dem || !dem->HasGrid()) return tWriteOutcome::Failed;
+    return ExportDEMAsDTED(*dem, outputFileName);
+  };
+  RegisterDEMWriter(std::move(info));
+}
+
+}  // namespace tv

@@ -1,0 +1,81 @@
+#include "export/export_dispatcher.h"
+
+#include "core/dem_dataset.h"
+#include "core/open_dems.h"
+#include "shell/log.h"
+#include "shell/session.h"
+#include "shell/text.h"
+
+namespace tv {
+
+const std::vector<std::string>& ExportFormatCaptions() {
+  static const std::vector<std::string> captions = {
+      "KARTOVEX format",
+      "USGS ASCII format",
+      "ASCII XYZ format, UTM",
+      "ASCII XYZ format, Lat/Long",
+      "ASCII XYZ format, Long/Lat",
+      "ASCII MGRS",
+      "ASCII ARC/Info Generate",
+      "3D DXF format (squares, UTM)",
+      "3D DXF format (triangles, UTM)",
+      "3D OBJ format",
+      "16 bit BSQ",
+      "3D DXF format (squares, lat/long)",
+      "3D DXF format (triangles, lat/long)",
+  };
+  return captions;
+}
+
+int& LastExportFormat() {
+  static int item = 0;
+  return item;
+}
+
+bool PickExportFormat(int& item) {
+  std::vector<DialogField> fields = {{kPickFormatField, IntToText(item)}};
+  if (!RunDialog(kPickFormatDialog, fields)) return false;
+  const std::string chosen = Trim(FieldValue(fields, kPickFormatField, IntToText(item)));
+  std::int32_t n = -1;
+  if (!TextToInt32(chosen, n)) {
+    // A caption or a short format name serves as well as a number.
+    const auto& captions = ExportFormatCaptions();
+    for (std::size_t i = 0; i < captions.size(); ++i)
+      if (UpperCase(captions[i]) == UpperCase(chosen)) n = std::int32_t(i);
+    if (const tDEMWriterInfo* w = FindWriterByName(chosen)) n = w->item;
+  }
+  item = n;
+  return true;
+}
+
+tWriteOutcome RunExportWriter(const tDEMWriterInfo& writer, int slot, std::string& fileName) {
+  tDEMDataSet* dem = OpenDEMs(slot);
+  const std::string name = dem ? dem->DEMName : std::string();
+  tWriteOutcome outcome = writer.write(slot, fileName);
+  // Only a file that is really there is reported as saved.
+  if (outcome == tWriteOutcome::Written)
+    AddMessage(name + writer.memoText + (writer.item == 0 ? fileName : std::string()));
+  return outcome;
+}
+
+void ExportDEMDispatcher(int slot) {
+  RegisterExportWriters();
+  int item = LastExportFormat();
+  const bool chosen = PickExportFormat(item);
+  OutputFileName().clear();
+  if (chosen) {
+    const tDEMWriterInfo* writer = item >= 0 && item <= 12 ? FindWriterByItem(item) : nullptr;
+    if (!writer || !writer->write) {
+      ShowInfo("not implemented yet");
+    } else {
+      LastExportFormat() = item;
+      RunExportWriter(*writer, slot, OutputFileName());
+    }
+  }
+  LogLine("Closing pick format form", true);
+  LogLine("Closed pick format form", true);
+  CloseAllDEMs();
+  LogLine("All done", true);
+}
+
+}  // namespace tv

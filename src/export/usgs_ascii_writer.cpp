@@ -1,0 +1,281 @@
+#include "export/usgs_ascii_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+
+#include "core/dem_dataset.h"
+#include "core/open_dems.h"
+#include "export/usgs_text_fields.h"
+#include "shell/atomic_file.h"
+#include "shell/log.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+constexpr std::size_t kRecordSize = 1024;
+// Missing cells as the USGS standard and other readers know them; the reader
+// here takes it as missing too.
+constexpr int kUSGSVoid = -32767;
+
+class tRecord {
+public:
+  tRecord() { Clear(); }
+  void Clear() { bytes_.fill(' '); }
+  // `text` at 1-based byte `position`, cut at the record's end.
+  void Put(int position, const std::string& text) {
+    std::size_t at = std::size_t(position - 1);
+    if (at >= kRecordSize) return;
+    std::memcpy(bytes_.data() + at, text.data(), std::min(text.size(), kRecordSize - at));
+  }
+  // An I6 field written in place: the profile loop runs once per cell.
+  void PutI6(int position, int value) {
+    char* out = bytes_.data() + (position - 1);
+    unsigned magnitude = unsigned(value < 0 ? -value : value);
+    int i = 5;
+    do {
+      out[i--] = char('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0 && i >= 0);
+    if (value < 0 && i >= 0) out[i--] = '-';
+    while (i >= 0) out[i--] = ' ';
+  }
+  const char* Data() const { return bytes_.data(); }
+
+private:
+  std::array<char, kRecordSize> bytes_;
+};
+
+// How the DEM's units go into the file: ground unit code and the factor that
+// turns a spacing in XYUnits into that unit; elevation unit code and the z
+// resolution that turns stored values into it.
+struct tUnits {
+  std::string groundCode;  // "" leaves the field blank
+  double spacingFactor = 1;
+  std::string elevCode;
+  double zResolution = 1;
+};
+
+tUnits UnitsOf(const tDEMDataSet& dem) {
+  const tDEMHeader& h = dem.DEMHeader;
+  tUnits u;
+  switch (h.XYUnits) {
+    case kXYMeters: u.groundCode = "2"; break;
+    case kXYFeet: u.groundCode = "1"; break;
+    case kXYArcSeconds: u.groundCode = "3"; break;
+    // Finer arc-second units are written in arc-seconds, the unit of the
+    // format, so the spacing becomes a fraction (0.5 for five tenths).
+    case kXYTenthArcSec: u.groundCode = "3"; u.spacingFactor = 0.1; break;
+    case kXYHundredthArcSec: u.groundCode = "3"; u.spacingFactor = 0.01; break;
+    default: break;
+  }
+  switch (h.ZUnits) {
+    case 0: u.elevCode = "2"; break;
+    case 1: u.elevCode = "1"; break;
+    // Decimetres and centimetres are metres at a finer z resolution: other
+    // readers then get metres, and the reader here restores the stored unit.
+    case 5: u.elevCode = "2"; u.zResolution = 0.1; break;
+    case 9: u.elevCode = "2"; u.zResolution = 0.01; break;
+    case 8: u.elevCode = "1"; u.zResolution = 0.1; break;
+    default: break;
+  }
+  return u;
+}
+
+// Horizontal datum code of the file. Loading moved the corner into the
+// working datum, so ellipsoidal grids are labelled with that datum, as the
+// native writer labels them.
+std::string DatumField(const tDEMDataSet& dem) {
+  std::uint8_t index = dem.DEMHeader.DatumIndex;
+  if (index <= kDatumNAD83 || index == kDatumPUR) index = DatumIndexOfCode(Settings().PrimaryDatumCode);
+  switch (index) {
+    case kDatumWGS72: return " 2";
+    case kDatumWGS84: return " 3";
+    case kDatumNAD27: return " 1";
+    case kDatumNAD83: return " 4";
+    default: return "";
+  }
+}
+
+// Position of grid point (col, row) in the file's ground units.
+void PointPosition(const tDEMDataSet& dem, const tUnits& u, int col, int row, double& x, double& y) {
+  const tDEMHeader& h = dem.DEMHeader;
+  if (h.IsLatLongBased()) {
+    const double sx = h.SpacingX * 3600.0 / dem.UnitsPerDegree;
+    const double sy = h.SpacingY * 3600.0 / dem.UnitsPerDegree;
+    x = dem.SWLong * 3600 + col * sx;
+    y = dem.SWLat * 3600 + row * sy;
+  } else {
+    x = double(h.SWCornerX) + double(col) * h.SpacingX;
+    y = double(h.SWCornerY) + double(row) * h.SpacingY;
+  }
+}
+
+void WriteRecordA(const tDEMDataSet& dem, const tUnits& u, tRecord& r) {
+  const tDEMHeader& h = dem.DEMHeader;
+  r.Clear();
+  r.Put(1, (dem.DEMName + " converted with ZORVAN Quillets Tolvane").substr(0, 144));
+  const int level = dem.USGSLevel == 2 || dem.USGSLevel == 3 ? dem.USGSLevel : 1;
+  r.Put(145, IField(level, 6));
+  r.Put(151, IField(1, 6));
+  r.Put(157, IField(h.IsLatLongBased() ? 0 : 1, 6));
+  r.Put(163, IField(h.UTMZone, 6));
+  for (int i = 0; i < 15; ++i) r.Put(169 + 24 * i, DField(0));
+  if (!u.groundCode.empty()) r.Put(529, IField(std::stol(u.groundCode), 6));
+  if (!u.elevCode.empty()) r.Put(535, IField(std::stol(u.elevCode), 6));
+  r.Put(541, IField(4, 6));
+
+  const int lastCol = std::max(h.ColCount - 1, 0), lastRow = std::max(h.RowCount - 1, 0);
+  const int corners[4][2] = {{0, 0}, {0, lastRow}, {lastCol, lastRow}, {lastCol, 0}};
+  std::string cornerLog;
+  for (int i = 0; i < 4; ++i) {
+    double x = 0, y = 0;
+    PointPosition(dem, u, corners[i][0], corners[i][1], x, y);
+    r.Put(547 + 48 * i, DField(x));
+    r.Put(571 + 48 * i, DField(y));
+    cornerLog += RealToText(x, 14, 2) + RealToText(y, 14, 2);
+  }
+  if (h.IsLatLongBased()) {
+    LogLine("SW corner: " + RealToText(dem.SWLat, -12, 6) + " " + RealToText(dem.SWLong, -12, 6));
+    LogLine("Corners (sec):" + cornerLog);
+  }
+  r.Put(739, DField(h.ElevMin * u.zResolution));
+  r.Put(763, DField(h.ElevMax * u.zResolution));
+  r.Put(787, DField(0));
+  r.Put(811, IField(0, 6));
+  r.Put(817, EField(h.SpacingX * u.spacingFactor));
+  r.Put(829, EField(h.SpacingY * u.spacingFactor));
+  r.Put(841, EField(u.zResolution));
+  r.Put(853, IField(1, 6));
+  r.Put(859, IField(h.ColCount, 6));
+  r.Put(891, DatumField(dem));
+}
+
+// Streams the file record by record into `sink`; false when the sink fails
+// or an abort was requested.
+bool WriteRecords(tDEMDataSet& dem, const std::function<bool(const char*)>& sink) {
+  const tDEMHeader& h = dem.DEMHeader;
+  const tUnits u = UnitsOf(dem);
+  tRecord r;
+  WriteRecordA(dem, u, r);
+  if (!sink(r.Data())) return false;
+
+  StartProgress("Exporting");
+  const int cols = h.ColCount, rows = h.RowCount;
+  for (int j = 1; j <= cols; ++j) {
+    SetProgress(double(j) / cols);
+    const std::vector<std::int16_t>& column = dem.Columns[std::size_t(j - 1)];
+    int first = -1, last = -1;
+    for (int i = 0; i < rows; ++i)
+      if (column[std::size_t(i)] != kMissingElev) {
+        if (first < 0) first = i;
+        last = i;
+      }
+    LogLine(IntToText(j, 5) + IntToText(first, 8) + IntToText(last, 8));
+    // Geographic profiles always start at the southern row, where readers
+    // put them; a column without values is still written, all void, so that
+    // every reader sees ColCount profiles.
+    if (h.IsLatLongBased() || first < 0) {
+      first = 0;
+      last = rows - 1;
+    }
+    int lo = 32767, hi = -32768;
+    for (int i = first; i <= last; ++i) {
+      const std::int16_t v = column[std::size_t(i)];
+      if (v == kMissingElev) continue;
+      lo = std::min<int>(lo, v);
+      hi = std::max<int>(hi, v);
+    }
+    if (lo > hi) lo = hi = 0;
+    double x = 0, y = 0;
+    PointPosition(dem, u, j - 1, first, x, y);
+    r.Clear();
+    r.Put(1, IField(1, 6) + IField(j, 6));
+    r.Put(13, IField(last - first + 1, 6) + IField(1, 6));
+    r.Put(25, DField(x));
+    r.Put(49, DField(y));
+    r.Put(73, DField(0));
+    r.Put(97, DField(lo * u.zResolution));
+    r.Put(121, DField(hi * u.zResolution));
+    int position = 145;
+    bool pending = false;
+    for (int i = first; i <= last; ++i) {
+      const std::int16_t v = column[std::size_t(i)];
+      r.PutI6(position, v == kMissingElev ? kUSGSVoid : int(v));
+      pending = true;
+      if (position >= 1015) {
+        if (!sink(r.Data())) return false;
+        r.Clear();
+        position = 1;
+        pending = false;
+      } else {
+        position += 6;
+      }
+    }
+    if (pending && !sink(r.Data())) return false;
+  }
+
+  r.Clear();
+  for (int i = 0; i < 10; ++i) r.Put(1 + 6 * i, IField(0, 6));
+  return sink(r.Data());
+}
+
+}  // namespace
+
+std::string USGSASCIIBytes(tDEMDataSet& dem) {
+  std::string out;
+  WriteRecords(dem, [&](const char* rec) {
+    out.append(rec, kRecordSize);
+    return true;
+  });
+  EndProgress();
+  return out;
+}
+
+tWriteOutcome WriteUSGSASCII(int slot, std::string& fileName) {
+  tDEMDataSet* dem = OpenDEMs(slot);
+  LogLine("Starting USGS ASCII save", true);
+  if (!dem || !dem->HasGrid()) {
+    ShowInfo("No DEM to export");
+    return tWriteOutcome::Failed;
+  }
+  if (fileName.empty()) {
+    std::string chosen = Settings().DEMDirectory;
+    if (!SaveFileDialog("USGS ASCII format DEM", "DEM|*.DEM", chosen)) return tWriteOutcome::Cancelled;
+    fileName = chosen;
+  }
+  AddMessage("   in file " + fileName);
+  AtomicFile file(fileName);
+  if (!file.IsOpen()) {
+    ShowInfo("Cannot create " + fileName + "\r" + file.Error());
+    return tWriteOutcome::Failed;
+  }
+  dem->SetUpGeometry();
+  const bool ok = WriteRecords(*dem, [&](const char* rec) { return file.Write(rec, kRecordSize); });
+  EndProgress();
+  if (!ok || !file.Commit()) {
+    ShowInfo("Could not write " + fileName + "\r" + file.Error());
+    return tWriteOutcome::Failed;
+  }
+  LogLine("Ending USGS ASCII save", true);
+  return tWriteOutcome::Written;
+}
+
+void RegisterUSGSAsciiWriter() {
+  tDEMWriterInfo w;
+  w.item = 1;
+  w.caption = "USGS ASCII format";
+  w.memoText = " saved in USGS ASCII  format.";
+  w.cliName = "usgs";
+  w.write = WriteUSGSASCII;
+  RegisterDEMWriter(std::move(w));
+}
+
+}  // namespace tv

@@ -1,0 +1,45 @@
+// The table of DEM writers. The export dispatcher offers the writers that
+// have a dialog item, in item order; the batch tool finds any writer by its
+// short format name. Each writer family registers itself once through
+// RegisterExportWriters() (writer_registry.cpp lists them).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+// What a writer did.
+enum class tWriteOutcome {
+  Written,    // the file is complete and in place
+  Cancelled,  // the user cancelled a dialog; nothing was written
+  Failed,     // an error was reported; no partial file was left behind
+};
+
+struct tDEMWriterInfo {
+  // Item of the "DEM output Format" dialog (0..12), or -1 for a writer with
+  // its own command (DTED).
+  int item = -1;
+  std::string caption;   // the dialog's item text, e.g. "USGS ASCII format"
+  std::string memoText;  // message-list text after the DEM's name
+  std::string cliName;   // stable short name: "native", "usgs", "dted", ...
+  // Upper-case endings that suggest this writer to `tolvane-cli convert`
+  // when no --format is given (e.g. {".DT0", ".DT1", ".DT2"}).
+  std::vector<std::string> extensions;
+  // Writes the DEM of `slot` to `outputFileName`, asking for a name when it
+  // is empty (the chosen name is returned in it).
+  std::function<tWriteOutcome(int slot, std::string& outputFileName)> write;
+};
+
+void RegisterDEMWriter(tDEMWriterInfo writer);
+// Registers every writer family of the program; idempotent.
+void RegisterExportWriters();
+const std::vector<tDEMWriterInfo>& RegisteredWriters();
+const tDEMWriterInfo* FindWriterByItem(int item);
+const tDEMWriterInfo* FindWriterByName(const std::string& cliName);
+
+// The main window's output file name: empty means "ask".
+std::string& OutputFileName();
+
+}  // namespace tv

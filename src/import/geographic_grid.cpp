@@ -1,0 +1,19 @@
+#include "import/geographic_grid.h"
+
+#include "core/dem_dataset.h"
+#include "geodesy/datum.h"
+
+namespace tv {
+
+void SetGeographicGrid(tDEMDataSet& dem) {
+  tDEMHeader& h = dem.DEMHeader;
+  h.GridKind = kLatLongBasedGrid;
+  h.ZUnits = 0;
+  h.UTMZone = std::uint8_t(UTMZoneOfLongitude(dem.SWLong + 0.05));
+  if (h.XYUnits == kXYArcSeconds) dem.UnitsPerDegree = 3600;
+  if (h.XYUnits == kXYTenthArcSec) dem.UnitsPerDegree = 36000;
+  dem.LatExtent = (h.RowCount - 1) * double(dem.GridStepY) / dem.UnitsPerDegree;
+  dem.LongExtent = (h.ColCount - 1) * double(dem.GridStepX) / dem.UnitsPerDegree;
+}
+
+}  // namespace tv

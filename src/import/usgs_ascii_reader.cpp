@@ -1,0 +1,471 @@
+#include "import/usgs_ascii_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "core/dem_dataset.h"
+#include "import/geographic_grid.h"
+#include "import/gzip_file.h"
+#include "import/usgs_number_stream.h"
+#include "shell/flags.h"
+#include "shell/log.h"
+#include "shell/paths.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+constexpr double kFeetToMetres = 0.3048;
+constexpr int kLargeRowCount = kMaxDEMRows + 1;  // "too large" for AllocateGrid
+
+// What record A tells the profile pass.
+struct tRecordAState {
+  bool lineBreaks = false;
+  bool centimetres = false;  // "p secN" in columns 136-141
+  bool feet = false;         // ground coordinates converted from feet
+  bool divideByTen = false;  // z resolution 0.1 with values above 3199
+  // Stored values are kept in tenths or hundredths of the elevation unit;
+  // a profile's datum elevation is scaled the same way.
+  int datumScale = 1;
+  // Any other z resolution: each value becomes value x zResolution plus the
+  // datum elevation, stored in tenths (valueScale 10) when the extremes allow.
+  double zResolution = 0;
+  int valueScale = 1;
+  bool geographic = false;
+  long level = 0;
+  double minX = 2147483647, maxX = -2147483647, minY = 2147483647, maxY = -2147483647;
+  long headerBytes = 1024;  // where the profiles start without line breaks
+};
+
+bool Near(double a, double b) { return std::fabs(a - b) < 0.00001; }
+
+std::int16_t ClampInt16(double v) {
+  if (!(v >= -32768)) return -32768;
+  if (v > 32767) return 32767;
+  return std::int16_t(std::lround(v));
+}
+
+std::int16_t ClampCount(double v) {
+  if (!(v >= -32768)) return -32768;
+  if (v > 32767) return 32767;
+  return std::int16_t(std::lround(v));
+}
+
+std::string Printable(std::string s) {
+  for (char& c : s)
+    if (c == '\r' || c == '\n' || c == 0) c = ' ';
+  return s;
+}
+
+// A grid whose points are not on multiples of the spacing (as other
+// programs write them) keeps its own phase: the corner moves to the first
+// grid point at or past the corner extreme that lies on the profiles' grid.
+// Snapping such a grid to multiples would shift every cell and drop a row.
+bool AlignToProfiles(std::int32_t& corner, double point, double minimum, double step) {
+  const double off = std::remainder(point - corner, step);
+  if (!(std::fabs(off) > 0.01 * step)) return false;
+  const double k = std::ceil((minimum - point) / step - 1e-6);
+  corner = std::int32_t(std::lround(std::clamp(point + k * step, -2e9, 2e9)));
+  return true;
+}
+
+void RefuseFile(const std::string& why) {
+  LoaderState().failureReason = why;
+  LogLine(why);
+}
+
+// Rows between the extreme corners, as record A step 14 counts them.
+int RowsBetween(const tRecordAState& st, double step) {
+  double rows = std::round((st.maxY - st.minY) / step) + 1;
+  if (!(rows >= 1)) return 0;
+  return rows > kMaxDEMRows ? kLargeRowCount : int(rows);
+}
+
+// Record A: fills the header and the working state. NotThisFormat when the
+// bytes fail the validity test; Failed for a record A that is this format
+// but cannot describe a grid.
+tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::string& recordIn,
+                             tRecordAState& st) {
+  tDEMHeader& h = dem.DEMHeader;
+  std::string rec = recordIn;
+  LogLine("Reading logical record A");
+  LogLine("----v----X----v----X----v----X----v----X----v----X----v----X----v----X----v----X----v----X----v----X");
+  for (int i = 0; i < 10; ++i) LogLine(Printable(rec.substr(std::size_t(i) * 100, 100)));
+  LogLine(Printable(rec.substr(1000, 24)));
+  LogLine("");
+
+  st.lineBreaks = rec.find_first_of("\r\n") != std::string::npos;
+  st.centimetres = rec.compare(135, 6, "p secN") == 0;
+
+  const char kind = rec[161];
+  if (kind == '0') h.GridKind = kLatLongBasedGrid;
+  if (kind == '1') h.GridKind = kUTMBasedGrid;
+  const char groundUnit = rec[533];
+  if (groundUnit == '1') h.XYUnits = kXYFeet;
+  if (groundUnit == '2') h.XYUnits = kXYMeters;
+  if (groundUnit == '3') h.XYUnits = kXYArcSeconds;
+
+  st.level = FixedFieldInt(rec, 145, 150);
+  LogLine(std::string("DEM type (0/1): ") + kind);
+  LogLine(std::string("Data Spacing (2/3): ") + groundUnit);
+  LogLine("DEM level: " + IntToText(st.level));
+  const long pattern = FixedFieldInt(rec, 151, 156);
+  const long system = FixedFieldInt(rec, 157, 162);
+  if (st.level < 1 || st.level > 3 || pattern < 1 || pattern > 2 || system < 0 || system > 20)
+    return tReadOutcome::NotThisFormat;
+
+  // The corners, with every "D" exponent turned into "E" in the kept copy.
+  auto realField = [&](int first, int last) {
+    for (int c = first; c <= last; ++c)
+      if (rec[std::size_t(c - 1)] == 'D') rec[std::size_t(c - 1)] = 'E';
+    return FixedFieldReal(rec, first, last);
+  };
+  for (int i = 0; i < 4; ++i) {
+    double x = realField(547 + 48 * i, 570 + 48 * i);
+    double y = realField(571 + 48 * i, 594 + 48 * i);
+    st.minX = std::min(st.minX, x);
+    st.maxX = std::max(st.maxX, x);
+    st.minY = std::min(st.minY, y);
+    st.maxY = std::max(st.maxY, y);
+  }
+  st.geographic = h.GridKind == kLatLongBasedGrid;
+  if (st.geographic) {
+    dem.SWLat = st.minY / 3600;
+    dem.SWLong = st.minX / 3600;
+    std::string name = (st.minY > 0 ? "N" : "S") + RealToText(std::fabs(dem.SWLat), 2, 0) +
+                       (st.minX > 0 ? "E" : "W") + RealToText(std::fabs(dem.SWLong), 3, 0) + "@";
+    name.resize(8, ' ');
+    if (dem.SWLat < 0) name[0] = 'S';
+    if (dem.SWLong > 0) name[3] = 'E';
+    for (char& c : name)
+      if (c == ' ') c = '0';
+    dem.DEMName = name;
+  }
+
+  h.UTMZone = std::uint8_t(std::clamp<long>(FixedFieldInt(rec, 163, 168), 0, 255));
+  const long elevUnit = FixedFieldInt(rec, 535, 540);
+  if (elevUnit == 1) h.ZUnits = 1;
+  if (elevUnit == 2) h.ZUnits = 0;
+  if (st.centimetres) {
+    h.ZUnits = 9;
+    st.datumScale = 100;
+  }
+
+  h.ElevMin = ClampInt16(realField(739, 762));
+  const double maxElev = realField(763, 786);
+  h.ElevMax = maxElev > 32767 ? std::int16_t(32767) : ClampInt16(maxElev);
+
+  if (FixedFieldInt(rec, 811, 816) == 1) LogLine("Record C present");
+
+  double xRes = realField(817, 828);
+  double yRes = realField(829, 840);
+  LogLine("LongInterval:" + RealToText(xRes, 12, 2));
+  LogLine("LatInterval:" + RealToText(yRes, 13, 2));
+  // A spacing of 0 would divide by zero in every step below; one outside a
+  // byte cannot be held by the header.
+  if (!(std::round(xRes) >= 1 && std::round(xRes) <= 255 && std::round(yRes) >= 1 &&
+        std::round(yRes) <= 255)) {
+    RefuseFile("USGS DEM spacing " + RealToText(xRes, -12, -6) + " x " +
+               RealToText(yRes, -12, -6) + " cannot be held (whole units 1 to 255 only)");
+    return tReadOutcome::Failed;
+  }
+  h.SpacingX = std::uint8_t(std::lround(xRes));
+  h.SpacingY = std::uint8_t(std::lround(yRes));
+  dem.GridStepX = h.SpacingX;
+  dem.GridStepY = h.SpacingY;
+
+  if (st.geographic) {
+    h.SWCornerX = std::int32_t(std::lround(std::clamp(st.minX, -2147483647.0, 2147483647.0)));
+    h.SWCornerY = std::int32_t(std::lround(std::clamp(st.minY, -2147483647.0, 2147483647.0)));
+  } else {
+    auto snap = [](double minimum, int step) {
+      double v = double(std::llround(std::clamp(minimum, -2e9, 2e9)) / step * step);
+      if (v < minimum) v += step;
+      return std::int32_t(v);
+    };
+    h.SWCornerX = snap(st.minX, h.SpacingX);
+    h.SWCornerY = snap(st.minY, h.SpacingY);
+  }
+  if (h.XYUnits == kXYFeet) {
+    auto toMetres = [](double v) { return std::round(v * kFeetToMetres); };
+    h.SWCornerX = std::int32_t(toMetres(h.SWCornerX));
+    h.SWCornerY = std::int32_t(toMetres(h.SWCornerY));
+    st.minX = toMetres(st.minX);
+    st.maxX = toMetres(st.maxX);
+    st.minY = toMetres(st.minY);
+    st.maxY = toMetres(st.maxY);
+    xRes = toMetres(xRes);
+    yRes = toMetres(yRes);
+    if (xRes < 1 || yRes < 1) {
+      RefuseFile("USGS DEM spacing in feet is below one metre");
+      return tReadOutcome::Failed;
+    }
+    h.SpacingX = std::uint8_t(std::min(xRes, 255.0));
+    h.SpacingY = std::uint8_t(std::min(yRes, 255.0));
+    dem.GridStepX = h.SpacingX;
+    dem.GridStepY = h.SpacingY;
+    h.XYUnits = kXYMeters;
+    st.feet = true;
+  }
+
+  h.RowCount = std::int16_t(RowsBetween(st, dem.GridStepY));
+  h.ColCount = ClampCount(double(FixedFieldInt(rec, 859, 864)));
+
+  const double zRes = realField(841, 852);
+  if (Near(zRes, 0.1)) {
+    if (h.ElevMax > 3199) {
+      st.divideByTen = true;
+    } else {
+      if (h.ZUnits == 1) h.ZUnits = 8;
+      if (h.ZUnits == 0) h.ZUnits = 5;
+      st.datumScale = 10;
+    }
+  } else if (Near(zRes, 0.01) && h.ZUnits == 0) {
+    // Hundredths of a metre are centimetres, the unit such a file holds.
+    h.ZUnits = 9;
+    st.datumScale = 100;
+  } else if (zRes > 0 && !Near(zRes, 1) && !st.centimetres) {
+    // Values in steps of some other size: stored as plain elevations (in
+    // tenths when record A's extremes fit), not as raw step counts.
+    st.zResolution = zRes;
+    if (std::max(std::fabs(double(h.ElevMax)), std::fabs(double(h.ElevMin))) <= 3199) {
+      st.valueScale = 10;
+      st.datumScale = 10;
+      if (h.ZUnits == 1) h.ZUnits = 8;
+      if (h.ZUnits == 0) h.ZUnits = 5;
+    }
+  }
+
+  if (rec[864] == '\n' || rec[865] == '\n') {
+    h.DatumIndex = kDatumNAD27;
+    st.headerBytes = 865;
+    if (file) {
+      std::fseek(file, 0, SEEK_SET);
+      char skip[865];
+      if (std::fread(skip, 1, sizeof(skip), file) != sizeof(skip)) return tReadOutcome::NotThisFormat;
+    }
+  } else {
+    const char datum = rec[891];
+    LogLine(std::string("Datum code: ") + datum);
+    switch (datum) {
+      case ' ': h.DatumIndex = system != 0 ? kDatumNAD27 : kDatumWGS72; break;
+      case '1': h.DatumIndex = kDatumNAD27; break;
+      case '2': h.DatumIndex = kDatumWGS72; break;
+      case '3': h.DatumIndex = kDatumWGS84; break;
+      case '4':
+      case '7': h.DatumIndex = kDatumNAD83; break;
+      default: h.DatumIndex = kDatumNAD27;
+    }
+    (void)FixedFieldInt(rec, 871, 875);
+  }
+  h.SetDatumCode(Settings().PrimaryDatumCode);
+
+  LoaderState().digitizationReport = rec.substr(0, 40) + " Level" + IntToText(st.level, 2);
+  dem.USGSLevel = std::int32_t(st.level);
+
+  if (st.geographic) {
+    const std::uint8_t keptZUnits = h.ZUnits;
+    h.XYUnits = kXYArcSeconds;
+    SetGeographicGrid(dem);
+    // Values kept in tenths or hundredths stay labelled so; calling them
+    // metres would make every elevation ten or a hundred times too large.
+    if (st.datumScale == 10) h.ZUnits = 5;
+    if (st.datumScale == 100 && keptZUnits == 9) h.ZUnits = 9;
+    h.SWCornerX = std::int32_t(std::lround(dem.SWLong * 3600));
+    h.SWCornerY = std::int32_t(std::lround(dem.SWLat * 3600));
+  }
+  LogLine("BaseXUTM24K interval: " + IntToText(h.SWCornerX));
+  LogLine("BaseYUTM24K interval: " + IntToText(h.SWCornerY));
+
+  dem.USGSRecordA = std::make_unique<std::array<std::uint8_t, kUSGSRecordASize>>();
+  std::copy(rec.begin(), rec.begin() + kUSGSRecordASize, dem.USGSRecordA->begin());
+  return tReadOutcome::Loaded;
+}
+
+// Record B, one profile per column: fills the grid.
+bool ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordAState& st) {
+  tDEMHeader& h = dem.DEMHeader;
+  if (st.lineBreaks) {
+    in.Rewind(0);
+    in.SkipFirstLine();
+  }
+  h.RowCount = std::int16_t(RowsBetween(st, dem.GridStepY));
+  if (!dem.AllocateGrid()) return false;
+
+  const bool reports = Settings().ImportReports;
+  std::string report;
+  if (reports) report = "Column  # in Col   X UTM     YUTM\n";
+
+  StartProgress("Reading USGS ASCII DEM " + dem.DEMName);
+  const int rows = h.RowCount;
+  std::vector<std::int16_t> profile(std::size_t(rows) + 1);
+  bool endShown = false;
+  bool aligned = st.geographic || st.feet;
+  for (int k = 1; k <= h.ColCount; ++k) {
+    (void)in.ReadInt16();  // row
+    (void)in.ReadInt16();  // column
+    const std::int16_t m = in.ReadInt16();
+    (void)in.ReadInt16();  // n
+    double x = in.ReadReal(), y = in.ReadReal();
+    if (st.feet) {
+      x *= kFeetToMetres;
+      y *= kFeetToMetres;
+    }
+    const double datumElev = in.ReadReal();
+    const std::int16_t datum = ClampInt16(datumElev);
+    const double datumOffset = st.datumScale == 1 ? double(datum) : std::round(datumElev * st.datumScale);
+    const bool hasOffset = datum != 0 || (st.datumScale != 1 && datumOffset != 0);
+    (void)in.ReadReal();  // profile minimum
+    (void)in.ReadReal();  // profile maximum
+    std::fill(profile.begin(), profile.end(), kMissingElev);
+    if (reports)
+      report += IntToText(k, 5) + IntToText(m, 8) + RealToText(x, 12, 0) + RealToText(y, 12, 0) + "\n";
+
+    if (m > 0 && !in.AtEnd()) {
+      LogLine(IntToText(k) + "   " + IntToText(m) + RealToText(x, 12, 0) + RealToText(y, 12, 0));
+      if (!aligned) {
+        aligned = true;
+        const bool movedX = AlignToProfiles(h.SWCornerX, x, st.minX, dem.GridStepX);
+        const bool movedY = AlignToProfiles(h.SWCornerY, y, st.minY, dem.GridStepY);
+        if (movedX || movedY)
+          LogLine("Grid points off the spacing multiples; corner set to " + IntToText(h.SWCornerX) +
+                  " " + IntToText(h.SWCornerY));
+      }
+      long first = 0;
+      if (!st.geographic) {
+        const double f = std::round((y - h.SWCornerY) / dem.GridStepY);
+        first = long(std::clamp(f, -1e9, 1e9));
+      }
+      if (k % 25 == 0) SetProgress(double(k) / h.ColCount);
+      int outOfRange = 0;
+      for (int i = 0; i < m; ++i) {
+        std::int32_t v = in.ReadInt32();
+        if (in.AtEnd()) break;
+        const long row = first + i;
+        if (row < 0 || row >= rows) continue;
+        // The void markers are tested before any scaling: 32767 divided by
+        // ten would pass as a valid 3277.
+        if (std::abs(v) == 9999 || std::abs(v) == 32767) {
+          profile[std::size_t(row)] = kMissingElev;
+          continue;
+        }
+        if (st.divideByTen) v = (v + 5) / 10;
+        double z = v;
+        if (st.zResolution > 0)
+          z = std::round((v * st.zResolution + datumElev) * st.valueScale);
+        else if (hasOffset)
+          z += datumOffset;
+        if (z < -32768 || z > 32767) {
+          ++outOfRange;
+          profile[std::size_t(row)] = kMissingElev;
+        } else {
+          profile[std::size_t(row)] = std::int16_t(z);
+        }
+      }
+      if (outOfRange > 0)
+        LogLine("Profile " + IntToText(k) + ": " + IntToText(outOfRange) +
+                " elevations outside the 16-bit range stored as missing");
+    }
+    std::copy(profile.begin(), profile.begin() + rows, dem.Columns[std::size_t(k - 1)].begin());
+    if (in.AtEnd()) {
+      // The rest of the grid stays missing: one message, not one per number.
+      if (!endShown) ShowInfo("End of file");
+      endShown = true;
+      break;
+    }
+  }
+  EndProgress();
+  if (Flags().recomputeExtremes) dem.ComputeElevExtremes();
+
+  if (reports) {
+    const std::string listName = TempFolder() + "usgsfile.txt";
+    if (std::FILE* f = std::fopen(listName.c_str(), "wb")) {
+      std::fwrite(report.data(), 1, report.size(), f);
+      std::fclose(f);
+    }
+    AddMessage("Results");
+    std::size_t start = 0;
+    while (start < report.size()) {
+      std::size_t end = report.find('\n', start);
+      AddMessage(report.substr(start, end - start));
+      start = end + 1;
+    }
+    std::remove(listName.c_str());
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LooksLikeUSGSRecordA(const std::string& rec) {
+  if (rec.size() < kUSGSRecordASize) return false;
+  const long level = FixedFieldInt(rec, 145, 150);
+  const long pattern = FixedFieldInt(rec, 151, 156);
+  const long system = FixedFieldInt(rec, 157, 162);
+  return level >= 1 && level <= 3 && pattern >= 1 && pattern <= 2 && system >= 0 && system <= 20;
+}
+
+tReadOutcome ReadUSGSASCIIStream(tDEMDataSet& dem, std::FILE* file) {
+  std::string rec(kUSGSRecordASize, ' ');
+  if (std::fread(rec.data(), 1, rec.size(), file) != rec.size()) return tReadOutcome::NotThisFormat;
+  tRecordAState st;
+  tReadOutcome outcome = ReadUSGSRecordA(dem, file, rec, st);
+  if (outcome != tReadOutcome::Loaded) return outcome;
+  if (!Flags().readGrid) return tReadOutcome::Loaded;
+  // Without line breaks the numbers continue right after record A (byte
+  // 1025, or 866 for the short form, where the file was left).
+  tUSGSNumberStream in(file);
+  if (!ReadUSGSProfiles(dem, in, st)) return tReadOutcome::Failed;
+  return tReadOutcome::Loaded;
+}
+
+tReadOutcome ReadUSGSASCIIDEM(tDEMDataSet& dem, const std::string& fileNameIn) {
+  std::string fileName = fileNameIn;
+  if (fileName.empty()) {
+    int filterIndex = 1;
+    fileName = Settings().DEMDirectory;
+    if (!OpenFileDialog("ASCII USGS DEM", "*.*", fileName, filterIndex)) return tReadOutcome::Failed;
+  }
+  LogLine("Enter read USGS files ASCII " + dem.DEMFileName);
+  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  if (!file) return tReadOutcome::NotThisFormat;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+  return ReadUSGSASCIIStream(dem, file);
+}
+
+tReadOutcome ExtractUSGS250K(tDEMDataSet& dem, const std::string& fileName) {
+  LogLine("Try extract USGS 250K " + fileName);
+  namespace fs = std::filesystem;
+  const std::string folder = TempFolder() + "kartovex temp/";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const PathParts parts = SplitPathKeepCase(fileName);
+  const std::string copy = GunzipFile(fileName, folder + parts.name + parts.ext);
+  tReadOutcome outcome = tReadOutcome::Failed;
+  if (!copy.empty()) outcome = ReadUSGSASCIIDEM(dem, copy);
+  fs::remove_all(folder, ec);
+  return outcome;
+}
+
+void RegisterUSGSReader() {
+  tDEMReaderInfo info;
+  info.name = "USGS ASCII";
+  info.extensions = {".GZ"};
+  info.inChain = true;
+  info.order = reader_order::USGSAscii;
+  info.read = [](tDEMDataSet& dem, const std::string& path) {
+    if (SplitPath(path).ext == ".GZ") return ExtractUSGS250K(dem, path);
+    return ReadUSGSASCIIDEM(dem, path);
+  };
+  RegisterDEMReader(std::move(info));
+}
+
+}  // namespace tv

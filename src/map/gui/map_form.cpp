@@ -1,0 +1,760 @@
+#include "map/gui/map_form.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFile>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "core/native_dem_file.h"
+#include "core/open_dems.h"
+#include "map/colour_scales.h"
+#include "map/gui/gif_file.h"
+#include "map/map_area.h"
+#include "map/map_options.h"
+#include "map/map_readout.h"
+#include "shell/flags.h"
+#include "shell/gui/qt_text.h"
+#include "shell/log.h"
+#include "shell/paths.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv::gui {
+
+namespace {
+
+int gMouseMode = kMouseIdle;
+
+QImage ToQImage(const tRGBImage& bmp) {
+  if (bmp.Empty()) return QImage();
+  QImage view(bmp.Row(0), bmp.Width(), bmp.Height(), qsizetype(bmp.RowBytes()), QImage::Format_RGB888);
+  return view.copy();
+}
+
+std::string ExtensionOf(const std::string& path) { return SplitPath(path).ext; }
+
+}  // namespace
+
+int MouseMode() { return gMouseMode; }
+
+std::string MouseModePrompt(int mode) {
+  switch (mode) {
+    case 2: return "First point for distance";
+    case 3: return "Second point for distance";
+    case 4: return "First point for bearing";
+    case 6: return "Second point for bearing";
+    case 7: return "First point for average slope";
+    case 8: return "Second point for average slope";
+    case 12: return "Center map";
+    case 19: return "NW corner";
+    case 25: return "Point for offset";
+    case 34: return "NW corner";
+    case 35: return "Drag to SE corner";
+    case 48: return "Closing program";
+    case 51: return "Datum shift";
+    case 93: return "Point to compare slope algorithms";
+    case 98: return "Pick point for horizon blocking";
+    default: return "";
+  }
+}
+
+void SetMouseMode(int mode) {
+  gMouseMode = mode;
+  if (mode == kMouseAnswering) return;  // no prompt of its own
+  std::string prompt = MouseModePrompt(mode);
+  SetStatusPanel(0, prompt);
+  SetStatusPanel(3, "");
+  LogLine("Change to " + prompt);
+}
+
+// ---- the picture ----------------------------------------------------------------
+
+TMapImage::TMapImage(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void TMapImage::SetImage(const QImage& image) {
+  image_ = image;
+  box_ = QRect();
+  setFixedSize(image_.size());
+  update();
+}
+
+void TMapImage::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(0, 0, image_);
+  if (!box_.isNull()) {
+    p.setPen(QPen(Qt::red, 4));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(box_.normalized());
+  }
+}
+
+void TMapImage::mouseMoveEvent(QMouseEvent* e) { emit MouseMoved(e->position().toPoint()); }
+void TMapImage::mousePressEvent(QMouseEvent* e) {
+  emit MousePressed(e->position().toPoint(), e->button());
+}
+void TMapImage::mouseReleaseEvent(QMouseEvent* e) { emit MouseReleased(e->position().toPoint()); }
+
+// ---- the window -------------------------------------------------------------------
+
+TMapForm::TMapForm(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  // Pictures as large as the map size setting allows must load again.
+  const int side = std::max<int>(Settings().MaxMapSize, kMaxBitmapSide);
+  QImageReader::setAllocationLimit(std::max(QImageReader::allocationLimit(),
+                                            int(std::ceil(double(side) * side * 4 / 1048576.0))));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  menuBar_ = new QMenuBar(this);
+  layout->setMenuBar(menuBar_);
+  toolbar_ = new QToolBar(this);
+  toolbar_->setFixedHeight(28);
+  toolbar_->setIconSize(QSize(24, 24));
+  layout->addWidget(toolbar_);
+  scroll_ = new QScrollArea(this);
+  image_ = new TMapImage;
+  scroll_->setWidget(image_);
+  scroll_->setWidgetResizable(false);
+  layout->addWidget(scroll_, 1);
+  connect(image_, &TMapImage::MouseMoved, this, &TMapForm::OnMove);
+  connect(image_, &TMapImage::MousePressed, this, &TMapForm::OnPress);
+  connect(image_, &TMapImage::MouseReleased, this, &TMapForm::OnRelease);
+  BuildMenus();
+  toolbar_->setVisible(Settings().ToolBars);
+  for (const char* name : {"UndoSubset", "FullDataSet", "CenterMap", "CenterDisplay1", "FullDEM1"})
+    if (QAction* a = Action(QLatin1String(name))) a->setEnabled(false);
+  resize(Settings().DefaultMapWidth, Settings().DefaultMapHeight + 250);
+  LogLine("TMapForm.FormCreate done");
+}
+
+TMapForm::~TMapForm() {
+  if (tDEMDataSet* dem = OpenDEMs(map_.DEMOnMap))
+    if (dem->MapWindow == this) dem->MapWindow = nullptr;
+}
+
+QAction* TMapForm::Add(QWidget* menu, const QString& caption, const char* name,
+                       void (TMapForm::*slot)(), bool enabled) {
+  auto* a = new QAction(caption, this);
+  a->setObjectName(QLatin1String(name));
+  a->setEnabled(enabled && slot != nullptr);
+  if (slot) connect(a, &QAction::triggered, this, slot);
+  menu->addAction(a);
+  actions_[a->objectName()] = a;
+  return a;
+}
+
+QAction* TMapForm::Action(const QString& name) const {
+  auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void TMapForm::BuildMenus() {
+  using F = TMapForm;
+  // Commands whose work belongs to the overlays, the measuring tools and the
+  // grid operations are shown disabled until those parts are present.
+  QMenu* file = menuBar_->addMenu(QStringLiteral("&File"));
+  Add(file, QStringLiteral("Map Marginalia"), "MapMarginalia1", nullptr);
+  Add(file, QStringLiteral("Print"), "Print1", &F::PrintMap);
+  Add(file, QStringLiteral("Edit image"), "Editimage1", &F::EditImage);
+  Add(file, QStringLiteral("Load image"), "Loadimage1", &F::LoadImage);
+  Add(file, QStringLiteral("Save image"), "Saveimage1", &F::SaveImage);
+  Add(file, QStringLiteral("Save DEM"), "SaveDEM1", &F::SaveDEM);
+  Add(file, QStringLiteral("Grayscale map"), "Grayscalemap1", &F::GrayscaleMap);
+  Add(file, QStringLiteral("Subdue base map"), "Subduebasemap1", &F::SubdueBaseMap);
+  Add(file, QStringLiteral("Clear map"), "Clearmap1", &F::ClearMap);
+
+  QMenu* edit = menuBar_->addMenu(QStringLiteral("&Edit"));
+  edit->menuAction()->setObjectName(QStringLiteral("Edit2"));
+  actions_[QStringLiteral("Edit2")] = edit->menuAction();
+  QMenu* mark = edit->addMenu(QStringLiteral("Mark as missing"));
+  Add(mark, QStringLiteral("Selected range"), "Selectedrange1", &F::MarkRange);
+  Add(mark, QStringLiteral("Land"), "Land1", &F::MarkLand);
+  Add(mark, QStringLiteral("Water"), "Water1", &F::MarkWater);
+  Add(edit, QStringLiteral("Fill DEM Holes"), "FillDEMHoles1", nullptr);
+  Add(edit, QStringLiteral("Missing data to sea level"), "Missingdatatosealevel1", nullptr);
+
+  QMenu* modify = menuBar_->addMenu(QStringLiteral("&Modify"));
+  QMenu* area = modify->addMenu(QStringLiteral("Map area"));
+  Add(area, QStringLiteral("Maximize"), "Maximize1", &F::Maximize);
+  Add(area, QStringLiteral("Custom image size"), "Forcesize1", &F::CustomSize);
+  Add(area, QStringLiteral("Zoom In"), "Blowup2", &F::ZoomIn);
+  Add(area, QStringLiteral("Zoom out"), "Zoomout1", &F::ZoomOut);
+  Add(area, QStringLiteral("Full DEM"), "FullDEM1", &F::FullDEM);
+  Add(area, QStringLiteral("1:1 view"), "N11view1", &F::OneToOne);
+  Add(area, QStringLiteral("Subset (graphical) && zoom"), "Subsetgraphicalzoom1", &F::SubsetZoom);
+  Add(area, QStringLiteral("Keyboard corners"), "Keyboardcorners1", nullptr);
+  Add(area, QStringLiteral("Center display"), "CenterDisplay1", nullptr);
+  Add(area, QStringLiteral("Save"), "SaveMapArea1", &F::SaveArea);
+  Add(area, QStringLiteral("Restore"), "RestoreMapArea1", &F::RestoreArea);
+  Add(modify, QStringLiteral("Display Parameter"), "DisplayParameter1", &F::DisplayParameterMenu);
+  Add(modify, QStringLiteral("Grid"), "Grid1", nullptr);
+  QMenu* elev = modify->addMenu(QStringLiteral("Elevation"));
+  elev->menuAction()->setObjectName(QStringLiteral("Elevation1"));
+  actions_[QStringLiteral("Elevation1")] = elev->menuAction();
+  Add(elev, QStringLiteral("Colors"), "Colors1", &F::ElevationColors);
+  Add(elev, QStringLiteral("Expand color range"), "Expandcolorrange1", &F::ExpandColorRange);
+  Add(modify, QStringLiteral("Slope categories"), "Slopecategories1", &F::SlopeCategoriesMenu);
+  Add(modify, QStringLiteral("Contour"), "Contour1", nullptr);
+  Add(modify, QStringLiteral("Reflectance"), "Reflectance1", &F::ReflectanceOptionsCmd);
+  Add(modify, QStringLiteral("DEM/Image merge"), "DEMImagemerge1", &F::IHSMerge);
+  Add(modify, QStringLiteral("Force redraw"), "Forceredraw1", &F::ForceRedraw);
+
+  QMenu* overlay = menuBar_->addMenu(QStringLiteral("&Overlay"));
+  Add(overlay, QStringLiteral("Contour"), "OverlayContour1", nullptr);
+  Add(overlay, QStringLiteral("Scale bar"), "Scalebar1", nullptr);
+  Add(overlay, QStringLiteral("DEM index file"), "DEMindexfile1", nullptr);
+
+  QMenu* calc = menuBar_->addMenu(QStringLiteral("&Calculate"));
+  for (auto [caption, name] : {std::pair{"Distance", "Distance1"}, {"Bearing", "Bearing1"},
+                               {"Horizon blocking", "Horizonblocking1"}, {"Slope", "Slope1"},
+                               {"Offset", "Offset1"}, {"Point slope (algorithm)", "Pointslope1"},
+                               {"Map window corners", "Mapwindowcorners1"},
+                               {"Where is? (keyboard)", "Whereis1"},
+                               {"Printed map size", "Printedmapsize1"}})
+    Add(calc, QLatin1String(caption), name, nullptr);
+
+  QMenu* carto = menuBar_->addMenu(QStringLiteral("Cartography"));
+  carto->menuAction()->setObjectName(QStringLiteral("Cartography1"));
+  actions_[QStringLiteral("Cartography1")] = carto->menuAction();
+  Add(carto, QStringLiteral("Datum shift"), "Datumshift1", nullptr);
+  Add(carto, QStringLiteral("MGRS Grid Zones"), "MGRSGridZones1", nullptr);
+  Add(carto, QStringLiteral("MGRS 100K Squares"), "MGRS100KSquares1", nullptr);
+  Add(menuBar_, QStringLiteral("Info"), "Info1", nullptr);
+
+  // Toolbar: the same commands.
+  Add(toolbar_, QStringLiteral("Print"), "PrintButton", &F::PrintMap);
+  Add(toolbar_, QStringLiteral("Save image"), "SaveImageButton", &F::SaveImage);
+  Add(toolbar_, QStringLiteral("Edit image"), "EditImageButton", &F::EditImage);
+  Add(toolbar_, QStringLiteral("Copy to clipboard"), "CopyButton", &F::CopyToClipboard);
+  Add(toolbar_, QStringLiteral("Subset && zoom"), "SubsetZoomButton", &F::SubsetZoom);
+  Add(toolbar_, QStringLiteral("Undo subset"), "UndoSubset", &F::UndoSubset);
+  Add(toolbar_, QStringLiteral("No zoom (1:1 view)"), "OneToOneButton", &F::OneToOne);
+  Add(toolbar_, QStringLiteral("Full data set"), "FullDataSet", &F::FullDEM);
+  Add(toolbar_, QStringLiteral("Center map"), "CenterMap", nullptr);
+  Add(toolbar_, QStringLiteral("Map parameter"), "MapParameterButton", &F::DisplayParameterMenu);
+  Add(toolbar_, QStringLiteral("Grid"), "GridButton", nullptr);
+  Add(toolbar_, QStringLiteral("Calculate distance"), "DistanceButton", nullptr);
+  Add(toolbar_, QStringLiteral("Map information"), "InfoButton", nullptr);
+  Add(toolbar_, QStringLiteral("Force redraw"), "ForceRedrawButton", &F::ForceRedraw);
+
+  // Right-click popup.
+  popup_ = new QMenu(this);
+  Add(popup_, QStringLiteral("Recenter"), "Recenter1", nullptr);
+  Add(popup_, QStringLiteral("Elevation colors"), "Elevationcolors1", &F::ElevationColors);
+  Add(popup_, QStringLiteral("Reflectance options"), "Reflectanceoptions1", &F::ReflectancePopup);
+  Add(popup_, QStringLiteral("Slope categories"), "Slopecategories2", &F::SlopeCategoriesMenu);
+  Add(popup_, QStringLiteral("Contour interval"), "Contourinterval1", nullptr);
+  Add(popup_, QStringLiteral("Max merge slope"), "Maxmergeslope1", nullptr);
+  Add(popup_, QStringLiteral("Merge colors"), "Mergecolors1", &F::MergeColors);
+  Add(popup_, QStringLiteral("Grid"), "Grid2", nullptr);
+  Add(popup_, QStringLiteral("Display parameter"), "Displayparameter2", &F::DisplayParameterMenu);
+  Add(popup_, QStringLiteral("Edit image"), "Editimage2", &F::EditImage);
+  Add(popup_, QStringLiteral("Save image"), "Saveimage2", &F::SaveImage);
+  Add(popup_, QStringLiteral("Copy to clipboard"), "Copytoclipboard1", &F::CopyToClipboard);
+  Add(popup_, QStringLiteral("Abort current operation"), "Abortcurrentoperation1", &F::AbortOperation);
+}
+
+void TMapForm::SetToolbarVisible(bool visible) { toolbar_->setVisible(visible); }
+
+void TMapForm::SetUpDEMMap(int slot, int mapType, bool viewing, const std::string& caption) {
+  LogLine("Set up new map window with DEM" + IntToText(slot));
+  tDEMDataSet* dem = OpenDEMs(slot);
+  if (!dem) return;
+  if (viewing) map_.MapPurpose = 5;
+  setWindowTitle(ToQt(caption.empty() ? dem->DEMName : caption));
+  map_.SetDEMOnMap(slot, mapType);
+  dem->MapWindow = this;
+  DrawColoredMap();
+  setFocus();
+}
+
+void TMapForm::DrawColoredMap() {
+  tRGBImage bmp;
+  std::string caption;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bool drawn = map_.DrawMap(bmp, caption);
+  QApplication::restoreOverrideCursor();
+  if (!drawn) return;
+  if (!caption.empty()) setWindowTitle(ToQt(caption));
+  image_->SetImage(ToQImage(bmp));
+  FitWindow();
+  drawn_ = true;
+  lastMouse_ = QPoint(1 << 30, 1 << 30);
+  RefreshVisibility();
+}
+
+void TMapForm::FitWindow() {
+  QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : nullptr;
+  int chrome = menuBar_->sizeHint().height() + (toolbar_->isVisible() ? toolbar_->height() : 0);
+  QSize want(image_->width() + 5, image_->height() + chrome + 5);
+  if (!frame) {
+    resize(want.expandedTo(QSize(200, 120)));
+    return;
+  }
+  // The frame adds its title bar and borders; larger maps scroll inside the
+  // room the MDI area has.
+  QSize decoration = frame->size() - size();
+  if (decoration.width() < 0 || decoration.height() < 0) decoration = QSize(8, 30);
+  QSize outer = want + decoration;
+  if (QWidget* area = frame->parentWidget()) outer = outer.boundedTo(area->size());
+  frame->resize(outer.expandedTo(QSize(200, 150)));
+}
+
+void TMapForm::RefreshVisibility() {
+  const ProgramSettings& s = Settings();
+  const int t = map_.MapType;
+  auto show = [this](const char* name, bool on) {
+    if (QAction* a = Action(QLatin1String(name))) a->setVisible(on);
+  };
+  const bool limited = s.ProgramMode == 1 || s.ProgramMode == 3;
+  show("Colors1", t == 0 || (t >= 6 && t <= 9) || t == 14 || t == 16 || t == 17);
+  show("Expandcolorrange1", IsElevationMapType(t));
+  show("Slopecategories1", t == kMapSlope);
+  show("Contour1", t == kMapContour);
+  show("Reflectance1", t == kMapReflectance);
+  show("SaveDEM1", s.ConversionsMenu && !limited);
+  show("Grayscalemap1", !limited);
+  show("Subduebasemap1", !limited);
+  show("Edit2", s.GeomorphometryMenu && !limited);
+  show("Cartography1", s.CartographyMenu && !limited);
+  show("Info1", !limited);
+  show("Slope1", !limited);
+  show("Offset1", s.ProgramMode == 0);
+  show("Loadimage1", s.ProgramMode == 0);
+  show("N11view1", s.ProgramMode == 0);
+  show("SaveMapArea1", s.ProgramMode == 0);
+  show("RestoreMapArea1", s.ProgramMode == 0);
+  show("Pointslope1", map_.DEMOnMap > 0 && s.MethodComparisonsMenu);
+  show("Datumshift1", s.PrimaryDatumCode != s.SecondaryDatumCode);
+  if (QAction* print = Action(QStringLiteral("Print1"))) print->setEnabled(true);
+}
+
+// ---- mouse ---------------------------------------------------------------------------
+
+void TMapForm::Readout(QPoint pos) {
+  tMapReadout r = MapReadout(map_, pos.x(), pos.y());
+  SetStatusPanel(2, "");
+  SetStatusPanel(3, r.latLong);
+  SetStatusPanel(1, r.position);
+}
+
+void TMapForm::OnMove(QPoint pos) {
+  if (!drawn_ || !map_.DEM() || MouseMode() == kMouseClosing || MouseMode() == kMouseAnswering)
+    return;
+  Readout(pos);
+  if (dragging_ && (MouseMode() == kMouseSubsetZoom || MouseMode() == 34)) {
+    boxEnd_ = pos;
+    image_->SetBox(QRect(boxStart_, boxEnd_));
+  }
+  lastMouse_ = pos;
+}
+
+void TMapForm::OnPress(QPoint pos, Qt::MouseButton button) {
+  if (MouseMode() == kMouseAnswering) return;
+  if (MouseMode() == kMouseSubsetZoom || MouseMode() == 34) {
+    dragging_ = true;
+    boxStart_ = boxEnd_ = pos;
+    lastMouse_ = pos;
+    SetStatusPanel(0, "Drag to SE corner");
+  }
+  if (button == Qt::RightButton) {
+    LogLine("Right mouse click");
+    const int t = map_.MapType, m = map_.MergeMode;
+    auto show = [this](const char* name, bool on) {
+      if (QAction* a = Action(QLatin1String(name))) a->setVisible(on);
+    };
+    show("Reflectanceoptions1", t == kMapReflectance || m == 3);
+    show("Slopecategories2", t == kMapSlope || m == 2);
+    show("Elevationcolors1", IsElevationMapType(t));
+    show("Contourinterval1", t == kMapContour);
+    show("Maxmergeslope1", m == 2);
+    show("Mergecolors1", m == 1 || m == 2);
+    show("Abortcurrentoperation1", MouseMode() != kMouseIdle);
+    popup_->popup(image_->mapToGlobal(pos));
+  }
+}
+
+void TMapForm::OnRelease(QPoint pos) {
+  if (MouseMode() == kMouseAnswering || !dragging_) return;
+  dragging_ = false;
+  if (MouseMode() != kMouseSubsetZoom && MouseMode() != 34) return;
+  image_->SetBox(QRect());
+  if (pos.x() == boxStart_.x() || pos.y() == boxStart_.y()) return;
+  if (pos.x() < boxStart_.x() || pos.y() < boxStart_.y()) {
+    ShowInfo("Pick NW corner, and drag to SE corner\n  while keeping mouse button depressed.");
+    return;
+  }
+  boxEnd_ = pos;
+  if (MouseMode() == 34) return;  // the main window's graphical subset is not offered yet
+  if (boxStart_ == lastMouse_) return;
+  if (!map_.SubsetAndZoom(boxStart_.x(), boxStart_.y(), lastMouse_.x(), lastMouse_.y())) return;
+  DrawColoredMap();
+  SetMouseMode(modeBeforeSubset_ == kMouseSubsetZoom ? kMouseIdle : modeBeforeSubset_);
+  for (const char* name : {"FullDataSet", "CenterMap", "UndoSubset", "FullDEM1"})
+    if (QAction* a = Action(QLatin1String(name))) a->setEnabled(true);
+}
+
+void TMapForm::keyPressEvent(QKeyEvent* e) {
+  QPoint p = lastMouse_.x() >= (1 << 29) ? QPoint(map_.LeftMargin, 0) : lastMouse_;
+  switch (e->key()) {
+    case Qt::Key_Right: p += QPoint(1, 0); break;
+    case Qt::Key_Left: p -= QPoint(1, 0); break;
+    case Qt::Key_Up: p -= QPoint(0, 1); break;
+    case Qt::Key_Down: p += QPoint(0, 1); break;
+    case Qt::Key_PageUp: p += QPoint(1, -1); break;
+    case Qt::Key_PageDown: p += QPoint(1, 1); break;
+    case Qt::Key_Home: p += QPoint(-1, -1); break;
+    case Qt::Key_End: p += QPoint(-1, 1); break;
+    default: QWidget::keyPressEvent(e); return;
+  }
+  QCursor::setPos(image_->mapToGlobal(p));
+  OnMove(p);
+}
+
+void TMapForm::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+    dragging_ = false;
+    RefreshVisibility();
+    if (!map_.DEM() && map_.DEMOnMap > 0) CloseWindow();
+  }
+}
+
+// ---- closing -------------------------------------------------------------------------
+
+void TMapForm::CloseWindow() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    sub->close();
+  else
+    close();
+}
+
+void TMapForm::DEMClosing() {
+  closingByDEM_ = true;
+  map_.MapDrawValid = false;
+  map_.DEMOnMap = 0;
+  CloseWindow();
+  QApplication::processEvents();
+}
+
+void TMapForm::closeEvent(QCloseEvent* e) {
+  SetMouseMode(kMouseClosing);
+  map_.MapDrawValid = false;
+  for (int i = 0; i < 4; ++i) SetStatusPanel(i, "");
+  if (tDEMDataSet* dem = OpenDEMs(map_.DEMOnMap))
+    if (dem->MapWindow == this) dem->MapWindow = nullptr;
+  gMouseMode = kMouseIdle;
+  e->accept();
+}
+
+// ---- commands ------------------------------------------------------------------------
+
+void TMapForm::PrintMap() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  QPainter p(&printer);
+  const QImage& img = image_->Image();
+  QRect page = p.viewport();
+  QSize size = img.size().scaled(page.size(), Qt::KeepAspectRatio);
+  p.setViewport(page.x(), page.y(), size.width(), size.height());
+  p.setWindow(img.rect());
+  p.drawImage(0, 0, img);
+}
+
+bool TMapForm::SaveImageFile(const QImage& image, const std::string& path, int quality) {
+  std::string ext = ExtensionOf(path);
+  if (ext == ".GIF") return WriteGIF(image, path);
+  const char* format = ext == ".JPG" || ext == ".JPEG" ? "JPEG" : ext == ".PNG" ? "PNG" : "BMP";
+  // Through a temporary name so an unfinished picture never replaces the old one.
+  QString temp = PathToQt(path + ".part");
+  if (!image.save(temp, format, format[0] == 'J' ? quality : -1)) return false;
+  QFile::remove(PathToQt(path));
+  return QFile::rename(temp, PathToQt(path));
+}
+
+void TMapForm::SaveImage() {
+  std::string path = Paths().imagesFolder;
+  if (!SaveFileDialog("Save Image As", "BMP|*.BMP|JPEG|*.JPG|GIF|*.GIF|PNG|*.PNG", path)) return;
+  if (SplitPath(path).ext.empty()) path += ".BMP";
+  std::int32_t quality = 75;
+  std::string ext = ExtensionOf(path);
+  if (ext == ".JPG" || ext == ".JPEG") {
+    AskInt32("Compression (1-100)", quality);
+    quality = std::clamp(quality, 1, 100);
+  }
+  if (!SaveImageFile(image_->Image(), path, quality)) ShowInfo("Could not write " + path);
+}
+
+void TMapForm::EditImage() {
+  std::string path = TempFolder() + "WORKING1.BMP";
+  if (SaveImageFile(image_->Image(), path))
+    QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQt(path)));
+}
+
+void TMapForm::LoadImage() {
+  std::string path = TempFolder() + "WORKING1.BMP";
+  QImage img;
+  if (FileExists(path) && img.load(PathToQt(path))) image_->SetImage(img.convertToFormat(QImage::Format_RGB888));
+}
+
+void TMapForm::SaveDEM() {
+  if (tDEMDataSet* dem = map_.DEM()) {
+    std::string name;
+    WriteDEMFile(*dem, name, true);
+  }
+}
+
+void TMapForm::GrayscaleMap() {
+  QImage img = image_->Image();
+  for (int y = 0; y < img.height(); ++y) {
+    uchar* p = img.scanLine(y);
+    for (int x = 0; x < img.width(); ++x, p += 3) {
+      auto g = ClampByte(RoundEven(0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]));
+      p[0] = p[1] = p[2] = g;
+    }
+  }
+  image_->SetImage(img);
+}
+
+void TMapForm::SubdueBaseMap() {
+  DrawColoredMap();
+  StartProgress("Recoloring");
+  QImage img = image_->Image();
+  for (int y = 0; y < img.height(); ++y) {
+    uchar* p = img.scanLine(y);
+    for (int x = 0; x < img.width(); ++x, p += 3) {
+      long g = RoundEven(0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]);
+      p[0] = p[1] = p[2] = std::uint8_t(std::min(255L, g / 2 + 128));
+    }
+    if (y % 50 == 0) SetProgress(double(y) / img.height());
+  }
+  EndProgress();
+  image_->SetImage(img);
+}
+
+void TMapForm::ClearMap() {
+  QImage img(image_->Image().size(), QImage::Format_RGB888);
+  img.fill(Qt::white);
+  image_->SetImage(img);
+}
+
+void TMapForm::MarkMissing(int lo, int hi) {
+  tDEMDataSet* dem = map_.DEM();
+  if (!dem) return;
+  StartProgress("Checking DEM");
+  for (int c = 0; c < dem->DEMHeader.ColCount; ++c) {
+    if (c % 50 == 0) SetProgress(double(c) / dem->DEMHeader.ColCount);
+    for (auto& v : dem->Columns[c])
+      if (v >= lo && v <= hi) v = kMissingElev;
+  }
+  EndProgress();
+  dem->ComputeElevExtremes();
+  map_.MinZShown = std::int32_t(RoundEven(dem->DEMHeader.ElevMin * dem->ElevFactor));
+  map_.MaxZShown = std::int32_t(RoundEven(dem->DEMHeader.ElevMax * dem->ElevFactor));
+  DrawColoredMap();
+}
+
+void TMapForm::MarkRange() {
+  std::int32_t hi = 0, lo = 0;
+  AskInt32("Hi z value to mark as missing", hi);
+  AskInt32("Lo z value to mark as missing", lo);
+  MarkMissing(lo, hi);
+}
+void TMapForm::MarkLand() { MarkMissing(1, 32767); }
+void TMapForm::MarkWater() { MarkMissing(-32767, 0); }
+
+void TMapForm::Maximize() {
+  if (QWidget* frame = parentWidget())
+    if (QWidget* area = frame->parentWidget()) {
+      frame->resize(area->size());
+      resize(frame->contentsRect().size());
+    }
+  map_.SetMapSize(scroll_->viewport()->width() - map_.LeftMargin,
+                  std::max(1, scroll_->viewport()->height() - 2 - map_.BottomMargin));
+  DrawColoredMap();
+}
+
+void TMapForm::CustomSize() {
+  std::int32_t w = map_.MapWidth, h = map_.MapHeight;
+  AskInt32("Map width (pixels)", w);
+  AskInt32("Map height (pixels)", h);
+  if (!map_.SetCustomSize(w, h)) return;
+  if (parentWidget()) parentWidget()->move(0, 0);
+  DrawColoredMap();
+}
+
+void TMapForm::ZoomIn() {
+  if (!map_.ZoomIn()) return;
+  DrawColoredMap();
+  if (QAction* a = Action(QStringLiteral("OneToOneButton"))) a->setEnabled(true);
+}
+
+void TMapForm::ZoomOut() {
+  if (!map_.ZoomOut()) return;
+  DrawColoredMap();
+  if (QAction* a = Action(QStringLiteral("OneToOneButton"))) a->setEnabled(true);
+}
+
+void TMapForm::OneToOne() {
+  if (!map_.OneToOne()) return;
+  DrawColoredMap();
+  if (QAction* a = Action(QStringLiteral("OneToOneButton"))) a->setEnabled(false);
+}
+
+void TMapForm::FullDEM() {
+  map_.FullDEM();
+  DrawColoredMap();
+  for (const char* name : {"Expandcolorrange1", "FullDataSet", "CenterMap", "CenterDisplay1", "FullDEM1"})
+    if (QAction* a = Action(QLatin1String(name))) a->setEnabled(false);
+  if (QAction* a = Action(QStringLiteral("OneToOneButton"))) a->setEnabled(true);
+}
+
+void TMapForm::SubsetZoom() {
+  modeBeforeSubset_ = MouseMode();
+  SetMouseMode(kMouseSubsetZoom);
+  for (const char* name : {"Expandcolorrange1", "OneToOneButton"})
+    if (QAction* a = Action(QLatin1String(name))) a->setEnabled(true);
+}
+
+void TMapForm::UndoSubset() {
+  map_.UndoSubset();
+  DrawColoredMap();
+  if (QAction* a = Action(QStringLiteral("UndoSubset"))) a->setEnabled(false);
+}
+
+void TMapForm::SaveArea() {
+  std::string path = Paths().demFolder;
+  if (!SaveFileDialog("saving map area", "Map area|*.DMP", path)) return;
+  if (SplitPath(path).ext.empty()) path += ".DMP";
+  tRGBImage bmp(image_->Image().width(), image_->Image().height());
+  QImage img = image_->Image().convertToFormat(QImage::Format_RGB888);
+  for (int y = 0; y < img.height(); ++y)
+    std::copy_n(img.constScanLine(y), bmp.RowBytes(), bmp.Row(y));
+  if (!SaveMapArea(path, map_, bmp)) ShowInfo("Could not write " + path);
+}
+
+void TMapForm::RestoreArea() {
+  std::string path = Paths().demFolder;
+  int filter = 1;
+  if (!OpenFileDialog("map area", "Map area|*.DMP", path, filter)) return;
+  if (RestoreMapArea(path, map_) == tRestoreOutcome::Restored) DrawColoredMap();
+}
+
+void TMapForm::ElevationColors() {
+  if (ElevationOptions(map_)) DrawColoredMap();
+}
+
+void TMapForm::ExpandColorRange() {
+  tDEMDataSet* dem = map_.DEM();
+  if (!dem) return;
+  double lo = 1e9, hi = -1e9;
+  int c0 = std::max(0, int(std::floor(map_.GridColMin)));
+  int c1 = std::min<int>(dem->DEMHeader.ColCount - 1, int(std::ceil(map_.GridColMax)));
+  int r0 = std::max(0, int(std::floor(map_.GridRowMin)));
+  int r1 = std::min<int>(dem->DEMHeader.RowCount - 1, int(std::ceil(map_.GridRowMax)));
+  for (int c = c0; c <= c1; ++c)
+    for (int r = r0; r <= r1; ++r) {
+      double z = dem->ElevAtCell(c, r);
+      if (z >= 32000) continue;
+      lo = std::min(lo, z);
+      hi = std::max(hi, z);
+    }
+  if (lo > hi) return;
+  map_.MinZShown = std::int32_t(RoundEven(lo));
+  map_.MaxZShown = std::int32_t(RoundEven(hi));
+  LogLine("Expand color range to " + IntToText(map_.MinZShown) + "--" + IntToText(map_.MaxZShown));
+  DrawColoredMap();
+}
+
+void TMapForm::ReflectanceOptionsCmd() {
+  if (ReflectanceOptions()) DrawColoredMap();
+}
+
+void TMapForm::ReflectancePopup() {
+  if (ReflectanceOptions()) {
+    map_.MapType = kMapReflectance;
+    DrawColoredMap();
+  }
+}
+
+void TMapForm::IHSMerge() {
+  if (IHSOptions(map_.IHSSaturationFromReflectance)) {
+    map_.MergeMode = 1;
+    DrawColoredMap();
+  }
+}
+
+void TMapForm::MergeColors() {
+  if (IHSOptions(map_.IHSSaturationFromReflectance)) DrawColoredMap();
+}
+
+void TMapForm::ForceRedraw() {
+  DrawColoredMap();
+  RefreshVisibility();
+}
+
+void TMapForm::SetType(int mapType) {
+  map_.MapType = std::uint8_t(mapType);
+  DrawColoredMap();
+}
+
+void TMapForm::DisplayParameterMenu() {
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("Elevation"), this, [this] { SetType(kMapElevChroma); });
+  menu.addAction(QStringLiteral("Slope/cant"), this, [this] { SetType(kMapSlope); });
+  menu.addAction(QStringLiteral("Reflectance"), this, [this] {
+    ReflectanceOptions();
+    SetType(kMapReflectance);
+  });
+  menu.addAction(QStringLiteral("Contour"))->setEnabled(false);
+  if (Settings().ProgramMode == 0)
+    menu.addAction(QStringLiteral("Blank"), this, [this] { SetType(kMapBlank); });
+  for (const char* merge : {"DEM elev merge", "DEM slope merge", "DEM reflectance merge"})
+    menu.addAction(QLatin1String(merge))->setEnabled(false);
+  menu.addAction(QStringLiteral("Remove merge"), this, [this] {
+    map_.MergeMode = 0;
+    DrawColoredMap();
+  });
+  menu.exec(QCursor::pos());
+}
+
+void TMapForm::SlopeCategoriesMenu() {
+  QMenu menu(this);
+  const char* items[] = {"&Standard", "&Trafficability", "&Gray scale", "&Rainbow", "Pastel", "Go/No Go"};
+  for (int i = 0; i < 6; ++i) {
+    QAction* a = menu.addAction(QLatin1String(items[i]));
+    a->setCheckable(true);
+    a->setChecked(Settings().SlopeColouring == (i == 0 ? 0 : i));
+    connect(a, &QAction::triggered, this, [this, i] {
+      if (i > 0) Settings().SlopeColouring = std::uint8_t(i);
+      DrawColoredMap();
+    });
+  }
+  menu.exec(QCursor::pos());
+}
+
+void TMapForm::CopyToClipboard() { QApplication::clipboard()->setImage(image_->Image()); }
+
+void TMapForm::AbortOperation() { SetMouseMode(kMouseIdle); }
+
+}  // namespace tv::gui

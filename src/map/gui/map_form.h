@@ -1,0 +1,149 @@
+// TMapForm: one DEM shown as a map in the main window's MDI area, with its
+// toolbar, menus, popup menus, the mouse readout in the status bar and the
+// rubber-band subset-and-zoom.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+#include <map>
+#include <string>
+
+#include "core/dem_dataset.h"
+#include "map/map_draw.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QScrollArea;
+class QToolBar;
+
+namespace tv::gui {
+
+// MouseMode codes used by the map windows.
+enum MapMouseMode : int {
+  kMouseIdle = 1, kMouseSubsetZoom = 19, kMouseClosing = 48, kMouseAnswering = 50
+};
+int MouseMode();
+// Sets the mode, shows its prompt in status panel 0, clears panel 3 and logs
+// "Change to " + prompt.
+void SetMouseMode(int mode);
+std::string MouseModePrompt(int mode);
+
+// The picture of the map with the rubber band drawn over it.
+class TMapImage : public QWidget {
+  Q_OBJECT
+public:
+  explicit TMapImage(QWidget* parent = nullptr);
+  void SetImage(const QImage& image);
+  const QImage& Image() const { return image_; }
+  void SetBox(const QRect& box) { box_ = box; update(); }
+  QSize sizeHint() const override { return image_.size(); }
+
+signals:
+  void MouseMoved(QPoint pos);
+  void MousePressed(QPoint pos, Qt::MouseButton button);
+  void MouseReleased(QPoint pos);
+
+protected:
+  void paintEvent(QPaintEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+  QImage image_;
+  QRect box_;
+};
+
+class TMapForm : public QWidget, public tDEMWindowLink {
+  Q_OBJECT
+public:
+  explicit TMapForm(QWidget* parent = nullptr);
+  ~TMapForm() override;
+
+  // Attaches the DEM in `slot` and draws it (the map window's SetUpDEMMap).
+  void SetUpDEMMap(int slot, int mapType, bool viewing, const std::string& caption);
+  // The redraw sequence, run after every change.
+  void DrawColoredMap();
+
+  tMapDraw& MapDraw() { return map_; }
+  TMapImage* ImageWidget() const { return image_; }
+  QToolBar* ToolBar() const { return toolbar_; }
+  QAction* Action(const QString& objectName) const;
+  void SetToolbarVisible(bool visible);
+
+  // tDEMWindowLink: the DEM is being freed; the window closes with it.
+  void DEMClosing() override;
+
+  // The image as saved by "Save image": BMP, PNG, JPEG (with quality) or GIF.
+  static bool SaveImageFile(const QImage& image, const std::string& path, int jpegQuality = 75);
+
+protected:
+  void closeEvent(QCloseEvent*) override;
+  void keyPressEvent(QKeyEvent*) override;
+  void changeEvent(QEvent*) override;
+
+private:
+  void BuildMenus();
+  QAction* Add(QWidget* menu, const QString& caption, const char* name, void (TMapForm::*slot)(),
+               bool enabled = true);
+  void Readout(QPoint pos);
+  void OnMove(QPoint pos);
+  void OnPress(QPoint pos, Qt::MouseButton button);
+  void OnRelease(QPoint pos);
+  void RefreshVisibility();
+  void FitWindow();
+  void CloseWindow();
+
+  // Commands.
+  void PrintMap();
+  void EditImage();
+  void LoadImage();
+  void SaveImage();
+  void SaveDEM();
+  void GrayscaleMap();
+  void SubdueBaseMap();
+  void ClearMap();
+  void MarkRange();
+  void MarkLand();
+  void MarkWater();
+  void Maximize();
+  void CustomSize();
+  void ZoomIn();
+  void ZoomOut();
+  void OneToOne();
+  void FullDEM();
+  void SubsetZoom();
+  void UndoSubset();
+  void SaveArea();
+  void RestoreArea();
+  void ElevationColors();
+  void ExpandColorRange();
+  void ReflectanceOptionsCmd();
+  void ReflectancePopup();
+  void IHSMerge();
+  void MergeColors();
+  void ForceRedraw();
+  void DisplayParameterMenu();
+  void SlopeCategoriesMenu();
+  void CopyToClipboard();
+  void AbortOperation();
+  void SetType(int mapType);
+  void MarkMissing(int lo, int hi);
+
+  tMapDraw map_;
+  QMenuBar* menuBar_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  TMapImage* image_ = nullptr;
+  QMenu* popup_ = nullptr;
+  std::map<QString, QAction*> actions_;
+  bool dragging_ = false;
+  QPoint boxStart_, boxEnd_, lastMouse_{1 << 30, 1 << 30};
+  int modeBeforeSubset_ = kMouseIdle;
+  bool closingByDEM_ = false;
+  bool drawn_ = false;
+};
+
+}  // namespace tv::gui

@@ -1,0 +1,32 @@
+// Map pictures as files without the window: PNG (deflated with zlib) and
+// 24-bit BMP. The windowed program adds JPEG and GIF in map/gui.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "map/rgb_image.h"
+
+namespace tv {
+
+// zlib compression level 0..9; 6 is zlib's usual balance.
+bool WritePNG(const std::string& path, const tRGBImage& image, int level = 6);
+bool WriteBMP(const std::string& path, const tRGBImage& image);
+
+// Paints the rows [first, last) of a picture into a target whose pixels
+// start white; false stops the writing (nothing is written then).
+using tBandPainter = std::function<bool(int first, int last, const tRowTarget& target)>;
+// A width × height picture painted band by band while it is written, so
+// that it is never held whole. Bands of a BMP come bottom first.
+bool WritePNG(const std::string& path, int width, int height, const tBandPainter& paint, int level);
+bool WriteBMP(const std::string& path, int width, int height, const tBandPainter& paint);
+// A 24-bit uncompressed BMP (as WriteBMP writes); false for anything else.
+bool ReadBMP(const std::string& path, tRGBImage& image);
+// By the extension (".png" or ".bmp", any case). False for other extensions
+// or when writing fails.
+bool WriteImageFile(const std::string& path, const tRGBImage& image);
+// The same for a picture painted while written; PNG at `pngLevel`.
+bool WriteImageFile(const std::string& path, int width, int height, const tBandPainter& paint,
+                    int pngLevel = 6);
+
+}  // namespace tv

@@ -1,0 +1,387 @@
+#include "map/map_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/dem_dataset.h"
+#include "core/open_dems.h"
+#include "map/colour_scales.h"
+#include "map/painters.h"
+#include "map/relief.h"
+#include "shell/log.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+bool IsDEMMapType(int t) {
+  return !(t == 3 || t == 11 || t == 19 || t == 21 || t == 22 || t >= 24);
+}
+
+bool IsElevationMapType(int t) {
+  return t == 0 || (t >= 6 && t <= 9) || (t >= 13 && t <= 17) || t == 20;
+}
+
+namespace {
+
+int ClampSide(int v) { return std::clamp(v, 1, kMaxBitmapSide); }
+
+// Corners of a geographic DEM this wide have no single UTM zone.
+bool CornersApply(const tDEMDataSet& dem) {
+  return !(dem.DEMHeader.IsLatLongBased() && dem.LongExtent >= 2.5);
+}
+
+std::string MemoryQuestion(long long mb) {
+  return "Image will require" + IntToText(mb, 4) + "Mb,\n" +
+         "  will display slowly and not fit on screen.\n" +
+         "You should subset before using this zoom.\n\n" + "Are you sure you want to continue";
+}
+
+}  // namespace
+
+tMapDraw::tMapDraw() {
+  const ProgramSettings& s = Settings();
+  MapWidth = s.DefaultMapWidth;
+  MapHeight = s.DefaultMapHeight;
+  int zone = s.DefaultUTMZone >= 1 && s.DefaultUTMZone <= 60 ? s.DefaultUTMZone : 11;
+  DefineDatum(s.PrimaryDatumCode.empty() ? "WGS84" : s.PrimaryDatumCode, zone, DisplayDatum);
+  DefineDatum(s.SecondaryDatumCode.empty() ? "NAS-C" : s.SecondaryDatumCode, zone, SecondDatum);
+  ContourInterval = s.ContourIntervalDefault;
+  ComputeMargins();
+}
+
+tDEMDataSet* tMapDraw::DEM() const {
+  tDEMDataSet* dem = OpenDEMs(DEMOnMap);
+  return dem && dem->HasGrid() ? dem : nullptr;
+}
+
+void tMapDraw::ComputeMargins() {
+  const ProgramSettings& s = Settings();
+  TerrainLegendAnchor = ScaleBarAnchor = ColourLegendAnchor = DeclinationAnchor = tMapAnchor{};
+  LeftMargin = BottomMargin = 0;
+  if (!IsDEMMap()) return;
+  if (s.LatLongLabels && (s.MapGridKind == 1 || s.MapGridKind == 2))
+    LeftMargin = 60;
+  else if (s.UTMLabels && (s.MapGridKind == 0 || s.MapGridKind == 2))
+    LeftMargin = 20;
+  if (s.ColourLegend || LeftMargin > 0) BottomMargin = 75;
+  if (s.ScaleBar && s.ColourLegend) {
+    BottomMargin = 125;
+    ColourLegendAnchor = {0, MapHeight + 25};
+    ScaleBarAnchor = {0, MapHeight + 75};
+  } else if (s.ColourLegend) {
+    ColourLegendAnchor = {0, MapHeight + BottomMargin - 50};
+  } else if (s.ScaleBar) {
+    ScaleBarAnchor = {0, MapHeight + 25};
+  }
+}
+
+void tMapDraw::CheckMapSize() {
+  if (MapWidth + LeftMargin > kMaxBitmapSide || MapHeight + BottomMargin > kMaxBitmapSide) {
+    ShowInfo("Max size allowed is " + IntToText(kMaxBitmapSide - LeftMargin) + " by " +
+             IntToText(kMaxBitmapSide - BottomMargin) + "\n" + "You need: " + IntToText(MapWidth) +
+             " by " + IntToText(MapHeight));
+    MapWidth = std::min(MapWidth, kMaxBitmapSide - LeftMargin);
+    MapHeight = std::min(MapHeight, kMaxBitmapSide - BottomMargin);
+  }
+  // A map needs at least one pixel each way.
+  MapWidth = std::max(MapWidth, 1);
+  MapHeight = std::max(MapHeight, 1);
+  ComputeMargins();
+}
+
+void tMapDraw::SetDEMOnMap(int slot, int mapType) {
+  DEMOnMap = slot;
+  MergeMode = 0;
+  if (mapType == 0) mapType = Settings().ElevMapType;
+  if (mapType == kMapMergeChoice) {
+    mapType = kMapReflectance;
+    MergeMode = 1;
+  }
+  MapType = std::uint8_t(mapType);
+  MapDrawValid = false;
+  tDEMDataSet* dem = DEM();
+  if (!dem) return;
+  auto scaled = [dem](std::int16_t v) {
+    return v >= kMissingThreshold ? std::int32_t(v) : std::int32_t(RoundEven(v * dem->ElevFactor));
+  };
+  MinZShown = scaled(dem->DEMHeader.ElevMin);
+  MaxZShown = scaled(dem->DEMHeader.ElevMax);
+  GridColMin = 0;
+  GridColMax = dem->DEMHeader.ColCount - 1;
+  GridRowMin = 0;
+  GridRowMax = dem->DEMHeader.RowCount - 1;
+  int zone = dem->DEMHeader.UTMZone;
+  if (zone >= 1 && zone <= 60) {
+    SetUTMZone(DisplayDatum, zone);
+    SetUTMZone(SecondDatum, zone);
+  }
+  if (CornersApply(*dem)) ComputeCorners();
+  ComputeMargins();
+}
+
+void tMapDraw::ComputeCorners() {
+  tDEMDataSet* dem = DEM();
+  if (!dem) return;
+  dem->GridToProjected(GridColMin, GridRowMax, NWCornerX, NWCornerY);
+  dem->GridToProjected(GridColMax, GridRowMin, SECornerX, SECornerY);
+}
+
+bool tMapDraw::SizeMap() {
+  tDEMDataSet* dem = DEM();
+  if (!dem || !IsDEMMap()) return false;
+  const double cols = GridColMax - GridColMin, rows = GridRowMax - GridRowMin;
+  // A window without width or height (a one-column DEM, equal corners)
+  // cannot be scaled to a map.
+  if (!(cols > 0 && rows > 0) || !std::isfinite(cols) || !std::isfinite(rows)) {
+    LogLine("Map not drawn: the grid window has no width or height");
+    MapDrawValid = false;
+    return false;
+  }
+  const ProgramSettings& s = Settings();
+  if (MapWidth <= 0) MapWidth = ClampSide(s.DefaultMapWidth);
+  if (MapHeight <= 0) MapHeight = ClampSide(s.DefaultMapHeight);
+  ComputeMargins();
+  CheckMapSize();
+  if (CornersApply(*dem)) ComputeCorners();
+
+  const double sx = dem->XSpacingM > 0 ? dem->XSpacingM : 1;
+  const double sy = dem->YSpacingM > 0 ? dem->YSpacingM : 1;
+  const double gx = cols * sx / MapWidth, gy = rows * sy / MapHeight;
+  if (gx >= gy)
+    MapHeight = int(RoundEven(rows * sy / gx));
+  else
+    MapWidth = int(RoundEven(cols * sx / gy));
+  MapWidth = std::max(MapWidth, 1);
+  MapHeight = std::max(MapHeight, 1);
+  ComputeMargins();
+
+  NominalScale = cols * sx / 0.2;
+  ColsPerPixel = cols / MapWidth;
+  RowsPerPixel = rows / MapHeight;
+  RowLookup.assign(std::size_t(MapHeight) + 1, dem->DEMHeader.RowCount - 1);
+  for (int i = 0; i <= MapHeight; ++i)
+    RowLookup[i] = std::int32_t(RoundEven((MapHeight - i) * RowsPerPixel + GridRowMin));
+  PixelsPerCol = MapWidth / cols;
+  PixelsPerRow = MapHeight / rows;
+  MetresPerPixel = (SECornerX - NWCornerX) / MapWidth;
+  return true;
+}
+
+bool tMapDraw::StartDraw(tRowPainter& painter, std::string& caption) {
+  caption.clear();
+  painter = nullptr;
+  if (!SizeMap()) return false;
+  tDEMDataSet* dem = DEM();
+  MapDrawValid = true;
+  ScreenToLatLong(LeftMargin, 0, NWLat, NWLong);
+  ScreenToLatLong(MapWidth + LeftMargin, MapHeight, SELat, SELong);
+  painter = PrepareMapPainter(*this);
+
+  const ProgramSettings& s = Settings();
+  switch (MapType) {
+    case kMapReflectance:
+      caption = dem->DEMName + ": Sun Az=" + IntToText(RoundEven(s.SunAzimuth)) + "\xB0, Elev=" +
+                IntToText(RoundEven(s.SunElevation)) + "\xB0";
+      break;
+    case kMapContour:
+      caption = dem->DEMName + " with " + IntToText(ContourInterval, 4) +
+                ZUnitName(dem->DEMHeader.ZUnits) + " contours";
+      break;
+    case kMapSlope:
+      caption = dem->DEMName + " Slope Map (" + SlopeAlgorithmName(s.SlopeAlgorithm) + ")";
+      break;
+    case kMapAspect: caption = dem->DEMName + " Aspect Map"; break;
+    default: break;
+  }
+  return true;
+}
+
+bool tMapDraw::DrawMap(tRGBImage& bitmap, std::string& caption) {
+  tRowPainter paint;
+  if (!StartDraw(paint, caption)) return false;
+  bitmap = tRGBImage(MapWidth + LeftMargin, MapHeight + BottomMargin);
+  if (paint) {
+    const bool withProgress = double(MapWidth) * MapHeight >= 2e6;
+    if (withProgress) StartProgressWithAbort("Drawing map");
+    const tRowTarget target = bitmap.Target(LeftMargin);
+    ForEachLineBlock(MapHeight, [&](int first, int last) { paint(first, last, target); });
+    if (withProgress) EndProgress();
+  }
+  bitmap.FillRect(0, MapHeight, bitmap.Width(), bitmap.Height(), kWhite);
+  bitmap.FillRect(0, 0, LeftMargin, bitmap.Height(), kWhite);
+  return true;
+}
+
+bool tMapDraw::ScreenToGrid(double x, double y, double& column, double& row) const {
+  column = row = 0;
+  if (!MapDrawValid || !DEM() || !IsDEMMap() || PixelsPerCol == 0 || PixelsPerRow == 0)
+    return false;
+  column = (x - LeftMargin) / PixelsPerCol + GridColMin;
+  row = GridRowMax - y / PixelsPerRow;
+  return true;
+}
+
+void tMapDraw::GridToScreen(double row, double column, int& x, int& y) const {
+  if (!IsDEMMap()) {
+    x = y = -9999;
+    return;
+  }
+  x = int(RoundEven((column - GridColMin) * PixelsPerCol)) + LeftMargin;
+  y = int(RoundEven((GridRowMax - row) * PixelsPerRow));
+}
+
+bool tMapDraw::ScreenToLatLong(double x, double y, double& lat, double& lon) const {
+  double c, r;
+  lat = lon = 0;
+  if (!ScreenToGrid(x, y, c, r)) return false;
+  DEM()->GridToLatLong(c, r, lat, lon);
+  return true;
+}
+
+bool tMapDraw::ScreenToUTM(double x, double y, double& easting, double& northing) const {
+  double c, r;
+  easting = northing = 0;
+  if (!ScreenToGrid(x, y, c, r)) return false;
+  DEM()->GridToProjected(c, r, easting, northing);
+  return true;
+}
+
+void tMapDraw::UTMToScreen(double northing, double easting, int& x, int& y) const {
+  tDEMDataSet* dem = DEM();
+  if (!dem) {
+    x = y = -9999;
+    return;
+  }
+  double c, r;
+  dem->ProjectedToGrid(easting, northing, c, r);
+  GridToScreen(r, c, x, y);
+}
+
+// ---- size commands --------------------------------------------------------------
+
+bool tMapDraw::ZoomIn() {
+  double f = 2;
+  const ProgramSettings& s = Settings();
+  for (;;) {
+    AskReal("zoom in factor", f);
+    if (!(f > 0)) return false;  // no picture has a side of zero or less
+    double w = double(RoundEven(MapWidth * f)), h = double(RoundEven(f * MapHeight));
+    double mb = std::floor(w * 4 * h / 1024 / 1024);
+    if (mb > s.MapMemoryCheck && !AskYesNo(MemoryQuestion((long long)std::min(mb, 1e15)))) {
+      f = 1;
+      continue;
+    }
+    break;
+  }
+  LogLine("Zoom in map by: " + RealToText(f, -1, 2));
+  if (std::fabs(f - 1) < 0.0001) return false;
+  MapWidth = int(std::clamp(RoundEven(f * MapWidth), 1L, long(kMaxBitmapSide) * 4));
+  MapHeight = int(std::clamp(RoundEven(f * MapHeight), 1L, long(kMaxBitmapSide) * 4));
+  CheckMapSize();
+  return true;
+}
+
+bool tMapDraw::ZoomOut() {
+  double f = 2;
+  AskReal("zoom out factor", f);
+  if (!(f > 0)) return false;
+  LogLine("Zoom out map by: " + RealToText(f, -1, 2));
+  if (std::fabs(f - 1) < 0.0001) return false;
+  MapWidth = int(std::clamp(RoundEven(MapWidth / f), 1L, long(kMaxBitmapSide) * 4));
+  MapHeight = int(std::clamp(RoundEven(MapHeight / f), 1L, long(kMaxBitmapSide) * 4));
+  CheckMapSize();
+  return true;
+}
+
+bool tMapDraw::OneToOne() {
+  tDEMDataSet* dem = DEM();
+  if (!dem) return false;
+  const double cols = GridColMax - GridColMin, rows = std::fabs(GridRowMax - GridRowMin);
+  if (!(cols > 0 && rows > 0)) return false;
+  const ProgramSettings& s = Settings();
+  double mb = 4 * double(RoundEven(double(RoundEven(cols)) * double(RoundEven(rows)) / 1024 / 1024));
+  if (mb > s.MapMemoryCheck && !AskYesNo(MemoryQuestion((long long)mb))) return false;
+  // One pixel for each grid interval along the finer spacing, so that every
+  // grid point of the window is drawn once and none twice.
+  const double sx = dem->XSpacingM > 0 ? dem->XSpacingM : 1;
+  const double sy = dem->YSpacingM > 0 ? dem->YSpacingM : 1;
+  const double pixel = std::min(sx, sy);
+  double w = std::max(1.0, double(RoundEven(cols * sx / pixel)));
+  double h = std::max(1.0, double(RoundEven(rows * sy / pixel)));
+  if (w > s.MaxMapSize || h > s.MaxMapSize) {
+    w = h = std::max<int>(1, s.MaxMapSize);
+    ShowInfo("Max map size set too small for 1:1 display.");
+  }
+  MapWidth = int(std::min(w, 4.0 * kMaxBitmapSide));
+  MapHeight = int(std::min(h, 4.0 * kMaxBitmapSide));
+  CheckMapSize();
+  return true;
+}
+
+void tMapDraw::FullDEM() {
+  tDEMDataSet* dem = DEM();
+  if (!dem) return;
+  GridColMin = 0;
+  GridColMax = dem->DEMHeader.ColCount - 1;
+  GridRowMin = 0;
+  GridRowMax = dem->DEMHeader.RowCount - 1;
+  if (CornersApply(*dem)) ComputeCorners();
+  SetMapSize(0, 0);
+}
+
+bool tMapDraw::SetCustomSize(int width, int height) {
+  if (width < 1 || height < 1) return false;
+  MapWidth = width;
+  MapHeight = height;
+  ComputeMargins();
+  CheckMapSize();
+  ProgramSettings& s = Settings();
+  s.DefaultMapWidth = MapWidth;
+  s.DefaultMapHeight = MapHeight;
+  MapDrawValid = false;
+  return true;
+}
+
+void tMapDraw::SetMapSize(int width, int height) {
+  MapWidth = std::max(width, 0);
+  MapHeight = std::max(height, 0);
+  LogLine("MaxUpperLeftDrawMap set size at " + IntToText(width) + " by " + IntToText(height));
+  LatLongGridSpacing = 0;
+  UTMGridSpacing = 0;
+}
+
+bool tMapDraw::SubsetAndZoom(int x1, int y1, int x2, int y2) {
+  tDEMDataSet* dem = DEM();
+  if (!dem) return false;
+  double c1, r1, c2, r2;
+  if (!ScreenToGrid(x1, y1, c1, r1) || !ScreenToGrid(x2, y2, c2, r2)) return false;
+  const double lastCol = dem->DEMHeader.ColCount - 1, lastRow = dem->DEMHeader.RowCount - 1;
+  // Corners off the grid (or in the margins) are pulled onto it; what is
+  // left must still have width and height.
+  c1 = std::clamp(c1, 0.0, lastCol);
+  c2 = std::clamp(c2, 0.0, lastCol);
+  r1 = std::clamp(r1, 0.0, lastRow);
+  r2 = std::clamp(r2, 0.0, lastRow);
+  if (!(c2 > c1) || !(r1 > r2)) return false;
+  LogLine("Mouse up to pick new box");
+  LatLongGridSpacing = UTMGridSpacing = 0;
+  SavedView = View();
+  LogLine("Resizing DEM map");
+  GridColMin = c1;
+  GridRowMax = r1;
+  GridColMax = c2;
+  GridRowMin = r2;
+  if (CornersApply(*dem)) ComputeCorners();
+  MapDrawValid = false;
+  SetMapSize(MapWidth, MapHeight);
+  return true;
+}
+
+void tMapDraw::UndoSubset() {
+  View() = SavedView;
+  MapDrawValid = false;
+}
+
+}  // namespace tv

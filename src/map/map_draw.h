@@ -1,0 +1,124 @@
+// The drawing state of one map window: which DEM is shown, which rectangle of
+// its grid (the grid window), how large the map is in pixels, how a pixel
+// corresponds to a grid position, latitude/longitude and UTM, and which kind
+// of map is painted. The map is always north up: screen row 0 shows the
+// northern edge of the grid window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "geodesy/datum.h"
+#include "map/painters.h"
+#include "map/rgb_image.h"
+
+namespace tv {
+
+class tDEMDataSet;
+
+// Largest side of a map bitmap, margins included.
+constexpr int kMaxBitmapSide = 16000;
+
+// MapType codes.
+enum MapTypeCode : std::uint8_t {
+  kMapElevChroma = 0, kMapReflectance = 1, kMapContour = 2, kMapMergeChoice = 3, kMapSlope = 4,
+  kMapAspect = 5, kMapElevGrey = 6, kMapElevGreyInterp = 7, kMapElevBands = 8,
+  kMapElevChromaInterp = 9, kMapBlank = 10, kMapElevTerrain = 13, kMapElevTerrainInterp = 14,
+  kMapElevColourBands = 15, kMapElevIHS = 16, kMapElevLandSea = 17, kMapElevSpectrum = 20,
+  kMapNoDEM = 22
+};
+
+bool IsDEMMapType(int mapType);
+bool IsElevationMapType(int mapType);  // painted by PaintElevation
+
+// The view fields, LeftMargin to RowsPerPixel in their stored order: what
+// "Undo subset" restores and what a saved map area holds.
+struct tMapView {
+  std::int32_t LeftMargin = 0, BottomMargin = 0;
+  double GridColMin = 0, GridRowMin = 0, GridRowMax = 0, GridColMax = 0;
+  double NWCornerX = 0, SECornerX = 0, NWCornerY = 0, SECornerY = 0;
+  double NominalScale = 0;
+  double PixelsPerCol = 0, PixelsPerRow = 0;
+  double SELat = 0, NWLong = 0, NWLat = 0, SELong = 0;
+  double ColsPerPixel = 0, RowsPerPixel = 0;
+};
+
+struct tMapAnchor {
+  std::int32_t x = -1, y = -1;
+};
+
+class tMapDraw : public tMapView {
+public:
+  tMapDraw();  // Create
+
+  std::uint8_t MapPurpose = 0;
+  std::uint8_t MapType = kMapNoDEM;
+  std::uint8_t MergeMode = 0;
+  std::int32_t DEMOnMap = 0;
+  bool MapDrawValid = false;
+  tDatumRecord SecondDatum, DisplayDatum;
+  std::array<std::vector<std::string>, 5> OverlayLists;
+  std::int32_t ContourInterval = 50;
+  tMapView SavedView;
+  tMapAnchor TerrainLegendAnchor, ScaleBarAnchor, ColourLegendAnchor, DeclinationAnchor;
+  std::int32_t MinZShown = 0, MaxZShown = 0;
+  std::int32_t MapWidth = 0, MapHeight = 0;
+  double MetresPerPixel = 0;
+  double LatLongGridSpacing = 0, UTMGridSpacing = 0;
+  long double GridDeclination = 0;
+  std::set<std::string> Labels;
+  // Screen row -> DEM row while (and after) a map is drawn; MapHeight + 1
+  // entries.
+  std::vector<std::int32_t> RowLookup;
+  // IHS saturation taken from the reflectance (memory only).
+  bool IHSSaturationFromReflectance = false;
+
+  tDEMDataSet* DEM() const;
+  bool IsDEMMap() const { return IsDEMMapType(MapType); }
+
+  void ComputeMargins();
+  // Keeps the map with its margins within kMaxBitmapSide (with the message)
+  // and at least one pixel each way.
+  void CheckMapSize();
+  // Attaches the DEM in `slot` with `mapType` (0: the ElevMapType setting,
+  // 3: reflectance with the elevation merge) and shows the whole grid.
+  void SetDEMOnMap(int slot, int mapType);
+  // Sizes the map and paints it. False (and nothing drawn) without a DEM or
+  // when the grid window has no width or height.
+  bool DrawMap(tRGBImage& bitmap, std::string& caption);
+  // DrawMap without the bitmap: sizes the map and hands back the painter of
+  // its map area (empty when nothing is painted), so that a picture too
+  // large to hold can be painted band by band straight into its file.
+  bool StartDraw(tRowPainter& painter, std::string& caption);
+  // Just the sizing step of DrawMap (map size, RowLookup, scales).
+  bool SizeMap();
+
+  bool ScreenToGrid(double x, double y, double& column, double& row) const;
+  void GridToScreen(double row, double column, int& x, int& y) const;
+  bool ScreenToLatLong(double x, double y, double& lat, double& lon) const;
+  bool ScreenToUTM(double x, double y, double& easting, double& northing) const;
+  void UTMToScreen(double northing, double easting, int& x, int& y) const;
+
+  // Corner UTM coordinates of the grid window.
+  void ComputeCorners();
+
+  // ---- size commands (the map window redraws when they return true) ----
+  bool ZoomIn();
+  bool ZoomOut();
+  bool OneToOne();
+  void FullDEM();
+  // Width and height in pixels; refused (false) below 1.
+  bool SetCustomSize(int width, int height);
+  void SetMapSize(int width, int height);
+  // Subset-and-zoom to the box from `x1,y1` (NW) to `x2,y2` (SE) in bitmap
+  // pixels. False when the box, clamped to the grid, is empty.
+  bool SubsetAndZoom(int x1, int y1, int x2, int y2);
+  void UndoSubset();
+  tMapView& View() { return *this; }
+  const tMapView& View() const { return *this; }
+};
+
+}  // namespace tv

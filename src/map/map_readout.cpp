@@ -1,0 +1,97 @@
+#include "map/map_readout.h"
+
+#include <cmath>
+
+#include "core/dem_dataset.h"
+#include "geodesy/coord_text.h"
+#include "map/colour_scales.h"
+#include "map/map_draw.h"
+#include "map/relief.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+constexpr double kFeetPerMetre = 1 / 0.3048;
+}
+
+std::string SlopeReadoutText(const tMapDraw& map, double column, double row) {
+  const tDEMDataSet* dem = map.DEM();
+  if (!dem) return "";
+  tSlopeAspect sa = SlopeAndAspect(*dem, int(RoundEven(column)), int(RoundEven(row)),
+                                   Settings().SlopeAlgorithm);
+  if (!sa.Valid()) return "";
+  double degrees = std::atan(sa.slope) / kDegToRad;
+  return RealToText(100 * sa.slope, 8, 0) + "% slope" + " (" + RealToText(degrees, -1, 0) +
+         "\xB0)  ";
+}
+
+std::string ElevationReadoutText(const tMapDraw& map, double z) {
+  const tDEMDataSet* dem = map.DEM();
+  if (!dem) return "";
+  const ProgramSettings& s = Settings();
+  if (z >= 32000) return " z=missing";
+  if (dem->ElevIsLength) {
+    std::string text;
+    bool feet = s.ElevDisplayUnit == 1;
+    if (feet)
+      text = " z=" + RealToText(z * kFeetPerMetre, 5, 1) + " ft";
+    else
+      text = " z=" + RealToText(z, 5, 1) + " m";
+    if (s.DualElevations && s.ProgramMode != 1)
+      text += feet ? "  (" + RealToText(z, -1, 0) + " m)"
+                   : "  (" + RealToText(z * kFeetPerMetre, -1, 0) + " ft)";
+    return text;
+  }
+  int units = dem->DEMHeader.ZUnits;
+  switch (units) {
+    case 11: return " z=" + RealToText(z, 6, 2) + " Ma";
+    case 12: return " z=" + RealToText(z, 6, 2) + "%";
+    case 15: return " z=" + RealToText(z, 6, 2);
+    case 16: case 17: return " z=" + RealToText(z / 1000, 5, 3) + " " + Trim(ZUnitName(units));
+    default: return " z=" + RealToText(z, 4, 0) + ZUnitName(units);
+  }
+}
+
+tMapReadout MapReadout(const tMapDraw& map, int x, int y) {
+  tMapReadout out;
+  const tDEMDataSet* dem = map.DEM();
+  double column, row;
+  if (!dem || !map.ScreenToGrid(x, y, column, row)) return out;
+  out.onMap = true;
+  const tDEMHeader& h = dem->DEMHeader;
+  double lat = 0, lon = 0;
+  dem->GridToLatLong(column, row, lat, lon);
+  if (h.DatumIndex == kDatumRect || h.XYUnits == kXYMercator100m || h.XYUnits == kXYPolarStereo100m ||
+      dem->DEMProjection) {
+    // Grids without a datum of their own read out in their own coordinates.
+    double easting, northing;
+    dem->GridToProjected(column, row, easting, northing);
+    out.position = "x=" + RealToText(easting, -1, 0) + "  y=" + RealToText(northing, -1, 0);
+    if (dem->DEMProjection) out.latLong = LatLongText(Settings().LatLongFormat, lat, lon);
+  } else {
+    double shownLat = lat, shownLon = lon;
+    if (dem->DEMDatumRec.datumCode != map.DisplayDatum.datumCode)
+      MolodenskyShift(lat, lon, shownLat, shownLon, dem->DEMDatumRec, map.DisplayDatum);
+    out.position = LocationText(map.DisplayDatum, shownLat, shownLon) + "   " +
+                   map.DisplayDatum.datumCode;
+  }
+  double z;
+  if (!dem->ElevAtPosition(column, row, z)) return out;
+  if (z > 32766) {
+    out.position += " missing data";
+    return out;
+  }
+  if (map.MapType == kMapSlope) {
+    out.position += SlopeReadoutText(map, column, row);
+  } else if (map.MapType == kMapAspect) {
+    tSlopeAspect sa = SlopeAndAspect(*dem, int(RoundEven(column)), int(RoundEven(row)),
+                                     Settings().SlopeAlgorithm);
+    if (sa.Valid() && sa.aspect < 32766) out.position += "  downhill" + RealToText(sa.aspect, 4, 0) + "\xB0";
+  }
+  out.position += ElevationReadoutText(map, z);
+  return out;
+}
+
+}  // namespace tv

@@ -1,0 +1,498 @@
+#include "map/painters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "core/dem_dataset.h"
+#include "core/open_dems.h"
+#include "map/colour_scales.h"
+#include "map/map_draw.h"
+#include "map/relief.h"
+#include "shell/flags.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+
+namespace tv {
+
+namespace {
+
+constexpr int kLinesPerStep = 50;
+// Screen rows painted together column by column: the DEM is stored by
+// columns, so a short run of rows reads each column buffer in one piece.
+constexpr int kBand = 32;
+
+int gThreads = 0;
+
+int WorkerCount(int lines) {
+  if (gThreads > 0) return gThreads;
+  unsigned hw = std::thread::hardware_concurrency();
+  int n = int(std::clamp(hw, 1u, 8u));
+  return lines < 2 * kLinesPerStep ? 1 : n;
+}
+
+// A colour packed as red | green << 8 | blue << 16, with a flag in the top
+// byte.
+inline std::uint32_t Pack(tRGB c, bool flag = false) {
+  return ValueFromColour(c) | (flag ? 0x1000000u : 0u);
+}
+template <bool Bgr>
+inline void Store(std::uint8_t* p, std::uint32_t v) {
+  p[Bgr ? 2 : 0] = std::uint8_t(v);
+  p[1] = std::uint8_t(v >> 8);
+  p[Bgr ? 0 : 2] = std::uint8_t(v >> 16);
+}
+
+// The DEM row of each screen row of the map.
+std::vector<int> GridRows(const tMapDraw& map, int rows) {
+  std::vector<int> out(std::size_t(std::max(map.MapHeight, 0)));
+  for (int r = 0; r < map.MapHeight; ++r) out[r] = std::clamp(map.RowLookup[r], 0, rows - 1);
+  return out;
+}
+
+}  // namespace
+
+void SetPainterThreads(int count) { gThreads = count < 0 ? 0 : count; }
+
+bool ForEachLineBlock(int count, const std::function<void(int, int)>& body) {
+  return ForEachLineBlock(0, count, count, 0, body);
+}
+
+bool ForEachLineBlock(int first, int last, int total, int doneBefore,
+                      const std::function<void(int, int)>& body) {
+  if (last <= first) return true;
+  const int workers = WorkerCount(last - first);
+  const int step = kLinesPerStep * workers;
+  std::vector<std::thread> pool;
+  for (int a = first; a < last; a += step) {
+    const int b = std::min(last, a + step);
+    // The calling thread paints the first share itself. The progress
+    // window runs pending events, so it moves only while no worker paints.
+    const int per = (b - a + workers - 1) / workers;
+    for (int w = 1; w < workers; ++w) {
+      int x = a + w * per, y = std::min(b, x + per);
+      if (x < y) pool.emplace_back(body, x, y);
+    }
+    body(a, std::min(b, a + per));
+    for (auto& t : pool) t.join();
+    pool.clear();
+    if (total > 0) SetProgress(double(doneBefore + b - first) / total);
+    if (AbortRequested()) return false;
+  }
+  return true;
+}
+
+// ---- elevation -------------------------------------------------------------
+
+void BuildMapPalette(int mapType, tPalette& pal, tPalette& sea) {
+  pal.fill(kWhite);
+  sea.fill(kWhite);
+  for (int i = 0; i <= 255; ++i) {
+    switch (mapType) {
+      case kMapElevChroma: case kMapElevChromaInterp: pal[i] = ChromaDepthColour(254, 1, i); break;
+      case kMapElevTerrain: case kMapElevTerrainInterp: pal[i] = TerrainColour(254, 1, i); break;
+      case kMapElevLandSea:
+        pal[i] = TerrainColour(254, 1, i);
+        sea[i] = SeaColour(254, 1, i);
+        break;
+      case kMapElevSpectrum: pal[i] = SpectrumColour(254, 1, i); break;
+      case kMapElevGrey: case kMapElevGreyInterp:
+        pal[i] = tRGB{std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)};
+        break;
+      case kMapElevColourBands: pal[i] = ColourBandTable[i / 18]; break;
+      default: break;
+    }
+  }
+  if (mapType != kMapElevGrey && mapType != kMapElevGreyInterp && mapType != kMapElevColourBands)
+    pal[255] = kWhite;
+  if (mapType == kMapElevBands) {
+    pal[1] = kLime;
+    pal[2] = kGreen;
+  }
+  pal[0] = ColourFromValue(Settings().MissingColour);
+}
+
+int ElevationIndex(double z, int minZ, int maxZ) {
+  long k = RoundEven((z - minZ) * 253.0 / double(maxZ - minZ));
+  return int(std::clamp(k, 1L, 254L));
+}
+
+namespace {
+
+// The colour of every stored value for the map types whose pixel depends
+// on nothing else (and the lake test, flagged where it may turn a value
+// into water), indexed by the value as unsigned 16 bits.
+std::vector<std::uint32_t> StoredValueColours(const tMapDraw& map, const tDEMDataSet& dem,
+                                              const tPalette& pal, const tPalette& sea) {
+  const ProgramSettings& s = Settings();
+  const int type = map.MapType;
+  const tRGB water = ColourFromValue(s.WaterColour);
+  const bool waterChecks = type == kMapElevGrey || type == kMapElevTerrain || type == kMapElevColourBands;
+  const bool seaCheck = waterChecks && s.SeaLevelCheck, lakeCheck = waterChecks && s.LakeCheck;
+  const int minZ = map.MinZShown, maxZ = map.MaxZShown;
+  const int interval = map.ContourInterval;
+  std::vector<std::uint32_t> lut(65536);
+  for (int u = 0; u < 65536; ++u) {
+    const std::int16_t stored = std::int16_t(std::uint16_t(u));
+    tRGB colour;
+    bool lakeTest = false;
+    if (type == kMapElevBands) {
+      if (stored == kMissingElev)
+        colour = pal[0];
+      else if (interval == 0)
+        colour = pal[2];  // no bands to alternate
+      else
+        colour = (stored / interval) % 2 != 0 ? pal[1] : pal[2];
+    } else {
+      double z = stored >= kMissingThreshold ? double(stored) : stored * dem.ElevFactor;
+      if (z > 32000) {
+        colour = pal[0];
+      } else if (type == kMapElevSpectrum) {
+        colour = SpectrumColour(maxZ, minZ, z);
+      } else if (type == kMapElevLandSea) {
+        if (z > 0) {
+          long k = maxZ > 0 ? RoundEven(z * 253 / maxZ) : 254;
+          colour = pal[std::clamp(k, 1L, 254L)];
+        } else {
+          long k = minZ == 0 ? RoundEven((z - minZ) * 253) : RoundEven((z - minZ) * 253 / -double(minZ));
+          colour = sea[std::clamp(k, 1L, 254L)];
+        }
+      } else if (seaCheck && stored == 0) {
+        colour = water;
+      } else {
+        colour = pal[ElevationIndex(z, minZ, maxZ)];
+        lakeTest = lakeCheck;
+      }
+    }
+    lut[u] = Pack(colour, lakeTest);
+  }
+  return lut;
+}
+
+}  // namespace
+
+tRowPainter PrepareElevationPainter(tMapDraw& map) {
+  tDEMDataSet* dem = map.DEM();
+  if (!dem || map.MaxZShown == map.MinZShown) return {};
+  if (map.MapType == kMapElevLandSea && (map.MinZShown > 0 || map.MaxZShown < 0))
+    map.MapType = kMapElevTerrain;
+  const int type = map.MapType;
+  auto pal = std::make_shared<tPalette>(), sea = std::make_shared<tPalette>();
+  BuildMapPalette(type, *pal, *sea);
+
+  const ProgramSettings& s = Settings();
+  const int cols = dem->DEMHeader.ColCount, rows = dem->DEMHeader.RowCount;
+  // The DEM column of each screen column (-1 off the grid), its real
+  // position, and the DEM row of each screen row.
+  auto colOf = std::make_shared<std::vector<int>>(map.MapWidth);
+  auto xOf = std::make_shared<std::vector<double>>(map.MapWidth);
+  for (int e = 0; e < map.MapWidth; ++e) {
+    (*xOf)[e] = e * map.ColsPerPixel + map.GridColMin;
+    long c = RoundEven((*xOf)[e]);
+    (*colOf)[e] = c < 0 || c >= cols ? -1 : int(c);
+  }
+  auto rowOf = std::make_shared<std::vector<int>>(GridRows(map, rows));
+  const int width = map.MapWidth;
+
+  if (type == kMapElevGreyInterp || type == kMapElevChromaInterp || type == kMapElevTerrainInterp) {
+    const int minZ = map.MinZShown, maxZ = map.MaxZShown, height = map.MapHeight;
+    const double rowsPerPixel = map.RowsPerPixel, gridRowMin = map.GridRowMin;
+    return [=](int r0, int r1, const tRowTarget& out) {
+      for (int band = r0; band < r1; band += kBand) {
+        const int bandEnd = std::min(r1, band + kBand);
+        for (int e = 0; e < width; ++e) {
+          if ((*colOf)[e] < 0) continue;
+          for (int r = band; r < bandEnd; ++r) {
+            double z;
+            dem->ElevAtPosition((*xOf)[e], (height - r) * rowsPerPixel + gridRowMin, z);
+            out.Put(out.Row(r) + 3 * e, z > 32000 ? (*pal)[0] : (*pal)[ElevationIndex(z, minZ, maxZ)]);
+          }
+        }
+      }
+    };
+  }
+
+  if (type == kMapElevIHS) {
+    const tReliefTerms relief = PrepareRelief(*dem, s.SunAzimuth, s.SunElevation, s.VertExag);
+    const int minZ = map.MinZShown, maxZ = map.MaxZShown;
+    const double ihsI = s.IHSIntensity, ihsS = s.IHSSaturation, hueRange = s.IHSHueRange / 255.0;
+    const bool ihsFromRefl = map.IHSSaturationFromReflectance;
+    return [=](int r0, int r1, const tRowTarget& out) {
+      for (int band = r0; band < r1; band += kBand) {
+        const int bandEnd = std::min(r1, band + kBand);
+        for (int e = 0; e < width; ++e) {
+          const int c = (*colOf)[e];
+          if (c < 0) continue;
+          const std::int16_t* column = dem->Columns[c].data();
+          for (int r = band; r < bandEnd; ++r) {
+            const int gridRow = (*rowOf)[r];
+            int rho = ReflectanceValue(*dem, relief, c, gridRow);
+            if (rho == kNoValue) continue;
+            double sat = ihsFromRefl ? rho * ihsS / 255 : ihsS;
+            double z = column[gridRow];
+            double hue = 360 - (z - minZ) / double(maxZ - minZ) * 360 * hueRange;
+            out.Put(out.Row(r) + 3 * e, IHSToRGB(ihsI, sat, hue));
+          }
+        }
+      }
+    };
+  }
+
+  // Every other scale colours a grid point by its stored value alone.
+  auto lut = std::make_shared<std::vector<std::uint32_t>>(StoredValueColours(map, *dem, *pal, *sea));
+  const tRGB water = ColourFromValue(s.WaterColour);
+  auto paint = [=]<bool Bgr>(int r0, int r1, const tRowTarget& out) {
+    const std::uint32_t* colours = lut->data();
+    const std::uint32_t wet = Pack(water);
+    for (int band = r0; band < r1; band += kBand) {
+      const int bandEnd = std::min(r1, band + kBand);
+      for (int e = 0; e < width; ++e) {
+        const int c = (*colOf)[e];
+        if (c < 0) continue;
+        const std::int16_t* column = dem->Columns[c].data();
+        std::uint8_t* p = out.Row(band) + 3 * e;
+        for (int r = band; r < bandEnd; ++r, p += out.stride) {
+          const int gridRow = (*rowOf)[r];
+          std::uint32_t v = colours[std::uint16_t(column[gridRow])];
+          if ((v >> 24) && IsLakePoint(*dem, c, gridRow)) v = wet;
+          Store<Bgr>(p, v);
+        }
+      }
+    }
+  };
+  return [paint](int r0, int r1, const tRowTarget& out) {
+    if (out.bgr)
+      paint.template operator()<true>(r0, r1, out);
+    else
+      paint.template operator()<false>(r0, r1, out);
+  };
+}
+
+void PaintElevation(tMapDraw& map, tRGBImage& bitmap) {
+  tRowPainter paint = PrepareElevationPainter(map);
+  if (!paint || bitmap.Width() < map.LeftMargin + map.MapWidth) return;
+  const tRowTarget target = bitmap.Target(map.LeftMargin);
+  ForEachLineBlock(std::min(map.MapHeight, bitmap.Height()),
+                   [&](int r0, int r1) { paint(r0, r1, target); });
+}
+
+// ---- reflectance -------------------------------------------------------------
+
+tRowPainter PrepareReflectancePainter(tMapDraw& map) {
+  tDEMDataSet* dem = map.DEM();
+  if (!dem) return {};
+  const ProgramSettings& s = Settings();
+  const tReliefTerms relief = PrepareRelief(*dem, s.SunAzimuth, s.SunElevation, s.VertExag);
+  const tRGB water = ColourFromValue(s.WaterColour), missing = ColourFromValue(s.MissingColour);
+  const int colours = s.ReflectanceColours;
+  const bool greys = colours == 0;
+  const bool seaCheck = greys && s.SeaLevelCheck, lakeCheck = greys && s.LakeCheck;
+  const bool underwater = s.UnderwaterElevs;
+  const double factor = dem->ElevFactor;
+  const long lowest = RoundEven(dem->DEMHeader.ElevMin * factor);
+  const long highest = RoundEven(dem->DEMHeader.ElevMax * factor);
+  const int cols = dem->DEMHeader.ColCount, rows = dem->DEMHeader.RowCount;
+  const long lastCol = long(std::trunc(map.GridColMax));
+  const int width = map.MapWidth;
+
+  auto colOf = std::make_shared<std::vector<int>>(width);
+  for (int a = 0; a < width; ++a) {
+    long c = RoundEven(a * map.ColsPerPixel + map.GridColMin);
+    (*colOf)[a] = c < 0 || c >= lastCol ? -1 : int(c);
+  }
+  auto rowOf = std::make_shared<std::vector<int>>(GridRows(map, rows));
+  // A table pays for itself only on a large map.
+  std::shared_ptr<const tReflectanceTable> table;
+  if (double(width) * map.MapHeight >= 1 << 20) table = std::make_shared<tReflectanceTable>(relief);
+
+  // ReflectanceValue, through the table when there is one.
+  auto rhoAt = [=](int c, int r) {
+    if (c < 1 || r < 1 || c > cols - 2 || r > rows - 2) return int(kNoValue);
+    const std::int16_t* w = dem->Columns[c - 1].data() + r;
+    const std::int16_t* m = dem->Columns[c].data() + r;
+    const std::int16_t* e = dem->Columns[c + 1].data() + r;
+    const int nw = w[1], wv = w[0], sw = w[-1], n = m[1], sv = m[-1], ne = e[1], ev = e[0], se = e[-1];
+    const int top = std::max({nw, wv, sw, n, int(m[0]), sv, ne, ev, se});
+    if (top >= kMissingThreshold) return int(kNoValue);
+    const int dp = (nw + 2 * n + ne) - (sw + 2 * sv + se), dq = (nw + 2 * wv + sw) - (ne + 2 * ev + se);
+    return table ? (*table)(dp, dq) : ReflectanceOfDifferences(relief, dp, dq);
+  };
+
+  if (greys && !seaCheck && !lakeCheck && !underwater) {
+    // Plain shaded relief: a grey by reflectance, or the missing colour.
+    return [=](int r0, int r1, const tRowTarget& out) {
+      for (int band = r0; band < r1; band += kBand) {
+        const int bandEnd = std::min(r1, band + kBand);
+        for (int a = 0; a < width; ++a) {
+          const int c = (*colOf)[a];
+          if (c < 0) continue;
+          std::uint8_t* p = out.Row(band) + 3 * a;
+          for (int i = band; i < bandEnd; ++i, p += out.stride) {
+            const int rho = rhoAt(c, (*rowOf)[i]);
+            if (rho == kNoValue) {
+              out.Put(p, missing);
+            } else {
+              p[0] = p[1] = p[2] = std::uint8_t(rho);
+            }
+          }
+        }
+      }
+    };
+  }
+
+  return [=](int r0, int r1, const tRowTarget& out) {
+    for (int band = r0; band < r1; band += kBand) {
+      const int bandEnd = std::min(r1, band + kBand);
+      for (int a = 0; a < width; ++a) {
+        const int c = (*colOf)[a];
+        if (c < 0) continue;
+        const std::int16_t* column = dem->Columns[c].data();
+        for (int i = band; i < bandEnd; ++i) {
+          const int r = (*rowOf)[i];
+          std::int16_t stored = column[r];
+          double z = stored >= kMissingThreshold ? double(stored) : stored * factor;
+          tRGB colour;
+          if ((seaCheck && std::fabs(z) < 0.001) || (lakeCheck && IsLakePoint(*dem, c, r))) {
+            colour = water;
+          } else {
+            int rho = rhoAt(c, r);
+            std::uint8_t v = std::uint8_t(rho == kNoValue ? 0 : rho);
+            if (rho == kNoValue) {
+              colour = missing;
+            } else if (underwater && z < 0) {
+              colour = ChromaDepthColour(0, double(lowest), z);
+            } else if (colours == 1) {
+              colour = z > 0 ? tRGB{0, v, 0} : tRGB{0, 0, v};
+            } else if (colours == 2) {
+              // A flat DEM has one class, not a division by zero.
+              long n = highest == lowest ? 0 : ((RoundEven(z) - lowest) * 6) / (highest - lowest);
+              colour = tRGB{std::uint8_t(n >= 3 && n <= 6 ? v : 0),
+                            std::uint8_t(n >= 1 && n <= 3 ? v : 0),
+                            std::uint8_t(n < 2 || n == 5 || n == 6 ? v : 0)};
+            } else {
+              colour = tRGB{v, v, v};
+            }
+          }
+          out.Put(out.Row(i) + 3 * a, colour);
+        }
+      }
+    }
+  };
+}
+
+void PaintReflectance(tMapDraw& map, tRGBImage& bitmap) {
+  tRowPainter paint = PrepareReflectancePainter(map);
+  if (!paint || bitmap.Width() < map.LeftMargin + map.MapWidth) return;
+  const tRowTarget target = bitmap.Target(map.LeftMargin);
+  ForEachLineBlock(std::min(map.MapHeight, bitmap.Height()),
+                   [&](int r0, int r1) { paint(r0, r1, target); });
+}
+
+// ---- slope and aspect ---------------------------------------------------------
+
+std::array<tRGB, 101> SlopeColourTable(int colouring) {
+  ProgramSettings& s = Settings();
+  std::vector<std::pair<int, tRGB>> categories;
+  if (colouring != 0) {
+    categories = {{1, kBlack}, {30, kLime}, {45, kYellow}, {254, kRed}};
+    s.SlopeCategoryCount = 3;
+  } else {
+    for (std::size_t i = 0; i < s.SlopeLimits.size(); ++i)
+      categories.push_back({s.SlopeLimits[i], ColourFromValue(s.SlopeColours[i])});
+    while (!categories.empty() && categories.back().first > 254) categories.pop_back();
+    s.SlopeCategoryCount = std::int16_t(categories.size()) - 1;
+  }
+  std::array<tRGB, 101> t;
+  for (int p = 0; p <= 100; ++p) {
+    switch (colouring) {
+      case 2: {
+        auto g = std::uint8_t(p * 255 / 100);
+        t[p] = tRGB{g, g, g};
+        break;
+      }
+      case 3: t[p] = ChromaDepthColour(100, 0, p); break;
+      case 4:
+        t[p] = IHSToRGB(120, s.IHSSaturation, 360 - p / 100.0 * 360 * s.IHSHueRange / 255);
+        break;
+      case 5: t[p] = p < 30 ? tRGB{147, 230, 153} : tRGB{252, 113, 106}; break;
+      default: {
+        tRGB colour = categories.empty() ? kBlack : categories.back().second;
+        for (const auto& [limit, c] : categories)
+          if (limit >= p) {
+            colour = c;
+            break;
+          }
+        t[p] = colour;
+      }
+    }
+  }
+  return t;
+}
+
+tRowPainter PrepareSlopeOrAspectPainter(tMapDraw& map) {
+  tDEMDataSet* dem = map.DEM();
+  double col0, row0;
+  if (!dem || !map.ScreenToGrid(map.LeftMargin, 0, col0, row0)) return {};
+  const ProgramSettings& s = Settings();
+  const bool slopeMap = map.MapType == kMapSlope;
+  const auto table = std::make_shared<std::array<tRGB, 101>>(SlopeColourTable(s.SlopeColouring));
+  const int method = s.SlopeAlgorithm;
+  const int cols = dem->DEMHeader.ColCount, rows = dem->DEMHeader.RowCount;
+  const int width = map.MapWidth;
+  // The grid point of each screen column and row as ScreenToGrid finds it
+  // (-1 off the grid).
+  auto colOf = std::make_shared<std::vector<int>>(width);
+  for (int e = 0; e < width; ++e) {
+    double col, row;
+    map.ScreenToGrid(e + map.LeftMargin, 0, col, row);
+    long c = RoundEven(col);
+    (*colOf)[e] = c < 0 || c >= cols ? -1 : int(c);
+  }
+  auto rowOf = std::make_shared<std::vector<int>>(std::size_t(std::max(map.MapHeight, 0)));
+  for (int y = 0; y < map.MapHeight; ++y) {
+    double col, row;
+    map.ScreenToGrid(map.LeftMargin, y, col, row);
+    long r = RoundEven(row);
+    (*rowOf)[y] = r < 0 || r >= rows ? -1 : int(r);
+  }
+  return [=](int y0, int y1, const tRowTarget& out) {
+    for (int y = y0; y < y1; ++y) {
+      const int r = (*rowOf)[y];
+      if (r < 0) continue;
+      std::uint8_t* line = out.Row(y);
+      for (int e = 0; e < width; ++e) {
+        const int c = (*colOf)[e];
+        if (c < 0) continue;
+        tSlopeAspect sa = SlopeAndAspect(*dem, c, r, method);
+        if (!sa.Valid()) continue;
+        if (slopeMap) {
+          long p = std::min(100L, RoundEven(100 * sa.slope));
+          out.Put(line + 3 * e, (*table)[std::max(0L, p)]);
+        } else if (sa.aspect < 32766) {
+          double a = sa.aspect + 180;
+          if (a > 360) a -= 360;
+          out.Put(line + 3 * e, ChromaDepthColour(360, 0, a));
+        }
+      }
+    }
+  };
+}
+
+void PaintSlopeOrAspect(tMapDraw& map, tRGBImage& bitmap) {
+  tRowPainter paint = PrepareSlopeOrAspectPainter(map);
+  if (!paint || bitmap.Width() < map.LeftMargin + map.MapWidth) return;
+  const tRowTarget target = bitmap.Target(map.LeftMargin);
+  ForEachLineBlock(std::min(map.MapHeight, bitmap.Height()),
+                   [&](int r0, int r1) { paint(r0, r1, target); });
+}
+
+tRowPainter PrepareMapPainter(tMapDraw& map) {
+  if (IsElevationMapType(map.MapType)) return PrepareElevationPainter(map);
+  if (map.MapType == kMapReflectance) return PrepareReflectancePainter(map);
+  if (map.MapType == kMapSlope || map.MapType == kMapAspect) return PrepareSlopeOrAspectPainter(map);
+  return {};
+}
+
+}  // namespace tv

@@ -1,0 +1,101 @@
+// tolvane-cli convert and formats, run in-process.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "commands/cli.h"
+#include "core/dem_dataset.h"
+#include "export/usgs_ascii_writer.h"
+#include "shell/paths.h"
+#include "support/test_env.h"
+
+namespace {
+
+const std::string kSample = std::string(TOLVANE_SOURCE_DIR) + "/samples/synthetic_ridge.dem";
+
+struct CliRun {
+  int code;
+  std::string out, err;
+};
+
+CliRun Cli(std::vector<std::string> args) {
+  args.insert(args.begin(), "tolvane-cli");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  std::istringstream in;
+  std::ostringstream out, err;
+  CliRun r;
+  r.code = tv::cli::Main(int(argv.size()), argv.data(), in, out, err);
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+TEST(ConvertCli, SampleToNativeAndBack) {
+  tvtest::FreshHome home;
+  tvtest::TempDir dir;
+  const std::string native = dir.File("a.DEM"), usgs = dir.File("b.dem");
+  CliRun r = Cli({"convert", kSample, native, "--quiet"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(tvtest::ReadFile(native).substr(0, 13), "*KARTOVEX DEM");
+  r = Cli({"convert", native, usgs, "--format", "usgs", "--quiet"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(tv::FileSize(usgs) % 1024, 0);
+  // Back to native again: the same grid as the first conversion.
+  const std::string again = dir.File("c.dem");
+  ASSERT_EQ(Cli({"convert", usgs, again, "--quiet"}).code, 0);
+  const std::string a = tvtest::ReadFile(native), c = tvtest::ReadFile(again);
+  ASSERT_EQ(a.size(), c.size());
+}
+
+TEST(ConvertCli, ExitCodes) {
+  tvtest::FreshHome home;
+  tvtest::TempDir dir;
+  // An all-missing DEM: the native writer asks before writing it.
+  tv::tDEMDataSet empty;
+  empty.DEMHeader.ColCount = empty.DEMHeader.RowCount = 2;
+  empty.DEMHeader.DatumIndex = tv::kDatumWGS84;
+  empty.DEMHeader.SWCornerY = 4000020;
+  ASSERT_TRUE(empty.AllocateGrid());
+  empty.ComputeElevExtremes();
+  tvtest::WriteFile(dir.File("empty.usgs"), tv::USGSASCIIBytes(empty));
+
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int code;
+    const char* errHas;
+  };
+  const Case cases[] = {
+      {"unknown format", {"convert", kSample, dir.File("x.out"), "--format", "nope"}, 1, "nope"},
+      {"format not in this build", {"convert", kSample, dir.File("x.out"), "--format", "bsq"}, 1, "bsq"},
+      {"extension tells nothing", {"convert", kSample, dir.File("x.out")}, 1, "--format"},
+      {"missing input", {"convert", dir.File("none.dem"), dir.File("x.dem")}, 1, "none.dem"},
+      {"one argument", {"convert", kSample}, 1, "IN and OUT"},
+      {"question unanswered", {"convert", dir.File("empty.usgs"), dir.File("e.dem"), "--quiet"}, 2,
+       "DEM is all missing data.  Proceed"},
+      {"answered by alias", {"convert", dir.File("empty.usgs"), dir.File("e.dem"), "--all-missing", "yes", "--quiet"}, 0, ""},
+      {"answered by --answer",
+       {"convert", dir.File("empty.usgs"), dir.File("f.dem"), "--answer", "DEM is all missing data.  Proceed=no", "--quiet"},
+       1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CliRun r = Cli(c.args);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(tv::FileExists(dir.File("f.dem")));
+}
+
+TEST(ConvertCli, FormatsListsReadersAndWriters) {
+  tvtest::FreshHome home;
+  CliRun r = Cli({"formats"});
+  ASSERT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("USGS ASCII"), std::string::npos);
+  EXPECT_NE(r.out.find("  native "), std::string::npos);
+  EXPECT_NE(r.out.find("  usgs "), std::string::npos);
+  EXPECT_NE(r.out.find("  dxf-triangles-latlong "), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// The main window frame: caption, menus, message list, status panels, About
+// box, the command guard and closing.
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <memory>
+
+#include "commands/gui/main_window.h"
+#include "shell/gui/modal_helper.h"
+#include "shell/gui/qt_session.h"
+#include "shell/paths.h"
+#include "shell/scripted_session.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "support/test_env.h"
+
+using tv::gui::Twmdem;
+
+namespace {
+
+QStringList Texts(const QList<QAction*>& actions) {
+  QStringList out;
+  for (QAction* a : actions)
+    if (!a->isSeparator()) out << a->text();
+  return out;
+}
+
+QMenu* TopMenu(QMainWindow& w, const QString& title) {
+  for (QAction* a : w.menuBar()->actions())
+    if (a->text() == title) return a->menu();
+  return nullptr;
+}
+
+void CollectTexts(const QList<QAction*>& actions, QStringList& out) {
+  for (QAction* a : actions) {
+    out << a->text();
+    if (a->menu()) CollectTexts(a->menu()->actions(), out);
+  }
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+  std::unique_ptr<tvtest::FreshHome> home_;
+  std::unique_ptr<tv::gui::QtSession> session_;
+  std::unique_ptr<Twmdem> window_;
+  tv::SessionServices* previous_ = nullptr;
+
+private slots:
+  void initTestCase() {
+    home_ = std::make_unique<tvtest::FreshHome>();
+    tv::StartUp("No default printer");
+    session_ = std::make_unique<tv::gui::QtSession>();
+    previous_ = tv::SetSession(session_.get());
+    window_ = std::make_unique<Twmdem>(session_.get());
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+  void cleanupTestCase() {
+    window_.reset();
+    tv::SetSession(previous_);
+    session_.reset();
+    home_.reset();
+  }
+
+  void caption() { QCOMPARE(window_->windowTitle(), QStringLiteral("ZORVAN Quillets TOLVANE")); }
+
+  void sessionLogStarted() {
+    auto lines = tvtest::ReadLines(tv::ProgramFolder() + "Tolvane.txt");
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(lines[0], std::string("Tolvane ver 1.23   5 Dec 2001"));
+    QVERIFY(lines[1].rfind("Log from:  ", 0) == 0);
+  }
+
+  void menusInOrder() {
+    QCOMPARE(Texts(window_->menuBar()->actions()),
+             (QStringList{"&File", "&Import", "&Export", "&Merge", "&Subset", "&Thin", "&Uncompress",
+                          "&Options", "&Help"}));
+  }
+
+  void itemsInOrder_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("File") << "&File" << QStringList{"&View DEM", "Close"};
+    QTest::newRow("Import") << "&Import"
+                            << QStringList{"Single &DEM (standard series)", "NED BIL", "GTOPO30",
+                                           "GLOBE", "ETOPO5", "ERDAS LAN DEM", "Alberta  ASCII DEM",
+                                           "ASCII Arc Grid", "ASCII .E00 grid"};
+    QTest::newRow("Export") << "&Export" << QStringList{"DEM in DTED format", "DEM"};
+    QTest::newRow("Merge") << "&Merge" << QStringList{"&DEMs", "Bathymetry into DEM"};
+    QTest::newRow("Subset") << "&Subset" << QStringList{"&DEM rectangle"};
+    QTest::newRow("Thin") << "&Thin" << QStringList{"&DEM"};
+    QTest::newRow("Uncompress") << "&Uncompress"
+                                << QStringList{"ZIP file", "Unix GZ file", "Unix Tar File"};
+    QTest::newRow("Help") << "&Help" << QStringList{"&About"};
+  }
+  void itemsInOrder() {
+    QFETCH(QString, menu);
+    QFETCH(QStringList, items);
+    QMenu* m = TopMenu(*window_, menu);
+    QVERIFY(m);
+    QCOMPARE(Texts(m->actions()), items);
+  }
+
+  void subsetRectangleItems() {
+    QMenu* subset = TopMenu(*window_, "&Subset");
+    QVERIFY(subset);
+    QMenu* rectangle = subset->actions().first()->menu();
+    QVERIFY(rectangle);
+    QCOMPARE(Texts(rectangle->actions()),
+             (QStringList{"&Graphical ", "&Keyboard corners", "Grid coordinates"}));
+  }
+
+  void hiddenItemsAbsent() {
+    QStringList all;
+    CollectTexts(window_->menuBar()->actions(), all);
+    for (const char* hidden :
+         {"Edit", "&Edit", "Create", "&Create", "Resample", "&Resample", "Delete", "&Delete",
+          "ASCII &Z values", "ASCII XYZ", "ASCII XYZ from BMP", "&Satellite", "USGS D&LG",
+          "MAPGEN Coast", "GMT to Shapefile", "NIMA data from CD", "All DEMs", "&Imagery",
+          "&ASCII file", "Metadata", "VPF to shape files", "Register"})
+      QVERIFY2(!all.contains(QString::fromLatin1(hidden)), hidden);
+    QCOMPARE(all.count("&Help"), 1);
+  }
+
+  void itemsWithoutCommandAreDisabled() {
+    QVERIFY(!window_->Item("ExportDEM1")->isEnabled());
+    QVERIFY(!window_->Item("Options1")->isEnabled());
+    QVERIFY(window_->Item("Close1")->isEnabled());
+    QVERIFY(window_->Item("About1")->isEnabled());
+    QVERIFY(!window_->SetCommand("NoSuchItem1", [] {}));
+  }
+
+  void commandRunsAloneAndErrorsEndIt() {
+    tv::ScriptedSession script;
+    script.ExpectInfo("read past the end of N40W112.DEM");
+    tv::ScopedSession scoped(script);
+    bool closeEnabledDuring = true, selfEnabledDuring = true, ranInner = false;
+    QVERIFY(window_->SetCommand("ThinDEM1", [&] {
+      closeEnabledDuring = window_->Item("Close1")->isEnabled();
+      selfEnabledDuring = window_->Item("ThinDEM1")->isEnabled();
+      window_->RunCommand([&] { ranInner = true; });  // a second command cannot start
+      throw std::runtime_error("read past the end of N40W112.DEM");
+    }));
+    QVERIFY(window_->Item("ThinDEM1")->isEnabled());
+    window_->Item("ThinDEM1")->trigger();
+    QVERIFY(!closeEnabledDuring);
+    QVERIFY(!selfEnabledDuring);
+    QVERIFY(!ranInner);
+    QVERIFY2(script.Done(), script.Remaining().c_str());
+    QVERIFY(!window_->CommandRunning());
+    QVERIFY(window_->Item("ThinDEM1")->isEnabled());
+    QVERIFY(window_->Item("Close1")->isEnabled());
+    QVERIFY(!window_->Item("ExportDEM1")->isEnabled());
+  }
+
+  void messageListAndStatusPanels() {
+    tv::AddMessage("Loaded DEM N40W112 for export.");
+    QVERIFY(window_->MessageList()->isVisible());
+    QVERIFY(window_->MessageList()->isReadOnly());
+    QVERIFY(window_->MessageList()->toPlainText().endsWith("Loaded DEM N40W112 for export."));
+    const int widths[] = {150, 200, 150, 50};
+    for (int i = 0; i < 4; ++i) {
+      QLabel* panel = window_->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
+      QVERIFY(panel);
+      QVERIFY(panel->isVisible());
+      QCOMPARE(panel->width(), widths[i]);
+    }
+    tv::SetStatusPanel(1, "Elev 1200 m");
+    QCOMPARE(window_->StatusPanel(1)->text(), QStringLiteral("Elev 1200 m"));
+  }
+
+  void aboutBox() {
+    QStringList texts;
+    tvtest::WhenModal([&](QWidget* w) {
+      for (QLabel* l : w->findChildren<QLabel*>()) texts << l->text();
+      qobject_cast<QDialog*>(w)->accept();
+    });
+    window_->Item("About1")->trigger();
+    QVERIFY(texts.contains("Tolvane"));
+    QVERIFY(texts.filter("1.23").size() == 1);
+    QVERIFY(texts.contains("5 Dec 2001"));
+  }
+
+  void closingSavesSettingsWhenAsked_data() {
+    QTest::addColumn<bool>("saveOnExit");
+    QTest::newRow("off") << false;
+    QTest::newRow("on") << true;
+  }
+  void closingSavesSettingsWhenAsked() {
+    QFETCH(bool, saveOnExit);
+    const std::string file = tv::ProgramFolder() + "KARTOVEX.DEF";
+    std::remove(file.c_str());
+    tv::Settings().SaveDefaultsOnExit = saveOnExit;
+    Twmdem window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.close());  // never refused
+    QCOMPARE(tv::FileSize(file), saveOnExit ? 2810LL : -1LL);
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/spherical_grids.h"
+#include "core_test_support.h"
+
+namespace {
+
+using tvtest::CoreTest;
+using tvtest::MakeGrid;
+
+class DEMDataSetTest : public CoreTest {};
+
+TEST_F(DEMDataSetTest, AllocationFillsMissingOrSeaLevel) {
+  struct Case {
+    bool seaLevelAsked, settingOn;
+    std::int16_t expected;
+  };
+  for (const Case& c : {Case{false, true, 32767}, Case{true, true, 0}, Case{true, false, 32767}}) {
+    tv::Settings().MissingToSeaLevel = c.settingOn;
+    tv::tDEMDataSet dem;
+    dem.DEMHeader.ColCount = 3;
+    dem.DEMHeader.RowCount = 2;
+    ASSERT_TRUE(dem.AllocateGrid(c.seaLevelAsked));
+    ASSERT_TRUE(dem.HasGrid());
+    for (int x = 0; x < 3; ++x)
+      for (int y = 0; y < 2; ++y) EXPECT_EQ(dem.Z(x, y), c.expected);
+  }
+}
+
+TEST_F(DEMDataSetTest, AllocationRefusesTooLargeAndEmptyGrids) {
+  struct Case {
+    int cols, rows;
+    bool message;
+  };
+  for (const Case& c : {Case{8402, 10, true}, Case{10, 32767, true}, Case{0, 10, false},
+                        Case{10, -1, false}}) {
+    if (c.message) script.ExpectInfo("DEM too large to load");
+    tv::tDEMDataSet dem;
+    dem.DEMHeader.ColCount = std::int16_t(c.cols);
+    dem.DEMHeader.RowCount = std::int16_t(c.rows);
+    EXPECT_FALSE(dem.AllocateGrid());
+    EXPECT_FALSE(dem.HasGrid());
+    EXPECT_EQ(dem.DEMHeader.ColCount, c.cols);  // the header stays
+  }
+}
+
+TEST_F(DEMDataSetTest, ExtremesSkipOnlyTheMissingValue) {
+  auto dem = MakeGrid(3, 2, [](int c, int r) { return c == 1 ? 32767 : c * 10 - r; });
+  EXPECT_EQ(dem->DEMHeader.ElevMax, 20);
+  EXPECT_EQ(dem->DEMHeader.ElevMin, -1);
+  auto empty = MakeGrid(2, 2, [](int, int) { return 32767; });
+  EXPECT_EQ(empty->DEMHeader.ElevMax, -32000);
+  EXPECT_EQ(empty->DEMHeader.ElevMin, 32000);
+}
+
+TEST_F(DEMDataSetTest, ElevAtPositionCases) {
+  auto dem = MakeGrid(5, 6, [](int c, int r) { return c * 100 + r * 10; });
+  dem->SetUpGeometry();
+  struct Case {
+    double x, y;
+    bool ok;
+    double z;
+  };
+  const Case cases[] = {
+      {2.005, 3.003, true, 230},      // near a grid point: that point, no interpolation
+      {2.995, 3.995, true, 340},      // near the next point
+      {2.005, 3.995, true, 240.45},   // interpolated
+      {2.005, 3.5, true, 235.5},      // interpolated
+      {4.0, 2.5, true, 32767},        // east edge with a fractional row: no right neighbour
+      {-0.01, 1, false, 32767},       // outside
+      {4.0002, 1, false, 32767},
+      {0, 5.0001, true, 50},          // tolerance at the north edge
+  };
+  for (const Case& c : cases) {
+    double z = -1;
+    EXPECT_EQ(dem->ElevAtPosition(c.x, c.y, z), c.ok) << c.x << "," << c.y;
+    EXPECT_NEAR(z, c.z, 1e-9) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(DEMDataSetTest, MissingCornerGivesFirstValidCornerNeverAMixture) {
+  struct Case {
+    std::int16_t sw, se, ne, nw;
+    double z;
+  };
+  const Case cases[] = {{100, 32767, 300, 400, 100},
+                        {32767, 200, 300, 400, 200},
+                        {32767, 32767, 32767, 400, 400},
+                        {32767, 32767, 32767, 32767, 32767}};
+  for (const Case& c : cases) {
+    auto dem = MakeGrid(2, 2, [](int, int) { return 0; });
+    dem->SetZ(0, 0, c.sw);
+    dem->SetZ(1, 0, c.se);
+    dem->SetZ(1, 1, c.ne);
+    dem->SetZ(0, 1, c.nw);
+    dem->SetUpGeometry();
+    for (auto [x, y] : {std::pair{0.3, 0.4}, {0.7, 0.2}, {0.5, 0.9}}) {
+      double z = 0;
+      EXPECT_TRUE(dem->ElevAtPosition(x, y, z));
+      EXPECT_EQ(z, c.z);
+    }
+  }
+}
+
+TEST_F(DEMDataSetTest, ElevationUnitsScaleValuesButNotMissing) {
+  struct Case {
+    int zUnits;
+    double position, cell;
+  };
+  const Case cases[] = {{0, 1000, 1000}, {1, 304.8, 304.8}, {5, 100, 100},
+                        {9, 10, 10},     {11, 10, 1000},    {2, 1000, 1000}};
+  for (const Case& c : cases) {
+    auto dem = MakeGrid(2, 2, [](int, int) { return 1000; });
+    dem->SetZ(1, 1, 32767);
+    dem->DEMHeader.ZUnits = std::uint8_t(c.zUnits);
+    dem->SetUpGeometry();
+    double z = 0;
+    ASSERT_TRUE(dem->ElevAtPosition(0, 0, z));
+    EXPECT_NEAR(z, c.position, 1e-9) << c.zUnits;
+    EXPECT_NEAR(dem->ElevAtCell(0, 0), c.cell, 1e-9) << c.zUnits;
+    EXPECT_EQ(dem->ElevAtCell(1, 1), 32767);
+    ASSERT_TRUE(dem->ElevAtPosition(1, 1, z));
+    EXPECT_EQ(z, 32767);
+  }
+}
+
+TEST_F(DEMDataSetTest, CornerValuesInsideGridAndCopyColumn) {
+  auto dem = MakeGrid(3, 3, [](int c, int r) { return c * 10 + r; });
+  std::int16_t sw, se, ne, nw;
+  EXPECT_TRUE(dem->CornerValues(1.5, 0.2, sw, se, ne, nw));
+  EXPECT_EQ(sw, 10);
+  EXPECT_EQ(se, 20);
+  EXPECT_EQ(ne, 21);
+  EXPECT_EQ(nw, 11);
+  EXPECT_FALSE(dem->CornerValues(2.0, 0.2, sw, se, ne, nw));
+  EXPECT_EQ(sw, 32767);
+  EXPECT_TRUE(dem->InsideGrid(-0.01, 2.01));
+  EXPECT_FALSE(dem->InsideGrid(-0.011, 1));
+  std::vector<std::int16_t> col{7};
+  dem->CopyColumn(2, col);
+  EXPECT_EQ(col, (std::vector<std::int16_t>{20, 21, 22}));
+  dem->CopyColumn(3, col);  // off the grid: nothing
+  EXPECT_EQ(col.size(), 3u);
+}
+
+TEST_F(DEMDataSetTest, UTMGridConversionsRoundTrip) {
+  auto dem = MakeGrid(10, 10, [](int, int) { return 5; });
+  dem->DEMHeader.UTMZone = 11;
+  dem->SetUpGeometry();
+  double e, n, x, y, lat, lon;
+  dem->GridToProjected(3, 4, e, n);
+  EXPECT_DOUBLE_EQ(e, 500090);
+  EXPECT_DOUBLE_EQ(n, 4000120);
+  EXPECT_TRUE(dem->ProjectedToGrid(e, n, x, y));
+  EXPECT_DOUBLE_EQ(x, 3);
+  EXPECT_DOUBLE_EQ(y, 4);
+  EXPECT_FALSE(dem->ProjectedToGrid(e + 1000, n, x, y));
+  dem->GridToLatLong(3, 4, lat, lon);
+  EXPECT_NEAR(lat, 36.14, 0.01);
+  EXPECT_NEAR(lon, -117.0, 0.01);
+  dem->LatLongToGrid(lat, lon, x, y);
+  EXPECT_NEAR(x, 3, 1e-4);
+  EXPECT_NEAR(y, 4, 1e-4);
+}
+
+TEST_F(DEMDataSetTest, GeographicGridConversionsAndGlobalWrap) {
+  tv::tDEMDataSet dem;
+  tv::tDEMHeader& h = dem.DEMHeader;
+  h.GridKind = 1;
+  h.XYUnits = 7;
+  h.DatumIndex = 1;
+  h.SpacingX = h.SpacingY = 1;
+  h.ColCount = 360;
+  h.RowCount = 181;
+  h.SWCornerX = -180;
+  h.SWCornerY = -90;
+  dem.SetUpGeometry();
+  EXPECT_DOUBLE_EQ(dem.LongExtent, 359);
+  double x, y, lat, lon;
+  dem.GridToLatLong(10, 100, lat, lon);
+  EXPECT_DOUBLE_EQ(lat, 10);
+  EXPECT_DOUBLE_EQ(lon, -170);
+  dem.LatLongToGrid(10, -170, x, y);
+  EXPECT_DOUBLE_EQ(x, 10);
+  EXPECT_DOUBLE_EQ(y, 100);
+  dem.LatLongToGrid(0, -181, x, y);  // west of the grid on a global grid: wrapped
+  EXPECT_DOUBLE_EQ(x, 359);
+}
+
+TEST_F(DEMDataSetTest, SphericalAndPolarHelpersStayFinite) {
+  tv::tDatumRecord sphere;
+  sphere.a = 6378206.4;
+  sphere.k0 = 1;
+  sphere.lat0 = 0;
+  sphere.centralMeridian = 0;
+  double x = 1, y = 2, lat, lon;
+  EXPECT_FALSE(tv::SphericalTMForward(sphere, 0, 90 / 1.0, x, y));  // B = 1: edge
+  EXPECT_EQ(x, 1);
+  ASSERT_TRUE(tv::SphericalTMForward(sphere, 45, 10, x, y));
+  ASSERT_TRUE(tv::SphericalTMInverse(sphere, x, y, lat, lon));
+  EXPECT_NEAR(lat, 45, 1e-7);
+  EXPECT_NEAR(lon, 10, 1e-7);
+  ASSERT_TRUE(tv::SphericalMercatorForward(60, -30, x, y));
+  tv::SphericalMercatorInverse(x, y, lat, lon);
+  EXPECT_NEAR(lat, 60, 1e-9);
+  EXPECT_NEAR(lon, 330, 1e-9);
+  for (auto [px, py] : {std::pair{0.0, -1.0e6}, {1.0e6, 0.0}, {-2.0e6, 3.0e6}, {1e300, 1e300}}) {
+    tv::PolarStereoInverse(px, py, lat, lon);
+    EXPECT_LE(lat, 90.0);
+    EXPECT_GT(lon, -180.0001);
+    EXPECT_LE(lon, 180.0);
+  }
+  tv::PolarStereoInverse(0, -1.0e6, lat, lon);
+  EXPECT_NEAR(lon, 0, 1e-9);
+  EXPECT_GT(lat, 79.0);
+  EXPECT_LT(lat, 83.0);
+}
+
+struct RecordingWindow : tv::tDEMWindowLink {
+  int closings = 0;
+  void DEMClosing() override { ++closings; }
+};
+
+TEST_F(DEMDataSetTest, FreeingTellsTheMapWindowAndDropsOwnedBlocks) {
+  auto dem = MakeGrid(2, 2, [](int, int) { return 1; });
+  RecordingWindow window;
+  dem->MapWindow = &window;
+  dem->USGSRecordA = std::make_unique<std::array<std::uint8_t, 1024>>();
+  dem->MergedNames = std::make_unique<std::vector<std::string>>();
+  tv::FreeDEM(*dem);
+  EXPECT_EQ(window.closings, 1);
+  EXPECT_EQ(dem->MapWindow, nullptr);
+  EXPECT_FALSE(dem->HasGrid());
+  EXPECT_EQ(dem->USGSRecordA, nullptr);
+  EXPECT_EQ(dem->MergedNames, nullptr);
+  dem.reset();
+  EXPECT_EQ(window.closings, 1);
+}
+
+TEST_F(DEMDataSetTest, CreateDEMLogsAndStartsFresh) {
+  auto dem = tv::CreateDEM(7);
+  EXPECT_TRUE(dem->ShiftPending);
+  EXPECT_EQ(dem->USGSLevel, 0);
+  EXPECT_EQ(dem->DEMHeader.DatumIndex, 6);
+  EXPECT_EQ(dem->DEMDatumRec.datumCode, "WGS84");
+  const auto log = Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0], "");
+  EXPECT_EQ(log[1], "Creating DEM  7");
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include "core/native_dem_file.h"
+#include "core_test_support.h"
+#include "shell/bytes.h"
+#include "shell/paths.h"
+
+namespace {
+
+using tvtest::CoreTest;
+using tvtest::MakeGrid;
+
+class NativeFileTest : public CoreTest {
+protected:
+  // The 3 x 2 grid of the golden files: value = 100 * col + row.
+  std::unique_ptr<tv::tDEMDataSet> Small() {
+    return MakeGrid(3, 2, [](int c, int r) { return 100 * c + r; });
+  }
+  std::string Write(tv::tDEMDataSet& dem, const std::string& name) {
+    std::string path = dir.File(name);
+    EXPECT_TRUE(tv::WriteDEMFile(dem, path, true));
+    return tvtest::ReadFile(path);
+  }
+};
+
+TEST_F(NativeFileTest, PlainFileGoldenBytes) {
+  auto dem = Small();
+  const std::string bytes = Write(*dem, "SMALL.DEM");
+  ASSERT_EQ(bytes.size(), 204u);
+  EXPECT_EQ(bytes.substr(0, 60),
+            "*KARTOVEX DEM\r60   Offset to Header\r192  Offset to DEM\r*END\r");
+  const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const auto header = dem->DEMHeader.Encode();
+  EXPECT_EQ(bytes.substr(60, 132), std::string(header.begin(), header.end()));
+  EXPECT_EQ(tv::bytes::I16LE(b + 192), 0);    // column 0, south
+  EXPECT_EQ(tv::bytes::I16LE(b + 194), 1);    // column 0, north
+  EXPECT_EQ(tv::bytes::I16LE(b + 196), 100);  // column 1, south
+  EXPECT_EQ(tv::bytes::I16LE(b + 202), 201);
+  EXPECT_EQ(tv::bytes::I16LE(b + 60 + 7), 201);  // recomputed extremes
+  EXPECT_EQ(tv::bytes::I16LE(b + 60 + 9), 0);
+}
+
+TEST_F(NativeFileTest, RecordAGoldenBytesAndLevel) {
+  auto dem = Small();
+  dem->USGSRecordA = std::make_unique<std::array<std::uint8_t, 1024>>();
+  dem->USGSRecordA->fill(' ');
+  (*dem->USGSRecordA)[149] = '2';
+  const std::string bytes = Write(*dem, "WITHA.DEM");
+  ASSERT_EQ(bytes.size(), 1265u);
+  EXPECT_EQ(bytes.substr(0, 97),
+            "*KARTOVEX DEM\r97   Offset to Header\r229  Offset to DEM\r"
+            "      241 Offset to Logical Record A\r*END\r");
+  EXPECT_EQ(bytes[241 + 149], '2');
+  tv::tDEMDataSet back;
+  ASSERT_EQ(tv::ReadDEMFile(back, dir.File("WITHA.DEM")), tv::tReadOutcome::Loaded);
+  EXPECT_EQ(back.USGSLevel, 2);
+  EXPECT_EQ(back.Z(2, 1), 201);
+  EXPECT_EQ(back.USGSRecordA, nullptr);  // the record is not kept
+}
+
+TEST_F(NativeFileTest, WriteReadWriteIsByteIdentical) {
+  auto dem = MakeGrid(7, 5, [](int c, int r) { return (c * 37 + r * 11) % 300 - 50; });
+  dem->SetZ(3, 3, 32767);
+  dem->DEMHeader.Comment = "round trip";
+  const std::string first = Write(*dem, "A.DEM");
+  tv::tDEMDataSet back;
+  ASSERT_EQ(tv::ReadDEMFile(back, dir.File("A.DEM")), tv::tReadOutcome::Loaded);
+  EXPECT_EQ(back.DEMName, "A");
+  EXPECT_EQ(back.Z(3, 3), 32767);
+  EXPECT_EQ(Write(back, "B.DEM"), first);
+}
+
+TEST_F(NativeFileTest, DatumRelabelling) {
+  struct Case {
+    int index;
+    std::string working;
+    bool keep;
+    int stored;
+  };
+  const Case cases[] = {{2, "WGS84", false, 1}, {4, "WGS84", false, 4}, {1, "NAS-C", false, 2},
+                        {0, "EUR-A", false, 5}, {2, "WGS84", true, 2}};
+  for (const Case& c : cases) {
+    tv::Settings().PrimaryDatumCode = c.working;
+    auto dem = Small();
+    dem->DEMHeader.DatumIndex = std::uint8_t(c.index);
+    tv::KeepDatumOnWrite() = c.keep;
+    const std::string bytes = Write(*dem, "D.DEM");
+    tv::KeepDatumOnWrite() = false;
+    EXPECT_EQ(std::uint8_t(bytes[60 + 53]), c.stored) << c.index << " " << c.working;
+    EXPECT_EQ(dem->DEMHeader.DatumIndex, c.index);
+    EXPECT_TRUE(Logged("Original digitizing datum: " + tv::DatumName(c.index)));
+    EXPECT_TRUE(Logged("Rewritten datum: " + c.working));
+  }
+}
+
+TEST_F(NativeFileTest, AllMissingAsksAndNoLeavesNoFile) {
+  auto dem = MakeGrid(2, 2, [](int, int) { return 32767; });
+  script.ExpectYesNo("DEM is all missing data.  Proceed", false);
+  std::string path = dir.File("EMPTY.DEM");
+  EXPECT_FALSE(tv::WriteDEMFile(*dem, path, true));
+  EXPECT_FALSE(tv::FileExists(path));
+}
+
+TEST_F(NativeFileTest, EmptyNameAsksAndCompanionHDRGoes) {
+  auto dem = Small();
+  tvtest::WriteFile(dir.File("NEW.HDR"), "old header");
+  script.ExpectSaveFile("new DEM", dir.File("NEW.DEM"));
+  std::string path;
+  ASSERT_TRUE(tv::WriteDEMFile(*dem, path, true));
+  EXPECT_EQ(path, dir.File("NEW.DEM"));
+  EXPECT_FALSE(tv::FileExists(dir.File("NEW.HDR")));
+  EXPECT_TRUE(Logged("Starting DEM write " + path));
+  EXPECT_TRUE(Logged("Ending DEM write"));
+}
+
+TEST_F(NativeFileTest, FirstLineRules) {
+  auto dem = Small();
+  const std::string good = Write(*dem, "G.DEM");
+  struct Case {
+    std::string firstLine;
+    bool native;
+  };
+  const Case cases[] = {{"*KARTOVEX DEM ", true}, {"*KARTOVEX DEMX", false},
+                        {"KARTOVEX DEM", false}, {"*KARTOVEX DEM", true}};
+  for (const Case& c : cases) {
+    std::string content = c.firstLine + good.substr(13);
+    // Keep the offsets right: a longer first line moves everything by one.
+    if (c.firstLine.size() == 14) {
+      content = c.firstLine + "\r61   Offset to Header\r193  Offset to DEM\r*END\r" + good.substr(60);
+    }
+    tvtest::WriteFile(dir.File("F.DEM"), content);
+    tv::tDEMDataSet back;
+    const auto outcome = tv::ReadDEMFile(back, dir.File("F.DEM"));
+    EXPECT_EQ(outcome == tv::tReadOutcome::Loaded, c.native) << c.firstLine;
+    if (c.native) {
+      EXPECT_EQ(back.Z(1, 1), 101);
+    }
+  }
+  tv::tDEMDataSet none;
+  EXPECT_EQ(tv::ReadDEMFile(none, dir.File("MISSING.DEM")), tv::tReadOutcome::NotThisFormat);
+}
+
+TEST_F(NativeFileTest, WrapETOPO5OnlyForExactly4320Columns) {
+  struct Case {
+    std::string name;
+    int cols;
+    int loadedCols;
+  };
+  const Case cases[] = {{"ETOPO5.DEM", 4320, 5420}, {"XETOPO5.DEM", 4320, 4320},
+                        {"ETOPO5W.DEM", 4400, 4400}, {"etopo5.dem", 4320, 5420}};
+  tv::Settings().WrapETOPO5 = true;
+  for (const Case& c : cases) {
+    auto dem = MakeGrid(c.cols, 2, [](int col, int r) { return col % 1000 + r; });
+    Write(*dem, c.name);
+    tv::tDEMDataSet back;
+    script.progressCaptions.clear();
+    ASSERT_EQ(tv::ReadDEMFile(back, dir.File(c.name)), tv::tReadOutcome::Loaded) << c.name;
+    EXPECT_EQ(back.DEMHeader.ColCount, c.loadedCols) << c.name;
+    ASSERT_EQ(int(back.Columns.size()), c.loadedCols);
+    if (c.loadedCols == 5420) {
+      EXPECT_EQ(back.Columns[4320], back.Columns[0]);
+      EXPECT_EQ(back.Columns[5419], back.Columns[1099]);
+    }
+  }
+}
+
+TEST_F(NativeFileTest, CoarseGridRuleAppliesOnReading) {
+  auto dem = Small();
+  dem->DEMHeader.GridKind = 1;
+  dem->DEMHeader.XYUnits = 2;
+  dem->DEMHeader.DatumIndex = 4;  // stored as is (sphere is never relabelled)
+  Write(*dem, "ARCMIN.DEM");
+  tvtest::WriteFile(dir.File("ARCMIN2.DEM"), [&] {
+    std::string s = tvtest::ReadFile(dir.File("ARCMIN.DEM"));
+    s[60 + 53] = 1;  // a stored WGS84 index
+    return s;
+  }());
+  tv::tDEMDataSet back;
+  ASSERT_EQ(tv::ReadDEMFile(back, dir.File("ARCMIN2.DEM")), tv::tReadOutcome::Loaded);
+  EXPECT_EQ(back.DEMHeader.DatumIndex, 4);
+}
+
+TEST_F(NativeFileTest, HeaderOnlyReadLeavesNoGrid) {
+  auto dem = Small();
+  Write(*dem, "H.DEM");
+  tv::FlagGuard guard(tv::Flags().readGrid, false);
+  tv::tDEMDataSet back;
+  ASSERT_EQ(tv::ReadDEMFile(back, dir.File("H.DEM")), tv::tReadOutcome::Loaded);
+  EXPECT_EQ(back.DEMHeader.ColCount, 3);
+  EXPECT_FALSE(back.HasGrid());
+}
+
+TEST_F(NativeFileTest, OldPairIsConvertedInPlace) {
+  struct Case {
+    std::string data, header;
+  };
+  const Case cases[] = {{"TILE.DSW", "TILE.HSW"}, {"TILE.DAT", "TILE.HDR"},
+                        {"tile.dne", "tile.hne"}, {"Mixed.dat", "MIXED.HDR"}};
+  for (const Case& c : cases) {
+    auto dem = MakeGrid(3, 2, [](int col, int r) { return col * 10 + r; });
+    const auto header = dem->DEMHeader.Encode();
+    std::string grid;
+    for (int col = 0; col < 3; ++col)
+      for (int r = 0; r < 2; ++r) {
+        grid += char(col * 10 + r);
+        grid += '\0';
+      }
+    tvtest::WriteFile(dir.File(c.data), grid);
+    tvtest::WriteFile(dir.File(c.header), std::string(header.begin(), header.end()));
+    EXPECT_EQ(tv::OldKXHeaderName(dir.File(c.data)), dir.File(c.header));
+    tv::tDEMDataSet loaded;
+    EXPECT_EQ(tv::ReadDEMFile(loaded, dir.File(c.data)), tv::tReadOutcome::NotThisFormat);
+    ASSERT_EQ(tv::ReadOldKXDEM(loaded, dir.File(c.data)), tv::tReadOutcome::Loaded) << c.data;
+    EXPECT_EQ(loaded.Z(2, 1), 21);
+    EXPECT_FALSE(tv::FileExists(dir.File(c.header))) << c.header;
+    tv::tDEMDataSet native;
+    ASSERT_EQ(tv::ReadDEMFile(native, dir.File(c.data)), tv::tReadOutcome::Loaded) << c.data;
+    EXPECT_EQ(native.Z(2, 1), 21);
+    EXPECT_TRUE(Logged("Reading old KX DEM " + dir.File(c.data)));
+  }
+}
+
+TEST_F(NativeFileTest, OldPairWithBadHeaderOrShortGridChangesNothing) {
+  auto dem = Small();
+  const auto header = dem->DEMHeader.Encode();
+  // A header of 131 bytes is no header.
+  tvtest::WriteFile(dir.File("A.DAT"), std::string(12, '\1'));
+  tvtest::WriteFile(dir.File("A.HDR"), std::string(header.begin(), header.end() - 1));
+  tv::tDEMDataSet a;
+  EXPECT_EQ(tv::ReadOldKXDEM(a, dir.File("A.DAT")), tv::tReadOutcome::NotThisFormat);
+  // A grid shorter than the header claims.
+  tvtest::WriteFile(dir.File("B.DAT"), std::string(11, '\1'));
+  tvtest::WriteFile(dir.File("B.HDR"), std::string(header.begin(), header.end()));
+  tv::tDEMDataSet b;
+  EXPECT_EQ(tv::ReadOldKXDEM(b, dir.File("B.DAT")), tv::tReadOutcome::Failed);
+  EXPECT_EQ(tvtest::ReadFile(dir.File("B.DAT")), std::string(11, '\1'));
+  EXPECT_TRUE(tv::FileExists(dir.File("B.HDR")));
+}
+
+TEST_F(NativeFileTest, OldPairStaysWhenTheRewriteFails) {
+  auto dem = Small();
+  const auto header = dem->DEMHeader.Encode();
+  // A name so long that no temporary file can be made beside it: the
+  // atomic rewrite fails even for a user who may write anywhere.
+  const std::string base(246, 'R');
+  const std::string data = dir.File(base + ".DAT");
+  tvtest::WriteFile(data, std::string(12, '\2'));
+  tvtest::WriteFile(dir.File(base + ".HDR"), std::string(header.begin(), header.end()));
+  script.ExpectInfo("Could not write " + data + "\rFile name too long");
+  tv::tDEMDataSet r;
+  EXPECT_EQ(tv::ReadOldKXDEM(r, data), tv::tReadOutcome::Loaded);
+  EXPECT_TRUE(r.HasGrid());
+  EXPECT_TRUE(tv::FileExists(dir.File(base + ".HDR")));
+  EXPECT_EQ(tvtest::ReadFile(data), std::string(12, '\2'));
+}
+
+}  // namespace

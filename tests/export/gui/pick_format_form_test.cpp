@@ -1,0 +1,115 @@
+// The "DEM output Format" dialog, and Export "DEM" run through it from the
+// open dialog to the memo line.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "commands/import_export_flows.h"
+#include "core/open_dems.h"
+#include "export/export_dispatcher.h"
+#include "export/gui/export_dialogs.h"
+#include "export/writer_registry.h"
+#include "geodesy/datum.h"
+#include "shell/gui/dialog_registry.h"
+#include "shell/gui/qt_text.h"
+#include "shell/scripted_session.h"
+#include "shell/settings.h"
+#include "support/test_env.h"
+
+namespace {
+
+// Scripted file dialogs, but the format dialog is the real window.
+class RealFormatDialogSession : public tv::ScriptedSession {
+public:
+  bool RunDialog(const std::string& name, std::vector<tv::DialogField>& fields) override {
+    const tv::gui::DialogRunner* runner = tv::gui::FindDialog(name);
+    if (!runner) return ScriptedSession::RunDialog(name, fields);
+    return (*runner)(nullptr, fields);
+  }
+};
+
+// Once the format dialog is up, picks `item` and presses OK.
+void PickWhenShown(int item, QString* captionSeen) {
+  QTimer::singleShot(50, [item, captionSeen] {
+    auto* form = qobject_cast<tv::gui::TPickFormatForm*>(QApplication::activeModalWidget());
+    if (!form) {
+      PickWhenShown(item, captionSeen);
+      return;
+    }
+    if (captionSeen) *captionSeen = form->windowTitle();
+    form->Buttons()->button(item)->click();
+    form->OkButton()->click();
+  });
+}
+
+}  // namespace
+
+class PickFormatFormTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() {
+    tv::InitDatumTables();
+    tv::RegisterExportWriters();
+    tv::gui::RegisterExportDialogs();
+  }
+
+  void itemsInOrderOnlyWrittenOnesEnabled() {
+    tv::gui::TPickFormatForm form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("DEM output Format"));
+    QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
+    const auto buttons = form.Buttons()->buttons();
+    QCOMPARE(buttons.size(), 13);
+    const auto& captions = tv::ExportFormatCaptions();
+    for (int i = 0; i < 13; ++i) {
+      QAbstractButton* b = form.Buttons()->button(i);
+      QCOMPARE(b->text(), tv::gui::ToQt(captions[std::size_t(i)]));
+      QCOMPARE(b->isEnabled(), tv::FindWriterByItem(i) != nullptr);
+    }
+    QVERIFY(form.Buttons()->button(0)->isChecked());
+    QCOMPARE(form.findChildren<QPushButton*>().size(), 1);  // OK only
+    form.SetItem(1);
+    QCOMPARE(form.Item(), 1);
+    if (!tv::FindWriterByItem(12)) {
+      form.SetItem(12);  // a disabled item cannot be preselected
+      QCOMPARE(form.Item(), 0);
+    }
+    const QByteArray shots = qgetenv("TOLVANE_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+      form.SetItem(1);
+      form.adjustSize();
+      form.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&form));
+      QVERIFY(form.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/pick_format_form.png")));
+    }
+  }
+
+  void exportFromOpenDialogToMemoLine() {
+    tvtest::FreshHome home;
+    tvtest::TempDir dir;
+    tv::ResetSettings(false);
+    const std::string sample = std::string(TOLVANE_SOURCE_DIR) + "/samples/synthetic_ridge.dem";
+    const std::string out = dir.File("ridge.dem");
+    RealFormatDialogSession s;
+    s.ExpectOpenFile("Open DEM to export", sample);
+    s.ExpectSaveFile("USGS ASCII format DEM", out);
+    QString caption;
+    PickWhenShown(1, &caption);
+    {
+      tv::ScopedSession scoped(s);
+      tv::ExportDEMCommand();
+    }
+    QCOMPARE(caption, QStringLiteral("DEM output Format"));
+    QVERIFY2(s.Done(), s.Remaining().c_str());
+    QCOMPARE(s.messages.size(), std::size_t(3));
+    QCOMPARE(QString::fromStdString(s.messages[2]), QStringLiteral("SYNTHETIC_RIDGE saved in USGS ASCII  format."));
+    QVERIFY(QFile::exists(QString::fromStdString(out)));
+    QCOMPARE(tv::OpenDEMCount(), 0);
+    QCOMPARE(tv::LastExportFormat(), 1);
+  }
+};
+
+QTEST_MAIN(PickFormatFormTest)
+#include "pick_format_form_test.moc"

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "core/dem_dataset.h"
+#include "export/usgs_ascii_writer.h"
+#include "export/usgs_text_fields.h"
+#include "geodesy/datum.h"
+#include "shell/scripted_session.h"
+#include "shell/settings.h"
+
+namespace {
+
+TEST(USGSTextFields, Forms) {
+  struct Case {
+    std::string got, expected;
+  };
+  const Case cases[] = {
+      {tv::DField(0), "    0.00000000000000D+00"},
+      {tv::DField(30), "    3.00000000000000D+01"},
+      {tv::DField(-8), "   -8.00000000000000D+00"},
+      {tv::DField(600015), "    6.00015000000000D+05"},
+      {tv::DField(0.5), "    5.00000000000000D-01"},
+      {tv::EField(30), "0.300000E+02"},
+      {tv::EField(1), "0.100000E+01"},
+      {tv::EField(255), "0.255000E+03"},
+      {tv::EField(0), "0.000000E+01"},
+      {tv::EField(0.5), "0.500000E+00"},
+      {tv::EField(0.1), "0.100000E+00"},
+      {tv::EField(0.01), "0.100000E-01"},
+      {tv::EField(2.5), "0.250000E+01"},
+      {tv::IField(100, 6), "   100"},
+      {tv::IField(-32767, 6), "-32767"},
+      {tv::IField(1234567, 6), "******"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
+  for (const auto& c : cases) EXPECT_TRUE(c.got.size() == 24 || c.got.size() == 12 || c.got.size() == 6);
+}
+
+class USGSWriter : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    tv::ResetSettings(false);  // working datum WGS84
+    tv::InitDatumTables();
+  }
+
+  // A UTM grid on multiples of 30 m with the given columns (south first).
+  static void Fill(tv::tDEMDataSet& dem, const std::vector<std::vector<std::int16_t>>& cols) {
+    auto& h = dem.DEMHeader;
+    dem.DEMName = "T";
+    h.ColCount = std::int16_t(cols.size());
+    h.RowCount = std::int16_t(cols[0].size());
+    h.SpacingX = h.SpacingY = 30;
+    h.SWCornerX = 600000;
+    h.SWCornerY = 4000020;
+    h.UTMZone = 17;
+    h.DatumIndex = tv::kDatumWGS84;
+    ASSERT_TRUE(dem.AllocateGrid());
+    for (std::size_t c = 0; c < cols.size(); ++c) dem.Columns[c] = cols[c];
+    dem.ComputeElevExtremes();
+    dem.SetUpGeometry();
+  }
+  static std::string Field(const std::string& rec, int first, int last) {
+    return rec.substr(std::size_t(first - 1), std::size_t(last - first + 1));
+  }
+  static std::string Record(const std::string& file, int i) { return file.substr(std::size_t(i) * 1024, 1024); }
+};
+
+TEST_F(USGSWriter, OneCellGivesRecordsABAndC) {
+  tv::tDEMDataSet dem;
+  Fill(dem, {{100}});
+  const std::string f = tv::USGSASCIIBytes(dem);
+  ASSERT_EQ(f.size(), 3u * 1024);
+  const std::string a = Record(f, 0), b = Record(f, 1), c = Record(f, 2);
+  EXPECT_EQ(Field(a, 1, 41), "T converted with ZORVAN Quillets Tolvane ");
+  EXPECT_EQ(Field(a, 145, 168), "     1     1     1    17");
+  EXPECT_EQ(Field(a, 529, 546), "     2     2     4");
+  EXPECT_EQ(Field(a, 547, 570), "    6.00000000000000D+05");
+  EXPECT_EQ(Field(a, 817, 852), "0.300000E+020.300000E+020.100000E+01");
+  EXPECT_EQ(Field(a, 853, 864), "     1     1");
+  EXPECT_EQ(Field(a, 891, 892), " 3");
+  EXPECT_EQ(Field(b, 1, 24), "     1     1     1     1");
+  EXPECT_EQ(Field(b, 145, 150), "   100");
+  EXPECT_EQ(Field(c, 1, 60), std::string("     0") + "     0     0     0     0     0     0     0     0     0");
+}
+
+TEST_F(USGSWriter, ColumnsOf146And147Values) {
+  tv::tDEMDataSet dem;
+  std::vector<std::int16_t> full(147, 7), shorter(147, 8);
+  shorter[146] = tv::kMissingElev;  // 146 values fill the first record exactly
+  Fill(dem, {full, shorter});
+  const std::string f = tv::USGSASCIIBytes(dem);
+  ASSERT_EQ(f.size(), 5u * 1024);  // A, column 1 in two, column 2 in one, C
+  EXPECT_EQ(Field(Record(f, 1), 13, 18), "   147");
+  EXPECT_EQ(Field(Record(f, 1), 1015, 1020), "     7");
+  EXPECT_EQ(Field(Record(f, 2), 1, 6), "     7");
+  EXPECT_EQ(Field(Record(f, 2), 7, 12), "      ");
+  EXPECT_EQ(Field(Record(f, 3), 13, 18), "   146");
+}
+
+TEST_F(USGSWriter, MissingCellsEdgesAndEmptyColumns) {
+  tv::tDEMDataSet dem;
+  const std::int16_t M = tv::kMissingElev;
+  Fill(dem, {{M, 5, M, -6, M}, {M, M, M, M, M}});
+  const std::string f = tv::USGSASCIIBytes(dem);
+  ASSERT_EQ(f.size(), 4u * 1024);
+  const std::string b1 = Record(f, 1), b2 = Record(f, 2);
+  // The first column starts at its first valid row (row 1).
+  EXPECT_EQ(Field(b1, 13, 18), "     3");
+  EXPECT_EQ(Field(b1, 49, 72), "    4.00005000000000D+06");
+  EXPECT_EQ(Field(b1, 145, 162), "     5-32767    -6");
+  // A column without values is still written, all void.
+  EXPECT_EQ(Field(b2, 1, 18), "     1     2     5");
+  EXPECT_EQ(Field(b2, 145, 174), "-32767-32767-32767-32767-32767");
+}
+
+TEST_F(USGSWriter, UnitsAndDatumCodes) {
+  struct Case {
+    const char* what;
+    std::uint8_t xyUnits, zUnits, datum;
+    std::string ground, elev, zres, datumField;
+  };
+  const Case cases[] = {
+      {"metres", tv::kXYMeters, 0, tv::kDatumWGS84, "     2", "     2", "0.100000E+01", " 3"},
+      {"degrees leave the ground unit blank", tv::kXYDegrees, 0, tv::kDatumWGS84, "      ", "     2",
+       "0.100000E+01", " 3"},
+      {"rectangular leaves the datum blank", tv::kXYMeters, 0, tv::kDatumRect, "     2", "     2",
+       "0.100000E+01", "  "},
+      {"decimetres are metres at 0.1", tv::kXYMeters, 5, tv::kDatumWGS84, "     2", "     2",
+       "0.100000E+00", " 3"},
+      {"centimetres are metres at 0.01", tv::kXYMeters, 9, tv::kDatumWGS84, "     2", "     2",
+       "0.100000E-01", " 3"},
+      {"feet", tv::kXYMeters, 1, tv::kDatumWGS84, "     2", "     1", "0.100000E+01", " 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tv::tDEMDataSet dem;
+    Fill(dem, {{1, 2}});
+    dem.DEMHeader.XYUnits = c.xyUnits;
+    dem.DEMHeader.ZUnits = c.zUnits;
+    dem.DEMHeader.DatumIndex = c.datum;
+    const std::string a = Record(tv::USGSASCIIBytes(dem), 0);
+    EXPECT_EQ(Field(a, 529, 534), c.ground);
+    EXPECT_EQ(Field(a, 535, 540), c.elev);
+    EXPECT_EQ(Field(a, 841, 852), c.zres);
+    EXPECT_EQ(Field(a, 891, 892), c.datumField);
+  }
+}
+
+TEST_F(USGSWriter, GeographicProfilesStartAtRowZeroInArcSeconds) {
+  tv::tDEMDataSet dem;
+  auto& h = dem.DEMHeader;
+  dem.DEMName = "G";
+  h.GridKind = tv::kLatLongBasedGrid;
+  h.XYUnits = tv::kXYTenthArcSec;
+  h.ColCount = 2;
+  h.RowCount = 3;
+  h.SpacingX = h.SpacingY = 5;  // half an arc-second
+  h.SWCornerX = -77 * 36000;
+  h.SWCornerY = 38 * 36000;
+  h.DatumIndex = tv::kDatumWGS84;
+  ASSERT_TRUE(dem.AllocateGrid());
+  dem.Columns[0] = {tv::kMissingElev, 4, 5};
+  dem.Columns[1] = {1, 2, 3};
+  dem.ComputeElevExtremes();
+  dem.SetUpGeometry();
+  const std::string f = tv::USGSASCIIBytes(dem);
+  const std::string a = Record(f, 0), b1 = Record(f, 1), b2 = Record(f, 2);
+  EXPECT_EQ(Field(a, 157, 162), "     0");
+  EXPECT_EQ(Field(a, 529, 534), "     3");
+  EXPECT_EQ(Field(a, 817, 840), "0.500000E+000.500000E+00");
+  EXPECT_EQ(Field(a, 547, 594), "   -2.77200000000000D+05    1.36800000000000D+05");
+  EXPECT_EQ(Field(a, 643, 690), "   -2.77199500000000D+05    1.36801000000000D+05");  // NE
+  EXPECT_EQ(Field(b1, 13, 18), "     3");
+  EXPECT_EQ(Field(b1, 145, 162), "-32767     4     5");
+  EXPECT_EQ(Field(b2, 25, 48), "   -2.77199500000000D+05");
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The map window on Qt's offscreen platform: the status-bar readout under
+// the mouse, rubber-band zoom and "Undo subset", picture files, and the
+// window closing with its DEM.
+#include <QMouseEvent>
+#include <QPointer>
+#include <QtTest>
+
+#include "core/dem_dataset.h"
+#include "core/open_dems.h"
+#include "geodesy/coord_text.h"
+#include "geodesy/datum_tables.h"
+#include "map/gui/map_form.h"
+#include "shell/log.h"
+#include "shell/scripted_session.h"
+#include "shell/settings.h"
+#include "support/test_env.h"
+
+using tv::gui::TMapForm;
+
+namespace {
+
+// A 61 × 41 UTM grid rising 1 m per column and 2 m per row.
+int AddPlane() {
+  int slot = 0;
+  tv::tDEMDataSet& dem = tv::NewDEMSlot(slot);
+  dem.DEMHeader.ColCount = 61;
+  dem.DEMHeader.RowCount = 41;
+  dem.DEMHeader.SpacingX = dem.DEMHeader.SpacingY = 30;
+  dem.DEMHeader.SWCornerX = 500000;
+  dem.DEMHeader.SWCornerY = 4000000;
+  dem.DEMHeader.UTMZone = 11;
+  dem.DEMHeader.DatumIndex = tv::kDatumWGS84;
+  dem.DEMName = "PLANE";
+  dem.AllocateGrid();
+  for (int c = 0; c < 61; ++c)
+    for (int r = 0; r < 41; ++r) dem.SetZ(c, r, std::int16_t(100 + c + 2 * r));
+  dem.ComputeElevExtremes();
+  dem.SetUpGeometry();
+  return slot;
+}
+
+void Send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button = Qt::NoButton,
+          Qt::MouseButtons buttons = Qt::NoButton) {
+  QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+class MapFormTest : public QObject {
+  Q_OBJECT
+private:
+  tvtest::FreshHome* home_ = nullptr;
+  tvtest::TempDir* dir_ = nullptr;
+  tv::ScriptedSession script_;
+
+private slots:
+  void init() {
+    home_ = new tvtest::FreshHome;
+    dir_ = new tvtest::TempDir;
+    tv::ResetSettings(false);
+    tv::Settings().PrimaryDatumCode = "WGS84";
+    tv::Settings().SecondaryDatumCode = "NAS-C";
+    tv::Settings().DefaultUTMZone = 11;
+    tv::LoadDatumTables("", "");
+    tv::SetSessionLogFile(dir_->File("session.log"));
+    tv::SetSession(&script_);
+  }
+  void cleanup() {
+    tv::CloseAllDEMs(true);
+    QApplication::processEvents();
+    tv::SetSession(nullptr);
+    tv::SetSessionLogFile("");
+    delete dir_;
+    delete home_;
+  }
+
+  void readoutUnderTheMouse() {
+    int slot = AddPlane();
+    TMapForm form;
+    form.SetUpDEMMap(slot, tv::kMapReflectance, true, "");
+    form.show();
+    QVERIFY(form.MapDraw().OneToOne());
+    form.DrawColoredMap();
+    const tv::tMapDraw& map = form.MapDraw();
+    QCOMPARE(map.MapWidth, 60);
+    int x, y;
+    map.GridToScreen(12, 10, x, y);  // row 12, column 10: z = 134
+    Send(form.ImageWidget(), QEvent::MouseMove, QPoint(x, y));
+    double lat, lon;
+    tv::OpenDEMs(slot)->GridToLatLong(10, 12, lat, lon);
+    const std::string want = tv::LocationText(map.DisplayDatum, lat, lon) + "   WGS84 z=134.0 m";
+    QCOMPARE(QString::fromStdString(script_.statusPanels[1]), QString::fromStdString(want));
+    QVERIFY(script_.statusPanels[1].size() > 20);
+
+    // Feet when the settings say so.
+    tv::Settings().ElevDisplayUnit = 1;
+    Send(form.ImageWidget(), QEvent::MouseMove, QPoint(x, y));
+    QVERIFY(script_.statusPanels[1].find(" z=439.6 ft") != std::string::npos);
+  }
+
+  void dragZoomsAndUndoRestores() {
+    int slot = AddPlane();
+    TMapForm form;
+    form.SetUpDEMMap(slot, tv::kMapElevChroma, true, "");
+    form.show();
+    const tv::tMapDraw& map = form.MapDraw();
+    const tv::tMapView before = map.View();
+    form.Action(QStringLiteral("SubsetZoomButton"))->trigger();
+    QCOMPARE(tv::gui::MouseMode(), int(tv::gui::kMouseSubsetZoom));
+    QCOMPARE(QString::fromStdString(script_.statusPanels[0]), QStringLiteral("NW corner"));
+    QWidget* image = form.ImageWidget();
+    const QPoint a(map.LeftMargin + 100, 60), b(map.LeftMargin + 300, 200);
+    Send(image, QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(script_.statusPanels[0]), QStringLiteral("Drag to SE corner"));
+    Send(image, QEvent::MouseMove, QPoint(map.LeftMargin + 200, 120), Qt::NoButton, Qt::LeftButton);
+    Send(image, QEvent::MouseMove, b, Qt::NoButton, Qt::LeftButton);
+    Send(image, QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(map.GridColMin > before.GridColMin);
+    QVERIFY(map.GridColMax < before.GridColMax);
+    QVERIFY(map.GridRowMax < before.GridRowMax);
+    QVERIFY(map.MapDrawValid);
+    QCOMPARE(tv::gui::MouseMode(), int(tv::gui::kMouseIdle));
+    QVERIFY(form.Action(QStringLiteral("UndoSubset"))->isEnabled());
+    form.Action(QStringLiteral("UndoSubset"))->trigger();
+    QCOMPARE(map.GridColMin, before.GridColMin);
+    QCOMPARE(map.GridColMax, before.GridColMax);
+    QCOMPARE(map.GridRowMin, before.GridRowMin);
+    QCOMPARE(map.GridRowMax, before.GridRowMax);
+    QVERIFY(!form.Action(QStringLiteral("UndoSubset"))->isEnabled());
+
+    // Dragging towards the north-west leaves the map as it is.
+    form.Action(QStringLiteral("SubsetZoomButton"))->trigger();
+    script_.ExpectInfo("Pick NW corner, and drag to SE corner\n  while keeping mouse button depressed.");
+    Send(image, QEvent::MouseButtonPress, b, Qt::LeftButton, Qt::LeftButton);
+    Send(image, QEvent::MouseMove, a, Qt::NoButton, Qt::LeftButton);
+    Send(image, QEvent::MouseButtonRelease, a, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(map.GridColMin, before.GridColMin);
+    QVERIFY(script_.Done());
+  }
+
+  void picturesSaveAndReload() {
+    int slot = AddPlane();
+    TMapForm form;
+    form.SetUpDEMMap(slot, tv::kMapElevTerrain, true, "");
+    const QImage& img = form.ImageWidget()->Image();
+    for (const char* name : {"m.bmp", "m.png", "m.jpg", "m.gif"}) {
+      std::string path = dir_->File(name);
+      QVERIFY2(TMapForm::SaveImageFile(img, path, 90), name);
+      QImage back(QString::fromStdString(path));
+      QCOMPARE(back.size(), img.size());
+    }
+    QImage png(QString::fromStdString(dir_->File("m.png")));
+    QCOMPARE(png.convertToFormat(QImage::Format_RGB888), img.convertToFormat(QImage::Format_RGB888));
+  }
+
+  void windowClosesWithItsDEM() {
+    int slot = AddPlane();
+    QPointer<TMapForm> form = new TMapForm;
+    form->SetUpDEMMap(slot, tv::kMapReflectance, true, "");
+    form->show();
+    QCOMPARE(tv::OpenDEMs(slot)->MapWindow, static_cast<tv::tDEMWindowLink*>(form.data()));
+    tv::CloseDEM(slot);
+    QTRY_VERIFY(form.isNull());
+  }
+};
+
+QTEST_MAIN(MapFormTest)
+#include "map_form_test.moc"
