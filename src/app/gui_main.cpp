@@ -7,6 +7,7 @@
 
 #include "commands/gui/program_commands.h"
 #include "commands/program_setup.h"
+#include "commands/view_flow.h"
 #include "commands/gui/main_window.h"
 #include "shell/gui/printer_info.h"
 #include "shell/gui/qt_session.h"
@@ -25,12 +26,25 @@ QString ScreenshotFile(const QStringList& args) {
   return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
 }
 
+// A DEM named on the command line ("tolvane FILE") is opened for viewing.
+QString FileToView(const QStringList& args) {
+  for (qsizetype i = 1; i < args.size(); ++i) {
+    if (args[i] == QStringLiteral("--screenshot")) {
+      ++i;
+      continue;
+    }
+    if (!args[i].startsWith(QLatin1Char('-'))) return args[i];
+  }
+  return QString();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tolvane"));
   const QString screenshot = ScreenshotFile(QApplication::arguments());
+  const QString fileToView = FileToView(QApplication::arguments());
 
   int result = 0;
   try {
@@ -44,15 +58,20 @@ int main(int argc, char** argv) {
       tv::gui::Twmdem window(&session);
       tv::gui::ConnectAllCommands(window);
       window.ShowMaximised();
+      if (!fileToView.isEmpty()) {
+        QTimer::singleShot(0, &window, [&window, fileToView] {
+          window.RunCommand([fileToView] { tv::ViewDEM(tv::gui::PathFromQt(fileToView)); });
+        });
+      }
       if (!screenshot.isEmpty()) {
-        QTimer::singleShot(300, &window, [&window, screenshot] {
+        QTimer::singleShot(fileToView.isEmpty() ? 300 : 1500, &window, [&window, screenshot] {
           if (window.grab().save(screenshot, "PNG"))
             std::printf("Saved a picture of the main window to %s\n",
                         screenshot.toLocal8Bit().constData());
           else
             std::fprintf(stderr, "Could not write %s\n", screenshot.toLocal8Bit().constData());
           std::fflush(stdout);
-          window.close();
+          QApplication::closeAllWindows();
         });
       }
       result = app.exec();

@@ -125,7 +125,9 @@ int RunRenderCommand(Context& ctx) {
   }
   // Overlays and legends are not drawn here: the picture is the map area.
   // It is painted band by band straight into the file, so that the largest
-  // map is never held whole beside its DEM.
+  // map is never held whole beside its DEM. The file is not forced onto the
+  // disk before it replaces its target: that wait costs as long as the
+  // drawing, and a picture lost to a system crash is drawn again.
   const int w = map.MapWidth, h = map.MapHeight;
   const bool withProgress = double(w) * h >= 2e6;
   if (withProgress) StartProgressWithAbort("Drawing map");
@@ -139,7 +141,7 @@ int RunRenderCommand(Context& ctx) {
         painted += last - first;
         return go;
       },
-      kRenderPngLevel);
+      kRenderPngLevel, false);
   if (withProgress) EndProgress();
   if (!written) {
     ctx.err << "tolvane-cli render: could not write " << out << "\n";

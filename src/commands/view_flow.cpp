@@ -33,7 +33,7 @@ void ShowDEM(int slot, bool offerSave, bool offerDelete, bool hideMainWindow) {
       if (SaveFileDialog("output DEM", kNativeDEMFilter, path)) WriteDEMFile(*dem, path, true);
     }
   } else if (!offerDelete) {
-    ShowInfo("Click to close new DEM");
+    ShowInfoAndWait("Click to close new DEM");
   }
   if (offerDelete && AskYesNo("Confirm delete DEM")) {
     DeleteDEMFiles(*dem);
@@ -42,10 +42,10 @@ void ShowDEM(int slot, bool offerSave, bool offerDelete, bool hideMainWindow) {
   if (hideMainWindow && gViewer) gViewer->HideMainWindow(false);
 }
 
-void ViewDEM() {
+void ViewDEM(const std::string& file) {
   LogLine("View a DEM selected", true);
   int slot = 0;
-  std::string fileName;
+  std::string fileName = file;
   if (LoadDEM(slot, "DEM to export", fileName)) {
     if (tDEMDataSet* dem = OpenDEMs(slot)) {
       AddMessage(dem->DEMName + " selected for viewing.");

@@ -25,7 +25,8 @@ tMapViewer* MapViewer();
 // neither) waits for "Click to close new DEM".
 void ShowDEM(int slot, bool offerSave, bool offerDelete, bool hideMainWindow = false);
 
-// The "&View DEM" command.
-void ViewDEM();
+// The "&View DEM" command. With a file name that exists the open dialog is
+// skipped (the program opens a file named on its command line this way).
+void ViewDEM(const std::string& file = "");
 
 }  // namespace tv

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "shell/atomic_file.h"
@@ -14,9 +16,9 @@ namespace tv {
 
 namespace {
 
-// Picture rows painted and written at a time: a few megabytes even for the
-// widest map.
-constexpr int kBandLines = 400;
+// Picture rows painted and written at a time: enough for two painter
+// threads to take a long run each, and at most 25 MB for the widest map.
+constexpr int kBandLines = 512;
 
 void PutU32BE(std::uint8_t* p, std::uint32_t v) {
   p[0] = std::uint8_t(v >> 24);
@@ -55,20 +57,49 @@ tBandPainter RowsOf(const tRGBImage& image) {
   };
 }
 
+// Paints the picture band by band and hands each band to `write` on a
+// second thread, so that one band is written while the next is painted.
+// prepare(buffer, first, last) readies a band buffer of lineBytes per line
+// and says where its rows go.
+bool PaintAndWrite(int height, std::size_t lineBytes, bool bottomFirst,
+                   const std::function<tRowTarget(std::uint8_t*, int, int)>& prepare,
+                   const tBandPainter& paint,
+                   const std::function<bool(const std::uint8_t*, std::size_t)>& write) {
+  const int lines = std::min(height, kBandLines);
+  std::vector<std::uint8_t> buffers[2];
+  std::thread writer;
+  bool written = true, ok = true;
+  for (int done = 0, k = 0; done < height && ok; done += lines, k = 1 - k) {
+    const int first = bottomFirst ? std::max(0, height - done - lines) : done;
+    const int last = bottomFirst ? height - done : std::min(height, done + lines);
+    buffers[k].resize(lineBytes * std::size_t(lines));
+    std::uint8_t* band = buffers[k].data();
+    ok = paint(first, last, prepare(band, first, last));
+    if (writer.joinable()) writer.join();
+    ok = ok && written;
+    const std::size_t bytes = lineBytes * std::size_t(last - first);
+    if (ok) writer = std::thread([&written, &write, band, bytes] { written = write(band, bytes); });
+  }
+  if (writer.joinable()) writer.join();
+  return ok && written;
+}
+
 }  // namespace
 
 bool WritePNG(const std::string& path, const tRGBImage& image, int level) {
-  return !image.Empty() && WritePNG(path, image.Width(), image.Height(), RowsOf(image), level);
+  return !image.Empty() && WritePNG(path, image.Width(), image.Height(), RowsOf(image), level, true);
 }
 
 bool WriteBMP(const std::string& path, const tRGBImage& image) {
-  return !image.Empty() && WriteBMP(path, image.Width(), image.Height(), RowsOf(image));
+  return !image.Empty() && WriteBMP(path, image.Width(), image.Height(), RowsOf(image), true);
 }
 
-bool WritePNG(const std::string& path, int width, int height, const tBandPainter& paint, int level) {
+bool WritePNG(const std::string& path, int width, int height, const tBandPainter& paint, int level,
+              bool sync) {
   if (width <= 0 || height <= 0) return false;
   AtomicFile file(path);
   if (!file.IsOpen()) return false;
+  file.SetSync(sync);
   std::uint8_t ihdr[13] = {0, 0, 0, 0, 0, 0, 0, 0, 8, 2, 0, 0, 0};  // 8-bit RGB, no interlace
   PutU32BE(ihdr, std::uint32_t(width));
   PutU32BE(ihdr + 4, std::uint32_t(height));
@@ -79,37 +110,39 @@ bool WritePNG(const std::string& path, int width, int height, const tBandPainter
   z_stream z{};
   if (deflateInit(&z, level) != Z_OK) return false;
   std::vector<unsigned char> outBuf(1 << 20);
-  bool ok = true;
   auto flush = [&](int mode) {
     do {
       z.next_out = outBuf.data();
       z.avail_out = uInt(outBuf.size());
-      if (deflate(&z, mode) == Z_STREAM_ERROR) {
-        ok = false;
-        return;
-      }
+      if (deflate(&z, mode) == Z_STREAM_ERROR) return false;
       std::size_t n = outBuf.size() - z.avail_out;
-      if (n) ok = ok && PngChunk(file, "IDAT", outBuf.data(), n);
-    } while (z.avail_out == 0 && ok);
+      if (n && !PngChunk(file, "IDAT", outBuf.data(), n)) return false;
+    } while (z.avail_out == 0);
+    return true;
   };
   const std::size_t stride = std::size_t(width) * 3 + 1;
-  std::vector<std::uint8_t> band(stride * std::size_t(std::min(height, kBandLines)));
-  for (int first = 0; first < height && ok; first += kBandLines) {
-    const int last = std::min(height, first + kBandLines);
-    const std::size_t bytes = stride * std::size_t(last - first);
-    std::memset(band.data(), 255, bytes);
-    for (std::size_t at = 0; at < bytes; at += stride) band[at] = 0;
-    ok = paint(first, last, tRowTarget{band.data() + 1, std::ptrdiff_t(stride), first, false});
-    z.next_in = band.data();
-    z.avail_in = uInt(bytes);
-    while (z.avail_in && ok) flush(Z_NO_FLUSH);
-  }
-  if (ok) flush(Z_FINISH);
+  bool ok = PaintAndWrite(
+      height, stride, false,
+      [&](std::uint8_t* band, int first, int last) {
+        const std::size_t bytes = stride * std::size_t(last - first);
+        std::memset(band, 255, bytes);
+        for (std::size_t at = 0; at < bytes; at += stride) band[at] = 0;
+        return tRowTarget{band + 1, std::ptrdiff_t(stride), first, false};
+      },
+      paint,
+      [&](const std::uint8_t* band, std::size_t bytes) {
+        z.next_in = const_cast<Bytef*>(band);
+        z.avail_in = uInt(bytes);
+        while (z.avail_in)
+          if (!flush(Z_NO_FLUSH)) return false;
+        return true;
+      });
+  ok = ok && flush(Z_FINISH);
   deflateEnd(&z);
   return ok && PngChunk(file, "IEND", nullptr, 0) && file.Commit();
 }
 
-bool WriteBMP(const std::string& path, int width, int height, const tBandPainter& paint) {
+bool WriteBMP(const std::string& path, int width, int height, const tBandPainter& paint, bool sync) {
   if (width <= 0 || height <= 0) return false;
   const std::size_t rowBytes = std::size_t(width) * 3;
   const std::size_t stride = (rowBytes + 3) & ~std::size_t(3);
@@ -130,21 +163,21 @@ bool WriteBMP(const std::string& path, int width, int height, const tBandPainter
   bytes::PutU32LE(h.data() + 42, 3780);
   AtomicFile file(path);
   if (!file.IsOpen() || !file.Write(h.data(), h.size())) return false;
+  file.SetSync(sync);
   // Rows are stored bottom-up, blue-green-red: each band is painted in file
   // order and written in one piece, the lowest band first.
-  std::vector<std::uint8_t> band(stride * std::size_t(std::min(height, kBandLines)));
-  for (int last = height; last > 0;) {
-    const int first = std::max(0, last - kBandLines);
-    const std::size_t lines = std::size_t(last - first);
-    for (std::size_t k = 0; k < lines; ++k) {
-      std::memset(band.data() + k * stride, 255, rowBytes);
-      std::memset(band.data() + k * stride + rowBytes, 0, stride - rowBytes);
-    }
-    const tRowTarget target{band.data() + (lines - 1) * stride, -std::ptrdiff_t(stride), first, true};
-    if (!paint(first, last, target) || !file.Write(band.data(), lines * stride)) return false;
-    last = first;
-  }
-  return file.Commit();
+  const bool ok = PaintAndWrite(
+      height, stride, true,
+      [&](std::uint8_t* band, int first, int last) {
+        const std::size_t lines = std::size_t(last - first);
+        for (std::size_t k = 0; k < lines; ++k) {
+          std::memset(band + k * stride, 255, rowBytes);
+          std::memset(band + k * stride + rowBytes, 0, stride - rowBytes);
+        }
+        return tRowTarget{band + (lines - 1) * stride, -std::ptrdiff_t(stride), first, true};
+      },
+      paint, [&](const std::uint8_t* band, std::size_t bytes) { return file.Write(band, bytes); });
+  return ok && file.Commit();
 }
 
 bool ReadBMP(const std::string& path, tRGBImage& image) {
@@ -178,10 +211,10 @@ bool WriteImageFile(const std::string& path, const tRGBImage& image) {
 }
 
 bool WriteImageFile(const std::string& path, int width, int height, const tBandPainter& paint,
-                    int pngLevel) {
+                    int pngLevel, bool sync) {
   std::string ext = SplitPath(path).ext;
-  if (ext == ".PNG") return WritePNG(path, width, height, paint, pngLevel);
-  if (ext == ".BMP") return WriteBMP(path, width, height, paint);
+  if (ext == ".PNG") return WritePNG(path, width, height, paint, pngLevel, sync);
+  if (ext == ".BMP") return WriteBMP(path, width, height, paint, sync);
   return false;
 }
 

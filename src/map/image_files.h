@@ -17,9 +17,13 @@ bool WriteBMP(const std::string& path, const tRGBImage& image);
 // start white; false stops the writing (nothing is written then).
 using tBandPainter = std::function<bool(int first, int last, const tRowTarget& target)>;
 // A width × height picture painted band by band while it is written, so
-// that it is never held whole. Bands of a BMP come bottom first.
-bool WritePNG(const std::string& path, int width, int height, const tBandPainter& paint, int level);
-bool WriteBMP(const std::string& path, int width, int height, const tBandPainter& paint);
+// that it is never held whole; one band is written while the next is
+// painted. Bands of a BMP come bottom first. Without `sync` the file still
+// replaces its target whole or not at all, but is not forced onto the disk
+// first (see AtomicFile::SetSync).
+bool WritePNG(const std::string& path, int width, int height, const tBandPainter& paint, int level,
+              bool sync);
+bool WriteBMP(const std::string& path, int width, int height, const tBandPainter& paint, bool sync);
 // A 24-bit uncompressed BMP (as WriteBMP writes); false for anything else.
 bool ReadBMP(const std::string& path, tRGBImage& image);
 // By the extension (".png" or ".bmp", any case). False for other extensions
@@ -27,6 +31,6 @@ bool ReadBMP(const std::string& path, tRGBImage& image);
 bool WriteImageFile(const std::string& path, const tRGBImage& image);
 // The same for a picture painted while written; PNG at `pngLevel`.
 bool WriteImageFile(const std::string& path, int width, int height, const tBandPainter& paint,
-                    int pngLevel = 6);
+                    int pngLevel = 6, bool sync = true);
 
 }  // namespace tv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -19,10 +20,15 @@ namespace tv {
 
 namespace {
 
-constexpr int kLinesPerStep = 50;
-// Screen rows painted together column by column: the DEM is stored by
-// columns, so a short run of rows reads each column buffer in one piece.
-constexpr int kBand = 32;
+// Lines a worker paints between two looks at the progress window. Long
+// runs matter: the DEM is stored by columns, so the painters walk a run of
+// screen rows column by column, and a longer run reads longer pieces of
+// each column buffer at a time (the memory prefetcher then keeps up).
+constexpr int kLinesPerStep = 256;
+constexpr int kBand = kLinesPerStep;
+
+// Fewer lines are not worth a thread.
+constexpr int kMinLinesPerWorker = 50;
 
 int gThreads = 0;
 
@@ -30,7 +36,7 @@ int WorkerCount(int lines) {
   if (gThreads > 0) return gThreads;
   unsigned hw = std::thread::hardware_concurrency();
   int n = int(std::clamp(hw, 1u, 8u));
-  return lines < 2 * kLinesPerStep ? 1 : n;
+  return lines < 2 * kMinLinesPerWorker ? 1 : n;
 }
 
 // A colour packed as red | green << 8 | blue << 16, with a flag in the top
@@ -43,6 +49,34 @@ inline void Store(std::uint8_t* p, std::uint32_t v) {
   p[Bgr ? 2 : 0] = std::uint8_t(v);
   p[1] = std::uint8_t(v >> 8);
   p[Bgr ? 0 : 2] = std::uint8_t(v >> 16);
+}
+
+// Paints the rows [r0, r1) of a target through a small buffer, a tile of
+// kBand rows by kTileColumns columns at a time. The painters read the DEM
+// down its columns but the target is stored by rows; writing each pixel
+// straight into its row would touch a new memory page at every pixel.
+// tile(band, bandEnd, t0, t1, buffer, tileStride) sets every pixel (i, a)
+// of its rows and columns at buffer + (i - band) * tileStride + 3 (a - t0).
+constexpr int kTileColumns = 32;
+template <class Tile>
+void PaintTiles(int r0, int r1, int width, const tRowTarget& out, const Tile& tile) {
+  std::vector<std::uint8_t> buffer(std::size_t(kBand) * kTileColumns * 3);
+  for (int band = r0; band < r1; band += kBand) {
+    const int bandEnd = std::min(r1, band + kBand);
+    for (int t0 = 0; t0 < width; t0 += kTileColumns) {
+      const int t1 = std::min(width, t0 + kTileColumns);
+      const std::size_t bytes = std::size_t(t1 - t0) * 3;
+      tile(band, bandEnd, t0, t1, buffer.data(), bytes);
+      for (int i = band; i < bandEnd; ++i)
+        std::memcpy(out.Row(i) + 3 * t0, buffer.data() + (i - band) * bytes, bytes);
+    }
+  }
+}
+
+// A pixel the tile does not paint keeps the target's.
+inline void KeepColumn(const tRowTarget& out, int band, int bandEnd, int a, std::uint8_t* p,
+                       std::size_t tileStride) {
+  for (int i = band; i < bandEnd; ++i, p += tileStride) std::memcpy(p, out.Row(i) + 3 * a, 3);
 }
 
 // The DEM row of each screen row of the map.
@@ -246,21 +280,25 @@ tRowPainter PrepareElevationPainter(tMapDraw& map) {
   auto paint = [=]<bool Bgr>(int r0, int r1, const tRowTarget& out) {
     const std::uint32_t* colours = lut->data();
     const std::uint32_t wet = Pack(water);
-    for (int band = r0; band < r1; band += kBand) {
-      const int bandEnd = std::min(r1, band + kBand);
-      for (int e = 0; e < width; ++e) {
-        const int c = (*colOf)[e];
-        if (c < 0) continue;
+    const int* colAt = colOf->data();
+    const int* rowAt = rowOf->data();
+    PaintTiles(r0, r1, width, out, [&](int band, int bandEnd, int t0, int t1, std::uint8_t* tile, std::size_t ts) {
+      for (int a = t0; a < t1; ++a) {
+        const int c = colAt[a];
+        std::uint8_t* p = tile + 3 * (a - t0);
+        if (c < 0) {
+          KeepColumn(out, band, bandEnd, a, p, ts);
+          continue;
+        }
         const std::int16_t* column = dem->Columns[c].data();
-        std::uint8_t* p = out.Row(band) + 3 * e;
-        for (int r = band; r < bandEnd; ++r, p += out.stride) {
-          const int gridRow = (*rowOf)[r];
+        for (int i = band; i < bandEnd; ++i, p += ts) {
+          const int gridRow = rowAt[i];
           std::uint32_t v = colours[std::uint16_t(column[gridRow])];
           if ((v >> 24) && IsLakePoint(*dem, c, gridRow)) v = wet;
           Store<Bgr>(p, v);
         }
       }
-    }
+    });
   };
   return [paint](int r0, int r1, const tRowTarget& out) {
     if (out.bgr)
@@ -322,23 +360,65 @@ tRowPainter PrepareReflectancePainter(tMapDraw& map) {
 
   if (greys && !seaCheck && !lakeCheck && !underwater) {
     // Plain shaded relief: a grey by reflectance, or the missing colour.
+    // Along one DEM column the two differences come from running sums of
+    // the three columns, H = west + 2 middle + east and D = west - east,
+    // and the missing test from their running maximum M:
+    // dp = H(r+1) - H(r-1), dq = D(r+1) + 2 D(r) + D(r-1).
     return [=](int r0, int r1, const tRowTarget& out) {
-      for (int band = r0; band < r1; band += kBand) {
-        const int bandEnd = std::min(r1, band + kBand);
-        for (int a = 0; a < width; ++a) {
-          const int c = (*colOf)[a];
-          if (c < 0) continue;
-          std::uint8_t* p = out.Row(band) + 3 * a;
-          for (int i = band; i < bandEnd; ++i, p += out.stride) {
-            const int rho = rhoAt(c, (*rowOf)[i]);
-            if (rho == kNoValue) {
-              out.Put(p, missing);
-            } else {
-              p[0] = p[1] = p[2] = std::uint8_t(rho);
+      std::vector<int> sums;
+      const int* colAt = colOf->data();
+      const int* rowAt = rowOf->data();
+      const std::uint8_t missingBytes[3] = {out.bgr ? missing.b : missing.r, missing.g,
+                                            out.bgr ? missing.r : missing.b};
+      PaintTiles(r0, r1, width, out, [&](int band, int bandEnd, int t0, int t1, std::uint8_t* tile, std::size_t ts) {
+        const auto [lo, hi] = std::minmax_element(rowAt + band, rowAt + bandEnd);
+        const int glo = std::max(*lo, 1) - 1, ghi = std::min(*hi, rows - 2) + 1;
+        const int span = ghi - glo + 1;
+        // Zoomed far out, the rows drawn are too sparse for running sums.
+        const bool runs = table && span >= 3 && span <= 3 * (bandEnd - band) + 3;
+        if (runs) sums.resize(std::size_t(3) * span);
+        int* H = sums.data();
+        int* D = H + (runs ? span : 0);
+        int* M = D + (runs ? span : 0);
+        for (int a = t0; a < t1; ++a) {
+          const int c = colAt[a];
+          std::uint8_t* p = tile + 3 * (a - t0);
+          if (c < 0) {
+            KeepColumn(out, band, bandEnd, a, p, ts);
+            continue;
+          }
+          if (!runs || c < 1 || c > cols - 2) {
+            for (int i = band; i < bandEnd; ++i, p += ts) {
+              const int rho = rhoAt(c, rowAt[i]);
+              if (rho == kNoValue)
+                std::memcpy(p, missingBytes, 3);
+              else
+                p[0] = p[1] = p[2] = std::uint8_t(rho);
             }
+            continue;
+          }
+          const std::int16_t* w = dem->Columns[c - 1].data() + glo;
+          const std::int16_t* m = dem->Columns[c].data() + glo;
+          const std::int16_t* e = dem->Columns[c + 1].data() + glo;
+          for (int k = 0; k < span; ++k) {
+            const int x = w[k], y = m[k], z = e[k];
+            H[k] = x + 2 * y + z;
+            D[k] = x - z;
+            M[k] = std::max(std::max(x, y), z);
+          }
+          for (int i = band; i < bandEnd; ++i, p += ts) {
+            const int r = rowAt[i];
+            const int k = r - glo;
+            if (r < 1 || r > rows - 2 ||
+                std::max(std::max(M[k - 1], M[k]), M[k + 1]) >= kMissingThreshold) {
+              std::memcpy(p, missingBytes, 3);
+              continue;
+            }
+            const std::uint8_t v = std::uint8_t((*table)(H[k + 1] - H[k - 1], D[k + 1] + 2 * D[k] + D[k - 1]));
+            p[0] = p[1] = p[2] = v;
           }
         }
-      }
+      });
     };
   }
 

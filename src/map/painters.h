@@ -46,7 +46,7 @@ std::array<tRGB, 101> SlopeColourTable(int slopeColouring);
 // Worker threads of the painters: 0 (the default) uses every core.
 void SetPainterThreads(int count);
 
-// Runs body(first, last) over [0, count) in blocks of 50 lines shared by
+// Runs body(first, last) over [0, count) in blocks of lines shared by
 // worker threads; between blocks the calling thread moves the progress
 // window and tests the abort flag. False when aborted.
 bool ForEachLineBlock(int count, const std::function<void(int, int)>& body);

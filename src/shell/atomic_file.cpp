@@ -50,7 +50,7 @@ bool AtomicFile::Write(const void* data, std::size_t n) {
 bool AtomicFile::Commit() {
   if (!file_) return false;
   bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
-  if (ok && fsync(fileno(file_)) != 0) ok = false;
+  if (ok && sync_ && fsync(fileno(file_)) != 0) ok = false;
   if (!ok && error_.empty()) error_ = std::strerror(errno);
   if (std::fclose(file_) != 0 && ok) {
     ok = false;

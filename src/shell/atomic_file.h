@@ -24,6 +24,10 @@ public:
   // Flushes, closes and renames into place. False (temporary removed) when
   // any write or the rename failed.
   bool Commit();
+  // Whether Commit first waits until the data is on the disk (the default).
+  // Without it the file still appears whole or not at all, but a system
+  // crash soon after may lose it: for large files that can be made again.
+  void SetSync(bool on) { sync_ = on; }
   const std::string& Target() const { return target_; }
   const std::string& Error() const { return error_; }
 
@@ -31,6 +35,7 @@ private:
   std::string target_, temp_, error_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  bool sync_ = true;
 };
 
 // Whole-file helpers.

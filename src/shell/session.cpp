@@ -48,6 +48,7 @@ SessionServices& Session() { return g_session ? *g_session : DefaultSession(); }
 
 bool AskYesNo(const std::string& text) { return Session().AskYesNo(text); }
 void ShowInfo(const std::string& text) { Session().ShowInfo(text); }
+void ShowInfoAndWait(const std::string& text) { Session().ShowInfoAndWait(text); }
 
 std::string DefaultExtensionOf(const std::string& filter) {
   auto dot = filter.rfind('.');

@@ -56,6 +56,10 @@ public:
   // `text` is shown followed by "?"; true for Yes.
   virtual bool AskYesNo(const std::string& text) = 0;
   virtual void ShowInfo(const std::string& text) = 0;
+  // An information box that waits for OK while leaving the other windows
+  // (the map being viewed) usable; a plain ShowInfo where nothing else can
+  // be used anyway.
+  virtual void ShowInfoAndWait(const std::string& text) { ShowInfo(text); }
 
   // ---- file dialogs (the raw dialogs; the wrappers below add the rules) --
   // On OK the chosen path(s) and the filter index are returned.
@@ -107,6 +111,7 @@ SessionServices& Session();
 // ---- the services as the rest of the program calls them ------------------
 bool AskYesNo(const std::string& text);
 void ShowInfo(const std::string& text);
+void ShowInfoAndWait(const std::string& text);
 
 // Open dialog titled "Open " + caption. On OK `path` is the chosen file's full
 // path (case kept for file access) and `filterIndex` is remembered.

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QCoreApplication>
 
@@ -59,6 +60,19 @@ void QtSession::ShowInfo(const std::string& text) {
                   QMessageBox::Ok, parent_);
   box.setObjectName(QStringLiteral("InfoBox"));
   box.exec();
+}
+
+void QtSession::ShowInfoAndWait(const std::string& text) {
+  // Modeless, so that the map being viewed still answers the mouse while the
+  // command waits for OK.
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), ToQt(text),
+                  QMessageBox::Ok, parent_);
+  box.setObjectName(QStringLiteral("InfoBox"));
+  box.setWindowModality(Qt::NonModal);
+  QEventLoop loop;
+  QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+  box.show();
+  loop.exec();
 }
 
 bool QtSession::ChooseOpenFile(const FileDialogRequest& req, std::string& path, int& filterIndex) {

@@ -27,6 +27,7 @@ public:
 
   bool AskYesNo(const std::string& text) override;
   void ShowInfo(const std::string& text) override;
+  void ShowInfoAndWait(const std::string& text) override;
   bool ChooseOpenFile(const FileDialogRequest& req, std::string& path, int& filterIndex) override;
   bool ChooseOpenFiles(const FileDialogRequest& req, std::vector<std::string>& paths,
                        int& filterIndex) override;
