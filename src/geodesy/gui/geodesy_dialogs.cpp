@@ -7,21 +7,10 @@
 #include "shell/gui/dialog_registry.h"
 
 namespace tv::gui {
-namespace {
-
-template <class Dialog>
-bool RunModal(QWidget* parent, std::vector<DialogField>& fields) {
-  Dialog dlg(fields, parent);
-  if (dlg.exec() != QDialog::Accepted) return false;
-  dlg.WriteFields(fields);
-  return true;
-}
-
-}  // namespace
 
 void RegisterGeodesyDialogs() {
-  RegisterDialog(kProjectionParamsDialog, RunModal<TPickDatumParams>);
-  RegisterDialog(kLatLongDialog, RunModal<TGetLatLongDlg>);
+  RegisterDialog(kProjectionParamsDialog, RunModalDialog<TPickDatumParams>);
+  RegisterDialog(kLatLongDialog, RunModalDialog<TGetLatLongDlg>);
 }
 
 }  // namespace tv::gui

@@ -6,21 +6,10 @@
 #include "shell/gui/dialog_registry.h"
 
 namespace tv::gui {
-namespace {
-
-template <class Dialog>
-bool RunModal(QWidget* parent, std::vector<DialogField>& fields) {
-  Dialog dlg(fields, parent);
-  if (dlg.exec() != QDialog::Accepted) return false;
-  dlg.WriteFields(fields);
-  return true;
-}
-
-}  // namespace
 
 void RegisterImportDialogs() {
-  RegisterDialog(kLargeDEMDialog, RunModal<TTooBigDEMForm>);
-  RegisterDialog(kSubsetPickerDialog, RunModal<TSubsetDEMForm>);
+  RegisterDialog(kLargeDEMDialog, RunModalDialog<TTooBigDEMForm>);
+  RegisterDialog(kSubsetPickerDialog, RunModalDialog<TSubsetDEMForm>);
 }
 
 }  // namespace tv::gui

@@ -10,7 +10,7 @@
 
 #include "shell/session.h"
 
-class QWidget;
+#include <QDialog>
 
 namespace tv::gui {
 
@@ -19,6 +19,16 @@ namespace tv::gui {
 using DialogRunner = std::function<bool(QWidget* parent, std::vector<DialogField>& fields)>;
 
 void RegisterDialog(const std::string& name, DialogRunner runner);
+
+// The runner of a dialog class built from the fields and able to write them
+// back: shown modally, the fields updated on OK.
+template <class Dialog>
+bool RunModalDialog(QWidget* parent, std::vector<DialogField>& fields) {
+  Dialog dlg(fields, parent);
+  if (dlg.exec() != QDialog::Accepted) return false;
+  dlg.WriteFields(fields);
+  return true;
+}
 const DialogRunner* FindDialog(const std::string& name);
 
 }  // namespace tv::gui
