@@ -2,14 +2,23 @@
 # Times `tolvane-cli render` against GDAL's gdaldem on one 8401 x 8401 grid:
 # shaded relief against `gdaldem hillshade`, elevation colours against
 # `gdaldem color-relief`, each pair in one run, and prints the time ratios
-# and peak memory of each. Both sides write uncompressed pictures (BMP and
-# GeoTIFF) of the whole grid.
-#   bench/render.sh [BUILD_DIR] [SIZE]
+# and peak memory of each. Both sides write uncompressed pictures of the
+# whole grid: Tolvane a BMP, gdaldem a GeoTIFF. Shaded relief is 1 byte a
+# pixel on both sides (Tolvane stores a grey picture as 8-bit grey). The
+# elevation map has at most 256 colours, so Tolvane stores it as 8-bit
+# indices with a colour table, while color-relief writes 3 bytes a pixel:
+# that pair's files differ threefold in size. The sizes written are printed
+# with the times.
+#   bench/render.sh [BUILD_DIR] [SIZE] [REPEATS]
 # BUILD_DIR must be configured with -DTOLVANE_BENCH=ON (default: build/).
+# Every command runs REPEATS times (default 3), the four commands taking
+# turns, and the fastest run of each counts: on a shared machine the
+# slower runs measure the neighbours.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
 size=${2:-8401}
+repeats=${3:-3}
 cli=$build/src/app/tolvane-cli
 maker=$build/bench/bench_make_grid
 for tool in gdaldem /usr/bin/time; do
@@ -23,15 +32,28 @@ export HOME=$work XDG_CONFIG_HOME=$work/config
 "$maker" "$size" "$work/grid" >/dev/null
 px=$((size - 1))  # one pixel per grid interval
 
-# Prints "seconds peak_kB cpu_seconds" of a command (cpu = user + system).
+# Prints "seconds peak_kB cpu_seconds output_MB" of a command whose output
+# file is its last argument (cpu = user + system).
 measure() {
+  local out=${!#}
+  rm -f "$out"
   /usr/bin/time -v "$@" >/dev/null 2>"$work/time.txt" || { cat "$work/time.txt" >&2; exit 1; }
-  local wall kb
+  local wall kb cpu mb
   wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time.txt" |
          awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }')
   kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.txt")
   cpu=$(awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$work/time.txt")
-  echo "$wall $kb $cpu"
+  mb=$(stat -c %s "$out" | awk '{ print $1 / 1048576 }')
+  echo "$wall $kb $cpu $mb"
+}
+
+# Keeps in best_NAME the fastest "seconds peak_kB cpu_seconds output_MB".
+keep_best() {
+  local line=$2 var="best_$1"
+  [ -n "$line" ] || exit 1  # measure has said why
+  if [ -z "${!var:-}" ] || awk -v a="${line%% *}" -v b="${!var%% *}" 'BEGIN { exit !(a < b) }'; then
+    printf -v "$var" '%s' "$line"
+  fi
 }
 
 # The elevation palette of the chroma-depth map as gdaldem colour entries,
@@ -54,22 +76,28 @@ with open(out, "w") as f:
         f.write("%.3f %d %d %d\n" % ((z,) + tuple(max(0, min(255, c)) for c in chroma(k, 254, 1))))
 PY
 
-echo "grid: ${size} x ${size}, pictures ${px} x ${px} (Tolvane) / ${size} x ${size} (gdaldem)"
-printf '%-34s %9s %9s %11s\n' "run" "seconds" "cpu s" "peak MB"
-report() { printf '%-34s %9.2f %9.2f %11.1f\n' "$1" "$2" "$4" "$(echo "$3 / 1024" | bc -l)"; }
+echo "grid: ${size} x ${size}, pictures ${px} x ${px} (Tolvane) / ${size} x ${size} (gdaldem), best of ${repeats}"
+for ((i = 0; i < repeats; i++)); do
+  keep_best t1 "$(measure "$cli" render "$work/grid.DEM" --quiet --map-type reflectance \
+                   --width "$px" --height "$px" "$work/relief.bmp")"
+  keep_best g1 "$(measure gdaldem hillshade -q -az 335 -alt 45 "$work/grid.bil" "$work/relief.tif")"
+  keep_best t2 "$(measure "$cli" render "$work/grid.DEM" --quiet --map-type elevation \
+                   --width "$px" --height "$px" "$work/elev.bmp")"
+  keep_best g2 "$(measure gdaldem color-relief -q -nearest_color_entry "$work/grid.bil" \
+                   "$work/palette.txt" "$work/elev.tif")"
+done
 
-read -r t1 m1 u1 < <(measure "$cli" render "$work/grid.DEM" "$work/relief.bmp" --quiet \
-                  --map-type reflectance --width "$px" --height "$px")
-read -r g1 n1 v1 < <(measure gdaldem hillshade -q -az 335 -alt 45 "$work/grid.bil" "$work/relief.tif")
-report "tolvane-cli render reflectance" "$t1" "$m1" "$u1"
-report "gdaldem hillshade" "$g1" "$n1" "$v1"
+printf '%-34s %9s %9s %11s %11s\n' "run" "seconds" "cpu s" "peak MB" "output MB"
+report() {
+  local wall kb cpu mb
+  read -r wall kb cpu mb <<<"$2"
+  printf '%-34s %9.2f %9.2f %11.1f %11.1f\n' "$1" "$wall" "$cpu" "$(echo "$kb / 1024" | bc -l)" "$mb"
+}
+report "tolvane-cli render reflectance" "$best_t1"
+report "gdaldem hillshade" "$best_g1"
+report "tolvane-cli render elevation" "$best_t2"
+report "gdaldem color-relief" "$best_g2"
 
-read -r t2 m2 u2 < <(measure "$cli" render "$work/grid.DEM" "$work/elev.bmp" --quiet \
-                  --map-type elevation --width "$px" --height "$px")
-read -r g2 n2 v2 < <(measure gdaldem color-relief -q -nearest_color_entry "$work/grid.bil" \
-                  "$work/palette.txt" "$work/elev.tif")
-report "tolvane-cli render elevation" "$t2" "$m2" "$u2"
-report "gdaldem color-relief" "$g2" "$n2" "$v2"
-
-echo "ratio reflectance / hillshade:  wall $(echo "scale=3; $t1 / $g1" | bc -l), cpu $(echo "scale=3; $u1 / $v1" | bc -l)"
-echo "ratio elevation / color-relief: wall $(echo "scale=3; $t2 / $g2" | bc -l), cpu $(echo "scale=3; $u2 / $v2" | bc -l)"
+ratio() { echo "scale=3; $(echo "$1" | cut -d' ' -f"$3") / $(echo "$2" | cut -d' ' -f"$3")" | bc -l; }
+echo "ratio reflectance / hillshade:  wall $(ratio "$best_t1" "$best_g1" 1), cpu $(ratio "$best_t1" "$best_g1" 3)"
+echo "ratio elevation / color-relief: wall $(ratio "$best_t2" "$best_g2" 1), cpu $(ratio "$best_t2" "$best_g2" 3)"

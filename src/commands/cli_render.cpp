@@ -119,7 +119,11 @@ int RunRenderCommand(Context& ctx) {
   map.SetMapSize(width, height);
   tRowPainter paint;
   std::string caption;
-  if (!map.StartDraw(paint, caption)) {
+  // A map of at most 256 colours (shaded relief in greys, the elevation
+  // scales) is stored one byte a pixel: a third of the file, the same
+  // picture.
+  tColourTable colours;
+  if (!map.StartDraw(paint, caption, &colours)) {
     ctx.err << "tolvane-cli render: the DEM has no area to draw\n";
     return kExitFailed;
   }
@@ -141,7 +145,7 @@ int RunRenderCommand(Context& ctx) {
         painted += last - first;
         return go;
       },
-      kRenderPngLevel, false);
+      kRenderPngLevel, false, colours);
   if (withProgress) EndProgress();
   if (!written) {
     ctx.err << "tolvane-cli render: could not write " << out << "\n";

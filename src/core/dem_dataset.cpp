@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <atomic>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "core/companion_files.h"
 #include "core/spherical_grids.h"
@@ -22,6 +25,11 @@ tDEMDataSet::~tDEMDataSet() { Free(); }
 
 // ---- grid ------------------------------------------------------------------
 
+namespace {
+// Grids of fewer cells are filled by one thread.
+constexpr double kParallelFillCells = 1 << 22;
+}  // namespace
+
 bool tDEMDataSet::HasGrid() const {
   return DEMHeader.ColCount > 0 && DEMHeader.RowCount > 0 &&
          Columns.size() == std::size_t(DEMHeader.ColCount) &&
@@ -40,10 +48,33 @@ bool tDEMDataSet::AllocateGrid(bool fillSeaLevel) {
     return false;
   }
   const std::int16_t fill = fillSeaLevel && Settings().MissingToSeaLevel ? 0 : kMissingElev;
+  // Filling a large grid is mostly the system handing out fresh pages, which
+  // two threads get about twice as fast as one.
+  std::atomic<bool> failed{false};
+  auto fillColumns = [&](int c0, int c1) noexcept {
+    try {
+      for (int c = c0; c < c1; ++c) Columns[std::size_t(c)].assign(std::size_t(rows), fill);
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+  };
   try {
-    Columns.reserve(std::size_t(cols));
-    for (int c = 0; c < cols; ++c) Columns.emplace_back(std::size_t(rows), fill);
+    Columns.resize(std::size_t(cols));
+    std::thread other;
+    const int half = double(cols) * rows >= kParallelFillCells && cols > 1 ? cols / 2 : cols;
+    if (half < cols) {
+      try {
+        other = std::thread(fillColumns, half, cols);
+      } catch (const std::system_error&) {
+        fillColumns(half, cols);
+      }
+    }
+    fillColumns(0, half);
+    if (other.joinable()) other.join();
   } catch (const std::bad_alloc&) {
+    failed = true;
+  }
+  if (failed) {
     std::vector<std::vector<std::int16_t>>().swap(Columns);
     ShowInfo("DEM too large to load");
     return false;

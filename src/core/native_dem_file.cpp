@@ -1,9 +1,12 @@
 #include "core/native_dem_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/companion_files.h"
@@ -35,19 +38,59 @@ bool HeaderUnusable(const tDEMHeader& h) {
   return h.ColCount < 1 || h.RowCount < 1 || h.SpacingX == 0 || h.SpacingY == 0;
 }
 
-// Reads `cols` columns of RowCount values from `in` into the dataset.
-bool ReadColumns(std::istream& in, tDEMDataSet& dem, int cols, int progressEvery) {
+// Reads the columns [c0, c1) of RowCount values each from `in` into the
+// dataset.
+bool ReadColumns(std::istream& in, tDEMDataSet& dem, int c0, int c1, int progressEvery) {
   const int rows = dem.DEMHeader.RowCount;
-  std::vector<std::uint8_t> buffer(std::size_t(rows) * 2);
-  for (int c = 0; c < cols; ++c) {
-    if (progressEvery > 0 && c % progressEvery == 0)
-      SetProgress(double(c) / std::max(cols - 1, 1));
-    if (!in.read(reinterpret_cast<char*>(buffer.data()), std::streamsize(buffer.size())))
-      return false;
+  const std::streamsize columnBytes = std::streamsize(rows) * 2;
+  std::vector<std::uint8_t> buffer;
+  if constexpr (std::endian::native != std::endian::little) buffer.resize(std::size_t(columnBytes));
+  for (int c = c0; c < c1; ++c) {
+    if (progressEvery > 0 && (c - c0) % progressEvery == 0)
+      SetProgress(double(c - c0) / std::max(c1 - c0 - 1, 1));
     std::vector<std::int16_t>& col = dem.Columns[std::size_t(c)];
-    for (int r = 0; r < rows; ++r) col[std::size_t(r)] = bytes::I16LE(&buffer[std::size_t(r) * 2]);
+    if constexpr (std::endian::native == std::endian::little) {
+      // The file's column is the buffer's layout: one block read, no copy.
+      if (!in.read(reinterpret_cast<char*>(col.data()), columnBytes)) return false;
+    } else {
+      if (!in.read(reinterpret_cast<char*>(buffer.data()), columnBytes)) return false;
+      for (int r = 0; r < rows; ++r) col[std::size_t(r)] = bytes::I16LE(&buffer[std::size_t(r) * 2]);
+    }
   }
   return true;
+}
+bool ReadColumns(std::istream& in, tDEMDataSet& dem, int cols, int progressEvery) {
+  return ReadColumns(in, dem, 0, cols, progressEvery);
+}
+
+// Grids of fewer cells are read by one thread.
+constexpr long long kParallelReadCells = 1 << 22;
+
+// Reads `cols` columns from `in`, which stands at the first of them, byte
+// `gridStart` of `fileName`. A large grid is read in two halves at once,
+// the second through its own stream: copying the file into fresh memory is
+// mostly the system's work on the pages, which two threads do about twice
+// as fast.
+bool ReadGrid(std::istream& in, const std::string& fileName, long long gridStart, tDEMDataSet& dem,
+              int cols, int progressEvery) {
+  const int rows = dem.DEMHeader.RowCount;
+  const int half = static_cast<long long>(cols) * rows >= kParallelReadCells ? cols / 2 : cols;
+  bool otherOk = true;
+  std::thread other;
+  if (half < cols) {
+    try {
+      other = std::thread([&] {
+        std::ifstream second(fileName, std::ios::binary);
+        second.seekg(gridStart + 2LL * rows * half);
+        otherOk = second && ReadColumns(second, dem, half, cols, 0);
+      });
+    } catch (const std::system_error&) {
+      return ReadColumns(in, dem, 0, cols, progressEvery);
+    }
+  }
+  const bool ok = ReadColumns(in, dem, 0, half, progressEvery);
+  if (other.joinable()) other.join();
+  return ok && otherOk;
 }
 
 // A whole number at the start of `text` after leading blanks; 0 otherwise.
@@ -210,7 +253,7 @@ tReadOutcome ReadDEMFile(tDEMDataSet& dem, const std::string& fileName) {
     if (!dem.AllocateGrid()) return tReadOutcome::Failed;
     const bool progress = static_cast<long long>(h.ColCount) * h.RowCount > 50000;
     if (progress) StartProgress("Reading DEM " + dem.DEMName);
-    const bool ok = ReadColumns(in, dem, storedCols, progress ? 50 : 0);
+    const bool ok = ReadGrid(in, fileName, in.tellg(), dem, storedCols, progress ? 50 : 0);
     if (progress) EndProgress();
     if (!ok) {
       dem.Free();

@@ -1,5 +1,5 @@
 // Map pictures as files without the window: PNG (deflated with zlib) and
-// 24-bit BMP. The windowed program adds JPEG and GIF in map/gui.
+// uncompressed BMP. The windowed program adds JPEG and GIF in map/gui.
 #pragma once
 
 #include <functional>
@@ -21,16 +21,25 @@ using tBandPainter = std::function<bool(int first, int last, const tRowTarget& t
 // painted. Bands of a BMP come bottom first. Without `sync` the file still
 // replaces its target whole or not at all, but is not forced onto the disk
 // first (see AtomicFile::SetSync).
+// With a colour table of at most 256 colours, white among them, the
+// picture is painted as indices into it and stored one byte a pixel: a
+// grey PNG for GreyColourTable(), else a PNG with a palette, and an 8-bit
+// BMP with the table. Decoded, it is the same picture as in 24 bits.
 bool WritePNG(const std::string& path, int width, int height, const tBandPainter& paint, int level,
-              bool sync);
-bool WriteBMP(const std::string& path, int width, int height, const tBandPainter& paint, bool sync);
-// A 24-bit uncompressed BMP (as WriteBMP writes); false for anything else.
+              bool sync, const tColourTable& colours = {});
+bool WriteBMP(const std::string& path, int width, int height, const tBandPainter& paint, bool sync,
+              const tColourTable& colours = {});
+// Bytes of picture painted at a time by the two above (0: the default of
+// 16 MB); a small value makes even a small picture many bands.
+void SetPictureBandBytes(std::size_t bytes);
+// An uncompressed 24-bit or 8-bit BMP (as WriteBMP writes); false for
+// anything else.
 bool ReadBMP(const std::string& path, tRGBImage& image);
 // By the extension (".png" or ".bmp", any case). False for other extensions
 // or when writing fails.
 bool WriteImageFile(const std::string& path, const tRGBImage& image);
 // The same for a picture painted while written; PNG at `pngLevel`.
 bool WriteImageFile(const std::string& path, int width, int height, const tBandPainter& paint,
-                    int pngLevel = 6, bool sync = true);
+                    int pngLevel = 6, bool sync = true, const tColourTable& colours = {});
 
 }  // namespace tv

@@ -169,15 +169,16 @@ bool tMapDraw::SizeMap() {
   return true;
 }
 
-bool tMapDraw::StartDraw(tRowPainter& painter, std::string& caption) {
+bool tMapDraw::StartDraw(tRowPainter& painter, std::string& caption, tColourTable* indexed) {
   caption.clear();
   painter = nullptr;
+  if (indexed) indexed->clear();
   if (!SizeMap()) return false;
   tDEMDataSet* dem = DEM();
   MapDrawValid = true;
   ScreenToLatLong(LeftMargin, 0, NWLat, NWLong);
   ScreenToLatLong(MapWidth + LeftMargin, MapHeight, SELat, SELong);
-  painter = PrepareMapPainter(*this);
+  painter = PrepareMapPainter(*this, indexed);
 
   const ProgramSettings& s = Settings();
   switch (MapType) {

@@ -91,8 +91,9 @@ public:
   bool DrawMap(tRGBImage& bitmap, std::string& caption);
   // DrawMap without the bitmap: sizes the map and hands back the painter of
   // its map area (empty when nothing is painted), so that a picture too
-  // large to hold can be painted band by band straight into its file.
-  bool StartDraw(tRowPainter& painter, std::string& caption);
+  // large to hold can be painted band by band straight into its file; with
+  // `indexed`, as PrepareMapPainter.
+  bool StartDraw(tRowPainter& painter, std::string& caption, tColourTable* indexed = nullptr);
   // Just the sizing step of DrawMap (map size, RowLookup, scales).
   bool SizeMap();
 

@@ -22,9 +22,9 @@ namespace {
 
 // Lines a worker paints between two looks at the progress window. Long
 // runs matter: the DEM is stored by columns, so the painters walk a run of
-// screen rows column by column, and a longer run reads longer pieces of
-// each column buffer at a time (the memory prefetcher then keeps up).
-constexpr int kLinesPerStep = 256;
+// screen rows column by column, and a longer run reads a longer piece of
+// each column buffer per visit.
+constexpr int kLinesPerStep = 1024;
 constexpr int kBand = kLinesPerStep;
 
 // Fewer lines are not worth a thread.
@@ -44,11 +44,33 @@ int WorkerCount(int lines) {
 inline std::uint32_t Pack(tRGB c, bool flag = false) {
   return ValueFromColour(c) | (flag ? 0x1000000u : 0u);
 }
-template <bool Bgr>
+
+// The three kinds of target pixel (see tRowTarget).
+enum class tPixel { kRgb, kBgr, kIndex };
+template <tPixel P>
+constexpr int kPixelBytes = P == tPixel::kIndex ? 1 : 3;
+
+// A packed colour, or with kIndex the colour table index in its low byte.
+template <tPixel P>
 inline void Store(std::uint8_t* p, std::uint32_t v) {
-  p[Bgr ? 2 : 0] = std::uint8_t(v);
-  p[1] = std::uint8_t(v >> 8);
-  p[Bgr ? 0 : 2] = std::uint8_t(v >> 16);
+  if constexpr (P == tPixel::kIndex) {
+    p[0] = std::uint8_t(v);
+  } else {
+    p[P == tPixel::kBgr ? 2 : 0] = std::uint8_t(v);
+    p[1] = std::uint8_t(v >> 8);
+    p[P == tPixel::kBgr ? 0 : 2] = std::uint8_t(v >> 16);
+  }
+}
+
+// Calls paint.template operator()<P>(args...) with the pixel kind of `out`.
+template <class Paint>
+inline void ForTargetPixels(const Paint& paint, int r0, int r1, const tRowTarget& out) {
+  if (out.indexed)
+    paint.template operator()<tPixel::kIndex>(r0, r1, out);
+  else if (out.bgr)
+    paint.template operator()<tPixel::kBgr>(r0, r1, out);
+  else
+    paint.template operator()<tPixel::kRgb>(r0, r1, out);
 }
 
 // Paints the rows [r0, r1) of a target through a small buffer, a tile of
@@ -56,27 +78,30 @@ inline void Store(std::uint8_t* p, std::uint32_t v) {
 // down its columns but the target is stored by rows; writing each pixel
 // straight into its row would touch a new memory page at every pixel.
 // tile(band, bandEnd, t0, t1, buffer, tileStride) sets every pixel (i, a)
-// of its rows and columns at buffer + (i - band) * tileStride + 3 (a - t0).
-constexpr int kTileColumns = 32;
-template <class Tile>
+// of its rows and columns at buffer + (i - band) * tileStride + PB (a - t0),
+// PB being the bytes of a pixel.
+// A tile row is 96 bytes, so that its copies to the target are not tiny.
+template <int PB, class Tile>
 void PaintTiles(int r0, int r1, int width, const tRowTarget& out, const Tile& tile) {
-  std::vector<std::uint8_t> buffer(std::size_t(kBand) * kTileColumns * 3);
+  constexpr int kTileColumns = 96 / PB;
+  std::vector<std::uint8_t> buffer(std::size_t(kBand) * kTileColumns * PB);
   for (int band = r0; band < r1; band += kBand) {
     const int bandEnd = std::min(r1, band + kBand);
     for (int t0 = 0; t0 < width; t0 += kTileColumns) {
       const int t1 = std::min(width, t0 + kTileColumns);
-      const std::size_t bytes = std::size_t(t1 - t0) * 3;
+      const std::size_t bytes = std::size_t(t1 - t0) * PB;
       tile(band, bandEnd, t0, t1, buffer.data(), bytes);
       for (int i = band; i < bandEnd; ++i)
-        std::memcpy(out.Row(i) + 3 * t0, buffer.data() + (i - band) * bytes, bytes);
+        std::memcpy(out.Row(i) + PB * t0, buffer.data() + (i - band) * bytes, bytes);
     }
   }
 }
 
 // A pixel the tile does not paint keeps the target's.
+template <int PB>
 inline void KeepColumn(const tRowTarget& out, int band, int bandEnd, int a, std::uint8_t* p,
                        std::size_t tileStride) {
-  for (int i = band; i < bandEnd; ++i, p += tileStride) std::memcpy(p, out.Row(i) + 3 * a, 3);
+  for (int i = band; i < bandEnd; ++i, p += tileStride) std::memcpy(p, out.Row(i) + PB * a, PB);
 }
 
 // The DEM row of each screen row of the map.
@@ -207,7 +232,7 @@ std::vector<std::uint32_t> StoredValueColours(const tMapDraw& map, const tDEMDat
 
 }  // namespace
 
-tRowPainter PrepareElevationPainter(tMapDraw& map) {
+tRowPainter PrepareElevationPainter(tMapDraw& map, tColourTable* indexed) {
   tDEMDataSet* dem = map.DEM();
   if (!dem || map.MaxZShown == map.MinZShown) return {};
   if (map.MapType == kMapElevLandSea && (map.MinZShown > 0 || map.MaxZShown < 0))
@@ -277,17 +302,51 @@ tRowPainter PrepareElevationPainter(tMapDraw& map) {
   // Every other scale colours a grid point by its stored value alone.
   auto lut = std::make_shared<std::vector<std::uint32_t>>(StoredValueColours(map, *dem, *pal, *sea));
   const tRGB water = ColourFromValue(s.WaterColour);
-  auto paint = [=]<bool Bgr>(int r0, int r1, const tRowTarget& out) {
-    const std::uint32_t* colours = lut->data();
-    const std::uint32_t wet = Pack(water);
+  // For indexed targets, a second table whose entries hold colour table
+  // indices in place of colours (the lake flag stays).
+  auto indexLut = std::make_shared<std::vector<std::uint32_t>>();
+  std::uint32_t wetIndex = 0;
+  if (indexed) {
+    // White for the pixels left alone, water where a lake may be found.
+    std::vector<std::uint32_t> used{Pack(kWhite)};
+    for (std::uint32_t v : *lut) used.push_back(v & 0xFFFFFFu);
+    if (std::any_of(lut->begin(), lut->end(), [](std::uint32_t v) { return v >> 24; }))
+      used.push_back(Pack(water));
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    if (used.size() <= 256) {
+      const bool greys = std::all_of(used.begin(), used.end(), [](std::uint32_t v) {
+        const tRGB c = ColourFromValue(v);
+        return c.r == c.g && c.g == c.b;
+      });
+      if (greys) {
+        *indexed = GreyColourTable();
+      } else {
+        for (std::uint32_t v : used) indexed->push_back(ColourFromValue(v));
+      }
+      auto indexOf = [&](std::uint32_t v) -> std::uint32_t {
+        v &= 0xFFFFFFu;
+        if (greys) return v & 0xFFu;
+        return std::uint32_t(std::lower_bound(used.begin(), used.end(), v) - used.begin());
+      };
+      indexLut->resize(lut->size());
+      for (std::size_t u = 0; u < lut->size(); ++u)
+        (*indexLut)[u] = indexOf((*lut)[u]) | ((*lut)[u] & 0xFF000000u);
+      wetIndex = indexOf(Pack(water));
+    }
+  }
+  auto paint = [=]<tPixel P>(int r0, int r1, const tRowTarget& out) {
+    constexpr int PB = kPixelBytes<P>;
+    const std::uint32_t* colours = P == tPixel::kIndex ? indexLut->data() : lut->data();
+    const std::uint32_t wet = P == tPixel::kIndex ? wetIndex : Pack(water);
     const int* colAt = colOf->data();
     const int* rowAt = rowOf->data();
-    PaintTiles(r0, r1, width, out, [&](int band, int bandEnd, int t0, int t1, std::uint8_t* tile, std::size_t ts) {
+    PaintTiles<PB>(r0, r1, width, out, [&](int band, int bandEnd, int t0, int t1, std::uint8_t* tile, std::size_t ts) {
       for (int a = t0; a < t1; ++a) {
         const int c = colAt[a];
-        std::uint8_t* p = tile + 3 * (a - t0);
+        std::uint8_t* p = tile + PB * (a - t0);
         if (c < 0) {
-          KeepColumn(out, band, bandEnd, a, p, ts);
+          KeepColumn<PB>(out, band, bandEnd, a, p, ts);
           continue;
         }
         const std::int16_t* column = dem->Columns[c].data();
@@ -295,17 +354,12 @@ tRowPainter PrepareElevationPainter(tMapDraw& map) {
           const int gridRow = rowAt[i];
           std::uint32_t v = colours[std::uint16_t(column[gridRow])];
           if ((v >> 24) && IsLakePoint(*dem, c, gridRow)) v = wet;
-          Store<Bgr>(p, v);
+          Store<P>(p, v);
         }
       }
     });
   };
-  return [paint](int r0, int r1, const tRowTarget& out) {
-    if (out.bgr)
-      paint.template operator()<true>(r0, r1, out);
-    else
-      paint.template operator()<false>(r0, r1, out);
-  };
+  return [paint](int r0, int r1, const tRowTarget& out) { ForTargetPixels(paint, r0, r1, out); };
 }
 
 void PaintElevation(tMapDraw& map, tRGBImage& bitmap) {
@@ -318,7 +372,7 @@ void PaintElevation(tMapDraw& map, tRGBImage& bitmap) {
 
 // ---- reflectance -------------------------------------------------------------
 
-tRowPainter PrepareReflectancePainter(tMapDraw& map) {
+tRowPainter PrepareReflectancePainter(tMapDraw& map, tColourTable* indexed) {
   tDEMDataSet* dem = map.DEM();
   if (!dem) return {};
   const ProgramSettings& s = Settings();
@@ -364,13 +418,21 @@ tRowPainter PrepareReflectancePainter(tMapDraw& map) {
     // the three columns, H = west + 2 middle + east and D = west - east,
     // and the missing test from their running maximum M:
     // dp = H(r+1) - H(r-1), dq = D(r+1) + 2 D(r) + D(r-1).
-    return [=](int r0, int r1, const tRowTarget& out) {
+    // Every pixel is grey when the missing colour is: the grey levels are
+    // then the indices of an indexed target.
+    if (indexed && missing.r == missing.g && missing.g == missing.b) *indexed = GreyColourTable();
+    auto paint = [=]<tPixel P>(int r0, int r1, const tRowTarget& out) {
+      constexpr int PB = kPixelBytes<P>;
+      auto putGrey = [](std::uint8_t* p, std::uint8_t v) {
+        p[0] = v;
+        if constexpr (PB == 3) p[1] = p[2] = v;
+      };
       std::vector<int> sums;
       const int* colAt = colOf->data();
       const int* rowAt = rowOf->data();
-      const std::uint8_t missingBytes[3] = {out.bgr ? missing.b : missing.r, missing.g,
-                                            out.bgr ? missing.r : missing.b};
-      PaintTiles(r0, r1, width, out, [&](int band, int bandEnd, int t0, int t1, std::uint8_t* tile, std::size_t ts) {
+      const std::uint8_t missingBytes[3] = {P == tPixel::kBgr ? missing.b : missing.r, missing.g,
+                                            P == tPixel::kBgr ? missing.r : missing.b};
+      PaintTiles<PB>(r0, r1, width, out, [&](int band, int bandEnd, int t0, int t1, std::uint8_t* tile, std::size_t ts) {
         const auto [lo, hi] = std::minmax_element(rowAt + band, rowAt + bandEnd);
         const int glo = std::max(*lo, 1) - 1, ghi = std::min(*hi, rows - 2) + 1;
         const int span = ghi - glo + 1;
@@ -382,18 +444,18 @@ tRowPainter PrepareReflectancePainter(tMapDraw& map) {
         int* M = D + (runs ? span : 0);
         for (int a = t0; a < t1; ++a) {
           const int c = colAt[a];
-          std::uint8_t* p = tile + 3 * (a - t0);
+          std::uint8_t* p = tile + PB * (a - t0);
           if (c < 0) {
-            KeepColumn(out, band, bandEnd, a, p, ts);
+            KeepColumn<PB>(out, band, bandEnd, a, p, ts);
             continue;
           }
           if (!runs || c < 1 || c > cols - 2) {
             for (int i = band; i < bandEnd; ++i, p += ts) {
               const int rho = rhoAt(c, rowAt[i]);
               if (rho == kNoValue)
-                std::memcpy(p, missingBytes, 3);
+                std::memcpy(p, missingBytes, PB);
               else
-                p[0] = p[1] = p[2] = std::uint8_t(rho);
+                putGrey(p, std::uint8_t(rho));
             }
             continue;
           }
@@ -411,15 +473,15 @@ tRowPainter PrepareReflectancePainter(tMapDraw& map) {
             const int k = r - glo;
             if (r < 1 || r > rows - 2 ||
                 std::max(std::max(M[k - 1], M[k]), M[k + 1]) >= kMissingThreshold) {
-              std::memcpy(p, missingBytes, 3);
+              std::memcpy(p, missingBytes, PB);
               continue;
             }
-            const std::uint8_t v = std::uint8_t((*table)(H[k + 1] - H[k - 1], D[k + 1] + 2 * D[k] + D[k - 1]));
-            p[0] = p[1] = p[2] = v;
+            putGrey(p, std::uint8_t((*table)(H[k + 1] - H[k - 1], D[k + 1] + 2 * D[k] + D[k - 1])));
           }
         }
       });
     };
+    return [paint](int r0, int r1, const tRowTarget& out) { ForTargetPixels(paint, r0, r1, out); };
   }
 
   return [=](int r0, int r1, const tRowTarget& out) {
@@ -568,9 +630,10 @@ void PaintSlopeOrAspect(tMapDraw& map, tRGBImage& bitmap) {
                    [&](int r0, int r1) { paint(r0, r1, target); });
 }
 
-tRowPainter PrepareMapPainter(tMapDraw& map) {
-  if (IsElevationMapType(map.MapType)) return PrepareElevationPainter(map);
-  if (map.MapType == kMapReflectance) return PrepareReflectancePainter(map);
+tRowPainter PrepareMapPainter(tMapDraw& map, tColourTable* indexed) {
+  if (indexed) indexed->clear();
+  if (IsElevationMapType(map.MapType)) return PrepareElevationPainter(map, indexed);
+  if (map.MapType == kMapReflectance) return PrepareReflectancePainter(map, indexed);
   if (map.MapType == kMapSlope || map.MapType == kMapAspect) return PrepareSlopeOrAspectPainter(map);
   return {};
 }

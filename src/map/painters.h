@@ -30,10 +30,16 @@ using tRowPainter = std::function<void(int first, int last, const tRowTarget& ta
 // map must be sized, RowLookup filled); empty when the type paints nothing.
 // Turns a land/sea map of a DEM without land or without sea into terrain
 // colours.
-tRowPainter PrepareElevationPainter(tMapDraw& map);
-tRowPainter PrepareReflectancePainter(tMapDraw& map);
+//
+// With `indexed`, a painter whose every pixel is one of at most 256 colours
+// known beforehand lists them there (white among them, for the pixels it
+// leaves alone; 256 greys in order when every colour is grey) and can then
+// also paint indexed targets; otherwise `indexed` is left empty and the
+// painter paints three-byte pixels only.
+tRowPainter PrepareElevationPainter(tMapDraw& map, tColourTable* indexed = nullptr);
+tRowPainter PrepareReflectancePainter(tMapDraw& map, tColourTable* indexed = nullptr);
 tRowPainter PrepareSlopeOrAspectPainter(tMapDraw& map);
-tRowPainter PrepareMapPainter(tMapDraw& map);
+tRowPainter PrepareMapPainter(tMapDraw& map, tColourTable* indexed = nullptr);
 
 void PaintElevation(tMapDraw& map, tRGBImage& bitmap);
 void PaintReflectance(tMapDraw& map, tRGBImage& bitmap);

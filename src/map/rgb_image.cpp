@@ -5,6 +5,14 @@
 
 namespace tv {
 
+tColourTable GreyColourTable() {
+  tColourTable t(256);
+  for (int i = 0; i < 256; ++i) t[i] = tRGB{std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)};
+  return t;
+}
+
+bool IsGreyColourTable(const tColourTable& table) { return table == GreyColourTable(); }
+
 tRGBImage::tRGBImage(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       data_(std::size_t(width_) * height_ * 3, 255) {

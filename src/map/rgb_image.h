@@ -25,15 +25,25 @@ inline std::uint32_t ValueFromColour(tRGB c) {
   return std::uint32_t(c.r) | (std::uint32_t(c.g) << 8) | (std::uint32_t(c.b) << 16);
 }
 
+// At most 256 colours of a picture stored as one byte a pixel, the index
+// of its colour here.
+using tColourTable = std::vector<tRGB>;
+// The 256 greys, index = level: the colour table of a grey picture.
+tColourTable GreyColourTable();
+bool IsGreyColourTable(const tColourTable& table);
+
 // Where a painter puts screen rows: row y starts at row0 + (y - firstRow) *
 // stride bytes (the stride may be negative, for files stored bottom row
 // first). Pixels are three bytes, blue first when `bgr` (as BMP files keep
-// them), red first otherwise. Pixels a painter skips keep what was there.
+// them), red first otherwise; or, when `indexed`, one byte, an index into
+// the colour table the painter announced (see PrepareMapPainter). Pixels a
+// painter skips keep what was there.
 struct tRowTarget {
   std::uint8_t* row0 = nullptr;
   std::ptrdiff_t stride = 0;
   int firstRow = 0;
   bool bgr = false;
+  bool indexed = false;
   std::uint8_t* Row(int y) const { return row0 + std::ptrdiff_t(y - firstRow) * stride; }
   void Put(std::uint8_t* p, tRGB c) const {
     p[0] = bgr ? c.b : c.r;

@@ -255,3 +255,40 @@ TEST_F(NativeFileTest, OldPairStaysWhenTheRewriteFails) {
 }
 
 }  // namespace
+
+// Large grids are filled and read in two halves at once; every cell must
+// still land in its own column and row, and the sea-level fill must reach
+// both halves.
+TEST_F(NativeFileTest, LargeGridRoundTripsCellForCell) {
+  const int cols = 2101, rows = 2003;  // over 4M cells, odd counts on both axes
+  auto value = [](int c, int r) { return (c * 7 + r * 13) % 20000 - 500; };
+  auto dem = MakeGrid(cols, rows, value);
+  ASSERT_TRUE(dem);
+  dem->SetZ(cols - 1, rows - 1, tv::kMissingElev);
+  std::string path = dir.File("LARGE.DEM");
+  ASSERT_TRUE(tv::WriteDEMFile(*dem, path, true));
+  tv::tDEMDataSet back;
+  ASSERT_EQ(tv::ReadDEMFile(back, path), tv::tReadOutcome::Loaded);
+  ASSERT_EQ(back.DEMHeader.ColCount, cols);
+  ASSERT_EQ(back.DEMHeader.RowCount, rows);
+  int wrong = 0;
+  for (int c = 0; c < cols; ++c)
+    for (int r = 0; r < rows; ++r) {
+      int expected = c == cols - 1 && r == rows - 1 ? tv::kMissingElev : value(c, r);
+      if (back.Z(c, r) != expected && ++wrong < 5)
+        ADD_FAILURE() << "cell " << c << "," << r << " is " << back.Z(c, r);
+    }
+  EXPECT_EQ(wrong, 0);
+
+  tv::Settings().MissingToSeaLevel = true;
+  tv::tDEMDataSet filled;
+  filled.DEMHeader = dem->DEMHeader;
+  ASSERT_TRUE(filled.AllocateGrid(true));
+  EXPECT_EQ(filled.Z(0, 0), 0);
+  EXPECT_EQ(filled.Z(cols - 1, rows - 1), 0);
+  tv::tDEMDataSet missing;
+  missing.DEMHeader = dem->DEMHeader;
+  ASSERT_TRUE(missing.AllocateGrid(false));
+  EXPECT_EQ(missing.Z(cols / 2, rows / 2), tv::kMissingElev);
+  EXPECT_EQ(missing.Z(cols - 1, 0), tv::kMissingElev);
+}
