@@ -4,44 +4,10 @@
 # DEM, in one run: reading (USGS -> native against gdal_translate -of ENVI)
 # and writing (native -> USGS against gdal_translate -of USGSDEM). Each side
 # runs three times and the best time counts. Prints both ratios.
-set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$top/build}
-cli="$build/src/app/tolvane-cli"
-[ -x "$cli" ] || { echo "no tolvane-cli in $build/src/app" >&2; exit 1; }
-command -v gdal_translate >/dev/null || { echo "gdal_translate is needed" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
-mkdir -p "$HOME"
+source "$(dirname "$0")/bench_common.sh" "$@"
 
-# A 1201 x 1201 grid of smooth terrain on a 3 arc-second geographic grid.
-/usr/bin/python3 - "$work/src.tif" <<'PY'
-import sys
-import numpy as np
-from osgeo import gdal, osr
-n = 1201
-y, x = np.mgrid[0:n, 0:n].astype(float) / (n - 1)
-z = 500 + 800 * np.exp(-((x - .4) ** 2 + (y - .6) ** 2) / .05) + 200 * np.sin(9 * x) * np.cos(7 * y)
-ds = gdal.GetDriverByName("GTiff").Create(sys.argv[1], n, n, 1, gdal.GDT_Int16)
-step = 3 / 3600.0
-ds.SetGeoTransform((-77 - step / 2, step, 0, 39 + step / 2, 0, -step))
-srs = osr.SpatialReference(); srs.ImportFromEPSG(4326)
-ds.SetProjection(srs.ExportToWkt())
-ds.GetRasterBand(1).WriteArray(np.round(z).astype(np.int16))
-PY
+make_terrain "$work/src.tif" 1201 3 -77 39
 gdal_translate -q -of USGSDEM "$work/src.tif" "$work/in.dem"
-
-best() {  # best of three wall-clock seconds of a command
-  local b=""
-  for _ in 1 2 3; do
-    local s e t
-    s=$(date +%s.%N); "$@" >/dev/null 2>&1; e=$(date +%s.%N)
-    t=$(echo "$e - $s" | bc -l)
-    if [ -z "$b" ] || (( $(echo "$t < $b" | bc -l) )); then b=$t; fi
-  done
-  echo "$b"
-}
 
 t_read=$(best "$cli" convert "$work/in.dem" "$work/out.dem" --quiet)
 g_read=$(best gdal_translate -q -of ENVI "$work/in.dem" "$work/out.envi")
