@@ -24,7 +24,7 @@ void ImportSingleDEMs() {
     tDEMDataSet* dem = loaded ? OpenDEMs(slot) : nullptr;
     if (!dem) break;
     AddMessage(LoaderState().digitizationReport);
-    std::string output = SplitPathKeepCase(Settings().DEMDirectory).dir;
+    std::string output = Paths().demFolder;
     if (SaveFileDialog("Save imported DEM as", kNativeDEMFilter, output) &&
         WriteDEMFile(*dem, output, true)) {
       AddMessage("   written to " + output);

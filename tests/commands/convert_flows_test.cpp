@@ -46,6 +46,9 @@ TEST_F(ConvertFlows, ImportAndSaveLoopsUntilCancelled) {
     tv::ImportSingleDEMs();
   }
   EXPECT_TRUE(s.Done()) << s.Remaining();
+  ASSERT_EQ(s.initialPathsSeen.size(), 3u);
+  EXPECT_FALSE(tv::Paths().demFolder.empty());
+  EXPECT_EQ(s.initialPathsSeen[1], tv::Paths().demFolder);  // the save starts in the DEM folder
   ASSERT_EQ(s.messages.size(), 2u);
   EXPECT_NE(s.messages[0].find(" Level 1"), std::string::npos) << s.messages[0];
   EXPECT_EQ(s.messages[1], "   written to " + out);
