@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -346,6 +347,20 @@ void TMapForm::RefreshVisibility() {
   show("Pointslope1", map_.DEMOnMap > 0 && s.MethodComparisonsMenu);
   show("Datumshift1", s.PrimaryDatumCode != s.SecondaryDatumCode);
   if (QAction* print = Action(QStringLiteral("Print1"))) print->setEnabled(true);
+  ApplyToolbarWidthRules();
+}
+
+void TMapForm::ApplyToolbarWidthRules() {
+  const int w = width();
+  for (const char* name : {"CopyButton", "GridButton", "MapParameterButton"})
+    if (QAction* a = Action(QLatin1String(name))) a->setVisible(w >= 700);
+  for (const char* name : {"SaveImageButton", "EditImageButton", "NewMapWindowButton"})
+    if (QAction* a = Action(QLatin1String(name))) a->setVisible(w >= 600);
+}
+
+void TMapForm::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  ApplyToolbarWidthRules();
 }
 
 // ---- mouse ---------------------------------------------------------------------------

@@ -81,6 +81,7 @@ public:
 
 protected:
   void closeEvent(QCloseEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
   void keyPressEvent(QKeyEvent*) override;
   void changeEvent(QEvent*) override;
 
@@ -93,6 +94,8 @@ private:
   void OnPress(QPoint pos, Qt::MouseButton button);
   void OnRelease(QPoint pos);
   void RefreshVisibility();
+  // Narrow windows drop the less used toolbar buttons.
+  void ApplyToolbarWidthRules();
   void FitWindow();
   void CloseWindow();
 

@@ -99,6 +99,31 @@ private slots:
     QVERIFY(script_.statusPanels[1].find(" z=439.6 ft") != std::string::npos);
   }
 
+  void narrowWindowsDropToolbarButtons() {
+    int slot = AddPlane();
+    TMapForm form;
+    form.SetUpDEMMap(slot, tv::kMapReflectance, true, "");
+    form.show();
+    auto visible = [&form](const char* name) {
+      QAction* a = form.findChild<QAction*>(QLatin1String(name));
+      return a && a->isVisible();
+    };
+    struct Case {
+      int width;
+      bool copy, save;
+    } cases[] = {{800, true, true}, {650, false, true}, {550, false, false}, {700, true, true}};
+    for (const auto& c : cases) {
+      form.resize(c.width, 400);
+      QApplication::processEvents();
+      QCOMPARE(visible("CopyButton"), c.copy);
+      QCOMPARE(visible("GridButton"), c.copy);
+      QCOMPARE(visible("MapParameterButton"), c.copy);
+      QCOMPARE(visible("SaveImageButton"), c.save);
+      QCOMPARE(visible("EditImageButton"), c.save);
+      QVERIFY(visible("PrintButton"));
+    }
+  }
+
   void dragZoomsAndUndoRestores() {
     int slot = AddPlane();
     TMapForm form;
