@@ -32,7 +32,7 @@ enum MapTypeCode : std::uint8_t {
 };
 
 bool IsDEMMapType(int mapType);
-bool IsElevationMapType(int mapType);  // painted by PaintElevation
+bool IsElevationMapType(int mapType);  // painted by PrepareElevationPainter
 
 // The view fields, LeftMargin to RowsPerPixel in their stored order: what
 // "Undo subset" restores and what a saved map area holds.

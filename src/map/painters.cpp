@@ -362,14 +362,6 @@ tRowPainter PrepareElevationPainter(tMapDraw& map, tColourTable* indexed) {
   return [paint](int r0, int r1, const tRowTarget& out) { ForTargetPixels(paint, r0, r1, out); };
 }
 
-void PaintElevation(tMapDraw& map, tRGBImage& bitmap) {
-  tRowPainter paint = PrepareElevationPainter(map);
-  if (!paint || bitmap.Width() < map.LeftMargin + map.MapWidth) return;
-  const tRowTarget target = bitmap.Target(map.LeftMargin);
-  ForEachLineBlock(std::min(map.MapHeight, bitmap.Height()),
-                   [&](int r0, int r1) { paint(r0, r1, target); });
-}
-
 // ---- reflectance -------------------------------------------------------------
 
 tRowPainter PrepareReflectancePainter(tMapDraw& map, tColourTable* indexed) {
@@ -524,14 +516,6 @@ tRowPainter PrepareReflectancePainter(tMapDraw& map, tColourTable* indexed) {
   };
 }
 
-void PaintReflectance(tMapDraw& map, tRGBImage& bitmap) {
-  tRowPainter paint = PrepareReflectancePainter(map);
-  if (!paint || bitmap.Width() < map.LeftMargin + map.MapWidth) return;
-  const tRowTarget target = bitmap.Target(map.LeftMargin);
-  ForEachLineBlock(std::min(map.MapHeight, bitmap.Height()),
-                   [&](int r0, int r1) { paint(r0, r1, target); });
-}
-
 // ---- slope and aspect ---------------------------------------------------------
 
 std::array<tRGB, 101> SlopeColourTable(int colouring) {
@@ -620,14 +604,6 @@ tRowPainter PrepareSlopeOrAspectPainter(tMapDraw& map) {
       }
     }
   };
-}
-
-void PaintSlopeOrAspect(tMapDraw& map, tRGBImage& bitmap) {
-  tRowPainter paint = PrepareSlopeOrAspectPainter(map);
-  if (!paint || bitmap.Width() < map.LeftMargin + map.MapWidth) return;
-  const tRowTarget target = bitmap.Target(map.LeftMargin);
-  ForEachLineBlock(std::min(map.MapHeight, bitmap.Height()),
-                   [&](int r0, int r1) { paint(r0, r1, target); });
 }
 
 tRowPainter PrepareMapPainter(tMapDraw& map, tColourTable* indexed) {

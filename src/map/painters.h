@@ -41,10 +41,6 @@ tRowPainter PrepareReflectancePainter(tMapDraw& map, tColourTable* indexed = nul
 tRowPainter PrepareSlopeOrAspectPainter(tMapDraw& map);
 tRowPainter PrepareMapPainter(tMapDraw& map, tColourTable* indexed = nullptr);
 
-void PaintElevation(tMapDraw& map, tRGBImage& bitmap);
-void PaintReflectance(tMapDraw& map, tRGBImage& bitmap);
-void PaintSlopeOrAspect(tMapDraw& map, tRGBImage& bitmap);
-
 // The 101-entry colour table of a slope map (slope in whole percent) for a
 // SlopeColouring code; sets the slope category count setting.
 std::array<tRGB, 101> SlopeColourTable(int slopeColouring);
