@@ -5,6 +5,7 @@
 
 #include "commands/dted_cli_options.h"
 #include "commands/program_setup.h"
+#include "core/native_dem_file.h"
 #include "shell/flags.h"
 #include "shell/settings.h"
 #include "shell/log.h"
@@ -147,6 +148,8 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     ~Restore() { SetSession(p); }
   } restore{previous};
   Context ctx{args, session, in, out, err};
+  // The batch tool writes only the files a command names as its output.
+  FlagGuard inPlace(ConvertOldPairsInPlace(), false);
   try {
     LoadSettingsReadOnly();
     PrepareProgram();

@@ -118,6 +118,14 @@ bool ReadUTM(std::vector<std::string> t, const tDatumRecord& datum, double& lat,
   return true;
 }
 
+// The zone a point is given in without --zone: its longitude's zone, with
+// the exceptions of the grid zone designators (32V in south-west Norway,
+// 31X/33X/35X/37X on Svalbard).
+int StandardUTMZone(double lat, double lon) {
+  if (lat < -80 || lat > 84) return UTMZoneOfLongitude(lon);
+  return std::stoi(GridZoneDesignator(lat, lon));
+}
+
 }  // namespace
 
 int RunCoordCommand(Context& ctx) {
@@ -186,8 +194,13 @@ int RunCoordCommand(Context& ctx) {
     MolodenskyShift(lat, lon, lat, lon, from, to);
     lon = WrapLongitudeKeep180(lon);
 
+    if (output == Form::MGRS && !forcedZone && (lat < -80 || lat > 84)) {
+      // Beyond 80 S and 84 N the grid is the polar stereographic one.
+      fail("MGRS south of 80 S or north of 84 N is on the polar (UPS) grid, which is not built");
+      continue;
+    }
     tDatumRecord r = to;
-    SetUTMZone(r, forcedZone ? forcedZone : UTMZoneOfLongitude(lon));
+    SetUTMZone(r, forcedZone ? forcedZone : StandardUTMZone(lat, lon));
     switch (output) {
       case Form::LatLong: {
         const int d = precision >= 0 ? precision : 6;

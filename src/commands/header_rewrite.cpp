@@ -17,7 +17,9 @@ bool RewriteDEMHeader(const std::string& fileName) {
   if (!LoadDEM(slot, "DEM to edit header", name)) return false;
   tDEMDataSet& dem = *OpenDEMs(slot);
   bool written = false;
-  tDEMHeader edited = dem.DEMHeader;
+  // The header as the file holds it: the loaded copy may carry a corner the
+  // set-up moved into the working datum, which the file's label does not name.
+  tDEMHeader edited = dem.HeaderAsRead;
   if (EditDEMHeader(dem.DEMName, edited, true, true) && AskYesNo("Rewrite DEM")) {
     if (edited.ColCount != dem.DEMHeader.ColCount || edited.RowCount != dem.DEMHeader.RowCount) {
       // The grid in memory has the old size; storing it under other counts

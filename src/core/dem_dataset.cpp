@@ -1,5 +1,6 @@
 #include "core/dem_dataset.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <atomic>
@@ -127,8 +128,16 @@ bool tDEMDataSet::ElevAtPosition(double x, double y, double& z) const {
       (std::fabs(fx) > 0.99 && std::fabs(fy) > 0.99)) {
     z = Columns[int(std::lround(x))][int(std::lround(y))];
   } else {
-    std::int16_t z00, z10, z11, z01;
-    CornerValues(x, y, z00, z10, z11, z01);
+    // The cell whose corners surround the point. On the last column or row
+    // there is no cell beyond, so the one before it is taken and the value
+    // interpolates along the edge (its far corners are the edge points).
+    const int cols = DEMHeader.ColCount, rows = DEMHeader.RowCount;
+    const int c = std::clamp(int(std::floor(x)), 0, std::max(cols - 2, 0));
+    const int r = std::clamp(int(std::floor(y)), 0, std::max(rows - 2, 0));
+    const int c1 = std::min(c + 1, cols - 1), r1 = std::min(r + 1, rows - 1);
+    const double ex = std::clamp(x - c, 0.0, 1.0), ey = std::clamp(y - r, 0.0, 1.0);
+    const std::int16_t z00 = Columns[c][r], z10 = Columns[c1][r];
+    const std::int16_t z11 = Columns[c1][r1], z01 = Columns[c][r1];
     if (z00 == kMissingElev || z10 == kMissingElev || z11 == kMissingElev ||
         z01 == kMissingElev) {
       z = z01;
@@ -139,7 +148,7 @@ bool tDEMDataSet::ElevAtPosition(double x, double y, double& z) const {
         }
       }
     } else {
-      z = (1 - fx) * (1 - fy) * z00 + (1 - fx) * fy * z01 + fx * (1 - fy) * z10 + fx * fy * z11;
+      z = (1 - ex) * (1 - ey) * z00 + (1 - ex) * ey * z01 + ex * (1 - ey) * z10 + ex * ey * z11;
     }
   }
   if (z >= kMissingThreshold) return true;

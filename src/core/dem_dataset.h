@@ -60,6 +60,12 @@ public:
   double ElevFactor = 1;
   bool ElevIsLength = true;
   bool ShiftPending = true;
+  // True once the set-up has moved the header's projected corner into the
+  // working datum: only then may a writer label it with that datum.
+  bool CornerInWorkingDatum = false;
+  // The header as the reader filled it, before any set-up: what the file
+  // itself says (the header editor rewrites this, not the shifted copy).
+  tDEMHeader HeaderAsRead;
   std::unique_ptr<std::array<std::uint8_t, kUSGSRecordASize>> USGSRecordA;  // optional
   std::unique_ptr<std::vector<std::string>> MergedNames;                   // optional
   tDEMWindowLink* MapWindow = nullptr;  // not owned

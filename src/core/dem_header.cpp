@@ -21,7 +21,7 @@ constexpr XYUnitRow kXYUnits[kXYUnitCodeCount] = {
     {"KM", " km"},              {"100 m", "100m"},            {"Feet", " ft"},
     {"1000 Feet", "k ft"},      {"Degrees", " deg"},          {"0.01 arc sec", "0.01 sec"},
     {"Merc Proj 100 m", "100m(M)"}, {"Polar Stereo 100 m", "100m(PS)"}, {"10 m", "10m"},
-    {"0.1 arc sec", "0.1 sec"}};
+    {"0.1 arc sec", "0.1 sec"}, {"Decimeters", " dm"}};
 
 constexpr XYUnitRow kZUnits[kZUnitEditorCount] = {
     {"Meters", " meters"},        {"Feet", " feet"},           {"Tenth Milligal", " 0.1 mgal"},
@@ -148,6 +148,7 @@ double XYUnitMetreFactor(int xyUnits) {
     case kXYFeet: return 0.3048;
     case kXY1000Feet: return 304.8;
     case kXY10m: return 10;
+    case kXYDecimetres: return 0.1;
     default: return 1;
   }
 }

@@ -32,7 +32,9 @@ constexpr std::uint8_t kLatLongBasedGrid = 1;
 enum XYUnitCode : std::uint8_t {
   kXYMeters = 0, kXYArcSeconds = 1, kXYArcMinutes = 2, kXYKilometres = 3, kXY100m = 4,
   kXYFeet = 5, kXY1000Feet = 6, kXYDegrees = 7, kXYHundredthArcSec = 8, kXYMercator100m = 9,
-  kXYPolarStereo100m = 10, kXY10m = 11, kXYTenthArcSec = 12
+  kXYPolarStereo100m = 10, kXY10m = 11, kXYTenthArcSec = 12,
+  // Decimetres: lets a projected grid hold spacings such as 1.4 m exactly.
+  kXYDecimetres = 13
 };
 
 // DatumIndex codes.
@@ -101,7 +103,7 @@ tDEMHeader NewDEMHeader();
 // editor names are the header editor's list items. Out-of-range codes give "".
 std::string XYUnitName(int code);        // XYUnitNames: " m", " sec", ...
 std::string XYUnitEditorName(int code);  // "Meters", "Arc Seconds", ...
-constexpr int kXYUnitCodeCount = 13;
+constexpr int kXYUnitCodeCount = 14;
 std::string ZUnitName(int code);         // ZUnitNames: " meters", " feet", ...
 std::string ZUnitEditorName(int code);   // "Meters", "Feet", ... (0..12)
 constexpr int kZUnitEditorCount = 13;
@@ -110,7 +112,7 @@ std::string DatumEditorName(int index);  // "WGS72", ..., "Rectangular" (0..6)
 constexpr int kDatumEditorCount = 7;
 
 // Metres per XYUnits step for projected grids: 3 → 1000; 4, 9, 10 → 100;
-// 5 → 0.3048; 6 → 304.8; 11 → 10; otherwise 1.
+// 5 → 0.3048; 6 → 304.8; 11 → 10; 13 → 0.1; otherwise 1.
 double XYUnitMetreFactor(int xyUnits);
 // Units per degree of a geographic XYUnits code: 1 → 3600, 2 → 60, 7 → 1,
 // 8 → 360000, 12 → 36000; 0 for codes that are not angular.

@@ -62,6 +62,10 @@ void tDEMDataSet::SetUpGeometry() {
        h.XYUnits == kXYPolarStereo100m || h.XYUnits == kXY10m)) {
     GridStepY = float(std::round(YSpacingM));
     GridStepX = float(std::round(XSpacingM));
+  } else if (!h.IsLatLongBased() && h.XYUnits == kXYDecimetres) {
+    // Corners stay in metres; a step of 14 dm is 1.4 m between points.
+    GridStepY = float(YSpacingM);
+    GridStepX = float(XSpacingM);
   }
 
   // 4. Display settings that follow the kind of datum.
@@ -116,9 +120,13 @@ void tDEMDataSet::SetUpGeometry() {
     }
     h.Hemisphere = SWLat >= 0 ? 'N' : 'S';
 
-    // d. The corner moves into the working datum once per dataset.
+    // d. The corner moves into the working datum. A projected corner is
+    // rewritten in the header, once per dataset; a geographic header corner
+    // stays as the file has it (its units cannot hold the shifted value), so
+    // its shift is derived again at every set-up.
     if (!spherical && h.DatumIndex != kDatumLocal && h.XYUnits != kXYPolarStereo100m &&
-        ShiftPending) {
+        (ShiftPending || h.IsLatLongBased())) {
+      const bool firstShift = ShiftPending;
       ShiftPending = false;
       std::string source;
       switch (h.DatumIndex) {
@@ -137,13 +145,15 @@ void tDEMDataSet::SetUpGeometry() {
           MolodenskyShift(SWLat, SWLong, lat, lon, from, DEMDatumRec);
           SWLat = lat;
           SWLong = lon;
-          LogLine("DEM datum transformed, from " + from.datumCode + " to " +
-                  settings.PrimaryDatumCode);
+          if (firstShift)
+            LogLine("DEM datum transformed, from " + from.datumCode + " to " +
+                    settings.PrimaryDatumCode);
           if (!h.IsLatLongBased()) {
             double e = h.SWCornerX, n = h.SWCornerY;
             DEMLatLongToUTM(SWLat, SWLong, e, n);
             h.SWCornerX = std::int32_t(std::lround(e));
             h.SWCornerY = std::int32_t(std::lround(n));
+            CornerInWorkingDatum = true;
           }
         }
       }

@@ -24,7 +24,7 @@ tHeaderEditor*& ActiveSlot() {
 
 bool FitsUTMGrid(int code) {
   switch (code) {
-    case 0: case 3: case 4: case 5: case 6: case 9: case 10: case 11: return true;
+    case 0: case 3: case 4: case 5: case 6: case 9: case 10: case 11: case 13: return true;
     default: return false;
   }
 }

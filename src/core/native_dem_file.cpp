@@ -128,6 +128,11 @@ bool& KeepDatumOnWrite() {
   return keep;
 }
 
+bool& ConvertOldPairsInPlace() {
+  static bool convert = true;
+  return convert;
+}
+
 std::string NativePrologue(bool withRecordA, long long recordAOffset) {
   std::string p = std::string(kNativeFirstLine) + "\r";
   if (withRecordA) {
@@ -166,14 +171,19 @@ bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtreme
   AtomicFile out(fileName);
   out.Write(NativePrologue(withA, kWithADataOffset + gridBytes));
 
-  // The corner in memory is already in the working datum, so the stored
-  // index names that datum (spherical grids and the rewrite command aside).
+  // The stored index names the datum the stored corner is in: the working
+  // datum only when the set-up moved this corner there. A geographic corner,
+  // or one the shift skips (rectangular, local, spherical), keeps its own.
   tDEMHeader stored = h;
-  if (h.DatumIndex != kDatumSphere && !KeepDatumOnWrite())
+  const bool relabel = dem.CornerInWorkingDatum && h.DatumIndex != kDatumSphere &&
+                       !KeepDatumOnWrite();
+  if (relabel) {
     stored.DatumIndex = DatumIndexOfCode(Settings().PrimaryDatumCode);
+    EncodeDatumPrefix(dem.DEMDatumRec, stored.DatumParams.data());
+  }
   out.Write(stored.Encode().data(), kDEMHeaderSize);
   LogLine("Original digitizing datum: " + DatumName(h.DatumIndex));
-  LogLine("Rewritten datum: " + Settings().PrimaryDatumCode);
+  LogLine("Rewritten datum: " + (relabel ? Settings().PrimaryDatumCode : DatumName(h.DatumIndex)));
 
   const bool progress = Flags().fileProgress;
   if (progress) StartProgress("Writing new DEM");
@@ -328,9 +338,17 @@ tReadOutcome ReadOldKXDEM(tDEMDataSet& dem, const std::string& dataFileName) {
     }
   }
 
+  // A read-only use (the batch tool's info, convert, render) converts in
+  // memory and leaves the user's pair as it is.
+  if (!ConvertOldPairsInPlace()) {
+    LogLine("Old KX DEM converted in memory only: " + dataFileName);
+    return tReadOutcome::Loaded;
+  }
   // The whole grid is in memory: only now is the pair replaced, and the
-  // header file goes only once the native file is complete.
+  // header file goes only once the native file is complete. The corner is
+  // still the file's own, so the file's own datum stays with it.
   std::string target = dataFileName;
+  FlagGuard keep(KeepDatumOnWrite(), true);
   if (WriteDEMFile(dem, target, true)) {
     if (FileExists(headerName)) std::remove(headerName.c_str());
   } else {

@@ -15,14 +15,19 @@ class tDEMDataSet;
 constexpr const char* kNativeFirstLine = "*KARTOVEX DEM";
 constexpr const char* kNativeDEMFilter = "DEM|*.DEM";
 
-// Set while the header editor's rewrite saves: the stored DatumIndex is
-// then kept instead of being relabelled to the working datum.
+// Set while the header editor's rewrite saves and while an old pair is
+// converted in place: the stored DatumIndex is then kept as it is.
 bool& KeepDatumOnWrite();
+// Whether reading an old two-file DEM replaces the pair by a native file
+// (the window program); the batch tool turns it off and never rewrites a
+// file it was only asked to read.
+bool& ConvertOldPairsInPlace();
 
 // Writes the dataset as a native file. An empty `fileName` asks first (save
 // dialog "new DEM"); the chosen name is returned in it. Recomputes the
 // extremes when asked, asks before writing an all-missing grid, relabels
-// DatumIndex to the working datum (except Sphere or KeepDatumOnWrite),
+// DatumIndex to the working datum when the set-up moved the corner there
+// (never a Sphere grid, nor under KeepDatumOnWrite),
 // replaces the file atomically and deletes a companion ".HDR". True when the
 // file was written.
 bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtremes = true);

@@ -207,6 +207,7 @@ bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int w
     return fail(true);
 
   // 9. Set up and report.
+  dem.HeaderAsRead = dem.DEMHeader;
   dem.SetUpGeometry();
   if (settings.ImportReports && !state.digitizationReport.empty())
     ShowInfo("DEM digitization:\r" + state.digitizationReport);

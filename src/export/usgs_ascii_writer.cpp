@@ -66,15 +66,17 @@ struct tUnits {
 tUnits UnitsOf(const tDEMDataSet& dem) {
   const tDEMHeader& h = dem.DEMHeader;
   tUnits u;
-  switch (h.XYUnits) {
-    case kXYMeters: u.groundCode = "2"; break;
-    case kXYFeet: u.groundCode = "1"; break;
-    case kXYArcSeconds: u.groundCode = "3"; break;
-    // Finer arc-second units are written in arc-seconds, the unit of the
-    // format, so the spacing becomes a fraction (0.5 for five tenths).
-    case kXYTenthArcSec: u.groundCode = "3"; u.spacingFactor = 0.1; break;
-    case kXYHundredthArcSec: u.groundCode = "3"; u.spacingFactor = 0.01; break;
-    default: break;
+  if (h.IsLatLongBased() && XYUnitIsAngular(h.XYUnits)) {
+    // Every angular unit is written in arc-seconds, the unit of the format:
+    // five tenths become 0.5, two minutes 120.
+    u.groundCode = "3";
+    u.spacingFactor = 3600.0 / XYUnitsPerDegree(h.XYUnits);
+  } else if (h.XYUnits == kXYFeet) {
+    u.groundCode = "1";
+  } else {
+    // Every other projected unit (10 m, 100 m, km, dm, ...) in metres.
+    u.groundCode = "2";
+    u.spacingFactor = XYUnitMetreFactor(h.XYUnits);
   }
   switch (h.ZUnits) {
     case 0: u.elevCode = "2"; break;
@@ -89,12 +91,15 @@ tUnits UnitsOf(const tDEMDataSet& dem) {
   return u;
 }
 
-// Horizontal datum code of the file. Loading moved the corner into the
-// working datum, so ellipsoidal grids are labelled with that datum, as the
-// native writer labels them.
+// Horizontal datum code of the file: the datum the written corner is in.
+// A geographic grid is written from its set-up corner, which is in the
+// working datum; a projected one from its header corner, which is in the
+// working datum only when the set-up shifted it.
 std::string DatumField(const tDEMDataSet& dem) {
   std::uint8_t index = dem.DEMHeader.DatumIndex;
-  if (index <= kDatumNAD83 || index == kDatumPUR) index = DatumIndexOfCode(Settings().PrimaryDatumCode);
+  const bool inWorkingDatum = dem.DEMHeader.IsLatLongBased() || dem.CornerInWorkingDatum;
+  if ((index <= kDatumNAD83 || index == kDatumPUR) && inWorkingDatum)
+    index = DatumIndexOfCode(Settings().PrimaryDatumCode);
   switch (index) {
     case kDatumWGS72: return " 2";
     case kDatumWGS84: return " 3";
@@ -113,8 +118,8 @@ void PointPosition(const tDEMDataSet& dem, const tUnits& u, int col, int row, do
     x = dem.SWLong * 3600 + col * sx;
     y = dem.SWLat * 3600 + row * sy;
   } else {
-    x = double(h.SWCornerX) + double(col) * h.SpacingX;
-    y = double(h.SWCornerY) + double(row) * h.SpacingY;
+    x = double(h.SWCornerX) + double(col) * h.SpacingX * u.spacingFactor;
+    y = double(h.SWCornerY) + double(row) * h.SpacingY * u.spacingFactor;
   }
 }
 

@@ -78,9 +78,12 @@ std::string UTMToMGRS(char hemisphere, int digits, const tDatumRecord& r, double
   const double e = std::round(easting / unit) * unit;
   const double y = std::round(std::fabs(northing) / unit) * unit;
 
-  std::string squares;
+  // Outside the eight 100 km columns of a zone the square has no letters;
+  // two blanks hold their place so the digits stay where readers look.
+  std::string squares = "  ";
   const double column = std::trunc(e / 100000.0);
   if (column >= 1 && column <= 8) {
+    squares.clear();
     squares += ColumnLetters(r.zone)[int(column) - 1];
     const int row = int(std::trunc(std::fmod(y, 2000000.0) / 100000.0));
     const int index = row + MGRSLetteringOffset(r) + (r.zone % 2 == 0 ? 5 : 0);
@@ -104,6 +107,10 @@ std::string LatLongToMGRS(const tDatumRecord& r, double lat, double lon) {
   LatLongToUTM(r, lat, lon, x, y);
   // Latitude 0 is northern (band N), as LatLongToUTM has it.
   std::string text = UTMToMGRS(lat >= 0 ? 'N' : 'S', 10, r, y, x);
+  // The band is the given latitude's: the round trip through UTM can put a
+  // point on a band edge (72 N) a hair into the band below.
+  const std::size_t band = std::to_string(int(r.zone)).size();
+  if (text.size() > band) text[band] = LatitudeBandLetter(lat);
   const std::string gzd = text.substr(0, 3);
   if (gzd == "31V" || gzd == "32V" || gzd == "31X" || gzd == "33X" || gzd == "35X" ||
       gzd == "37X")

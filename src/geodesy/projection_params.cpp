@@ -9,6 +9,8 @@
 namespace tv {
 
 std::string ZoneSpanText(int zone) {
+  // Only a real zone has a span; anything typed beyond shows none.
+  if (zone < 1 || zone > 60) return "";
   return std::to_string(6 * zone - 186) + " to " + std::to_string(6 * zone - 180) + kDegreeSign;
 }
 

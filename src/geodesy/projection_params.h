@@ -15,7 +15,8 @@ constexpr const char* kProjectionParamsDialog = "Pick Projection Parameters";
 // number from 1 to 60 (otherwise it stays), and the code the picked datum.
 void EditUTMZoneAndDatum(char& hemisphere, int& zone, std::string& datumCode);
 
-// "-78 to -72°" for zone 18 (Latin-1 degree sign), shown beside the zone.
+// "-78 to -72°" for zone 18 (Latin-1 degree sign), shown beside the zone;
+// empty for a number that is not a zone 1..60.
 std::string ZoneSpanText(int zone);
 
 }  // namespace tv

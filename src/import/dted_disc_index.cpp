@@ -77,6 +77,14 @@ tDTEDDiscIndex BuildDTEDDiscIndex(const std::vector<std::string>& listLines,
   return index;
 }
 
+std::string DTEDDataFolderOfList(const std::string& listFile) {
+  std::string dir = SplitPathKeepCase(listFile).dir;  // ends with '/'
+  if (!dir.empty()) dir.pop_back();
+  const std::size_t slash = dir.rfind('/');
+  const std::string parent = slash == std::string::npos ? std::string() : dir.substr(0, slash + 1);
+  return parent + "DTED/";
+}
+
 std::string ConvertDTEDDiscList(const std::string& listFile) {
   std::string text;
   if (!ReadWholeFile(listFile, text)) {
@@ -95,8 +103,9 @@ std::string ConvertDTEDDiscList(const std::string& listFile) {
   }
   if (!current.empty()) lines.push_back(current);
 
-  // The cells lie in folders beside the list, on the disc's DTED folder.
-  const tDTEDDiscIndex index = BuildDTEDDiscIndex(lines, SplitPathKeepCase(listFile).dir);
+  // The list sits in its own folder of the disc (ONC/ONC.DIR); the cells
+  // lie in the "DTED" folder beside that folder.
+  const tDTEDDiscIndex index = BuildDTEDDiscIndex(lines, DTEDDataFolderOfList(listFile));
   std::string out;
   for (const std::string& l : index.lines) out += l + "\n";
   const std::string target = TempFolder() + "DTED.DIN";

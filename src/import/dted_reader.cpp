@@ -194,9 +194,13 @@ public:
 private:
   tReadOutcome Refuse(const std::string& why) {
     LogLine("DTED file refused (" + why + "): " + path_);
+    LoaderState().failureReason = "DTED file refused: " + why;
     return tReadOutcome::Failed;
   }
-  bool ReadColumns(std::FILE* f, const tDTEDCellHeader& cell);
+  bool ReadColumns(std::FILE* f, const tDTEDCellHeader& cell, std::string& fault);
+  bool ReadRecordsByColumn(std::FILE* f, long long fileSize, std::string& fault);
+  bool RecordFault(int expectedColumn, std::string& fault) const;
+  void StoreRecord(int x);
   bool TakeSubset();
 
   tDEMDataSet& dem_;
@@ -282,11 +286,22 @@ tReadOutcome tDTEDRead::Run() {
       const long long needed =
           (long long)kDTEDDataOffset +
           (long long)(lastRead + 1) * (long long)DTEDRecordLength(pointsPerRecord_);
-      if (fileSize < needed)
+      const long long recordLength = (long long)DTEDRecordLength(pointsPerRecord_);
+      // A partial cell (as producers write for coverage that stops inside
+      // the cell) holds fewer records than columns; each record names its
+      // own column. Anything shorter than one record holds no data at all.
+      const bool partial = fileSize < needed;
+      if (partial && fileSize < kDTEDDataOffset + recordLength)
         return Refuse("file holds " + IntToText(fileSize) + " bytes of " + IntToText(needed));
       if (lastRow_ >= pointsPerRecord_) return Refuse("subset beyond the records");
       if (!dem_.AllocateGrid()) return tReadOutcome::Failed;
-      if (!ReadColumns(file.get(), cell)) return Refuse("read error");
+      std::string recordFault;
+      const bool read = partial ? ReadRecordsByColumn(file.get(), fileSize, recordFault)
+                                : ReadColumns(file.get(), cell, recordFault);
+      if (!read) {
+        dem_.Free();
+        return Refuse(recordFault.empty() ? "read error" : recordFault);
+      }
       if (Flags().recomputeExtremes) dem_.ComputeElevExtremes();
     }
 
@@ -316,7 +331,52 @@ tReadOutcome tDTEDRead::Run() {
   }
 }
 
-bool tDTEDRead::ReadColumns(std::FILE* f, const tDTEDCellHeader& cell) {
+// A data record starts with the sentinel 0xAA and names its longitude line;
+// a record that does not is not where the header's counts put it (the counts
+// are wrong or the file is damaged), and its bytes are not elevations.
+bool tDTEDRead::RecordFault(int expectedColumn, std::string& fault) const {
+  const int longitudeCount = bytes::U16BE(record_.data() + 4);
+  if (record_[0] != 0xAA) {
+    fault = "data record " + IntToText(expectedColumn) + " has no 0xAA sentinel";
+    return true;
+  }
+  if (expectedColumn >= 0 && longitudeCount != expectedColumn) {
+    fault = "data record " + IntToText(expectedColumn) + " names longitude line " +
+            IntToText(longitudeCount);
+    return true;
+  }
+  return false;
+}
+
+// Rows first..last, every step-th, of the record in hand into grid column x.
+void tDTEDRead::StoreRecord(int x) {
+  std::int16_t* column = dem_.Columns[std::size_t(x)].data();
+  const std::uint8_t* words = record_.data() + 8;
+  int cellIndex = 0;
+  for (int i = firstRow_; i <= lastRow_; i += factor_)
+    column[cellIndex++] = DecodeDTEDElevation(bytes::U16BE(words + 2 * i));
+}
+
+bool tDTEDRead::ReadRecordsByColumn(std::FILE* f, long long fileSize, std::string& fault) {
+  const std::size_t recordLength = DTEDRecordLength(pointsPerRecord_);
+  record_.assign(recordLength, 0);
+  const long long count = (fileSize - kDTEDDataOffset) / (long long)recordLength;
+  if (fseeko(f, off_t(kDTEDDataOffset), SEEK_SET) != 0) return false;
+  int placed = 0;
+  for (long long k = 0; k < count; ++k) {
+    if (std::fread(record_.data(), 1, recordLength, f) != recordLength) return false;
+    if (RecordFault(-1, fault)) return false;
+    const int u = bytes::U16BE(record_.data() + 4);
+    if (u < firstCol_ || u > lastCol_ || (u - firstCol_) % factor_ != 0) continue;
+    StoreRecord((u - firstCol_) / factor_);
+    ++placed;
+  }
+  LogLine("Partial DTED cell: " + IntToText(placed) + " of " +
+          IntToText(dem_.DEMHeader.ColCount) + " columns present");
+  return true;
+}
+
+bool tDTEDRead::ReadColumns(std::FILE* f, const tDTEDCellHeader& cell, std::string& fault) {
   const std::size_t recordLength = DTEDRecordLength(pointsPerRecord_);
   record_.assign(recordLength, 0);
   const int first = firstCol_, last = lastCol_, step = factor_;
@@ -335,12 +395,11 @@ bool tDTEDRead::ReadColumns(std::FILE* f, const tDTEDCellHeader& cell) {
       return false;
     }
     position = offset + (long long)recordLength;
-    // Rows first..last, every step-th, into the next grid column.
-    std::int16_t* column = dem_.Columns[std::size_t(x)].data();
-    const std::uint8_t* words = record_.data() + 8;
-    int cellIndex = 0;
-    for (int i = firstRow_; i <= lastRow_; i += step)
-      column[cellIndex++] = DecodeDTEDElevation(bytes::U16BE(words + 2 * i));
+    if (RecordFault(u, fault)) {
+      EndProgress();
+      return false;
+    }
+    StoreRecord(x);
   }
   EndProgress();
   return true;

@@ -89,6 +89,9 @@ struct tDTEDDiscIndex {
 // `dataFolder` (ends with '/').
 tDTEDDiscIndex BuildDTEDDiscIndex(const std::vector<std::string>& listLines,
                                   const std::string& dataFolder);
+// Where a disc list's cells are: the "DTED" folder beside the list's own
+// folder ("/cd/ONC/ONC.DIR" lists cells under "/cd/DTED/").
+std::string DTEDDataFolderOfList(const std::string& listFile);
 // Converts the list file into TempFolder() + "DTED.DIN" and returns that
 // path; empty (after a message) when the list cannot be read or written.
 std::string ConvertDTEDDiscList(const std::string& listFile);

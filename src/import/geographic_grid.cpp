@@ -10,8 +10,7 @@ void SetGeographicGrid(tDEMDataSet& dem) {
   h.GridKind = kLatLongBasedGrid;
   h.ZUnits = 0;
   h.UTMZone = std::uint8_t(UTMZoneOfLongitude(dem.SWLong + 0.05));
-  if (h.XYUnits == kXYArcSeconds) dem.UnitsPerDegree = 3600;
-  if (h.XYUnits == kXYTenthArcSec) dem.UnitsPerDegree = 36000;
+  if (XYUnitIsAngular(h.XYUnits)) dem.UnitsPerDegree = XYUnitsPerDegree(h.XYUnits);
   dem.LatExtent = (h.RowCount - 1) * double(dem.GridStepY) / dem.UnitsPerDegree;
   dem.LongExtent = (h.ColCount - 1) * double(dem.GridStepX) / dem.UnitsPerDegree;
 }

@@ -7,9 +7,8 @@ namespace tv {
 class tDEMDataSet;
 
 // GridKind 1, ZUnits 0 (Meters), UTMZone of SWLong + 0.05, UnitsPerDegree
-// from XYUnits (3600 for arc-seconds, 36000 for tenths; unchanged for other
-// codes) and LatExtent / LongExtent from the counts and steps. SWLat and
-// SWLong must be set.
+// from an angular XYUnits code (unchanged for other codes), and LatExtent /
+// LongExtent from the counts and steps. SWLat and SWLong must be set.
 void SetGeographicGrid(tDEMDataSet& dem);
 
 }  // namespace tv

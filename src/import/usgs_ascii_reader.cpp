@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "core/spacing_unit.h"
 #include "import/geographic_grid.h"
 #include "import/gzip_file.h"
 #include "import/usgs_number_stream.h"
@@ -25,6 +25,10 @@ namespace {
 
 constexpr double kFeetToMetres = 0.3048;
 constexpr int kLargeRowCount = kMaxDEMRows + 1;  // "too large" for AllocateGrid
+// The largest file a grid the header can hold is written as: 8401 profiles
+// of 8401 six-character values in 1024-byte records, with room for line
+// breaks and wider fields. A compressed file is never inflated past it.
+constexpr unsigned long long kLargestUSGSFileBytes = 1ull << 30;
 
 // What record A tells the profile pass.
 struct tRecordAState {
@@ -40,6 +44,10 @@ struct tRecordAState {
   double zResolution = 0;
   int valueScale = 1;
   bool geographic = false;
+  // The file's own spacings (arc-seconds, or metres once feet are
+  // converted): profiles are placed with these, whatever unit the header
+  // holds them in.
+  double stepX = 0, stepY = 0;
   long level = 0;
   double minX = 2147483647, maxX = -2147483647, minY = 2147483647, maxY = -2147483647;
   long headerBytes = 1024;  // where the profiles start without line breaks
@@ -169,55 +177,59 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
   double yRes = realField(829, 840);
   LogLine("LongInterval:" + RealToText(xRes, 12, 2));
   LogLine("LatInterval:" + RealToText(yRes, 13, 2));
-  // A spacing of 0 would divide by zero in every step below; one outside a
-  // byte cannot be held by the header.
-  if (!(std::round(xRes) >= 1 && std::round(xRes) <= 255 && std::round(yRes) >= 1 &&
-        std::round(yRes) <= 255)) {
+  // A spacing of 0 would divide by zero in every step below.
+  if (!(xRes > 0 && yRes > 0 && std::isfinite(xRes) && std::isfinite(yRes))) {
     RefuseFile("USGS DEM spacing " + RealToText(xRes, -12, -6) + " x " +
-               RealToText(yRes, -12, -6) + " cannot be held (whole units 1 to 255 only)");
+               RealToText(yRes, -12, -6) + " is not a spacing");
     return tReadOutcome::Failed;
   }
-  h.SpacingX = std::uint8_t(std::lround(xRes));
-  h.SpacingY = std::uint8_t(std::lround(yRes));
-  dem.GridStepX = h.SpacingX;
-  dem.GridStepY = h.SpacingY;
-
-  if (st.geographic) {
-    h.SWCornerX = std::int32_t(std::lround(std::clamp(st.minX, -2147483647.0, 2147483647.0)));
-    h.SWCornerY = std::int32_t(std::lround(std::clamp(st.minY, -2147483647.0, 2147483647.0)));
-  } else {
-    auto snap = [](double minimum, int step) {
-      double v = double(std::llround(std::clamp(minimum, -2e9, 2e9)) / step * step);
-      if (v < minimum) v += step;
-      return std::int32_t(v);
-    };
-    h.SWCornerX = snap(st.minX, h.SpacingX);
-    h.SWCornerY = snap(st.minY, h.SpacingY);
-  }
   if (h.XYUnits == kXYFeet) {
-    auto toMetres = [](double v) { return std::round(v * kFeetToMetres); };
-    h.SWCornerX = std::int32_t(toMetres(h.SWCornerX));
-    h.SWCornerY = std::int32_t(toMetres(h.SWCornerY));
-    st.minX = toMetres(st.minX);
-    st.maxX = toMetres(st.maxX);
-    st.minY = toMetres(st.minY);
-    st.maxY = toMetres(st.maxY);
-    xRes = toMetres(xRes);
-    yRes = toMetres(yRes);
-    if (xRes < 1 || yRes < 1) {
-      RefuseFile("USGS DEM spacing in feet is below one metre");
-      return tReadOutcome::Failed;
-    }
-    h.SpacingX = std::uint8_t(std::min(xRes, 255.0));
-    h.SpacingY = std::uint8_t(std::min(yRes, 255.0));
-    dem.GridStepX = h.SpacingX;
-    dem.GridStepY = h.SpacingY;
+    // Ground coordinates in feet are held in metres, as every other
+    // projected grid; the spacing keeps its exact metric value.
+    st.minX *= kFeetToMetres;
+    st.maxX *= kFeetToMetres;
+    st.minY *= kFeetToMetres;
+    st.maxY *= kFeetToMetres;
+    xRes *= kFeetToMetres;
+    yRes *= kFeetToMetres;
     h.XYUnits = kXYMeters;
     st.feet = true;
   }
+  st.stepX = xRes;
+  st.stepY = yRes;
+  const tSpacingUnit unit =
+      st.geographic ? ChooseAngularSpacingUnit(xRes, yRes) : ChooseLinearSpacingUnit(xRes, yRes);
+  if (!unit.ok) {
+    RefuseFile("USGS DEM spacing " + RealToText(xRes, -12, -6) + " x " +
+               RealToText(yRes, -12, -6) + (st.geographic ? " arc seconds" : " m") +
+               " fits no unit of the DEM header (1 to 255 of one unit for both)");
+    return tReadOutcome::Failed;
+  }
+  h.XYUnits = unit.xyUnits;
+  h.SpacingX = unit.spacingX;
+  h.SpacingY = unit.spacingY;
+  dem.GridStepX = float(xRes);
+  dem.GridStepY = float(yRes);
 
-  h.RowCount = std::int16_t(RowsBetween(st, dem.GridStepY));
+  if (st.geographic) {
+    const double k = unit.unitsPerSource;
+    h.SWCornerX = std::int32_t(std::lround(std::clamp(st.minX * k, -2147483647.0, 2147483647.0)));
+    h.SWCornerY = std::int32_t(std::lround(std::clamp(st.minY * k, -2147483647.0, 2147483647.0)));
+  } else {
+    // The first point on a multiple of the spacing at or past the corner.
+    auto snap = [](double minimum, double step) {
+      const double k = std::ceil(std::clamp(minimum, -2e9, 2e9) / step - 1e-6);
+      return std::int32_t(std::lround(std::clamp(k * step, -2e9, 2e9)));
+    };
+    h.SWCornerX = snap(st.minX, xRes);
+    h.SWCornerY = snap(st.minY, yRes);
+  }
+
+  h.RowCount = std::int16_t(RowsBetween(st, st.stepY));
   h.ColCount = ClampCount(double(FixedFieldInt(rec, 859, 864)));
+  if (!unit.exact)
+    AddMessage(SpacingRoundingMessage(unit, h.ColCount, h.RowCount,
+                                      st.geographic ? "arc seconds" : "m"));
 
   const double zRes = realField(841, 852);
   if (Near(zRes, 0.1)) {
@@ -272,15 +284,13 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
   dem.USGSLevel = std::int32_t(st.level);
 
   if (st.geographic) {
+    // The elevation unit found above (feet, tenths, hundredths) stays: the
+    // geographic set-up would call every value metres.
     const std::uint8_t keptZUnits = h.ZUnits;
-    h.XYUnits = kXYArcSeconds;
+    dem.GridStepX = h.SpacingX;
+    dem.GridStepY = h.SpacingY;
     SetGeographicGrid(dem);
-    // Values kept in tenths or hundredths stay labelled so; calling them
-    // metres would make every elevation ten or a hundred times too large.
-    if (st.datumScale == 10) h.ZUnits = 5;
-    if (st.datumScale == 100 && keptZUnits == 9) h.ZUnits = 9;
-    h.SWCornerX = std::int32_t(std::lround(dem.SWLong * 3600));
-    h.SWCornerY = std::int32_t(std::lround(dem.SWLat * 3600));
+    h.ZUnits = keptZUnits;
   }
   LogLine("BaseXUTM24K interval: " + IntToText(h.SWCornerX));
   LogLine("BaseYUTM24K interval: " + IntToText(h.SWCornerY));
@@ -297,7 +307,7 @@ bool ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordASta
     in.Rewind(0);
     in.SkipFirstLine();
   }
-  h.RowCount = std::int16_t(RowsBetween(st, dem.GridStepY));
+  h.RowCount = std::int16_t(RowsBetween(st, st.stepY));
   if (!dem.AllocateGrid()) return false;
 
   const bool reports = Settings().ImportReports;
@@ -308,6 +318,7 @@ bool ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordASta
   const int rows = h.RowCount;
   std::vector<std::int16_t> profile(std::size_t(rows) + 1);
   bool endShown = false;
+  int profilesRead = 0;
   bool aligned = st.geographic || st.feet;
   for (int k = 1; k <= h.ColCount; ++k) {
     (void)in.ReadInt16();  // row
@@ -329,19 +340,20 @@ bool ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordASta
     if (reports)
       report += IntToText(k, 5) + IntToText(m, 8) + RealToText(x, 12, 0) + RealToText(y, 12, 0) + "\n";
 
+    if (!in.AtEnd()) ++profilesRead;
     if (m > 0 && !in.AtEnd()) {
       LogLine(IntToText(k) + "   " + IntToText(m) + RealToText(x, 12, 0) + RealToText(y, 12, 0));
       if (!aligned) {
         aligned = true;
-        const bool movedX = AlignToProfiles(h.SWCornerX, x, st.minX, dem.GridStepX);
-        const bool movedY = AlignToProfiles(h.SWCornerY, y, st.minY, dem.GridStepY);
+        const bool movedX = AlignToProfiles(h.SWCornerX, x, st.minX, st.stepX);
+        const bool movedY = AlignToProfiles(h.SWCornerY, y, st.minY, st.stepY);
         if (movedX || movedY)
           LogLine("Grid points off the spacing multiples; corner set to " + IntToText(h.SWCornerX) +
                   " " + IntToText(h.SWCornerY));
       }
       long first = 0;
       if (!st.geographic) {
-        const double f = std::round((y - h.SWCornerY) / dem.GridStepY);
+        const double f = std::round((y - h.SWCornerY) / st.stepY);
         first = long(std::clamp(f, -1e9, 1e9));
       }
       if (k % 25 == 0) SetProgress(double(k) / h.ColCount);
@@ -376,6 +388,14 @@ bool ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordASta
     }
     std::copy(profile.begin(), profile.begin() + rows, dem.Columns[std::size_t(k - 1)].begin());
     if (in.AtEnd()) {
+      if (profilesRead == 0) {
+        // Record A alone describes a grid but holds no elevation: writing
+        // it out would pass an empty DEM off as a converted one.
+        EndProgress();
+        dem.Free();
+        RefuseFile("USGS DEM ends before its first profile");
+        return false;
+      }
       // The rest of the grid stays missing: one message, not one per number.
       if (!endShown) ShowInfo("End of file");
       endShown = true;
@@ -443,16 +463,13 @@ tReadOutcome ReadUSGSASCIIDEM(tDEMDataSet& dem, const std::string& fileNameIn) {
 
 tReadOutcome ExtractUSGS250K(tDEMDataSet& dem, const std::string& fileName) {
   LogLine("Try extract USGS 250K " + fileName);
-  namespace fs = std::filesystem;
-  const std::string folder = TempFolder() + "kartovex temp/";
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  const PathParts parts = SplitPathKeepCase(fileName);
-  const std::string copy = GunzipFile(fileName, folder + parts.name + parts.ext);
-  tReadOutcome outcome = tReadOutcome::Failed;
-  if (!copy.empty()) outcome = ReadUSGSASCIIDEM(dem, copy);
-  fs::remove_all(folder, ec);
-  return outcome;
+  // Read straight from the compressed stream: record A is checked on the
+  // first inflated bytes, and no more is inflated than the grid it
+  // describes can hold.
+  std::FILE* file = OpenGzipStream(fileName, kLargestUSGSFileBytes);
+  if (!file) return tReadOutcome::NotThisFormat;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+  return ReadUSGSASCIIStream(dem, file);
 }
 
 void RegisterUSGSReader() {

@@ -378,13 +378,15 @@ tRowPainter PrepareReflectancePainter(tMapDraw& map, tColourTable* indexed) {
   const long lowest = RoundEven(dem->DEMHeader.ElevMin * factor);
   const long highest = RoundEven(dem->DEMHeader.ElevMax * factor);
   const int cols = dem->DEMHeader.ColCount, rows = dem->DEMHeader.RowCount;
-  const long lastCol = long(std::trunc(map.GridColMax));
   const int width = map.MapWidth;
 
+  // Every DEM column is painted, the last one too: where the reflectance
+  // has no neighbour to be computed from, the pixel takes the missing
+  // colour, not whatever the picture held.
   auto colOf = std::make_shared<std::vector<int>>(width);
   for (int a = 0; a < width; ++a) {
     long c = RoundEven(a * map.ColsPerPixel + map.GridColMin);
-    (*colOf)[a] = c < 0 || c >= lastCol ? -1 : int(c);
+    (*colOf)[a] = c < 0 || c >= cols ? -1 : int(c);
   }
   auto rowOf = std::make_shared<std::vector<int>>(GridRows(map, rows));
   // A table pays for itself only on a large map.

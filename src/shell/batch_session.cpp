@@ -11,6 +11,22 @@ namespace tv {
 
 namespace {
 
+// A window's texts break their lines with CR (or CR LF); on a terminal a
+// bare CR would send the cursor back over the line just printed.
+std::string TerminalLines(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return Latin1ToUtf8(out);
+}
+
 std::string Key(const std::string& prompt) {
   std::string k = UpperCase(Trim(prompt));
   while (!k.empty() && k.back() == '?') k.pop_back();
@@ -56,7 +72,7 @@ bool BatchSession::AskYesNo(const std::string& text) {
 
 void BatchSession::ShowInfo(const std::string& text) {
   if (progressShown_) std::cerr << "\n", progressShown_ = false;
-  std::cerr << Latin1ToUtf8(text) << "\n";
+  std::cerr << TerminalLines(text) << "\n";
 }
 
 bool BatchSession::ChooseOpenFile(const FileDialogRequest& req, std::string& path,
@@ -160,7 +176,7 @@ bool BatchSession::RunDialog(const std::string& dialogName, std::vector<DialogFi
 void BatchSession::AddMessage(const std::string& line) {
   if (!echoMessages_) return;
   if (progressShown_) std::cerr << "\n", progressShown_ = false;
-  std::cout << Latin1ToUtf8(line) << "\n";
+  std::cout << TerminalLines(line) << "\n";
 }
 
 }  // namespace tv

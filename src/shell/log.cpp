@@ -1,5 +1,8 @@
 #include "shell/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "shell/session.h"
@@ -9,6 +12,19 @@ namespace tv {
 namespace {
 std::string g_logFile;
 bool g_reportedFailure = false;
+
+// The logs live in the user's folder; a link planted under a log's name
+// must not send the program's lines (or a truncation) to another file, so
+// the last path element is never followed.
+std::FILE* OpenLog(const std::string& path, bool truncate) {
+  const int fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND),
+                        0600);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, truncate ? "wb" : "ab");
+  if (!f) ::close(fd);
+  return f;
+}
 }  // namespace
 
 void SetSessionLogFile(const std::string& path) {
@@ -20,7 +36,7 @@ const std::string& SessionLogFile() { return g_logFile; }
 
 bool StartSessionLog(const std::string& path) {
   SetSessionLogFile(path);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::FILE* f = OpenLog(path, true);
   if (!f) {
     g_reportedFailure = true;
     AddMessage("Cannot write the log file " + path);
@@ -33,7 +49,7 @@ bool StartSessionLog(const std::string& path) {
 void LogLine(const std::string& text, bool emptyLineFirst) {
   if (g_logFile.empty()) return;
   // Opened and closed for every line so the log survives a crash.
-  std::FILE* f = std::fopen(g_logFile.c_str(), "ab");
+  std::FILE* f = OpenLog(g_logFile, false);
   if (!f) {
     if (!g_reportedFailure) {
       g_reportedFailure = true;

@@ -1,12 +1,15 @@
 #include "shell/paths.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <stdexcept>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -45,7 +48,20 @@ std::string ExecutableFolder() {
 
 std::string HomeFolder() {
   std::string home = Env("HOME");
-  return WithSlash(home.empty() ? "/tmp" : home);
+  if (home.empty()) {
+    // A shared folder such as /tmp would let another user plant datum
+    // tables or link the logs: the account's own home or nothing.
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/')
+      home = found->pw_dir;
+  }
+  if (home.empty())
+    throw std::runtime_error(
+        "no home folder: HOME is not set and the password database has none for this user");
+  return WithSlash(home);
 }
 
 std::string ProgramFolder() {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <sstream>
 
 #include "commands/cli_coord.h"
@@ -94,6 +98,91 @@ TEST(CliCoord, BadOptionsFailBeforeReading) {
   CoordRun r = Coord("40 -77\n", {"--input", "mgrs", "--datum", "WGS84"});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("line 1:"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CliCoord, SpecialZonesAndPolarLimits) {
+  struct Case {
+    std::string input, out, err;
+  } cases[] = {
+      {"60 5\n", "32V", ""},     // south-west Norway belongs to zone 32
+      {"72 20.99\n", "33X", ""},  // Svalbard: there is no 34X
+      {"72 33.5\n", "37X", ""},
+      {"-80.5 10\n", "", "polar (UPS) grid"},
+      {"84.5 10\n", "", "polar (UPS) grid"},
+  };
+  for (const Case& c : cases) {
+    CoordRun r = Coord(c.input, {"--to", "mgrs", "--datum", "WGS84"});
+    EXPECT_EQ(r.out.substr(0, c.out.size()), c.out) << c.input;
+    if (c.err.empty())
+      EXPECT_EQ(r.code, 0) << c.input << r.err;
+    else
+      EXPECT_NE(r.err.find(c.err), std::string::npos) << c.input << r.err;
+  }
+}
+
+// GeographicLib's GeoConvert is the reference: the grid zone and the 100 km
+// square letters of 20,000 random points between 80 S and 84 N, with extra
+// points in the Norway and Svalbard zones, must agree. GeoConvert truncates
+// to the metre where this program rounds, so a point within a metre of a
+// square's edge may fall on the other side; only those may differ.
+TEST(CliCoord, MGRSLettersEqualGeoConvert) {
+  if (system("GeoConvert --version >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "GeographicLib's GeoConvert is not installed";
+  std::mt19937 random(20261215);
+  std::uniform_real_distribution<double> lat(-80, 84), lon(-180, 180);
+  std::uniform_real_distribution<double> norway(56, 64), norwayLon(0, 12);
+  std::uniform_real_distribution<double> svalbard(72, 84), svalbardLon(0, 42);
+  std::ostringstream points;
+  points.precision(10);
+  for (int i = 0; i < 20000; ++i) {
+    if (i % 10 == 0)
+      points << norway(random) << " " << norwayLon(random) << "\n";
+    else if (i % 10 == 1)
+      points << svalbard(random) << " " << svalbardLon(random) << "\n";
+    else
+      points << lat(random) << " " << lon(random) << "\n";
+  }
+  char dir[] = "/tmp/tolvane-mgrs-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string in = std::string(dir) + "/in.txt", out = std::string(dir) + "/out.txt";
+  {
+    std::ofstream f(in);
+    f << points.str();
+  }
+  ASSERT_EQ(system(("GeoConvert -m -p 0 < " + in + " > " + out).c_str()), 0);
+  std::ifstream g(out);
+  std::vector<std::string> peer;
+  for (std::string line; std::getline(g, line);) peer.push_back(line);
+  std::filesystem::remove_all(dir);
+
+  CoordRun r = Coord(points.str(), {"--to", "mgrs", "--datum", "WGS84"});
+  EXPECT_EQ(r.code, 0) << r.err.substr(0, 400);
+  std::istringstream ours(r.out);
+  std::vector<std::string> mine;
+  for (std::string line; std::getline(ours, line);) mine.push_back(line);
+  ASSERT_EQ(mine.size(), peer.size());
+  // Zone number, band and square letters; GeoConvert writes zones 1-9 as
+  // "01".."09".
+  auto letters = [](const std::string& mgrs) {
+    std::size_t i = 0;
+    while (i < mgrs.size() && std::isdigit(static_cast<unsigned char>(mgrs[i]))) ++i;
+    return std::to_string(std::atoi(mgrs.substr(0, i).c_str())) + mgrs.substr(i, 3);
+  };
+  int edgeCases = 0;
+  for (std::size_t i = 0; i < peer.size(); ++i) {
+    const std::string& p = peer[i];
+    if (letters(mine[i]) == letters(p)) continue;
+    const std::size_t digits = p.size() - 10;
+    const std::string e = p.substr(digits, 5), n = p.substr(digits + 5, 5);
+    const bool nearEdge = e == "99999" || n == "99999";
+    EXPECT_TRUE(nearEdge) << "point " << i << ": ours " << mine[i] << ", GeoConvert " << p;
+    ++edgeCases;
+  }
+  EXPECT_LT(edgeCases, 5);
 }
 
 }  // namespace

@@ -68,7 +68,9 @@ TEST_F(DEMDataSetTest, ElevAtPositionCases) {
       {2.995, 3.995, true, 340},      // near the next point
       {2.005, 3.995, true, 240.45},   // interpolated
       {2.005, 3.5, true, 235.5},      // interpolated
-      {4.0, 2.5, true, 32767},        // east edge with a fractional row: no right neighbour
+      {4.0, 2.5, true, 425},          // east edge: interpolated along the edge
+      {2.5, 5.0, true, 300},          // north edge likewise
+      {4.0, 5.0 - 0.5, true, 445},    // both edges meet at the NE corner column
       {-0.01, 1, false, 32767},       // outside
       {4.0002, 1, false, 32767},
       {0, 5.0001, true, 50},          // tolerance at the north edge

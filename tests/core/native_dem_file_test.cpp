@@ -71,25 +71,31 @@ TEST_F(NativeFileTest, WriteReadWriteIsByteIdentical) {
 }
 
 TEST_F(NativeFileTest, DatumRelabelling) {
+  // The stored index names the datum of the stored corner: the working one
+  // only when the set-up moved the corner there.
   struct Case {
     int index;
     std::string working;
-    bool keep;
+    bool keep, shifted;
     int stored;
   };
-  const Case cases[] = {{2, "WGS84", false, 1}, {4, "WGS84", false, 4}, {1, "NAS-C", false, 2},
-                        {0, "EUR-A", false, 5}, {2, "WGS84", true, 2}};
+  const Case cases[] = {{2, "WGS84", false, true, 1}, {4, "WGS84", false, true, 4},
+                        {1, "NAS-C", false, true, 2}, {0, "EUR-A", false, true, 5},
+                        {2, "WGS84", true, true, 2},  {2, "WGS84", false, false, 2},
+                        {6, "WGS84", false, false, 6}, {5, "WGS84", false, false, 5}};
   for (const Case& c : cases) {
     tv::Settings().PrimaryDatumCode = c.working;
     auto dem = Small();
     dem->DEMHeader.DatumIndex = std::uint8_t(c.index);
+    dem->CornerInWorkingDatum = c.shifted;
     tv::KeepDatumOnWrite() = c.keep;
     const std::string bytes = Write(*dem, "D.DEM");
     tv::KeepDatumOnWrite() = false;
     EXPECT_EQ(std::uint8_t(bytes[60 + 53]), c.stored) << c.index << " " << c.working;
     EXPECT_EQ(dem->DEMHeader.DatumIndex, c.index);
     EXPECT_TRUE(Logged("Original digitizing datum: " + tv::DatumName(c.index)));
-    EXPECT_TRUE(Logged("Rewritten datum: " + c.working));
+    EXPECT_TRUE(Logged("Rewritten datum: " +
+                       (c.stored == c.index ? tv::DatumName(c.index) : c.working)));
   }
 }
 

@@ -184,6 +184,32 @@ TEST_F(DTEDWriterTest, LatticePointsOutsideTheDEMAndMissingCellsAreNull) {
   EXPECT_EQ(word(277, 1200), 0xFFFF);
 }
 
+TEST_F(DTEDWriterTest, FinerLatticeKeepsTheLastRowAndColumn) {
+  // 4.5" over a 3" cell: every lattice point lies inside the data, the
+  // ones on the east and north edges too, so none may be null.
+  tv::tDEMDataSet& dem = GeographicDEM(1201, 1201, 3, 10.0, 20.0, [](int c, int r) {
+    return (c + 2 * r) % 500;
+  });
+  tv::tDTEDLattice lattice;
+  ASSERT_EQ(tv::PlanDTEDLattice(dem, 45, 45, lattice), tv::tLatticeProblem::None);
+  ASSERT_EQ(lattice.lonLines, 801);
+  ASSERT_EQ(lattice.latPoints, 801);
+  const std::string path = dir.File("FINE.DT1");
+  ASSERT_TRUE(tv::WriteDTEDFile(dem, lattice, path));
+  const std::string file = tvtest::ReadFile(path);
+  const std::size_t recordLength = 2 * 801 + 12;
+  int nulls = 0;
+  for (int k = 0; k < 801; ++k)
+    for (int i = 0; i < 801; ++i)
+      nulls += tv::bytes::U16BE(reinterpret_cast<const std::uint8_t*>(file.data()) + 3428 +
+                                std::size_t(k) * recordLength + 8 + 2 * std::size_t(i)) == 0xFFFF;
+  EXPECT_EQ(nulls, 0);
+  // The north-east corner point is the cell's own corner value.
+  const std::size_t last = 3428 + 800 * recordLength + 8 + 2 * 800;
+  EXPECT_EQ(tv::bytes::U16BE(reinterpret_cast<const std::uint8_t*>(file.data()) + last),
+            (1200 + 2 * 1200) % 500);
+}
+
 TEST_F(DTEDWriterTest, IntervalsAndCountsAreRangeChecked) {
   tv::tDEMDataSet& narrow = GeographicDEM(2, 2, 3, 0, 0, [](int, int) { return 0; });
   tv::tDTEDLattice l;

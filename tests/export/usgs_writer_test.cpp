@@ -113,32 +113,52 @@ TEST_F(USGSWriter, MissingCellsEdgesAndEmptyColumns) {
 }
 
 TEST_F(USGSWriter, UnitsAndDatumCodes) {
+  // Ground units are written as metres or arc-seconds, whatever unit the
+  // header holds the spacing in, so that every reader gets the true size.
   struct Case {
     const char* what;
-    std::uint8_t xyUnits, zUnits, datum;
-    std::string ground, elev, zres, datumField;
+    bool geographic;
+    std::uint8_t xyUnits, spacing, zUnits, datum;
+    std::string ground, spacingField, elev, zres, datumField;
   };
   const Case cases[] = {
-      {"metres", tv::kXYMeters, 0, tv::kDatumWGS84, "     2", "     2", "0.100000E+01", " 3"},
-      {"degrees leave the ground unit blank", tv::kXYDegrees, 0, tv::kDatumWGS84, "      ", "     2",
+      {"metres", false, tv::kXYMeters, 30, 0, tv::kDatumWGS84, "     2", "0.300000E+02", "     2",
        "0.100000E+01", " 3"},
-      {"rectangular leaves the datum blank", tv::kXYMeters, 0, tv::kDatumRect, "     2", "     2",
-       "0.100000E+01", "  "},
-      {"decimetres are metres at 0.1", tv::kXYMeters, 5, tv::kDatumWGS84, "     2", "     2",
-       "0.100000E+00", " 3"},
-      {"centimetres are metres at 0.01", tv::kXYMeters, 9, tv::kDatumWGS84, "     2", "     2",
-       "0.100000E-01", " 3"},
-      {"feet", tv::kXYMeters, 1, tv::kDatumWGS84, "     2", "     1", "0.100000E+01", " 3"},
+      {"100 m units are metres", false, tv::kXY100m, 2, 0, tv::kDatumWGS84, "     2",
+       "0.200000E+03", "     2", "0.100000E+01", " 3"},
+      {"decimetre spacing is metres", false, tv::kXYDecimetres, 14, 0, tv::kDatumWGS84, "     2",
+       "0.140000E+01", "     2", "0.100000E+01", " 3"},
+      {"arc-minutes are arc-seconds", true, tv::kXYArcMinutes, 2, 0, tv::kDatumSphere, "     3",
+       "0.120000E+03", "     2", "0.100000E+01", "  "},
+      {"hundredths of a second", true, tv::kXYHundredthArcSec, 75, 0, tv::kDatumWGS84, "     3",
+       "0.750000E+00", "     2", "0.100000E+01", " 3"},
+      {"rectangular leaves the datum blank", false, tv::kXYMeters, 30, 0, tv::kDatumRect, "     2",
+       "0.300000E+02", "     2", "0.100000E+01", "  "},
+      {"decimetres are metres at 0.1", false, tv::kXYMeters, 30, 5, tv::kDatumWGS84, "     2",
+       "0.300000E+02", "     2", "0.100000E+00", " 3"},
+      {"centimetres are metres at 0.01", false, tv::kXYMeters, 30, 9, tv::kDatumWGS84, "     2",
+       "0.300000E+02", "     2", "0.100000E-01", " 3"},
+      {"feet", false, tv::kXYMeters, 30, 1, tv::kDatumWGS84, "     2", "0.300000E+02", "     1",
+       "0.100000E+01", " 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     tv::tDEMDataSet dem;
     Fill(dem, {{1, 2}});
-    dem.DEMHeader.XYUnits = c.xyUnits;
-    dem.DEMHeader.ZUnits = c.zUnits;
-    dem.DEMHeader.DatumIndex = c.datum;
+    auto& h = dem.DEMHeader;
+    if (c.geographic) {
+      h.GridKind = tv::kLatLongBasedGrid;
+      h.SWCornerX = -77 * int(tv::XYUnitsPerDegree(c.xyUnits));
+      h.SWCornerY = 38 * int(tv::XYUnitsPerDegree(c.xyUnits));
+    }
+    h.XYUnits = c.xyUnits;
+    h.SpacingX = h.SpacingY = c.spacing;
+    h.ZUnits = c.zUnits;
+    h.DatumIndex = c.datum;
+    dem.SetUpGeometry();
     const std::string a = Record(tv::USGSASCIIBytes(dem), 0);
     EXPECT_EQ(Field(a, 529, 534), c.ground);
+    EXPECT_EQ(Field(a, 817, 828), c.spacingField);
     EXPECT_EQ(Field(a, 535, 540), c.elev);
     EXPECT_EQ(Field(a, 841, 852), c.zres);
     EXPECT_EQ(Field(a, 891, 892), c.datumField);

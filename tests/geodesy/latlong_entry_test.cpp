@@ -189,6 +189,8 @@ TEST(EditUTMZoneAndDatum, ReadsTheDialog) {
                                        "Pick Projection Parameters.Hemisphere=Southern"};
   EXPECT_EQ(s.dialogFieldsSeen, expected);
   EXPECT_EQ(tv::ZoneSpanText(18), "-78 to -72\xB0");
+  // A typed number that is not a zone has no span (and no overflow).
+  for (int z : {0, 61, -5, 2147483647, -2147483647 - 1}) EXPECT_EQ(tv::ZoneSpanText(z), "") << z;
 }
 
 }  // namespace

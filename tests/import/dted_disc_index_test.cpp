@@ -21,13 +21,16 @@ protected:
     std::filesystem::create_directories(disc + "E010");
     tvtest::WriteFile(disc + "w077/n38.dt1", "x");
     tvtest::WriteFile(disc + "E010/S05.DT1", "x");
-    tvtest::WriteFile(disc + "ONC.DIR", "W077\r\nN38.DT1\r\n N 39 .DT1\r\n\r\nE010\r\nS05.DT1\r\n");
+    // The disc's layout: the list in ONC/, the cells in DTED/ beside it.
+    std::filesystem::create_directories(dir.Path() + "ONC");
+    list = dir.Path() + "ONC/ONC.DIR";
+    tvtest::WriteFile(list, "W077\r\nN38.DT1\r\n N 39 .DT1\r\n\r\nE010\r\nS05.DT1\r\n");
   }
   void TearDown() override {
     tv::SetDEMIndexOpener(nullptr);
     CoreTest::TearDown();
   }
-  std::string disc;
+  std::string disc, list;
 };
 
 TEST_F(DTEDDiscIndexTest, LinesBoundsAndNamesOnDisk) {
@@ -51,7 +54,8 @@ TEST_F(DTEDDiscIndexTest, LoaderWritesTheIndexIntoTheRunsTemporaryFolder) {
   script.ExpectInfo("DEM index " + din +
                     "\rIndex maps open in a map window, which this version does not have yet");
   int slot = 0;
-  std::string name = disc + "ONC.DIR";
+  EXPECT_EQ(tv::DTEDDataFolderOfList(list), disc);
+  std::string name = list;
   EXPECT_FALSE(tv::LoadDEM(slot, "DEM to export", name));
   EXPECT_EQ(tv::OpenDEMCount(), 0);
   ASSERT_TRUE(tv::FileExists(din));

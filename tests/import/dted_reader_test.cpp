@@ -2,6 +2,7 @@
 // questions, subsets, the public samples and GDAL as a peer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -94,25 +95,52 @@ TEST(DTEDHeader, SpacingsUnitsAndNames) {
 TEST_F(DTEDReaderTest, RefusesCellsItCannotHoldBeforeAllocating) {
   struct Case {
     const char* what;
-    std::function<void(DTEDTestCell&)> change;
+    std::function<void(std::string&)> change;  // on the cell's bytes
+    std::string reason;
+  };
+  auto counts = [](const char* lonLat) {
+    return [lonLat](std::string& b) { b.replace(47, 8, lonLat); };
   };
   const Case cases[] = {
-      {"one latitude point", [](DTEDTestCell& c) { c.rows = 1; }},
-      {"more points than the buffers", [](DTEDTestCell& c) { c.rows = 7202; c.recordsWritten = 1; }},
-      {"no longitude line", [](DTEDTestCell& c) { c.cols = 0; }},
-      {"zero interval", [](DTEDTestCell& c) { c.lonTenths = 0; }},
-      {"spacing beyond one byte", [](DTEDTestCell& c) { c.latTenths = 3000; }},
-      {"records missing", [](DTEDTestCell& c) { c.recordsWritten = 2; }},
-      {"header only", [](DTEDTestCell& c) { c.recordsWritten = 0; }},
+      {"one latitude point", counts("00030001"), "counts 3 x 1 out of range"},
+      {"more points than the buffers", counts("00037202"), "counts 3 x 7202 out of range"},
+      {"no longitude line", counts("00000003"), "counts 0 x 3 out of range"},
+      {"zero interval", [](std::string& b) { b.replace(20, 4, "0000"); }, "intervals 0 x 30 do not fit"},
+      {"spacing beyond one byte", [](std::string& b) { b.replace(24, 4, "3000"); },
+       "intervals 30 x 3000 do not fit"},
+      {"header only", [](std::string& b) { b.resize(3428); }, "file holds 3428 bytes of 3482"},
+      // Counts that disagree with the records: the second "record" starts
+      // inside the first one's elevations.
+      {"counts smaller than the records", counts("00020002"), "data record 1 has no 0xAA sentinel"},
+      {"records out of order",
+       [](std::string& b) { std::swap_ranges(b.begin() + 3446, b.begin() + 3464, b.begin() + 3464); },
+       "data record 1 names longitude line 2"},
   };
   for (const Case& c : cases) {
-    DTEDTestCell cell;
-    c.change(cell);
-    const std::string path = Write("BAD_CELL.DT1", cell);
-    script.ExpectInfo(path + "\rNot acceptable DEM");
+    std::string bytes = BuildDTEDCell(DTEDTestCell{});
+    c.change(bytes);
+    const std::string path = dir.File("BAD_CELL.DT1");
+    tvtest::WriteFile(path, bytes);
+    script.ExpectInfo(path + "\rDTED file refused: " + c.reason);
     EXPECT_EQ(Load(path), nullptr) << c.what;
     EXPECT_EQ(tv::OpenDEMCount(), 0) << c.what;
   }
+}
+
+TEST_F(DTEDReaderTest, PartialCellPlacesEachRecordByItsLongitudeLine) {
+  // Two records of a three-line cell, for lines 0 and 2: line 1 is null.
+  DTEDTestCell cell;
+  std::string bytes = BuildDTEDCell(cell);
+  bytes.erase(3446, 18);  // record 1 gone
+  const std::string path = dir.File("PART.DT1");
+  tvtest::WriteFile(path, bytes);
+  tv::tDEMDataSet* dem = Load(path);
+  ASSERT_NE(dem, nullptr);
+  EXPECT_EQ(dem->DEMHeader.ColCount, 3);
+  EXPECT_EQ(dem->Z(0, 1), 1);
+  EXPECT_EQ(dem->Z(1, 1), tv::kMissingElev);
+  EXPECT_EQ(dem->Z(2, 1), 201);
+  tv::CloseAllDEMs();
 }
 
 TEST_F(DTEDReaderTest, FileWithoutSentinelIsNotThisReaders) {
@@ -382,16 +410,31 @@ TEST_F(DTEDReaderTest, PublicSamplesBehaveAsGdalSays) {
               std::string(name) == "n43_wgs72.dt0" ? tv::kDatumWGS72 : tv::kDatumWGS84);
   }
   // Refused with a message: a header with no records (GDAL opens it and
-  // then fails to read profile 0), a truncated cell behind a tape label,
-  // and the partial and sparse cells, whose 3936 bytes hold two of the 121
-  // records the header promises. GDAL places such records by their
-  // longitude count and fills the rest with nulls; this reader reads
-  // records by position and refuses a file shorter than its records.
-  for (const char* name : {"n43_coord_inverted.dt0", "w118n033_trunc.dt1", "n43_partial_cols.dt0",
-                           "n43_sparse_cols.dt0"}) {
-    script.ExpectInfo(folder + name + "\rNot acceptable DEM");
+  // then fails to read profile 0) and a truncated cell behind a tape label.
+  // (The tape label before the latter is not a cell header of this reader.)
+  const std::pair<const char*, const char*> refused[] = {
+      {"n43_coord_inverted.dt0", "DTED file refused: file holds 3428 bytes of 34162"},
+      {"w118n033_trunc.dt1", "Not acceptable DEM"}};
+  for (const auto& [name, message] : refused) {
+    script.ExpectInfo(folder + name + "\r" + message);
     EXPECT_EQ(Load(folder + name), nullptr) << name;
     EXPECT_EQ(tv::OpenDEMCount(), 0);
+  }
+  // The partial and sparse cells hold two of the 121 records the header
+  // promises; as GDAL does, each record is placed by its longitude count and
+  // the other lines are null: 242 valid cells (all 0 in these samples).
+  for (const char* name : {"n43_partial_cols.dt0", "n43_sparse_cols.dt0"}) {
+    tv::tDEMDataSet* dem = Load(folder + name);
+    ASSERT_NE(dem, nullptr) << name;
+    int valid = 0;
+    for (int c = 0; c < 121; ++c)
+      for (int r = 0; r < 121; ++r) valid += dem->Z(c, r) != tv::kMissingElev;
+    EXPECT_EQ(valid, 242) << name;
+    const bool sparse = std::string(name) == "n43_sparse_cols.dt0";
+    EXPECT_NE(dem->Z(2, 5), tv::kMissingElev) << name;
+    EXPECT_NE(dem->Z(sparse ? 4 : 3, 5), tv::kMissingElev) << name;
+    EXPECT_EQ(dem->Z(sparse ? 3 : 4, 5), tv::kMissingElev) << name;
+    tv::CloseAllDEMs();
   }
 }
 

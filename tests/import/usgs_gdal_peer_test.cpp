@@ -11,6 +11,7 @@
 #include "core/open_dems.h"
 #include "import/import_readers.h"
 #include "import/usgs_ascii_reader.h"
+#include "shell/paths.h"
 #include "shell/scripted_session.h"
 #include "support/test_env.h"
 
@@ -81,6 +82,12 @@ TEST_F(USGSGdalPeer, GridsWrittenByGdalReadCellForCell) {
       {"UTM gzip", MakeGrid(7, 9, 600000 - 15, 4000020 - 15, 30, "EPSG:32617"), true, false},
       {"geographic", MakeGrid(5, 6, -77 - arc3 / 2, 38 - arc3 / 2, arc3, "EPSG:4326"), false, true},
       {"geographic gzip", MakeGrid(5, 6, -77 - arc3 / 2, 38 - arc3 / 2, arc3, "EPSG:4326"), true, true},
+      // Spacings that are not whole metres or seconds: held in decimetres
+      // and hundredths of a second, every value read (on multiples of the
+      // spacing, as GDAL snaps a grid to them when it reads).
+      {"UTM 1.4 m", MakeGrid(7, 9, 600005 - 0.7, 4000003 - 0.7, 1.4, "EPSG:32617"), false, false},
+      {"geographic 0.75 arc-seconds",
+       MakeGrid(5, 6, -77 - 0.375 / 3600, 38 - 0.375 / 3600, 0.75 / 3600, "EPSG:4326"), false, true},
   };
   for (const PeerCase& pc : cases) {
     SCOPED_TRACE(pc.what);
@@ -108,11 +115,16 @@ TEST_F(USGSGdalPeer, GridsWrittenByGdalReadCellForCell) {
     ASSERT_EQ(h.ColCount, g.cols);
     ASSERT_EQ(h.RowCount, g.rows);
 
-    // The grid GDAL was given: its south-west cell centre is our corner.
+    // The grid GDAL was given: its south-west cell centre is our corner, in
+    // whatever unit holds the spacing exactly.
     const double toGround = pc.geographic ? 3600 : 1;
-    EXPECT_NEAR(h.SWCornerX, (g.xll + g.cell / 2) * toGround, 1e-3);
-    EXPECT_NEAR(h.SWCornerY, (g.yll + g.cell / 2) * toGround, 1e-3);
-    EXPECT_NEAR(h.SpacingX, g.cell * toGround, 1e-6);
+    const double perUnit = pc.geographic ? 3600 / tv::XYUnitsPerDegree(h.XYUnits)
+                                         : tv::XYUnitMetreFactor(h.XYUnits);
+    const double cornerUnit = pc.geographic ? perUnit : 1;  // projected corners are metres
+    EXPECT_NEAR(h.SWCornerX * cornerUnit, (g.xll + g.cell / 2) * toGround, 1e-3);
+    EXPECT_NEAR(h.SWCornerY * cornerUnit, (g.yll + g.cell / 2) * toGround, 1e-3);
+    EXPECT_NEAR(h.SpacingX * perUnit, g.cell * toGround, 1e-6);
+    EXPECT_NEAR(h.SpacingY * perUnit, g.cell * toGround, 1e-6);
     for (int r = 0; r < g.rows; ++r)
       for (int c = 0; c < g.cols; ++c) {
         const long v = g.values[std::size_t((g.rows - 1 - r) * g.cols + c)];
@@ -127,10 +139,14 @@ TEST_F(USGSGdalPeer, GridsWrittenByGdalReadCellForCell) {
     // grids here lie on multiples of the spacing, as the standard has them;
     // GDAL snaps other grids to such multiples when it reads them.)
     std::vector<XYZ> gdal = GdalCells(dir.File("peer.dem"), dir.Path());
-    ASSERT_EQ(gdal.size(), std::size_t(g.cols * g.rows));
+    // GDAL's frame may hold one more row of nodata at the north edge (it
+    // rounds the extent of a 1.4 m grid up); the values and the south-west
+    // point must agree.
+    ASSERT_GE(gdal.size(), std::size_t(g.cols * g.rows));
+    ASSERT_LE(gdal.size(), std::size_t(g.cols * (g.rows + 1)));
     const XYZ sw = gdal[gdal.size() - std::size_t(g.cols)];
-    EXPECT_NEAR(h.SWCornerX, sw.x * toGround, 1e-3);
-    EXPECT_NEAR(h.SWCornerY, sw.y * toGround, 1e-3);
+    EXPECT_NEAR(h.SWCornerX * cornerUnit, sw.x * toGround, 1e-3);
+    EXPECT_NEAR(h.SWCornerY * cornerUnit, sw.y * toGround, 1e-3);
     std::vector<double> gdalValid, oursValid;
     for (const XYZ& x : gdal)
       if (x.z != -32767) gdalValid.push_back(x.z);
@@ -156,6 +172,28 @@ TEST_F(USGSGdalPeer, GzipFileGoesThroughTheLoaderAndLeavesNoCopy) {
   ASSERT_TRUE(tv::LoadDEM(slot, "DEM to export", name));
   EXPECT_EQ(tv::OpenDEMs(slot)->DEMHeader.ColCount, 3);
   tv::CloseAllDEMs();
+}
+
+TEST(USGSGzip, NotADEMIsRefusedOnItsFirstBytesWithoutUnpacking) {
+  // 64 MiB of zeros, gzipped: record A fails on the first inflated bytes,
+  // and nothing lands in the temporary folder.
+  if (!tvtest::HaveCommand("gzip")) GTEST_SKIP() << "no gzip command";
+  tvtest::TempDir dir;
+  const std::string path = dir.File("bomb.dem.gz");
+  ASSERT_EQ(tvtest::RunCommand("head -c 67108864 /dev/zero | gzip -c > '" + path + "'"), 0);
+  tv::RegisterImportReaders();
+  tv::ScriptedSession script;
+  tv::ScopedSession scoped(script);
+  script.ExpectInfo(path + "\rNot acceptable DEM");
+  const std::string listFiles = "find '" + tv::TempFolder() + "' -type f | sort";
+  std::string before, after;
+  tvtest::RunCommand(listFiles, &before);
+  int slot = 0;
+  std::string name = path;
+  EXPECT_FALSE(tv::LoadDEM(slot, "DEM to export", name));
+  EXPECT_TRUE(script.Done()) << script.Remaining();
+  tvtest::RunCommand(listFiles, &after);
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

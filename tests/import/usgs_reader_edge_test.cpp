@@ -20,6 +20,7 @@ struct Result {
   tv::tReadOutcome outcome;
   std::unique_ptr<tv::tDEMDataSet> dem;
   std::vector<std::string> infos;
+  std::vector<std::string> messages;
 };
 
 Result ReadBytes(const std::string& bytes) {
@@ -37,6 +38,7 @@ Result ReadBytes(const std::string& bytes) {
     r.outcome = tv::ReadUSGSASCIIDEM(*r.dem, path);
   }
   r.infos = s.infos;
+  r.messages = s.messages;
   return r;
 }
 
@@ -82,7 +84,7 @@ std::vector<EdgeCase> Cases() {
          EXPECT_EQ(h.ElevMax, 40);
          EXPECT_TRUE(r.infos.empty());
        }},
-      {"feet quad: 30 ft spacing becomes 9 m, the corner metres",
+      {"feet quad: 30 ft spacing held as 9.1 m (the nearest decimetre), the corner metres",
        [] {
          RecordA a = Quad();
          a.groundUnit = "1";
@@ -99,9 +101,14 @@ std::vector<EdgeCase> Cases() {
        [](const Result& r) {
          ASSERT_EQ(r.outcome, tv::tReadOutcome::Loaded);
          const auto& h = r.dem->DEMHeader;
-         EXPECT_EQ(h.XYUnits, tv::kXYMeters);
-         EXPECT_EQ(h.SpacingX, 9);
-         EXPECT_EQ(h.SpacingY, 9);
+         // 9.144 m fits no unit exactly: the finest that holds it, with the
+         // far edge's move in the message list.
+         EXPECT_EQ(h.XYUnits, tv::kXYDecimetres);
+         EXPECT_EQ(h.SpacingX, 91);
+         EXPECT_EQ(h.SpacingY, 91);
+         ASSERT_EQ(r.messages.size(), 1u);
+         EXPECT_EQ(r.messages[0], "Spacing rounded to 91 x 91 dm; far edge moves -0.132 m east, "
+                                  "-0.132 m north");
          EXPECT_EQ(h.SWCornerX, 600002);   // 1968510 ft
          EXPECT_EQ(h.SWCornerY, 3999979);  // 13123290 ft
          EXPECT_EQ(h.RowCount, 4);         // 27 m / 9 m + 1
@@ -129,7 +136,7 @@ std::vector<EdgeCase> Cases() {
          return Build(a) + FullProfiles(a, {kCol, kCol, kCol, kCol});
        },
        [](const Result& r) { EXPECT_EQ(r.dem->DEMHeader.DatumIndex, tv::kDatumNAD27); }},
-      {"geographic 38 N 77 W with blank datum: WGS72, N38W077@, metres whatever the code",
+      {"geographic 38 N 77 W with blank datum: WGS72, N38W077@, elevations in feet kept",
        [] {
          RecordA a;
          a.system = 0;
@@ -152,7 +159,7 @@ std::vector<EdgeCase> Cases() {
          const auto& h = r.dem->DEMHeader;
          EXPECT_EQ(h.DatumIndex, tv::kDatumWGS72);
          EXPECT_EQ(r.dem->DEMName, "N38W077@");
-         EXPECT_EQ(h.ZUnits, 0);
+         EXPECT_EQ(h.ZUnits, 1);
          EXPECT_EQ(h.GridKind, tv::kLatLongBasedGrid);
          EXPECT_EQ(h.XYUnits, tv::kXYArcSeconds);
          EXPECT_EQ(h.UTMZone, 18);

@@ -132,14 +132,22 @@ TEST_F(USGSSamples, ReadLikeGdal) {
   }
 }
 
-TEST_F(USGSSamples, FinerThanWholeArcSecondsRoundsTheSpacing) {
-  // 0.75" spacing: the header holds whole arc-seconds, so the spacing reads
-  // as 1" and the 1201 profile values fill 901 rows (the rest are dropped).
+TEST_F(USGSSamples, FinerThanWholeArcSecondsKeepsItsSpacing) {
+  // 0.75" spacing is held as 75 hundredths of a second: one profile of 1201
+  // rows, as GDAL reads it, with the corner at GDAL's south-west cell centre.
   // GDAL finds no valid value in the file, nor does this program.
+  Expected e;
+  ASSERT_TRUE(FindExpected("114p01_0100_deme_truncated.dem", e));
   Loaded l = Read("114p01_0100_deme_truncated.dem");
   ASSERT_EQ(l.outcome, tv::tReadOutcome::Loaded);
-  EXPECT_EQ(l.dem->DEMHeader.SpacingY, 1);
-  EXPECT_EQ(l.dem->DEMHeader.RowCount, 901);
+  const auto& h = l.dem->DEMHeader;
+  EXPECT_EQ(h.XYUnits, tv::kXYHundredthArcSec);
+  EXPECT_EQ(h.SpacingX, 75);
+  EXPECT_EQ(h.SpacingY, 75);
+  EXPECT_EQ(h.ColCount, e.cols);
+  EXPECT_EQ(h.RowCount, e.rows);
+  EXPECT_NEAR(h.SWCornerX, (e.gt[0] + e.gt[1] / 2) * 360000, 1);
+  EXPECT_NEAR(h.SWCornerY, (e.gt[3] + e.gt[5] * (e.rows - 0.5)) * 360000, 1);
   l.dem->ComputeElevExtremes();
   EXPECT_EQ(l.dem->DEMHeader.ElevMax, tv::kNoElevMax);
 }
@@ -168,23 +176,22 @@ TEST_F(USGSSamples, OddZResolutionGivesElevations) {
   EXPECT_NEAR(h.ElevMax / 10.0, 1716.986083984375, 0.051);
 }
 
-TEST_F(USGSSamples, RowSpacingBeyondAByteIsRefused) {
-  // record_1025_ending_with_linefeed has rows 600 m apart; the header's
-  // spacing is one byte, so the file is refused with a reason (GDAL reads it).
+TEST_F(USGSSamples, SpacingsNoUnitHoldsAreRefused) {
+  // record_1025_ending_with_linefeed has columns 1.171875 m and rows 600 m
+  // apart: no one unit holds both in a byte, so the file is refused with a
+  // reason (GDAL reads it).
   Loaded l = Read("record_1025_ending_with_linefeed.dem");
   EXPECT_EQ(l.outcome, tv::tReadOutcome::Failed);
-  EXPECT_NE(tv::LoaderState().failureReason.find("cannot be held"), std::string::npos);
+  EXPECT_NE(tv::LoaderState().failureReason.find("fits no unit"), std::string::npos);
 }
 
-TEST_F(USGSSamples, HeaderOnlyFileReadsAsMissing) {
-  // GDAL cannot read the cells of this 1024-byte file; here the data end at
-  // once: one "End of file" and a grid of missing values. Its 1.4 m spacing
-  // rounds to 1 m, so the grid is larger than GDAL's.
-  Loaded l = Read("fema06-140cm_2995441b_truncated.dem", true);
-  EXPECT_EQ(l.infos, std::vector<std::string>{"End of file"});
-  ASSERT_EQ(l.outcome, tv::tReadOutcome::Loaded);
-  l.dem->ComputeElevExtremes();
-  EXPECT_EQ(l.dem->DEMHeader.ElevMax, tv::kNoElevMax);
+TEST_F(USGSSamples, FileEndingBeforeItsFirstProfileIsRefused) {
+  // This 1024-byte file is record A alone: there is no elevation to read
+  // (GDAL fails on its first block), so the read fails with the reason.
+  Loaded l = Read("fema06-140cm_2995441b_truncated.dem");
+  EXPECT_EQ(l.outcome, tv::tReadOutcome::Failed);
+  EXPECT_EQ(tv::LoaderState().failureReason, "USGS DEM ends before its first profile");
+  EXPECT_TRUE(l.infos.empty());
 }
 
 TEST_F(USGSSamples, BrokenShortHeaderIsRefusedWithAMessage) {

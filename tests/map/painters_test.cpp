@@ -142,6 +142,37 @@ TEST_F(MapTest, ReflectanceOfFlatAndTiltedPlanes) {
   EXPECT_EQ(tv::ReflectanceValue(*tv::OpenDEMs(slot), terms, 2, 2), 173);
 }
 
+TEST_F(MapTest, EdgeColumnsAndRowsArePainted) {
+  // Shaded relief: the last DEM column is painted (the missing colour where
+  // the reflectance has no east neighbour), zoomed in or out alike; never
+  // left unpainted.
+  tv::Settings().MissingColour = 0x0000FF;
+  const tRGB missing = tv::ColourFromValue(tv::Settings().MissingColour);
+  ASSERT_NE(missing, tv::kBlack);
+  int slot = AddGrid(12, 12, [](int x, int y) { return 1000 + 2 * x + y; });
+  for (int width : {40, 12, 7}) {
+    tv::tMapDraw map;
+    tv::tRGBImage bmp = Paint(map, slot, tv::kMapReflectance, width, width);
+    for (int a = 0; a < map.MapWidth; ++a)
+      for (int y = 0; y < map.MapHeight; ++y)
+        EXPECT_NE(bmp.Get(map.LeftMargin + a, y), tv::kBlack) << width << " px: " << a << "," << y;
+    // Zoomed in, the last pixels show the last column.
+    if (width == 40) EXPECT_EQ(bmp.Get(map.LeftMargin + map.MapWidth - 1, 5), missing);
+  }
+  tv::CloseDEM(slot);
+  // Interpolated colours: the top row and the last column hold data
+  // colours, not the palette's missing entry.
+  tv::tPalette palette, sea;
+  tv::BuildMapPalette(tv::kMapElevChromaInterp, palette, sea);
+  slot = AddGrid(12, 12, [](int x, int y) { return 100 + 10 * x + 3 * y; });
+  tv::tMapDraw map;
+  tv::tRGBImage interp = Paint(map, slot, tv::kMapElevChromaInterp, 12, 12);
+  const int lastX = map.LeftMargin + map.MapWidth - 1;
+  for (int a = 0; a < map.MapWidth; ++a)
+    EXPECT_NE(interp.Get(map.LeftMargin + a, 0), palette[0]) << "top row, pixel " << a;
+  for (int y = 0; y < map.MapHeight; ++y) EXPECT_NE(interp.Get(lastX, y), palette[0]) << y;
+}
+
 TEST_F(MapTest, SixColoursOnAFlatDEMDoNotDivideByZero) {
   int slot = AddGrid(10, 10, [](int, int) { return 50; });
   tv::Settings().ReflectanceColours = 2;
