@@ -3,6 +3,7 @@
 // given; --answer still overrides any of them.
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <ostream>
 
 #include "commands/cli_import.h"
@@ -77,11 +78,14 @@ int RunArcGrid(Context& ctx, const std::string& in, const std::string& out) {
   // Without a zone the header tells: degrees fit a geographic grid.
   bool utm = ctx.args.Has("--zone");
   if (!utm) {
-    std::string text;
+    std::ifstream file(in, std::ios::binary);
+    std::string text(4096, '\0');
+    file.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(file.gcount()));
     tArcGridHeader g;
     std::string why;
     std::size_t offset = 0;
-    if (ReadWholeFile(in, text) && ParseArcGridHeader(text.substr(0, 4096), g, why, offset))
+    if (ParseArcGridHeader(text, g, why, offset))
       utm = g.cellSize >= 1 || std::fabs(g.x) > 360 || std::fabs(g.y) > 90;
   }
   DefaultAnswer(s, "UTM data", utm ? "yes" : "no");

@@ -95,7 +95,9 @@ private:
 bool ParseArcGridHeader(const std::string& text, tArcGridHeader& h, std::string& why,
                         std::size_t& dataOffset) {
   bool haveCols = false, haveRows = false, haveX = false, haveY = false, haveCell = false;
-  bool xCentre = false, yCentre = false;
+  bool xCentre = false, yCentre = false, upperLeft = false, haveCellY = false;
+  long long bits = 32, bands = 1;
+  std::string pixelType;
   std::size_t pos = 0;
   h.headerLines = 0;
   while (pos < text.size()) {
@@ -120,13 +122,24 @@ bool ParseArcGridHeader(const std::string& text, tArcGridHeader& h, std::string&
     else if (key == "nrows") haveRows = num, h.rows = (long long)v;
     else if (key == "xllcorner" || key == "xllcenter") haveX = num, h.x = v, xCentre = key == "xllcenter";
     else if (key == "yllcorner" || key == "yllcenter") haveY = num, h.y = v, yCentre = key == "yllcenter";
-    else if (key == "cellsize") haveCell = num, h.cellSize = v;
-    else if (key == "nodata_value") {
+    else if (key == "ulxmap") haveX = num, h.x = v, upperLeft = true;
+    else if (key == "ulymap") haveY = num, h.y = v, upperLeft = true;
+    else if (key == "cellsize" || key == "xdim") haveCell = num, h.cellSize = v;
+    else if (key == "ydim") haveCellY = num, h.cellSizeY = v;
+    else if (key == "nodata_value" || key == "nodata") {
       h.hasNoData = num;
       h.noData = v;
     } else if (key == "byteorder") {
       const std::string o = Lower(value);
       h.bigEndian = !(o == "lsbfirst" || o == "i" || o == "intel" || o == "lsb");
+    } else if (key == "nbits") {
+      bits = num ? (long long)v : 0;
+    } else if (key == "nbands") {
+      bands = num ? (long long)v : 0;
+    } else if (key == "pixeltype") {
+      pixelType = Lower(value);
+    } else if (key == "skipbytes") {
+      h.skipBytes = num && v >= 0 ? (long long)v : -1;
     }
     ++h.headerLines;
     pos = next;
@@ -137,18 +150,28 @@ bool ParseArcGridHeader(const std::string& text, tArcGridHeader& h, std::string&
     why = "The grid header lacks ncols, nrows, xllcorner, yllcorner or cellsize";
     return false;
   }
+  if (!haveCellY) h.cellSizeY = h.cellSize;
   if (h.cols < 2 || h.rows < 2 || h.cols > kMaxDEMColumns || h.rows > kMaxDEMRows) {
     why = "Grid of " + IntToText(h.cols) + " by " + IntToText(h.rows) + " points is outside 2 to 8401";
     return false;
   }
-  if (!(h.cellSize > 0)) {
+  if (!(h.cellSize > 0) || !(h.cellSizeY > 0)) {
     why = "Cell size " + RealToText(h.cellSize, -1, -6) + " is not positive";
     return false;
+  }
+  if (bits != 32 || bands != 1 || (!pixelType.empty() && pixelType != "float") || h.skipBytes < 0) {
+    why = "Only one band of 32-bit floats is read from a float grid";
+    return false;
+  }
+  if (upperLeft) {
+    // The centre of the north-west cell.
+    h.y -= h.cellSizeY * double(h.rows - 1);
+    return true;
   }
   // Corners are the outer edges of the south-west cell; the DEM's corner is
   // its grid point, half a cell in.
   if (!xCentre) h.x += h.cellSize / 2;
-  if (!yCentre) h.y += h.cellSize / 2;
+  if (!yCentre) h.y += h.cellSizeY / 2;
   return true;
 }
 
@@ -171,7 +194,7 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) 
   if (!ParseArcGridHeader(text, g, why, dataOffset)) return RefuseImport(file, why);
   // Every value takes at least two characters (or four bytes in a .flt).
   const long long values = g.cols * g.rows;
-  if (binary ? FileSize(flt) < values * 4 : (long long)(text.size() - dataOffset) < values * 2 - 1)
+  if (binary ? FileSize(flt) < g.skipBytes + values * 4 : (long long)(text.size() - dataOffset) < values * 2 - 1)
     return RefuseImport(file, "The file is too short for " + IntToText(g.cols) + " by " +
                                   IntToText(g.rows) + " values");
   AddMessage("Header for " + file);
@@ -196,7 +219,7 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) 
   dem.DEMName = SplitPath(file).name;
   const bool utm = AskYesNo("UTM data");
   const tSpacingChoice sp =
-      ChooseSpacingUnits(g.cellSize, g.cellSize, !utm, int(g.cols), int(g.rows), g.x, g.y);
+      ChooseSpacingUnits(g.cellSize, g.cellSizeY, !utm, int(g.cols), int(g.rows), g.x, g.y);
   if (!sp.ok) return RefuseImport(file, sp.failure);
   if (!sp.exact) AddMessage(sp.note);
   h.XYUnits = sp.xyUnits;
@@ -239,6 +262,10 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) 
     if (!f) {
       EndProgress();
       return RefuseImport(file, "Can't open: " + flt);
+    }
+    if (g.skipBytes > 0 && !f.Seek(g.skipBytes)) {
+      EndProgress();
+      return RefuseImport(file, "The .flt file is cut short");
     }
     std::vector<std::uint8_t> row(std::size_t(g.cols) * 4);
     for (long long i = 0; i < g.rows; ++i) {

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/dem_dataset.h"
 #include "core/spacing_units.h"
 #include "import/grid_file_support.h"
+#include "shell/atomic_file.h"
 #include "shell/bytes.h"
 #include "shell/log.h"
 #include "shell/paths.h"
@@ -37,7 +39,31 @@ struct tBTHeader {
   int zone = 0;        // negative: southern hemisphere
   double left = 0, right = 0, bottom = 0, top = 0;
   float verticalScale = 1;
+  bool externalProjection = false;  // a ".prj" beside the file describes it
 };
+
+// What a ".prj" beside a BT file says about its coordinates. Files written
+// by GDAL mark geographic grids as metres and store the UTM zone with the
+// sign the wrong way round, but their ".prj" is right, so it wins.
+void ApplyProjectionFile(const std::string& path, tBTHeader& h) {
+  const std::string prj = CompanionPath(path, ".prj");
+  std::string wkt;
+  if (prj.empty() || FileSize(prj) > 65536 || !ReadWholeFile(prj, wkt)) return;
+  const std::string up = UpperCase(wkt.substr(0, 16));
+  if (up.compare(0, 6, "GEOGCS") == 0 || up.compare(0, 7, "GEOGCRS") == 0) {
+    h.horizUnits = 0;
+    return;
+  }
+  const std::size_t z = wkt.find("UTM zone ");
+  if (z == std::string::npos) return;
+  std::size_t p = z + 9;
+  int zone = 0;
+  while (p < wkt.size() && std::isdigit(static_cast<unsigned char>(wkt[p])) && zone < 100)
+    zone = zone * 10 + (wkt[p++] - '0');
+  if (zone < 1 || zone > 60 || p >= wkt.size()) return;
+  if (wkt[p] == 'N') h.zone = zone;
+  if (wkt[p] == 'S') h.zone = -zone;
+}
 
 // Field positions differ between the first version (32-bit sizes and float
 // extents) and later ones (16-bit sizes, a float flag beside them, double
@@ -74,6 +100,7 @@ bool DecodeBTHeader(const std::uint8_t* p, tBTHeader& h, std::string& why) {
     h.right = bytes::F64LE(p + 36);
     h.bottom = bytes::F64LE(p + 44);
     h.top = bytes::F64LE(p + 52);
+    if (h.version >= 12) h.externalProjection = bytes::I16LE(p + 60) == 1;
     if (h.version == 13) h.verticalScale = bytes::F32LE(p + 62);
   }
   if (h.dataSize == 2 && h.isFloat) h.dataSize = 0;  // contradiction caught below
@@ -157,6 +184,7 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
   tBTHeader bt;
   std::string why;
   if (!DecodeBTHeader(raw, bt, why)) return RefuseGrid(why);
+  if (bt.externalProjection) ApplyProjectionFile(shownName, bt);
   if (bt.cols < 2 || bt.rows < 2 || bt.cols > kMaxDEMColumns || bt.rows > kMaxDEMRows)
     return RefuseGrid("BT grid of " + IntToText(bt.cols) + " by " + IntToText(bt.rows) +
                       " points is outside 2 to 8401");

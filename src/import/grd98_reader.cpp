@@ -19,8 +19,11 @@ std::int32_t Word(const std::uint8_t* p, int i, bool bigEndian) {
   return bigEndian ? bytes::I32BE(p + 4 * i) : bytes::I32LE(p + 4 * i);
 }
 
+// Word 18 is the size of a value: 2 as first specified, 4 in the files
+// current tools write.
 bool HeaderChecks(const std::uint8_t* p, bool bigEndian) {
-  return Word(p, 2, bigEndian) == 1 && Word(p, 1, bigEndian) == 128 && Word(p, 18, bigEndian) == 2;
+  const std::int32_t size = Word(p, 18, bigEndian);
+  return Word(p, 2, bigEndian) == 1 && Word(p, 1, bigEndian) == 128 && (size == 2 || size == 4);
 }
 
 }  // namespace
@@ -33,7 +36,7 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   bool big = true;
   if (!HeaderChecks(hdr, true)) {
     if (!HeaderChecks(hdr, false))
-      return RefuseGrid("Not a GRD98 grid (header words 1, 2 and 18 are not 128, 1 and 2)");
+      return RefuseGrid("Not a GRD98 grid (header words 1, 2 and 18 are not 128, 1 and 2 or 4)");
     big = false;
   }
   auto w = [&](int i) { return (long long)Word(hdr, i, big); };
@@ -41,7 +44,8 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   if (cols < 2 || rows < 2 || cols > kMaxDEMColumns || rows > kMaxDEMRows)
     return RefuseGrid("GRD98 grid of " + IntToText(cols) + " by " + IntToText(rows) +
                       " points is outside 2 to 8401");
-  const long long need = (long long)kGRD98HeaderSize + cols * rows * 2;
+  const int valueSize = int(w(18));
+  const long long need = (long long)kGRD98HeaderSize + cols * rows * valueSize;
   if (FileSize(path) < need)
     return RefuseGrid("GRD98 file holds " + IntToText(FileSize(path)) + " bytes, its header needs " +
                       IntToText(need));
@@ -63,7 +67,12 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   CornerInUnits(west / 3600.0, sp, h.SWCornerX);
   CornerInUnits(south / 3600.0, sp, h.SWCornerY);
   h.UTMZone = std::uint8_t(UTMZoneOfLongitude(double(w(8))));
-  h.ZUnits = w(16) == 1 ? 0 : 5;
+  // Word 16: stored values per metre. The usual 1, 10 and 100 are kept as
+  // metres, decimetres and centimetres; any other is brought to metres.
+  const long long perMetre = w(16);
+  if (perMetre <= 0) return RefuseGrid("GRD98 value scale " + IntToText(perMetre) + " is not positive");
+  h.ZUnits = perMetre == 1 ? 0 : perMetre == 10 ? 5 : perMetre == 100 ? 9 : 0;
+  const bool kept = perMetre == 1 || perMetre == 10 || perMetre == 100;
   h.DatumIndex = kDatumNAD83;
   h.SetDatumCode("WGS84");
   h.Hemisphere = south < 0 ? 'S' : 'N';
@@ -72,15 +81,18 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   dem.DEMName = SplitPath(path).name;
   if (!PrepareGrid(dem, cols, rows)) return tReadOutcome::Failed;
   if (!WantGrid()) return tReadOutcome::Loaded;
-  std::vector<std::uint8_t> row(std::size_t(cols) * 2);
+  std::vector<std::uint8_t> row(std::size_t(cols) * std::size_t(valueSize));
+  tElevScaler scaler(kept ? 1 : 1.0 / double(perMetre));
   for (long long r = rows - 1; r >= 0; --r) {
     if (!f.Read(row.data(), row.size())) return RefuseGrid("GRD98 data cut short");
     for (long long c = 0; c < cols; ++c) {
-      const std::uint8_t* p = &row[std::size_t(c) * 2];
-      const std::int16_t v = big ? bytes::I16BE(p) : bytes::I16LE(p);
-      dem.Columns[std::size_t(c)][std::size_t(r)] = v == missing ? kMissingElev : v;
+      const std::uint8_t* p = &row[std::size_t(c) * std::size_t(valueSize)];
+      const long long v = valueSize == 2 ? (big ? bytes::I16BE(p) : bytes::I16LE(p))
+                                         : (big ? bytes::I32BE(p) : bytes::I32LE(p));
+      dem.Columns[std::size_t(c)][std::size_t(r)] = v == missing ? kMissingElev : scaler.Store(double(v));
     }
   }
+  scaler.LogOutOfRange();
   return tReadOutcome::Loaded;
 }
 
