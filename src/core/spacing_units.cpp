@@ -32,6 +32,7 @@ constexpr tUnit kGeographicFine[] = {kGeographic[2], kGeographic[1], kGeographic
                                      kGeographic[3]};
 
 bool Whole(double v) { return std::fabs(v - std::round(v)) <= 1e-6 * std::max(1.0, std::fabs(v)); }
+// Rounds to a whole number from 1 to 255 (never to 0, never wrapping).
 bool FitsByte(double v) { return std::round(v) >= 1 && std::round(v) <= 255; }
 
 tSpacingChoice Take(const tUnit& u, double dx, double dy) {
@@ -77,8 +78,9 @@ tSpacingChoice ChooseSpacingUnits(double dx, double dy, bool geographic, int col
     c.note = "Spacing " + RealToText(dx * toMetres, -1, -6) + " by " +
              RealToText(dy * toMetres, -1, -6) + unit + " stored as " +
              IntToText(c.spacingX) + " by " + IntToText(c.spacingY) + " " + u.name +
-             "; the east edge moves " + RealToText(moveX * toMetres, -1, -3) + unit +
-             ", the north edge " + RealToText(moveY * toMetres, -1, -3) + unit;
+             "; the east edge moves " + RealToText(std::fabs(moveX) * toMetres, -1, -3) + unit +
+             (moveX < 0 ? " west" : " east") + ", the north edge " +
+             RealToText(std::fabs(moveY) * toMetres, -1, -3) + unit + (moveY < 0 ? " south" : " north");
     return c;
   }
   none.failure = "Grid spacing " + RealToText(dx * (geographic ? 3600 : 1), -1, -6) + " by " +

@@ -1,5 +1,7 @@
 #include "import/grd98_reader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/dem_dataset.h"
@@ -67,12 +69,10 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   CornerInUnits(west / 3600.0, sp, h.SWCornerX);
   CornerInUnits(south / 3600.0, sp, h.SWCornerY);
   h.UTMZone = std::uint8_t(UTMZoneOfLongitude(double(w(8))));
-  // Word 16: stored values per metre. The usual 1, 10 and 100 are kept as
-  // metres, decimetres and centimetres; any other is brought to metres.
+  // Word 16: file values per metre.
   const long long perMetre = w(16);
   if (perMetre <= 0) return RefuseGrid("GRD98 value scale " + IntToText(perMetre) + " is not positive");
-  h.ZUnits = perMetre == 1 ? 0 : perMetre == 10 ? 5 : perMetre == 100 ? 9 : 0;
-  const bool kept = perMetre == 1 || perMetre == 10 || perMetre == 100;
+  h.ZUnits = perMetre == 1 ? 0 : 5;
   h.DatumIndex = kDatumNAD83;
   h.SetDatumCode("WGS84");
   h.Hemisphere = south < 0 ? 'S' : 'N';
@@ -82,13 +82,32 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   if (!PrepareGrid(dem, cols, rows)) return tReadOutcome::Failed;
   if (!WantGrid()) return tReadOutcome::Loaded;
   std::vector<std::uint8_t> row(std::size_t(cols) * std::size_t(valueSize));
-  tElevScaler scaler(kept ? 1 : 1.0 / double(perMetre));
+  auto value = [&](long long c) -> long long {
+    const std::uint8_t* p = &row[std::size_t(c) * std::size_t(valueSize)];
+    return valueSize == 2 ? (big ? bytes::I16BE(p) : bytes::I16LE(p))
+                          : (big ? bytes::I32BE(p) : bytes::I32LE(p));
+  };
+  // The storage unit: the file's own (metres, decimetres, centimetres) when
+  // the largest value fits it, else the finest of those that holds it.
+  double largest = 0;
+  for (long long r = 0; r < rows; ++r) {
+    if (!f.Read(row.data(), row.size())) return RefuseGrid("GRD98 data cut short");
+    for (long long c = 0; c < cols; ++c) {
+      const long long v = value(c);
+      if (v != missing) largest = std::max(largest, std::fabs(double(v)) / double(perMetre));
+    }
+  }
+  double factor = FloatElevFactor(largest, h.ZUnits);
+  if (factor > double(perMetre)) {
+    factor = perMetre >= 100 ? 100 : perMetre >= 10 ? 10 : 1;
+    h.ZUnits = factor == 100 ? 9 : factor == 10 ? 5 : 0;
+  }
+  if (!f.Seek((long long)kGRD98HeaderSize)) return RefuseGrid("GRD98 data cannot be read again");
+  tElevScaler scaler(factor / double(perMetre));
   for (long long r = rows - 1; r >= 0; --r) {
     if (!f.Read(row.data(), row.size())) return RefuseGrid("GRD98 data cut short");
     for (long long c = 0; c < cols; ++c) {
-      const std::uint8_t* p = &row[std::size_t(c) * std::size_t(valueSize)];
-      const long long v = valueSize == 2 ? (big ? bytes::I16BE(p) : bytes::I16LE(p))
-                                         : (big ? bytes::I32BE(p) : bytes::I32LE(p));
+      const long long v = value(c);
       dem.Columns[std::size_t(c)][std::size_t(r)] = v == missing ? kMissingElev : scaler.Store(double(v));
     }
   }
