@@ -40,6 +40,58 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// Decimal text ("-12", "3.25", "1.5E+02") to a double with one correctly
+// rounded operation: the digits form an exact integer below 2^53 and the
+// power of ten is exact, so the result equals strtod's. Anything else
+// (longer mantissas, large exponents, a decimal comma) is left to strtod.
+bool FastDecimal(const char* p, const char* end, double& v) {
+  static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  bool neg = false;
+  if (p < end && (*p == '-' || *p == '+')) neg = *p++ == '-';
+  std::uint64_t m = 0;
+  int digits = 0, exp10 = 0;
+  bool any = false;
+  while (p < end && *p >= '0' && *p <= '9') {
+    if (digits < 18) {
+      m = m * 10 + std::uint64_t(*p - '0');
+      if (m) ++digits;
+    } else {
+      return false;
+    }
+    any = true;
+    ++p;
+  }
+  if (p < end && *p == '.') {
+    ++p;
+    while (p < end && *p >= '0' && *p <= '9') {
+      if (digits >= 18) return false;
+      m = m * 10 + std::uint64_t(*p - '0');
+      if (m) ++digits;
+      --exp10;
+      any = true;
+      ++p;
+    }
+  }
+  if (!any) return false;
+  if (p < end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D')) {
+    ++p;
+    bool eneg = false;
+    if (p < end && (*p == '-' || *p == '+')) eneg = *p++ == '-';
+    int e = 0;
+    const char* first = p;
+    while (p < end && *p >= '0' && *p <= '9' && e < 1000) e = e * 10 + (*p++ - '0');
+    if (p == first) return false;
+    exp10 += eneg ? -e : e;
+  }
+  if (p != end || m > (std::uint64_t(1) << 53) || exp10 < -22 || exp10 > 22) return false;
+  double d = double(m);
+  d = exp10 < 0 ? d / kPow10[-exp10] : d * kPow10[exp10];
+  v = neg ? -d : d;
+  return true;
+}
+
 // The numbers of a text grid after its header, read straight from the bytes
 // (a fast path for ".", and "," as the decimal sign when the file uses it).
 class tNumberScanner {
@@ -47,25 +99,13 @@ public:
   tNumberScanner(const char* p, const char* end, bool decimalComma)
       : p_(p), end_(end), comma_(decimalComma) {}
   bool Next(double& v) {
-    while (p_ < end_ && (std::isspace(static_cast<unsigned char>(*p_)) || (!comma_ && *p_ == ',')))
-      ++p_;
+    while (p_ < end_ && (Blank(*p_) || (!comma_ && *p_ == ','))) ++p_;
     if (p_ >= end_) return false;
     const char* start = p_;
-    while (p_ < end_ && !std::isspace(static_cast<unsigned char>(*p_)) && (comma_ || *p_ != ','))
-      ++p_;
+    while (p_ < end_ && !Blank(*p_) && (comma_ || *p_ != ',')) ++p_;
     std::size_t n = std::size_t(p_ - start);
     if (n == 0 || n > 63) return Bad();
-    // Plain integers are the common case: no strtod.
-    const char* q = start;
-    bool neg = false;
-    if (*q == '-' || *q == '+') neg = *q++ == '-';
-    long long iv = 0;
-    const char* digits = q;
-    while (q < p_ && *q >= '0' && *q <= '9' && q - digits < 18) iv = iv * 10 + (*q++ - '0');
-    if (q == p_ && q > digits) {
-      v = double(neg ? -iv : iv);
-      return true;
-    }
+    if (FastDecimal(start, p_, v)) return true;
     char buf[64];
     std::memcpy(buf, start, n);
     buf[n] = 0;
@@ -80,6 +120,7 @@ public:
   bool Failed() const { return failed_; }
 
 private:
+  static bool Blank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\v'; }
   bool Bad() {
     failed_ = true;
     return false;
@@ -186,12 +227,14 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) 
     flt = CompanionPath(file, ".flt");
     if (flt.empty()) return RefuseImport(file, "No .flt file beside the chosen .HDR");
   }
-  std::string text;
-  if (!ReadWholeFile(file, text)) return RefuseImport(file, "Can't open: " + file);
+  const tMappedFile mapped(file);
+  if (!mapped.data()) return RefuseImport(file, "Can't open: " + file);
+  const std::string_view text = mapped.view();
   tArcGridHeader g;
   std::string why;
   std::size_t dataOffset = 0;
-  if (!ParseArcGridHeader(text, g, why, dataOffset)) return RefuseImport(file, why);
+  if (!ParseArcGridHeader(std::string(text.substr(0, 8192)), g, why, dataOffset))
+    return RefuseImport(file, why);
   // Every value takes at least two characters (or four bytes in a .flt).
   const long long values = g.cols * g.rows;
   if (binary ? FileSize(flt) < g.skipBytes + values * 4 : (long long)(text.size() - dataOffset) < values * 2 - 1)
@@ -203,7 +246,7 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) 
     for (int i = 0; i < g.headerLines && pos < text.size(); ++i) {
       std::size_t eol = text.find_first_of("\r\n", pos);
       if (eol == std::string::npos) eol = text.size();
-      AddMessage(text.substr(pos, eol - pos));
+      AddMessage(std::string(text.substr(pos, eol - pos)));
       pos = eol;
       while (pos < text.size() && (text[pos] == '\r' || text[pos] == '\n')) ++pos;
     }

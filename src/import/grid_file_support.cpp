@@ -1,5 +1,10 @@
 #include "import/grid_file_support.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/companion_files.h"
 #include "core/dem_dataset.h"
 #include "shell/flags.h"
@@ -34,6 +39,25 @@ std::string CompanionPath(const std::string& path, const std::string& ext) {
   const PathParts kept = SplitPathKeepCase(path);
   const std::string found = CompanionFile(kept.dir, kept.name, ext, kept.ext);
   return FileExists(found) ? found : "";
+}
+
+tMappedFile::tMappedFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    void* p = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p != MAP_FAILED) {
+      data_ = static_cast<const char*>(p);
+      size_ = std::size_t(st.st_size);
+      ::madvise(p, size_, MADV_SEQUENTIAL);
+    }
+  }
+  ::close(fd);
+}
+
+tMappedFile::~tMappedFile() {
+  if (data_) ::munmap(const_cast<char*>(data_), size_);
 }
 
 bool WantGrid() { return Flags().readGrid; }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/reader_registry.h"
@@ -37,6 +38,23 @@ public:
 
 private:
   std::FILE* f_;
+};
+
+// A whole file mapped read-only (no copy of large text grids); empty when
+// the file cannot be mapped or is empty.
+class tMappedFile {
+public:
+  explicit tMappedFile(const std::string& path);
+  ~tMappedFile();
+  tMappedFile(const tMappedFile&) = delete;
+  tMappedFile& operator=(const tMappedFile&) = delete;
+  const char* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  std::string_view view() const { return {data_, size_}; }
+
+private:
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
 };
 
 // The file beside `path` with the extension `ext` (e.g. ".DAT"), found
