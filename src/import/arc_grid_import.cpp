@@ -35,6 +35,9 @@ bool NumberText(std::string t, double& v) {
   return end != s && *end == 0 && std::isfinite(v);
 }
 
+// A header count as an integer; -1 for what no count can be (huge, NaN).
+long long Whole(double v) { return v >= -1e9 && v <= 1e9 ? (long long)v : -1; }
+
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -159,8 +162,8 @@ bool ParseArcGridHeader(const std::string& text, tArcGridHeader& h, std::string&
     const bool num = NumberText(value, v);
     if (value.find(',') != std::string::npos && value.find('.') == std::string::npos)
       h.decimalComma = true;
-    if (key == "ncols") haveCols = num, h.cols = (long long)v;
-    else if (key == "nrows") haveRows = num, h.rows = (long long)v;
+    if (key == "ncols") haveCols = num, h.cols = Whole(v);
+    else if (key == "nrows") haveRows = num, h.rows = Whole(v);
     else if (key == "xllcorner" || key == "xllcenter") haveX = num, h.x = v, xCentre = key == "xllcenter";
     else if (key == "yllcorner" || key == "yllcenter") haveY = num, h.y = v, yCentre = key == "yllcenter";
     else if (key == "ulxmap") haveX = num, h.x = v, upperLeft = true;
@@ -174,13 +177,13 @@ bool ParseArcGridHeader(const std::string& text, tArcGridHeader& h, std::string&
       const std::string o = Lower(value);
       h.bigEndian = !(o == "lsbfirst" || o == "i" || o == "intel" || o == "lsb");
     } else if (key == "nbits") {
-      bits = num ? (long long)v : 0;
+      bits = num ? Whole(v) : 0;
     } else if (key == "nbands") {
-      bands = num ? (long long)v : 0;
+      bands = num ? Whole(v) : 0;
     } else if (key == "pixeltype") {
       pixelType = Lower(value);
     } else if (key == "skipbytes") {
-      h.skipBytes = num && v >= 0 ? (long long)v : -1;
+      h.skipBytes = num && v >= 0 ? Whole(v) : -1;
     }
     ++h.headerLines;
     pos = next;

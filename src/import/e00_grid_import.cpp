@@ -64,8 +64,9 @@ bool ImportOne(const std::string& file, std::string output) {
   double c = 0, r = 0;
   if (!FieldReal(dims, 1, 10, c) || !FieldReal(dims, 11, 10, r))
     return RefuseImport(file, "E00 grid size line \"" + dims + "\" does not read");
-  g.cols = (long long)c;
-  g.rows = (long long)r;
+  // Counts past any grid's size are refused below without converting them.
+  g.cols = c >= 0 && c <= 1e9 ? (long long)c : -1;
+  g.rows = r >= 0 && r <= 1e9 ? (long long)r : -1;
   g.hasNoData = FieldReal(dims, 23, 21, g.noData);
   const std::size_t w = g.precision == 3 ? 21 : 21;  // header reals are 21 wide either way
   if (!FieldReal(head[grd + 2], 1, w, g.dx) || !FieldReal(head[grd + 2], 22, w + 1, g.dy) ||

@@ -58,7 +58,7 @@ bool DecodeLANHeader(const unsigned char* p, long long fileSize, tLANHeader& h, 
   if (fileSize >= 0 && (h.cols > fileSize || rowBytes > fileSize || h.rows > fileSize ||
                         (long long)kLANHeaderSize + rowBytes * h.rows > fileSize)) {
     why = "ERDAS file holds " + IntToText(fileSize) + " bytes, its header needs " +
-          IntToText((long long)kLANHeaderSize + rowBytes * h.rows);
+          RealToText(double(kLANHeaderSize) + double(rowBytes) * double(h.rows), -1, 0, false);
     return false;
   }
   return true;
