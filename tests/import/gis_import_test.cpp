@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "core/dem_dataset.h"
@@ -11,6 +12,7 @@
 #include "geodesy/projection_params.h"
 #include "gis_peer_support.h"
 #include "import/alberta_import.h"
+#include "shell/bytes.h"
 #include "import/arc_grid_import.h"
 #include "import/e00_grid_import.h"
 #include "import/erdas_lan_import.h"
@@ -148,6 +150,52 @@ TEST_F(GISImport, E00SampleAndRefusals) {
     EXPECT_EQ(tv::ImportE00Grids(file, dir.File("refused.dem")), 0);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find(reason), std::string::npos) << file;
     EXPECT_FALSE(tv::FileExists(dir.File("refused.dem")));
+  }
+}
+
+// A LAN file wider than a DEM can be: the window asked for is kept inside
+// the file, and the second channel in each row is stepped over.
+TEST_F(GISImport, ErdasWindowIsClampedAndChannelsSkipped) {
+  const int cols = 9000, rows = 3, channels = 2;
+  std::vector<std::uint8_t> lan(tv::kLANHeaderSize + std::size_t(cols) * rows * channels * 2, 0);
+  std::memcpy(lan.data(), "HEAD74", 6);
+  tv::bytes::PutU16LE(&lan[6], 2);
+  tv::bytes::PutU16LE(&lan[8], channels);
+  tv::bytes::PutI32LE(&lan[16], cols);
+  tv::bytes::PutI32LE(&lan[20], rows);
+  tv::bytes::PutU16LE(&lan[88], 1);  // UTM
+  auto putF = [&](std::size_t at, float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, 4);
+    tv::bytes::PutU32LE(&lan[at], u);
+  };
+  putF(112, 300015);
+  putF(116, 4500015);
+  putF(120, 30);
+  putF(124, 30);
+  auto value = [](int row, int col) { return std::int16_t((row * 1000 + col) % 30000 - 5000); };
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const std::size_t at = tv::kLANHeaderSize + (std::size_t(r) * cols * channels + std::size_t(c)) * 2;
+      tv::bytes::PutI16LE(&lan[at], value(r, c));
+      tv::bytes::PutI16LE(&lan[at + std::size_t(cols) * 2], 7777);  // the second channel
+    }
+  tvtest::WriteFile(dir.File("wide.lan"), std::string(lan.begin(), lan.end()));
+  Answers a;
+  LANAnswers(a, "17");
+  a.Set("Left column", "8000").Set("Top row", "1").Set("# cols", "9000").Set("# rows", "9000");
+  ASSERT_EQ(tv::ImportERDASLAN(dir.File("wide.lan"), dir.File("wide.dem")), 1);
+  tv::tDEMDataSet dem;
+  ASSERT_TRUE(gistest::ReadNative(dir.File("wide.dem"), dem));
+  const tv::tDEMHeader& h = dem.DEMHeader;
+  EXPECT_EQ(h.ColCount, 1000);
+  EXPECT_EQ(h.RowCount, 2);
+  EXPECT_EQ(h.UTMZone, 17);
+  EXPECT_EQ(h.SWCornerX, 300015 + 30 * 8000);
+  EXPECT_EQ(h.SWCornerY, 4500015 - 30 * 2);
+  for (int c : {0, 1, 999}) {
+    EXPECT_EQ(dem.Z(c, 1), value(1, 8000 + c));
+    EXPECT_EQ(dem.Z(c, 0), value(2, 8000 + c));
   }
 }
 
