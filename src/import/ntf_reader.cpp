@@ -5,6 +5,7 @@
 #include "core/dem_dataset.h"
 #include "import/grid_file_support.h"
 #include "import/national_grid_tiles.h"
+#include "shell/log.h"
 #include "shell/paths.h"
 #include "shell/session.h"
 #include "shell/text.h"
@@ -23,13 +24,13 @@ struct tNTFLayout {
 // Reads fixed-width integers from `text` (from `start`) into the column
 // until it is full or the text has no complete number left.
 void TakeValues(const std::string& text, std::size_t start, int width, std::vector<std::int16_t>* col,
-                int& filled, int rows, bool& bad) {
+                int& filled, int rows, long& bad) {
   for (std::size_t p = start; p + std::size_t(width) <= text.size() && filled < rows; p += std::size_t(width)) {
     const std::string field = text.substr(p, std::size_t(width));
     std::int32_t v = 0;
     if (!TextToInt32(field, v)) return;  // end-of-record marks and padding
     if (v < -32767 || v > 32765) {
-      bad = true;
+      ++bad;
       v = kMissingElev;
     }
     if (col) (*col)[std::size_t(filled)] = std::int16_t(v);
@@ -86,7 +87,7 @@ tReadOutcome ReadNTFFile(tDEMDataSet& dem, const std::string& path) {
     }
   if (!started) return RefuseGrid("No \"50\" record in the NTF file");
   int col = 0;
-  bool bad = false;
+  long bad = 0;
   while (col < L.size && f.Line(line, 1024)) {
     if (line.compare(0, 2, "51") != 0) continue;
     std::vector<std::int16_t>* column = grid ? &dem.Columns[std::size_t(col)] : nullptr;
@@ -105,7 +106,7 @@ tReadOutcome ReadNTFFile(tDEMDataSet& dem, const std::string& path) {
   }
   if (col < L.size)
     return RefuseGrid("NTF file holds " + IntToText(col) + " columns, not " + IntToText(L.size));
-  if (bad) AddMessage("NTF heights outside the 16-bit range stored as missing");
+  if (bad > 0) LogLine(IntToText(bad) + " values outside the 16-bit range stored as missing");
   return tReadOutcome::Loaded;
 }
 

@@ -73,6 +73,33 @@ TEST_F(GISImport, ArcAsciiSamplesReadAsGdalDoes) {
   }
 }
 
+// The float grid samples: ehdr11 (an ARC header with a big-endian .flt) reads
+// as GDAL reads it; the BIL samples have no .flt and are refused by name.
+TEST_F(GISImport, FloatGridSamples) {
+  const std::string data = tvtest::TestDataDir();
+  if (data.empty()) GTEST_SKIP() << "no ../shared/testdata";
+  if (!gistest::HavePeer()) GTEST_SKIP() << "GDAL with python is not installed";
+  {
+    Answers a;
+    ArcAnswers(a, true, 100);
+    ASSERT_TRUE(tv::ImportArcGrid(data + "ned_bil_gridfloat/ehdr11.hdr", dir.File("e11.dem")));
+    tv::tDEMDataSet dem;
+    ASSERT_TRUE(gistest::ReadNative(dir.File("e11.dem"), dem));
+    gistest::ExpectSameCells(dem, gistest::GdalRead(data + "ned_bil_gridfloat/ehdr11.flt"), 100);
+    // 2500 m cells: 250 x 10 m.
+    EXPECT_EQ(dem.DEMHeader.XYUnits, tv::kXY10m);
+    EXPECT_EQ(dem.DEMHeader.SpacingX, 250);
+  }
+  for (const char* name : {"float32.hdr", "ehdr10.hdr"}) {
+    Answers a;
+    ArcAnswers(a, true);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(tv::ImportArcGrid(data + "ned_bil_gridfloat/" + name, dir.File("no.dem")));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("No .flt file beside the chosen .HDR"),
+              std::string::npos);
+  }
+}
+
 TEST_F(GISImport, ErdasSamplesAndRefusals) {
   const std::string data = tvtest::TestDataDir();
   if (data.empty()) GTEST_SKIP() << "no ../shared/testdata";
