@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "commands/dted_cli_options.h"
+#include "commands/fixed_grid_cli_options.h"
 #include "commands/program_setup.h"
 #include "core/native_dem_file.h"
 #include "shell/flags.h"
@@ -119,15 +120,17 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   }
   std::vector<std::string> valueOptions = command->valueOptions;
   valueOptions.push_back("--answer");
-  if (command->loadsDEMs)
+  if (command->loadsDEMs) {
     valueOptions.insert(valueOptions.end(), DTEDValueOptions().begin(), DTEDValueOptions().end());
+    valueOptions.push_back(kFixedGridOption);
+  }
   std::vector<std::string> flags = command->flags;
   flags.insert(flags.end(), {"-h", "--help", "--quiet"});
   if (command->loadsDEMs) flags.push_back("--read-entire");
   Args args(std::vector<std::string>(all.begin() + 1, all.end()), valueOptions, flags);
   if (args.Flag("-h") || args.Flag("--help")) {
     out << command->usage;
-    if (command->loadsDEMs) out << kDTEDOptionsUsage;
+    if (command->loadsDEMs) out << kDTEDOptionsUsage << kFixedGridOptionUsage;
     return kExitDone;
   }
   for (const auto& u : args.Unknown()) {
@@ -153,7 +156,14 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   try {
     LoadSettingsReadOnly();
     PrepareProgram();
-    if (command->loadsDEMs) AddDTEDAnswerAliases(args, session);
+    if (command->loadsDEMs) {
+      AddDTEDAnswerAliases(args, session);
+      if (!AddFixedGridAnswerAlias(args, session)) {
+        err << "tolvane-cli " << command->name << ": " << kFixedGridOption
+            << " wants vurezo, roraredu or no\n";
+        return kExitFailed;
+      }
+    }
     return command->run(ctx);
   } catch (const UnansweredQuestion& q) {
     session.HideProgress();

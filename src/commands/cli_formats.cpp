@@ -42,7 +42,13 @@ int RunFormats(Context& ctx) {
   for (const auto& r : RegisteredReaders()) {
     std::string how;
     for (const auto& e : r.extensions) how += (how.empty() ? "" : " ") + e;
-    if (r.inChain) how += how.empty() ? "any name, by content" : "; any name, by content";
+    if (r.inChain) {
+      std::string names;
+      for (const auto& e : r.chainExtensions) names += (names.empty() ? "" : " ") + e;
+      const std::string chain = names.empty() ? "any name, by content"
+                                              : names + " when no other reader takes the file";
+      how += how.empty() ? chain : "; " + chain;
+    }
     out << "  " << Padded(r.name, 22) << how << "\n";
   }
   out << "\nWrites (convert --format NAME):\n";

@@ -3,6 +3,7 @@
 #include "commands/cli_convert.h"
 #include "commands/cli_coord.h"
 #include "commands/cli_formats.h"
+#include "commands/cli_import.h"
 #include "commands/cli_info.h"
 #include "commands/cli_render.h"
 
@@ -15,6 +16,8 @@ const std::vector<Command>& Commands() {
        {"--map-type", "--width", "--height", "--sun-azimuth", "--sun-elevation", "--vert-exag",
         "--slope-method"},
        RunRenderCommand, true},
+      {"import", "imports a GIS grid with its own import command", ImportUsage(),
+       ImportValueOptions(), RunImportCommand, false, ImportFlags()},
       {"info", "prints a DEM's header and derived geometry", kInfoUsage, {}, RunInfoCommand, true, {"--json"}},
       {"coord", kCoordSummary, kCoordUsage,
        {"--input", "--to", "--datum", "--to-datum", "--zone", "--precision"}, RunCoordCommand},

@@ -1,6 +1,12 @@
 #include "import/import_readers.h"
 
+#include "import/bc_grid_reader.h"
+#include "import/bt_reader.h"
 #include "import/dted_reader.h"
+#include "import/eez_reader.h"
+#include "import/fixed_binary_reader.h"
+#include "import/grd98_reader.h"
+#include "import/ntf_reader.h"
 #include "import/usgs_ascii_reader.h"
 
 namespace tv {
@@ -12,6 +18,12 @@ void RegisterImportReaders() {
   done = true;
   RegisterDTEDReader();
   RegisterUSGSReader();
+  RegisterEEZReader();
+  RegisterGRD98Reader();
+  RegisterBCGridReader();
+  RegisterBTReader();
+  RegisterNTFReader();
+  RegisterFixedBinaryReader();
 }
 
 }  // namespace tv

@@ -1,0 +1,358 @@
+#include "import/arc_grid_import.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/dem_dataset.h"
+#include "core/header_editor.h"
+#include "core/open_dems.h"
+#include "core/spacing_units.h"
+#include "import/grid_file_support.h"
+#include "import/import_command_support.h"
+#include "shell/atomic_file.h"
+#include "shell/bytes.h"
+#include "shell/log.h"
+#include "shell/paths.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+// A number that may be written with a decimal comma ("0,5E+02").
+bool NumberText(std::string t, double& v) {
+  for (char& c : t)
+    if (c == ',') c = '.';
+  const char* s = t.c_str();
+  char* end = nullptr;
+  v = std::strtod(s, &end);
+  return end != s && *end == 0 && std::isfinite(v);
+}
+
+// A header count as an integer; -1 for what no count can be (huge, NaN).
+long long Whole(double v) { return v >= -1e9 && v <= 1e9 ? (long long)v : -1; }
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Decimal text ("-12", "3.25", "1.5E+02") to a double with one correctly
+// rounded operation: the digits form an exact integer below 2^53 and the
+// power of ten is exact, so the result equals strtod's. Anything else
+// (longer mantissas, large exponents, a decimal comma) is left to strtod.
+bool FastDecimal(const char* p, const char* end, double& v) {
+  static const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  bool neg = false;
+  if (p < end && (*p == '-' || *p == '+')) neg = *p++ == '-';
+  std::uint64_t m = 0;
+  int digits = 0, exp10 = 0;
+  bool any = false;
+  while (p < end && *p >= '0' && *p <= '9') {
+    if (digits < 18) {
+      m = m * 10 + std::uint64_t(*p - '0');
+      if (m) ++digits;
+    } else {
+      return false;
+    }
+    any = true;
+    ++p;
+  }
+  if (p < end && *p == '.') {
+    ++p;
+    while (p < end && *p >= '0' && *p <= '9') {
+      if (digits >= 18) return false;
+      m = m * 10 + std::uint64_t(*p - '0');
+      if (m) ++digits;
+      --exp10;
+      any = true;
+      ++p;
+    }
+  }
+  if (!any) return false;
+  if (p < end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D')) {
+    ++p;
+    bool eneg = false;
+    if (p < end && (*p == '-' || *p == '+')) eneg = *p++ == '-';
+    int e = 0;
+    const char* first = p;
+    while (p < end && *p >= '0' && *p <= '9' && e < 1000) e = e * 10 + (*p++ - '0');
+    if (p == first) return false;
+    exp10 += eneg ? -e : e;
+  }
+  if (p != end || m > (std::uint64_t(1) << 53) || exp10 < -22 || exp10 > 22) return false;
+  double d = double(m);
+  d = exp10 < 0 ? d / kPow10[-exp10] : d * kPow10[exp10];
+  v = neg ? -d : d;
+  return true;
+}
+
+// The numbers of a text grid after its header, read straight from the bytes
+// (a fast path for ".", and "," as the decimal sign when the file uses it).
+class tNumberScanner {
+public:
+  tNumberScanner(const char* p, const char* end, bool decimalComma)
+      : p_(p), end_(end), comma_(decimalComma) {}
+  bool Next(double& v) {
+    while (p_ < end_ && (Blank(*p_) || (!comma_ && *p_ == ','))) ++p_;
+    if (p_ >= end_) return false;
+    const char* start = p_;
+    while (p_ < end_ && !Blank(*p_) && (comma_ || *p_ != ',')) ++p_;
+    std::size_t n = std::size_t(p_ - start);
+    if (n == 0 || n > 63) return Bad();
+    if (FastDecimal(start, p_, v)) return true;
+    char buf[64];
+    std::memcpy(buf, start, n);
+    buf[n] = 0;
+    if (comma_)
+      for (std::size_t i = 0; i < n; ++i)
+        if (buf[i] == ',') buf[i] = '.';
+    char* e = nullptr;
+    v = std::strtod(buf, &e);
+    if (e != buf + n) return Bad();
+    return true;
+  }
+  bool Failed() const { return failed_; }
+
+private:
+  static bool Blank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\v'; }
+  bool Bad() {
+    failed_ = true;
+    return false;
+  }
+  const char* p_;
+  const char* end_;
+  bool comma_;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+bool ParseArcGridHeader(const std::string& text, tArcGridHeader& h, std::string& why,
+                        std::size_t& dataOffset) {
+  bool haveCols = false, haveRows = false, haveX = false, haveY = false, haveCell = false;
+  bool xCentre = false, yCentre = false, upperLeft = false, haveCellY = false;
+  long long bits = 32, bands = 1;
+  std::string pixelType;
+  std::size_t pos = 0;
+  h.headerLines = 0;
+  while (pos < text.size()) {
+    std::size_t eol = text.find_first_of("\r\n", pos);
+    if (eol == std::string::npos) eol = text.size();
+    const std::string line = Trim(text.substr(pos, eol - pos));
+    std::size_t next = eol;
+    while (next < text.size() && (text[next] == '\r' || text[next] == '\n')) ++next;
+    if (line.empty()) {
+      pos = next;
+      continue;
+    }
+    const std::size_t blank = line.find_first_of(" \t");
+    const std::string key = Lower(line.substr(0, blank));
+    if (key.empty() || !(std::isalpha(static_cast<unsigned char>(key[0])))) break;  // data starts
+    const std::string value = blank == std::string::npos ? "" : Trim(line.substr(blank));
+    double v = 0;
+    const bool num = NumberText(value, v);
+    if (value.find(',') != std::string::npos && value.find('.') == std::string::npos)
+      h.decimalComma = true;
+    if (key == "ncols") haveCols = num, h.cols = Whole(v);
+    else if (key == "nrows") haveRows = num, h.rows = Whole(v);
+    else if (key == "xllcorner" || key == "xllcenter") haveX = num, h.x = v, xCentre = key == "xllcenter";
+    else if (key == "yllcorner" || key == "yllcenter") haveY = num, h.y = v, yCentre = key == "yllcenter";
+    else if (key == "ulxmap") haveX = num, h.x = v, upperLeft = true;
+    else if (key == "ulymap") haveY = num, h.y = v, upperLeft = true;
+    else if (key == "cellsize" || key == "xdim") haveCell = num, h.cellSize = v;
+    else if (key == "ydim") haveCellY = num, h.cellSizeY = v;
+    else if (key == "nodata_value" || key == "nodata") {
+      h.hasNoData = num;
+      h.noData = v;
+    } else if (key == "byteorder") {
+      const std::string o = Lower(value);
+      h.bigEndian = !(o == "lsbfirst" || o == "i" || o == "intel" || o == "lsb");
+    } else if (key == "nbits") {
+      bits = num ? Whole(v) : 0;
+    } else if (key == "nbands") {
+      bands = num ? Whole(v) : 0;
+    } else if (key == "pixeltype") {
+      pixelType = Lower(value);
+    } else if (key == "skipbytes") {
+      h.skipBytes = num && v >= 0 ? Whole(v) : -1;
+    }
+    ++h.headerLines;
+    pos = next;
+    if (h.headerLines > 64) break;
+  }
+  dataOffset = pos;
+  if (!haveCols || !haveRows || !haveX || !haveY || !haveCell) {
+    why = "The grid header lacks ncols, nrows, xllcorner, yllcorner or cellsize";
+    return false;
+  }
+  if (!haveCellY) h.cellSizeY = h.cellSize;
+  if (h.cols < 2 || h.rows < 2 || h.cols > kMaxDEMColumns || h.rows > kMaxDEMRows) {
+    why = "Grid of " + IntToText(h.cols) + " by " + IntToText(h.rows) + " points is outside 2 to 8401";
+    return false;
+  }
+  if (!(h.cellSize > 0) || !(h.cellSizeY > 0)) {
+    why = "Cell size " + RealToText(h.cellSize, -1, -6) + " is not positive";
+    return false;
+  }
+  if (bits != 32 || bands != 1 || (!pixelType.empty() && pixelType != "float") || h.skipBytes < 0) {
+    why = "Only one band of 32-bit floats is read from a float grid";
+    return false;
+  }
+  if (upperLeft) {
+    // The centre of the north-west cell.
+    h.y -= h.cellSizeY * double(h.rows - 1);
+    return true;
+  }
+  // Corners are the outer edges of the south-west cell; the DEM's corner is
+  // its grid point, half a cell in.
+  if (!xCentre) h.x += h.cellSize / 2;
+  if (!yCentre) h.y += h.cellSizeY / 2;
+  return true;
+}
+
+bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) {
+  LogLine("Import ASCII Arc Grid");
+  std::string file;
+  if (!ChooseImportInput("DEM grid", "ASCII Arc grid|*.ASC|Binary DEM grid|*.HDR", inputPath, file))
+    return false;
+  const bool binary = SplitPath(file).ext == ".HDR";
+  std::string flt;
+  if (binary) {
+    flt = CompanionPath(file, ".flt");
+    if (flt.empty()) return RefuseImport(file, "No .flt file beside the chosen .HDR");
+  }
+  const tMappedFile mapped(file);
+  if (!mapped.data()) return RefuseImport(file, "Can't open: " + file);
+  const std::string_view text = mapped.view();
+  tArcGridHeader g;
+  std::string why;
+  std::size_t dataOffset = 0;
+  if (!ParseArcGridHeader(std::string(text.substr(0, 8192)), g, why, dataOffset))
+    return RefuseImport(file, why);
+  // Every value takes at least two characters (or four bytes in a .flt).
+  const long long values = g.cols * g.rows;
+  if (binary ? FileSize(flt) < g.skipBytes + values * 4 : (long long)(text.size() - dataOffset) < values * 2 - 1)
+    return RefuseImport(file, "The file is too short for " + IntToText(g.cols) + " by " +
+                                  IntToText(g.rows) + " values");
+  AddMessage("Header for " + file);
+  {
+    std::size_t pos = 0;
+    for (int i = 0; i < g.headerLines && pos < text.size(); ++i) {
+      std::size_t eol = text.find_first_of("\r\n", pos);
+      if (eol == std::string::npos) eol = text.size();
+      AddMessage(std::string(text.substr(pos, eol - pos)));
+      pos = eol;
+      while (pos < text.size() && (text[pos] == '\r' || text[pos] == '\n')) ++pos;
+    }
+  }
+
+  int slot = 0;
+  tDEMDataSet& dem = NewDEMSlot(slot);
+  struct CloseSlot {
+    int slot;
+    ~CloseSlot() { CloseDEM(slot); }
+  } closer{slot};
+  tDEMHeader& h = dem.DEMHeader;
+  dem.DEMName = SplitPath(file).name;
+  const bool utm = AskYesNo("UTM data");
+  const tSpacingChoice sp =
+      ChooseSpacingUnits(g.cellSize, g.cellSizeY, !utm, int(g.cols), int(g.rows), g.x, g.y);
+  if (!sp.ok) return RefuseImport(file, sp.failure);
+  if (!sp.exact) AddMessage(sp.note);
+  h.XYUnits = sp.xyUnits;
+  h.SpacingX = sp.spacingX;
+  h.SpacingY = sp.spacingY;
+  if (!CornerInUnits(g.x, sp, h.SWCornerX) || !CornerInUnits(g.y, sp, h.SWCornerY))
+    return RefuseImport(file, "The grid corner does not fit a DEM header");
+  if (utm) {
+    h.GridKind = kUTMBasedGrid;
+    std::uint8_t zone = std::uint8_t(std::clamp<int>(Settings().DefaultUTMZone, 1, 60));
+    AskByte("UTM zone", zone);
+    if (zone < 1 || zone > 60) return RefuseImport(file, "UTM zone " + IntToText(zone) + " is not 1 to 60");
+    h.UTMZone = zone;
+    h.DatumIndex = kDatumWGS84;
+    h.SetDatumCode("WGS84");
+  } else {
+    h.GridKind = kLatLongBasedGrid;
+    h.DatumIndex = kDatumSphere;
+    h.UTMZone = std::uint8_t(UTMZoneOfLongitude(g.x + 0.05));
+  }
+  h.Hemisphere = 'N';
+  h.ColCount = std::int16_t(g.cols);
+  h.RowCount = std::int16_t(g.rows);
+  double factor = 1;
+  AskReal("z Multiplier", factor);
+  EditDEMHeader("ASCII Arc Grid", h, true, true);
+  if (AskYesNo("Feet input")) factor *= 0.3048;
+  if (h.ColCount != g.cols || h.RowCount != g.rows)
+    return RefuseImport(file, "The grid size cannot change in the header");
+  if (!dem.AllocateGrid()) return false;
+
+  tElevScaler scaler(factor);
+  auto store = [&](int c, int r, double v) {
+    if (g.hasNoData && std::fabs(v - g.noData) <= 0.0001) return;
+    dem.Columns[std::size_t(c)][std::size_t(r)] = scaler.Store(v);
+  };
+  StartProgress("Reading " + SplitPath(file).name);
+  if (binary) {
+    tInputFile f(flt);
+    if (!f) {
+      EndProgress();
+      return RefuseImport(file, "Can't open: " + flt);
+    }
+    if (g.skipBytes > 0 && !f.Seek(g.skipBytes)) {
+      EndProgress();
+      return RefuseImport(file, "The .flt file is cut short");
+    }
+    std::vector<std::uint8_t> row(std::size_t(g.cols) * 4);
+    for (long long i = 0; i < g.rows; ++i) {
+      if (i % 100 == 0) SetProgress(double(i) / g.rows);
+      if (!f.Read(row.data(), row.size())) {
+        EndProgress();
+        return RefuseImport(file, "The .flt file is cut short");
+      }
+      const int r = int(g.rows - 1 - i);
+      for (int c = 0; c < g.cols; ++c) {
+        const std::uint8_t* p = &row[std::size_t(c) * 4];
+        store(c, r, g.bigEndian ? bytes::F32BE(p) : bytes::F32LE(p));
+      }
+    }
+  } else {
+    const char* begin = text.data() + dataOffset;
+    const char* end = text.data() + text.size();
+    tNumberScanner in(begin, end, g.decimalComma);
+    for (long long i = 0; i < g.rows; ++i) {
+      if (i % 100 == 0) SetProgress(double(i) / g.rows);
+      const int r = int(g.rows - 1 - i);
+      for (int c = 0; c < g.cols; ++c) {
+        double v = 0;
+        if (!in.Next(v)) {
+          EndProgress();
+          return RefuseImport(file, in.Failed() ? "A grid value is not a number (row " +
+                                                      IntToText(i + 1) + ")"
+                                                : "The grid ends after " + IntToText(i) + " rows");
+        }
+        store(c, r, v);
+      }
+    }
+  }
+  EndProgress();
+  scaler.LogOutOfRange();
+  LogLine("  DEM read OK");
+  std::string output = outputPath;
+  if (output.empty()) output = Paths().demFolder + SplitPathKeepCase(file).name + ".DEM";
+  if (!WriteImportedDEM(dem, output)) return false;
+  AddMessage("New DEM written to " + output);
+  return true;
+}
+
+}  // namespace tv

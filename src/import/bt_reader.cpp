@@ -1,0 +1,301 @@
+#include "import/bt_reader.h"
+
+#include <zlib.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/dem_dataset.h"
+#include "core/spacing_units.h"
+#include "import/grid_file_support.h"
+#include "shell/atomic_file.h"
+#include "shell/bytes.h"
+#include "shell/log.h"
+#include "shell/paths.h"
+#include "shell/session.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+constexpr std::size_t kBTHeaderSize = 256;
+// The largest grid the program holds, as 32-bit values, plus the header: a
+// ".BTZ" that inflates past this is not a BT file this program can use, and
+// stopping there keeps a tiny archive from filling the disk.
+constexpr long long kMaxBTBytes = 256LL + 8401LL * 8401LL * 4LL;
+
+// The value the format's own tools write for a point without elevation.
+constexpr std::int16_t kBTVoid = -32768;
+
+struct tBTHeader {
+  int version = 0;  // 10, 11, 12, 13
+  long long cols = 0, rows = 0;
+  int dataSize = 0;
+  bool isFloat = false;
+  int horizUnits = 0;  // 0 degrees, 1 metres, 2 international feet, 3 US survey feet
+  int zone = 0;        // negative: southern hemisphere
+  double left = 0, right = 0, bottom = 0, top = 0;
+  float verticalScale = 1;
+  bool externalProjection = false;  // a ".prj" beside the file describes it
+};
+
+// What a ".prj" beside a BT file says about its coordinates. Files written
+// by GDAL mark geographic grids as metres and store the UTM zone with the
+// sign the wrong way round, but their ".prj" is right, so it wins.
+void ApplyProjectionFile(const std::string& path, tBTHeader& h) {
+  const std::string prj = CompanionPath(path, ".prj");
+  std::string wkt;
+  if (prj.empty() || FileSize(prj) > 65536 || !ReadWholeFile(prj, wkt)) return;
+  const std::string up = UpperCase(wkt.substr(0, 16));
+  if (up.compare(0, 6, "GEOGCS") == 0 || up.compare(0, 7, "GEOGCRS") == 0) {
+    h.horizUnits = 0;
+    return;
+  }
+  const std::size_t z = wkt.find("UTM zone ");
+  if (z == std::string::npos) return;
+  std::size_t p = z + 9;
+  int zone = 0;
+  while (p < wkt.size() && std::isdigit(static_cast<unsigned char>(wkt[p])) && zone < 100)
+    zone = zone * 10 + (wkt[p++] - '0');
+  if (zone < 1 || zone > 60 || p >= wkt.size()) return;
+  if (wkt[p] == 'N') h.zone = zone;
+  if (wkt[p] == 'S') h.zone = -zone;
+}
+
+// Field positions differ between the first version (32-bit sizes and float
+// extents) and later ones (16-bit sizes, a float flag beside them, double
+// extents).
+bool DecodeBTHeader(const std::uint8_t* p, tBTHeader& h, std::string& why) {
+  if (std::memcmp(p, "binterr1.", 9) != 0) {
+    why = "Not a BT file (no \"binterr\" signature)";
+    return false;
+  }
+  const char v = char(p[9]);
+  if (v < '0' || v > '3') {
+    why = std::string("BT version 1.") + (v >= 32 && v < 127 ? std::string(1, v) : "?") +
+          " is not known";
+    return false;
+  }
+  h.version = 10 + (v - '0');
+  h.cols = bytes::I32LE(p + 10);
+  h.rows = bytes::I32LE(p + 14);
+  if (h.version == 10) {
+    h.dataSize = bytes::I32LE(p + 18);
+    h.horizUnits = bytes::I16LE(p + 22);
+    h.zone = bytes::I16LE(p + 24);
+    h.left = bytes::F32LE(p + 26);
+    h.right = bytes::F32LE(p + 30);
+    h.bottom = bytes::F32LE(p + 34);
+    h.top = bytes::F32LE(p + 38);
+    h.isFloat = bytes::I16LE(p + 42) == 1;
+  } else {
+    h.dataSize = bytes::I16LE(p + 18);
+    h.isFloat = bytes::I16LE(p + 20) == 1;
+    h.horizUnits = bytes::I16LE(p + 22);
+    h.zone = bytes::I16LE(p + 24);
+    h.left = bytes::F64LE(p + 28);
+    h.right = bytes::F64LE(p + 36);
+    h.bottom = bytes::F64LE(p + 44);
+    h.top = bytes::F64LE(p + 52);
+    if (h.version >= 12) h.externalProjection = bytes::I16LE(p + 60) == 1;
+    if (h.version == 13) h.verticalScale = bytes::F32LE(p + 62);
+  }
+  if (h.dataSize == 2 && h.isFloat) h.dataSize = 0;  // contradiction caught below
+  if (h.dataSize != 2 && h.dataSize != 4) {
+    why = "BT data size " + IntToText(h.dataSize) + " is not 2 or 4 bytes";
+    return false;
+  }
+  if (h.horizUnits < 0 || h.horizUnits > 3) {
+    why = "BT horizontal units " + IntToText(h.horizUnits) + " are not known";
+    return false;
+  }
+  if (!(std::isfinite(h.left) && std::isfinite(h.right) && std::isfinite(h.bottom) &&
+        std::isfinite(h.top))) {
+    why = "BT extents are not numbers";
+    return false;
+  }
+  if (!(h.verticalScale > 0) || !std::isfinite(h.verticalScale)) h.verticalScale = 1;
+  return true;
+}
+
+bool IsVoid(const std::uint8_t* p, const tBTHeader& bt) {
+  if (bt.dataSize == 2) return bytes::I16LE(p) == kBTVoid;
+  if (bt.isFloat) return bytes::F32LE(p) == float(kBTVoid);
+  return bytes::I32LE(p) == kBTVoid;
+}
+
+// Inflates a ".BTZ" into the run's private folder, stopping at the cap.
+std::string InflateBTZ(const std::string& path, std::string& why) {
+  gzFile in = gzopen(path.c_str(), "rb");
+  if (!in) {
+    why = "Can't open: " + path;
+    return "";
+  }
+  const std::string dest = TempFolder() + "inflated.bt";
+  std::FILE* out = std::fopen(dest.c_str(), "wb");
+  if (!out) {
+    gzclose(in);
+    why = "Can't open: " + dest;
+    return "";
+  }
+  std::vector<char> chunk(65536);
+  long long total = 0;
+  bool ok = true;
+  for (;;) {
+    int n = gzread(in, chunk.data(), unsigned(chunk.size()));
+    if (n < 0) {
+      why = "The compressed BT file is damaged";
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    total += n;
+    if (total > kMaxBTBytes) {
+      why = "The compressed BT file inflates past the largest grid the program holds";
+      ok = false;
+      break;
+    }
+    if (std::fwrite(chunk.data(), 1, std::size_t(n), out) != std::size_t(n)) {
+      why = "Could not write " + dest;
+      ok = false;
+      break;
+    }
+  }
+  if (std::fclose(out) != 0) ok = false;
+  if (gzclose(in) != Z_OK && ok) {
+    why = "The compressed BT file is damaged";
+    ok = false;
+  }
+  if (!ok) {
+    std::remove(dest.c_str());
+    return "";
+  }
+  return dest;
+}
+
+tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::string& shownName) {
+  tInputFile f(path);
+  if (!f) return RefuseGrid("Can't open: " + shownName);
+  std::uint8_t raw[kBTHeaderSize];
+  if (!f.Read(raw, kBTHeaderSize)) return RefuseGrid("BT header is cut short");
+  tBTHeader bt;
+  std::string why;
+  if (!DecodeBTHeader(raw, bt, why)) return RefuseGrid(why);
+  if (bt.externalProjection) ApplyProjectionFile(shownName, bt);
+  if (bt.cols < 2 || bt.rows < 2 || bt.cols > kMaxDEMColumns || bt.rows > kMaxDEMRows)
+    return RefuseGrid("BT grid of " + IntToText(bt.cols) + " by " + IntToText(bt.rows) +
+                      " points is outside 2 to 8401");
+  const long long need = (long long)kBTHeaderSize + bt.cols * bt.rows * bt.dataSize;
+  if (FileSize(path) < need)
+    return RefuseGrid("BT file holds " + IntToText(FileSize(path)) + " bytes, its header needs " +
+                      IntToText(need));
+
+  tDEMHeader& h = dem.DEMHeader;
+  const bool geographic = bt.horizUnits == 0;
+  const double toMetres = bt.horizUnits == 2 ? 0.3048 : bt.horizUnits == 3 ? 1200.0 / 3937 : 1;
+  // Version 1.3 files (as GDAL writes them) give the outer edges of the
+  // cells; the older ones the outermost grid points.
+  const bool edges = bt.version == 13;
+  const double dx = (bt.right - bt.left) / double(edges ? bt.cols : bt.cols - 1) * toMetres;
+  const double dy = (bt.top - bt.bottom) / double(edges ? bt.rows : bt.rows - 1) * toMetres;
+  const double west = bt.left * toMetres + (edges ? dx / 2 : 0);
+  const double south = bt.bottom * toMetres + (edges ? dy / 2 : 0);
+  const tSpacingChoice sp =
+      ChooseSpacingUnits(dx, dy, geographic, int(bt.cols), int(bt.rows), west, south);
+  if (!sp.ok) return RefuseGrid(sp.failure);
+  if (!sp.exact) AddMessage(sp.note);
+  h.GridKind = geographic ? kLatLongBasedGrid : kUTMBasedGrid;
+  h.XYUnits = sp.xyUnits;
+  h.SpacingX = sp.spacingX;
+  h.SpacingY = sp.spacingY;
+  if (!CornerInUnits(west, sp, h.SWCornerX) || !CornerInUnits(south, sp, h.SWCornerY))
+    return RefuseGrid("BT corner is off the globe");
+  h.DatumIndex = kDatumWGS84;
+  h.SetDatumCode("WGS84");
+  h.ZUnits = 0;
+  h.UTMZone = std::uint8_t(std::min(60, std::abs(bt.zone)));
+  h.Hemisphere = bt.zone < 0 ? 'S' : 'N';
+  if (geographic) {
+    if (h.UTMZone == 0) h.UTMZone = std::uint8_t(UTMZoneOfLongitude(west + 0.05));
+    h.Hemisphere = south < 0 ? 'S' : 'N';
+  }
+  dem.DEMName = SplitPath(shownName).name;
+  if (dem.DEMName.size() > 3 && dem.DEMName.compare(dem.DEMName.size() - 3, 3, ".BT") == 0)
+    dem.DEMName.resize(dem.DEMName.size() - 3);
+  if (!PrepareGrid(dem, bt.cols, bt.rows)) return tReadOutcome::Failed;
+  if (!WantGrid()) return tReadOutcome::Loaded;
+
+  const std::size_t rows = std::size_t(bt.rows);
+  std::vector<std::uint8_t> column(rows * std::size_t(bt.dataSize));
+  const bool scaled = bt.verticalScale != 1;
+  if (bt.dataSize == 2 && !bt.isFloat && !scaled) {
+    for (long long c = 0; c < bt.cols; ++c) {
+      if (!f.Read(column.data(), column.size())) return RefuseGrid("BT data cut short");
+      auto& col = dem.Columns[std::size_t(c)];
+      for (std::size_t r = 0; r < rows; ++r) {
+        const std::int16_t v = bytes::I16LE(&column[2 * r]);
+        col[r] = v == kBTVoid ? kMissingElev : v;
+      }
+    }
+    return tReadOutcome::Loaded;
+  }
+  auto value = [&](std::size_t r) -> double {
+    const std::uint8_t* p = &column[r * std::size_t(bt.dataSize)];
+    if (IsVoid(p, bt)) return std::nan("");
+    if (bt.dataSize == 2) return bytes::I16LE(p) * double(bt.verticalScale);
+    if (bt.isFloat) return double(bytes::F32LE(p)) * bt.verticalScale;
+    return double(bytes::I32LE(p)) * bt.verticalScale;
+  };
+  double factor = 1;
+  if (bt.isFloat || scaled) {
+    // First pass: the largest absolute value fixes the storage factor.
+    double largest = 0;
+    for (long long c = 0; c < bt.cols; ++c) {
+      if (!f.Read(column.data(), column.size())) return RefuseGrid("BT data cut short");
+      for (std::size_t r = 0; r < rows; ++r) {
+        const double v = value(r);
+        if (std::isfinite(v) && std::fabs(v) > largest && std::fabs(v) < 1e30) largest = std::fabs(v);
+      }
+    }
+    factor = FloatElevFactor(largest, h.ZUnits);
+    if (!f.Seek(kBTHeaderSize)) return RefuseGrid("BT data cannot be read again");
+  }
+  tElevScaler scaler(factor);
+  for (long long c = 0; c < bt.cols; ++c) {
+    if (!f.Read(column.data(), column.size())) return RefuseGrid("BT data cut short");
+    auto& col = dem.Columns[std::size_t(c)];
+    for (std::size_t r = 0; r < rows; ++r) col[r] = scaler.Store(value(r));
+  }
+  scaler.LogOutOfRange();
+  return tReadOutcome::Loaded;
+}
+
+}  // namespace
+
+tReadOutcome ReadBTFile(tDEMDataSet& dem, const std::string& path) {
+  dem.DEMFileName = path;
+  const std::string upper = UpperCase(path);
+  auto endsWith = [&](const std::string& e) {
+    return upper.size() >= e.size() && upper.compare(upper.size() - e.size(), e.size(), e) == 0;
+  };
+  if (!endsWith(".BTZ") && !endsWith(".BT.GZ")) return ReadBTData(dem, path, path);
+  std::string why;
+  const std::string plain = InflateBTZ(path, why);
+  if (plain.empty()) return RefuseGrid(why);
+  const tReadOutcome r = ReadBTData(dem, plain, path);
+  std::remove(plain.c_str());
+  return r;
+}
+
+void RegisterBTReader() {
+  tDEMReaderInfo info;
+  info.name = "BT";
+  info.extensions = {".BT", ".BTZ", ".BT.GZ"};
+  info.read = ReadBTFile;
+  RegisterDEMReader(std::move(info));
+}
+
+}  // namespace tv

@@ -1,0 +1,173 @@
+#include "import/e00_grid_import.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/dem_dataset.h"
+#include "core/header_editor.h"
+#include "core/open_dems.h"
+#include "core/spacing_units.h"
+#include "import/grid_file_support.h"
+#include "import/import_command_support.h"
+#include "shell/log.h"
+#include "shell/paths.h"
+#include "shell/session.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+constexpr double kE00MissingAbove = 32000;  // |value| at or past it is missing
+
+// A fixed-width real of the line, 1-based columns; false when blank or not
+// a number.
+bool FieldReal(const std::string& line, std::size_t first, std::size_t width, double& v) {
+  if (first - 1 >= line.size()) return false;
+  std::string t = Trim(line.substr(first - 1, width));
+  if (t.empty()) return false;
+  char* end = nullptr;
+  v = std::strtod(t.c_str(), &end);
+  return *end == 0 && std::isfinite(v);
+}
+
+struct tE00Grid {
+  long long cols = 0, rows = 0;
+  int precision = 2;  // 2 single (5 values of 14 characters a line), 3 double (3 of 21)
+  bool hasNoData = false;
+  double noData = 0;
+  double dx = 0, dy = 0, xmin = 0, ymin = 0;
+};
+
+bool ImportOne(const std::string& file, std::string output) {
+  LogLine("Import e00 DEM: " + file);
+  tInputFile f(file);
+  if (!f) return RefuseImport(file, "Can't open: " + file);
+  std::vector<std::string> head;
+  std::string line;
+  while (head.size() < 10 && f.Line(line, 1024)) head.push_back(line);
+  for (const auto& l : head) AddMessage(l);
+  if (!head.empty() && head[0].compare(0, 6, "EXP  1") == 0)
+    return RefuseImport(file, "Compressed E00 files (\"EXP  1\") are not read; export the grid uncompressed");
+  std::size_t grd = head.size();
+  for (std::size_t i = 0; i < head.size(); ++i)
+    if (head[i].compare(0, 3, "GRD") == 0) {
+      grd = i;
+      break;
+    }
+  if (grd + 3 >= head.size()) return RefuseImport(file, "No GRD section in the first lines of the E00 file");
+  tE00Grid g;
+  if (head[grd].size() >= 6 && head[grd][5] == '3') g.precision = 3;
+  const std::string& dims = head[grd + 1];
+  double c = 0, r = 0;
+  if (!FieldReal(dims, 1, 10, c) || !FieldReal(dims, 11, 10, r))
+    return RefuseImport(file, "E00 grid size line \"" + dims + "\" does not read");
+  // Counts past any grid's size are refused below without converting them.
+  g.cols = c >= 0 && c <= 1e9 ? (long long)c : -1;
+  g.rows = r >= 0 && r <= 1e9 ? (long long)r : -1;
+  g.hasNoData = FieldReal(dims, 23, 21, g.noData);
+  const std::size_t w = g.precision == 3 ? 21 : 21;  // header reals are 21 wide either way
+  if (!FieldReal(head[grd + 2], 1, w, g.dx) || !FieldReal(head[grd + 2], 22, w + 1, g.dy) ||
+      !FieldReal(head[grd + 3], 1, w, g.xmin) || !FieldReal(head[grd + 3], 22, w + 1, g.ymin))
+    return RefuseImport(file, "E00 grid spacing or corner does not read");
+  if (g.cols < 2 || g.rows < 2 || g.cols > kMaxDEMColumns || g.rows > kMaxDEMRows)
+    return RefuseImport(file, "E00 grid of " + IntToText(g.cols) + " by " + IntToText(g.rows) +
+                                  " points is outside 2 to 8401");
+  const int perLine = g.precision == 3 ? 3 : 5;
+  const std::size_t width = g.precision == 3 ? 21 : 14;
+  const long long linesPerRow = (g.cols + perLine - 1) / perLine;
+  if (FileSize(file) < linesPerRow * g.rows * (long long)(width + 1))
+    return RefuseImport(file, "The E00 file is too short for its grid");
+
+  // The corner is the outer edge of the south-west cell; the grid point is
+  // half a cell in. Coordinates that fit degrees with a spacing below one
+  // are taken as geographic (the header editor can change it).
+  const double x = g.xmin + g.dx / 2, y = g.ymin + g.dy / 2;
+  const bool geographic = g.dx < 1 && std::fabs(x) <= 360 && std::fabs(y) <= 90;
+  const tSpacingChoice sp =
+      ChooseSpacingUnits(g.dx, g.dy, geographic, int(g.cols), int(g.rows), x, y);
+  if (!sp.ok) return RefuseImport(file, sp.failure);
+  if (!sp.exact) AddMessage(sp.note);
+
+  int slot = 0;
+  tDEMDataSet& dem = NewDEMSlot(slot);
+  struct CloseSlot {
+    int slot;
+    ~CloseSlot() { CloseDEM(slot); }
+  } closer{slot};
+  tDEMHeader& h = dem.DEMHeader;
+  dem.DEMName = SplitPath(file).name;
+  h.DatumIndex = kDatumWGS84;
+  h.SetDatumCode("WGS84");
+  h.GridKind = geographic ? kLatLongBasedGrid : kUTMBasedGrid;
+  if (geographic) h.UTMZone = std::uint8_t(UTMZoneOfLongitude(x + 0.05));
+  h.XYUnits = sp.xyUnits;
+  h.SpacingX = sp.spacingX;
+  h.SpacingY = sp.spacingY;
+  if (!CornerInUnits(x, sp, h.SWCornerX) || !CornerInUnits(y, sp, h.SWCornerY))
+    return RefuseImport(file, "The E00 grid corner does not fit a DEM header");
+  h.ColCount = std::int16_t(g.cols);
+  h.RowCount = std::int16_t(g.rows);
+  EditDEMHeader("E00 grid", h, true, true);
+  if (h.ColCount != g.cols || h.RowCount != g.rows)
+    return RefuseImport(file, "The grid size cannot change in the header");
+  double factor = AskYesNo("Convert feet to meters") ? 0.3048 : 1;
+  if (h.ZUnits == 5 || h.ZUnits == 8) factor *= 10;
+  if (h.ZUnits == 9) factor *= 100;
+  if (!dem.AllocateGrid()) return false;
+
+  // The data start on the fifth line after the GRD line.
+  if (!f.Seek(0)) return RefuseImport(file, "The E00 file cannot be read again");
+  for (std::size_t i = 0; i <= grd + 4; ++i) f.Line(line, 1024);
+  tElevScaler scaler(factor);
+  StartProgress("Reading " + SplitPath(file).name);
+  for (long long i = 0; i < g.rows; ++i) {
+    if (i % 100 == 0) SetProgress(double(i) / g.rows);
+    const std::size_t row = std::size_t(g.rows - 1 - i);
+    long long col = 0;
+    while (col < g.cols) {
+      if (!f.Line(line, 1024) || line.compare(0, 3, "EOG") == 0) {
+        EndProgress();
+        return RefuseImport(file, "The E00 grid ends in row " + IntToText(i + 1));
+      }
+      for (int k = 0; k < perLine && col < g.cols; ++k, ++col) {
+        double v = 0;
+        if (!FieldReal(line, std::size_t(k) * width + 1, width, v)) {
+          EndProgress();
+          return RefuseImport(file, "E00 value " + IntToText(col + 1) + " of row " +
+                                        IntToText(i + 1) + " does not read");
+        }
+        const bool missing = std::fabs(v) >= kE00MissingAbove ||
+                             (g.hasNoData && std::fabs(v - g.noData) <= 1e-6 * std::fabs(g.noData));
+        dem.Columns[std::size_t(col)][row] = missing ? kMissingElev : scaler.Store(v);
+      }
+    }
+  }
+  EndProgress();
+  scaler.LogOutOfRange();
+  dem.SetUpGeometry();
+  dem.ComputeElevExtremes();
+  AddMessage("Elev range: " + IntToText(h.ElevMin) + " to " + IntToText(h.ElevMax) + " " +
+             Trim(ZUnitName(h.ZUnits)));
+  if (!WriteImportedDEM(dem, output)) return false;
+  AddMessage("Import complete");
+  return true;
+}
+
+}  // namespace
+
+int ImportE00Grids(const std::string& inputPath, const std::string& outputPath) {
+  int written = 0;
+  for (;;) {
+    std::string file;
+    if (!ChooseImportInput(".e00 file", ".e00 file|*.e00", inputPath, file)) break;
+    if (ImportOne(file, outputPath)) ++written;
+    if (!inputPath.empty()) break;
+  }
+  LogLine("Import e00 DEM finish");
+  return written;
+}
+
+}  // namespace tv

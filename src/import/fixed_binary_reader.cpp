@@ -1,0 +1,105 @@
+#include "import/fixed_binary_reader.h"
+
+#include <vector>
+
+#include "core/dem_dataset.h"
+#include "core/spacing_units.h"
+#include "geodesy/projection_params.h"
+#include "import/grid_file_support.h"
+#include "shell/bytes.h"
+#include "shell/paths.h"
+#include "shell/session.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+constexpr double kMissingAtOrBelow = -9998.99;
+
+struct tFixedLayout {
+  std::int32_t cols, rows, spacingX, spacingY, cornerX, cornerY;
+  int zone;
+  std::uint8_t zUnits;
+  double factor;
+  bool bigEndian, fromSouth;
+};
+
+}  // namespace
+
+tReadOutcome ReadFixedBinaryGrid(tDEMDataSet& dem, const std::string& path) {
+  tDEMHeader& h = dem.DEMHeader;
+  tFixedLayout L{};
+  std::string datum = "WGS84";
+  char hemisphere = 'N';
+  if (AskYesNo(kVurezoPrompt)) {
+    L = {2380, 1970, 1, 1, 359050, 4348424, 18, 9, 100, true, true};
+  } else if (AskYesNo(kRoraredoPrompt)) {
+    L = {1450, 1841, 2, 2, 481089, 4392987, 13, 5, 10, false, false};
+    AskInt32("Num cols", L.cols);
+    AskInt32("Num rows", L.rows);
+    AskInt32("x spacing", L.spacingX);
+    AskInt32("y spacing", L.spacingY);
+    AskInt32("SW corner X", L.cornerX);
+    AskInt32("SW corner Y", L.cornerY);
+    EditUTMZoneAndDatum(hemisphere, L.zone, datum);
+  } else {
+    return tReadOutcome::NotThisFormat;
+  }
+  if (L.spacingX < 1 || L.spacingX > 255 || L.spacingY < 1 || L.spacingY > 255)
+    return RefuseGrid("Spacing " + IntToText(L.spacingX) + " by " + IntToText(L.spacingY) +
+                      " m is not 1 to 255");
+  const long long need = (long long)L.cols * L.rows * 4;
+  if (L.cols < 2 || L.rows < 2 || FileSize(path) != need)
+    return RefuseGrid("File holds " + IntToText(FileSize(path)) + " bytes, not " +
+                      IntToText(L.cols) + " x " + IntToText(L.rows) + " x 4 = " + IntToText(need));
+  h.GridKind = kUTMBasedGrid;
+  h.XYUnits = kXYMeters;
+  h.SpacingX = std::uint8_t(L.spacingX);
+  h.SpacingY = std::uint8_t(L.spacingY);
+  h.SWCornerX = L.cornerX;
+  h.SWCornerY = L.cornerY;
+  h.UTMZone = std::uint8_t(L.zone);
+  h.Hemisphere = hemisphere;
+  h.ZUnits = L.zUnits;
+  h.DatumIndex = DatumIndexOfCode(datum);
+  h.SetDatumCode(datum);
+  dem.DEMFileName = path;
+  dem.DEMName = SplitPath(path).name;
+  if (!PrepareGrid(dem, L.cols, L.rows)) return tReadOutcome::Failed;
+  if (!WantGrid()) return tReadOutcome::Loaded;
+  tInputFile f(path);
+  if (!f) return RefuseGrid("Can't open: " + path);
+  std::vector<std::uint8_t> row(std::size_t(L.cols) * 4);
+  tElevScaler scaler(L.factor);
+  StartProgress("Reading");
+  for (int i = 0; i < L.rows; ++i) {
+    if (i % 50 == 0) SetProgress(double(i) / L.rows);
+    if (!f.Read(row.data(), row.size())) {
+      EndProgress();
+      return RefuseGrid("Data cut short");
+    }
+    const int r = L.fromSouth ? i : L.rows - 1 - i;
+    for (int c = 0; c < L.cols; ++c) {
+      const std::uint8_t* p = &row[std::size_t(c) * 4];
+      const double v = L.bigEndian ? bytes::F32BE(p) : bytes::F32LE(p);
+      dem.Columns[std::size_t(c)][std::size_t(r)] =
+          v <= kMissingAtOrBelow ? kMissingElev : scaler.Store(v);
+    }
+  }
+  EndProgress();
+  scaler.LogOutOfRange();
+  return tReadOutcome::Loaded;
+}
+
+void RegisterFixedBinaryReader() {
+  tDEMReaderInfo info;
+  info.name = "Fixed binary grid";
+  info.inChain = true;
+  info.order = reader_order::FixedBinary;
+  info.chainExtensions = {".BIN", ".BIL"};
+  info.read = ReadFixedBinaryGrid;
+  RegisterDEMReader(std::move(info));
+}
+
+}  // namespace tv

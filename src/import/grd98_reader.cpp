@@ -1,0 +1,126 @@
+#include "import/grd98_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/dem_dataset.h"
+#include "core/spacing_units.h"
+#include "import/grid_file_support.h"
+#include "shell/bytes.h"
+#include "shell/paths.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+constexpr std::size_t kGRD98HeaderSize = 128;
+
+std::int32_t Word(const std::uint8_t* p, int i, bool bigEndian) {
+  return bigEndian ? bytes::I32BE(p + 4 * i) : bytes::I32LE(p + 4 * i);
+}
+
+// Word 18 is the size of a value: 2 as first specified, 4 in the files
+// current tools write.
+bool HeaderChecks(const std::uint8_t* p, bool bigEndian) {
+  const std::int32_t size = Word(p, 18, bigEndian);
+  return Word(p, 2, bigEndian) == 1 && Word(p, 1, bigEndian) == 128 && (size == 2 || size == 4);
+}
+
+}  // namespace
+
+tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
+  tInputFile f(path);
+  if (!f) return tReadOutcome::NotThisFormat;
+  std::uint8_t hdr[kGRD98HeaderSize];
+  if (!f.Read(hdr, sizeof hdr)) return RefuseGrid("GRD98 header is cut short");
+  bool big = true;
+  if (!HeaderChecks(hdr, true)) {
+    if (!HeaderChecks(hdr, false))
+      return RefuseGrid("Not a GRD98 grid (header words 1, 2 and 18 are not 128, 1 and 2 or 4)");
+    big = false;
+  }
+  auto w = [&](int i) { return (long long)Word(hdr, i, big); };
+  const long long rows = w(7), cols = w(12);
+  if (cols < 2 || rows < 2 || cols > kMaxDEMColumns || rows > kMaxDEMRows)
+    return RefuseGrid("GRD98 grid of " + IntToText(cols) + " by " + IntToText(rows) +
+                      " points is outside 2 to 8401");
+  const int valueSize = int(w(18));
+  const long long need = (long long)kGRD98HeaderSize + cols * rows * valueSize;
+  if (FileSize(path) < need)
+    return RefuseGrid("GRD98 file holds " + IntToText(FileSize(path)) + " bytes, its header needs " +
+                      IntToText(need));
+  // Spacings and corner in whole arc-seconds.
+  const long long sy = w(6), sx = w(11);
+  const long long west = w(8) * 3600 + w(9) * 60 + w(10);
+  const long long north = w(3) * 3600 + w(4) * 60 + w(5);
+  const long long south = north - (rows - 1) * sy;
+  if (west < -360 * 3600LL || west > 360 * 3600LL || south < -90 * 3600LL || north > 90 * 3600LL)
+    return RefuseGrid("GRD98 corner is off the globe");
+  tDEMHeader& h = dem.DEMHeader;
+  const tSpacingChoice sp = ChooseSpacingUnits(sx / 3600.0, sy / 3600.0, true, int(cols),
+                                               int(rows), west / 3600.0, south / 3600.0);
+  if (!sp.ok) return RefuseGrid(sp.failure);
+  h.GridKind = kLatLongBasedGrid;
+  h.XYUnits = sp.xyUnits;
+  h.SpacingX = sp.spacingX;
+  h.SpacingY = sp.spacingY;
+  CornerInUnits(west / 3600.0, sp, h.SWCornerX);
+  CornerInUnits(south / 3600.0, sp, h.SWCornerY);
+  h.UTMZone = std::uint8_t(UTMZoneOfLongitude(double(w(8))));
+  // Word 16: file values per metre.
+  const long long perMetre = w(16);
+  if (perMetre <= 0) return RefuseGrid("GRD98 value scale " + IntToText(perMetre) + " is not positive");
+  h.ZUnits = perMetre == 1 ? 0 : 5;
+  h.DatumIndex = kDatumNAD83;
+  h.SetDatumCode("WGS84");
+  h.Hemisphere = south < 0 ? 'S' : 'N';
+  const long long missing = w(17);
+  dem.DEMFileName = path;
+  dem.DEMName = SplitPath(path).name;
+  if (!PrepareGrid(dem, cols, rows)) return tReadOutcome::Failed;
+  if (!WantGrid()) return tReadOutcome::Loaded;
+  std::vector<std::uint8_t> row(std::size_t(cols) * std::size_t(valueSize));
+  auto value = [&](long long c) -> long long {
+    const std::uint8_t* p = &row[std::size_t(c) * std::size_t(valueSize)];
+    return valueSize == 2 ? (big ? bytes::I16BE(p) : bytes::I16LE(p))
+                          : (big ? bytes::I32BE(p) : bytes::I32LE(p));
+  };
+  // The storage unit: the file's own (metres, decimetres, centimetres) when
+  // the largest value fits it, else the finest of those that holds it.
+  double largest = 0;
+  for (long long r = 0; r < rows; ++r) {
+    if (!f.Read(row.data(), row.size())) return RefuseGrid("GRD98 data cut short");
+    for (long long c = 0; c < cols; ++c) {
+      const long long v = value(c);
+      if (v != missing) largest = std::max(largest, std::fabs(double(v)) / double(perMetre));
+    }
+  }
+  double factor = FloatElevFactor(largest, h.ZUnits);
+  if (factor > double(perMetre)) {
+    factor = perMetre >= 100 ? 100 : perMetre >= 10 ? 10 : 1;
+    h.ZUnits = factor == 100 ? 9 : factor == 10 ? 5 : 0;
+  }
+  if (!f.Seek((long long)kGRD98HeaderSize)) return RefuseGrid("GRD98 data cannot be read again");
+  tElevScaler scaler(factor / double(perMetre));
+  for (long long r = rows - 1; r >= 0; --r) {
+    if (!f.Read(row.data(), row.size())) return RefuseGrid("GRD98 data cut short");
+    for (long long c = 0; c < cols; ++c) {
+      const long long v = value(c);
+      dem.Columns[std::size_t(c)][std::size_t(r)] = v == missing ? kMissingElev : scaler.Store(double(v));
+    }
+  }
+  scaler.LogOutOfRange();
+  return tReadOutcome::Loaded;
+}
+
+void RegisterGRD98Reader() {
+  tDEMReaderInfo info;
+  info.name = "GRD98";
+  info.extensions = {".G03"};
+  info.read = ReadGRD98File;
+  RegisterDEMReader(std::move(info));
+}
+
+}  // namespace tv

@@ -1,0 +1,17 @@
+// NGDC GRD98 grids (".G03"): a 128-byte header of 32 integers, then the rows
+// from the north as 16-bit integers, all in the byte order the header's
+// fixed words reveal (big-endian as specified; little-endian copies exist).
+#pragma once
+
+#include <string>
+
+#include "core/reader_registry.h"
+
+namespace tv {
+
+class tDEMDataSet;
+
+tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path);
+void RegisterGRD98Reader();
+
+}  // namespace tv

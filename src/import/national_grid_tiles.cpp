@@ -1,0 +1,89 @@
+#include "import/national_grid_tiles.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "geodesy/datum.h"
+
+namespace tv {
+
+namespace {
+
+// Letters A-Z without I on a 5 x 5 square, A at the north-west.
+int LetterIndex(char c) {
+  c = char(std::toupper(static_cast<unsigned char>(c)));
+  if (c < 'A' || c > 'Z' || c == 'I') return -1;
+  return c > 'I' ? c - 'A' - 1 : c - 'A';
+}
+
+constexpr double kDegToRadExact = 3.14159265358979323846 / 180;
+
+// Transverse Mercator of the National Grid through the program's UTM
+// series: Airy 1830, origin 49°N 2°W, scale 0.9996012717, false origin
+// 400 km east and 100 km south of the true origin.
+class tNationalGridProjection : public tDEMProjectionBase {
+public:
+  tNationalGridProjection() {
+    r_.a = 6377563.396;
+    r_.invFlattening = 299.3249646;
+    r_.datumCode = "OGB-M";
+    SetUTMZone(r_, 30);
+    r_.k0 = 0.9996012717;
+    r_.centralMeridian = -2 * kDegToRadExact;
+    r_.lat0 = 49 * kDegToRadExact;
+    const double p0 = r_.lat0;
+    r_.m0 = r_.e0a * p0 - r_.e1a * std::sin(2 * p0) + r_.e2a * std::sin(4 * p0) -
+            r_.e3a * std::sin(6 * p0);
+  }
+  bool Forward(double latRad, double lonRad, double& x, double& y) const override {
+    if (!(latRad > 0) || std::fabs(lonRad - r_.centralMeridian) > 0.5) return false;
+    double e = 0, n = 0;
+    LatLongToUTM(r_, latRad / kDegToRadExact, lonRad / kDegToRadExact, e, n);
+    x = e - 500000 + 400000;
+    y = n - 100000;
+    return true;
+  }
+  bool Inverse(double x, double y, double& latRad, double& lonRad) const override {
+    double lat = 0, lon = 0;
+    UTMToLatLong('N', r_, x - 400000 + 500000, y + 100000, lat, lon);
+    latRad = lat * kDegToRadExact;
+    lonRad = lon * kDegToRadExact;
+    return std::isfinite(lat) && std::isfinite(lon);
+  }
+
+private:
+  tDatumRecord r_;
+};
+
+}  // namespace
+
+bool DecodeNationalGridReference(const std::string& ref, double& easting, double& northing) {
+  if (ref.size() != 4 && ref.size() != 6) return false;
+  const int l1 = LetterIndex(ref[0]), l2 = LetterIndex(ref[1]);
+  // Only these 500 km squares hold Great Britain.
+  const char first = char(std::toupper(static_cast<unsigned char>(ref[0])));
+  if (l1 < 0 || l2 < 0 || std::string("HJNOST").find(first) == std::string::npos) return false;
+  if (!std::isdigit(static_cast<unsigned char>(ref[2])) ||
+      !std::isdigit(static_cast<unsigned char>(ref[3])))
+    return false;
+  // The 500 km square counts from the false origin's square S (0, 0).
+  const int e100 = ((l1 - 2) % 5) * 5 + l2 % 5;
+  const int n100 = (19 - (l1 / 5) * 5) - l2 / 5;
+  if (e100 < 0 || n100 < 0 || e100 > 9 || n100 > 14) return false;
+  easting = e100 * 100000.0 + (ref[2] - '0') * 10000.0;
+  northing = n100 * 100000.0 + (ref[3] - '0') * 10000.0;
+  if (ref.size() == 6) {
+    const std::string q = {char(std::toupper(static_cast<unsigned char>(ref[4]))),
+                           char(std::toupper(static_cast<unsigned char>(ref[5])))};
+    if (q != "NE" && q != "NW" && q != "SE" && q != "SW") return false;
+    if (q[1] == 'E') easting += 5000;
+    if (q[0] == 'N') northing += 5000;
+  }
+  return true;
+}
+
+std::unique_ptr<tDEMProjectionBase> MakeNationalGridProjection() {
+  return std::make_unique<tNationalGridProjection>();
+}
+
+}  // namespace tv
