@@ -12,6 +12,8 @@ constexpr std::size_t kBlock = 512;
 constexpr std::size_t kChunk = 1 << 20;
 // A GNU long name longer than this is not a name.
 constexpr std::uint64_t kMaxLongName = 4096;
+// Extended headers hold a few records; more than this is not one.
+constexpr std::uint64_t kMaxPaxHeader = 65536;
 
 // Octal digits of a numeric field (leading blanks skipped, ended by a blank
 // or NUL), or GNU base-256 when the first byte has its top bit. False when
@@ -62,6 +64,27 @@ std::string FieldText(const unsigned char* p, std::size_t n) {
 
 std::uint64_t Padded(std::uint64_t size) { return (size + kBlock - 1) / kBlock * kBlock; }
 
+// The "path" and "size" records of a pax extended header ("LEN key=value\n"
+// records); false when the records do not add up.
+bool ParsePaxRecords(const std::string& text, std::string& path, std::string& size) {
+  std::size_t at = 0;
+  while (at < text.size() && text[at] != '\0') {
+    std::size_t len = 0, i = at;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && len < (1u << 20))
+      len = len * 10 + std::size_t(text[i++] - '0');
+    if (i >= text.size() || text[i] != ' ' || len <= i - at + 1 || len > text.size() - at)
+      return false;
+    const std::string record = text.substr(i + 1, at + len - i - 2);  // without the newline
+    const std::size_t eq = record.find('=');
+    if (eq != std::string::npos) {
+      if (record.compare(0, eq, "path") == 0) path = record.substr(eq + 1);
+      if (record.compare(0, eq, "size") == 0) size = record.substr(eq + 1);
+    }
+    at += len;
+  }
+  return true;
+}
+
 }  // namespace
 
 tUnpackResult UntarStream(tByteSource& in, const tUnpackOptions& options) {
@@ -74,7 +97,7 @@ tUnpackResult UntarStream(tByteSource& in, const tUnpackOptions& options) {
   std::uint64_t total = 0;
   std::vector<unsigned char> chunk(kChunk);
   unsigned char h[kBlock];
-  std::string longName;
+  std::string longName, paxSize;
   for (;;) {
     long long got = 0;
     // A clean end of input where a header would be is an archive without
@@ -113,6 +136,24 @@ tUnpackResult UntarStream(tByteSource& in, const tUnpackOptions& options) {
       name = longName;
       longName.clear();
     }
+    if (!paxSize.empty()) {
+      // The extended header's size stands for this entry's, which the
+      // ustar field may not be able to hold.
+      std::uint64_t v = 0;
+      for (char c : paxSize) {
+        if (c < '0' || c > '9' || (v >> 58)) {
+          v = ~0ull;
+          break;
+        }
+        v = v * 10 + std::uint64_t(c - '0');
+      }
+      paxSize.clear();
+      if (v == ~0ull) {
+        result.Stop(name + ": damaged extended header (size)");
+        break;
+      }
+      size = v;
+    }
     // What the archive says against what the file holds: no entry may
     // claim more than is left.
     const long long left = in.Remaining();
@@ -120,6 +161,25 @@ tUnpackResult UntarStream(tByteSource& in, const tUnpackOptions& options) {
       result.Stop(name + ": header claims " + ByteCountText(size) + " but only " +
                   ByteCountText(std::uint64_t(left)) + " follow");
       break;
+    }
+    if (type == 'x') {  // pax extended header of the next entry
+      if (size > kMaxPaxHeader) {
+        result.Stop("extended header of " + ByteCountText(size) + " refused");
+        break;
+      }
+      std::string text(std::size_t(Padded(size)), '\0');
+      if (!in.ReadFull(text.data(), text.size())) {
+        result.Stop("the archive ends inside an extended header");
+        break;
+      }
+      text.resize(std::size_t(size));
+      std::string path;
+      if (!ParsePaxRecords(text, path, paxSize)) {
+        result.Stop("damaged extended header");
+        break;
+      }
+      if (!path.empty()) longName = path;
+      continue;
     }
     if (type == 'L') {  // GNU long name of the next entry
       if (size > kMaxLongName) {
@@ -138,7 +198,7 @@ tUnpackResult UntarStream(tByteSource& in, const tUnpackOptions& options) {
     const bool regular = type == '0' || type == '\0' || type == '7';
     const bool folder = type == '5';
     if (!regular && !folder) {
-      if (type != 'x' && type != 'g' && type != 'K')
+      if (type != 'g' && type != 'K')
         result.Fail(name + ": " +
                     (type == '1' || type == '2' ? "link not created"
                                                 : "device, fifo or unknown entry type skipped"));

@@ -179,6 +179,9 @@ with tarfile.open(d + "mixed.tar", "w", format=tarfile.GNU_FORMAT) as t:
     add(t, "d" * 150 + "/long.txt", b"long name\n")
     add(t, "dir", type=tarfile.DIRTYPE)
     add(t, "z.txt", b"last\n")
+with tarfile.open(d + "pax.tar", "w", format=tarfile.PAX_FORMAT) as t:
+    add(t, "p" * 150 + "/pax.txt", b"pax name\n")
+    add(t, "short.txt", b"short\n")
 raw = open(d + "mixed.tar", "rb").read()
 open(d + "cut.tar", "wb").write(raw[:1024 + 300])
 bad = bytearray(raw); bad[512 * 0 + 10] ^= 1
@@ -199,6 +202,11 @@ open(d + "badsum.tar", "wb").write(bytes(bad))
   struct stat st {};
   ASSERT_EQ(stat((out + "good/a.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07111, 0u) << "setuid or exec bit applied";
+
+  tv::tUnpackResult pax = tv::UntarFile(dir.File("pax.tar"), Into(dir.File("pax/")));
+  EXPECT_TRUE(pax.Succeeded());
+  EXPECT_EQ(tvtest::ReadFile(dir.File("pax/" + std::string(150, 'p') + "/pax.txt")), "pax name\n");
+  EXPECT_EQ(tvtest::ReadFile(dir.File("pax/short.txt")), "short\n");
 
   // Cut short inside an entry, or a damaged header: stop, no partial file.
   for (const char* name : {"cut.tar", "badsum.tar"}) {
