@@ -251,6 +251,22 @@ TEST(SDTS, FloatCellsReadAsGdalReadsThemInAFinerUnitOfTheSameKind) {
   }
 }
 
+TEST(SDTS, WithoutARasterDefinitionTheOutlineSnappedToTheGridPlacesTheCorner) {
+  const std::string data = tvtest::TestDataDir();
+  if (data.empty()) GTEST_SKIP() << "shared testdata folder absent";
+  tvtest::TempDir dir;
+  const std::string set = CopySample(dir);
+  fs::remove(set + "1107RSDF.DDF");
+  std::string reason;
+  auto dem = Load(set + "1107IDEN.DDF", &reason);
+  ASSERT_TRUE(dem) << reason;
+  // Smallest outline corner (666023.8, 5026588.6) snapped up to 30 m. The
+  // sample keeps only the northern 25 rows of its quadrangle, which is why
+  // GDAL, reading the raster's own origin, places it elsewhere.
+  EXPECT_EQ(dem->DEMHeader.SWCornerX, 666030);
+  EXPECT_EQ(dem->DEMHeader.SWCornerY, 5026590);
+}
+
 TEST(SDTS, DamagedTransfersAreRefusedWithTheirReason) {
   const std::string data = tvtest::TestDataDir();
   if (data.empty()) GTEST_SKIP() << "shared testdata folder absent";
