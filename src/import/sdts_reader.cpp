@@ -269,10 +269,14 @@ void ReadTransfer(tDEMDataSet& dem, const std::string& fileName) {
 
   dem.DEMHeader = h;
   if (!Flags().readGrid) return;
-  if (!dem.AllocateGrid()) Refuse("DEM too large to load");
-
   auto cel0 = OpenModule(fileName, "CEL0");
   const bool floats = format == "BFP32";
+  // The grid is allocated only when the cells can be there at all.
+  const std::uint64_t cellBytes =
+      std::uint64_t(h.ColCount) * std::uint64_t(h.RowCount) * (floats ? 4 : 2);
+  if (cellBytes > cel0->Bytes().size())
+    Refuse(UnexpectedEnd(cel0->Bytes().size(), h.ColCount, h.RowCount));
+  if (!dem.AllocateGrid()) Refuse("DEM too large to load");
   ReadCells(dem, *cel0, floats, 1);
   dem.ComputeElevExtremes();
   if (floats && dem.DEMHeader.ElevMax < 3200 && dem.DEMHeader.ElevMax > kNoElevMax) {
