@@ -258,10 +258,11 @@ void ReadTransfer(tDEMDataSet& dem, const std::string& fileName) {
   {
     auto dqpa = OpenModule(fileName, "DQPA");
     const std::string comment = Value(*dqpa, "COMT", "DEM LEVEL");
-    // The level is the first 1 or 2 after the words; a comment without one
-    // gives no level.
-    std::size_t digit = comment.find_first_of("12");
-    if (digit != std::string::npos) {
+    // The level is the digit right after the words; a 1 or 2 further on
+    // belongs to the prose, so anything else there gives no level.
+    const std::size_t digit = comment.find_first_not_of(' ', 9);
+    if (comment.size() > 9 && digit != std::string::npos &&
+        (comment[digit] == '1' || comment[digit] == '2')) {
       LoaderState().digitizationReport = std::string("Level ") + comment[digit];
       dem.USGSLevel = comment[digit] - '0';
     }

@@ -267,6 +267,23 @@ TEST(SDTS, WithoutARasterDefinitionTheOutlineSnappedToTheGridPlacesTheCorner) {
   EXPECT_EQ(dem->DEMHeader.SWCornerY, 5026590);
 }
 
+TEST(SDTS, TheLevelIsTheDigitAfterTheWordsOnly) {
+  const std::string data = tvtest::TestDataDir();
+  if (data.empty()) GTEST_SKIP() << "shared testdata folder absent";
+  tvtest::TempDir dir;
+  const std::string set = CopySample(dir);
+  // The comment goes on "... with no errors greater than one contour": a
+  // stray digit later in the prose is no level.
+  std::string dqpa = tvtest::ReadFile(set + "1107DQPA.DDF");
+  dqpa.replace(dqpa.find("DEM LEVEL  2"), 12, "DEM LEVEL  3");
+  dqpa.replace(dqpa.find("half of"), 7, "1 and 2");
+  tvtest::WriteFile(set + "1107DQPA.DDF", dqpa);
+  std::string reason;
+  auto dem = Load(set + "1107CEL0.DDF", &reason);
+  ASSERT_TRUE(dem) << reason;
+  EXPECT_EQ(dem->USGSLevel, 0);
+}
+
 TEST(SDTS, DamagedTransfersAreRefusedWithTheirReason) {
   const std::string data = tvtest::TestDataDir();
   if (data.empty()) GTEST_SKIP() << "shared testdata folder absent";
