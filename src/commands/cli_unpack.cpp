@@ -5,6 +5,7 @@
 
 #include "commands/uncompress_flows.h"
 #include "shell/paths.h"
+#include "shell/session.h"
 #include "shell/text.h"
 
 namespace tv::cli {
@@ -48,7 +49,10 @@ int RunUnpackCommand(Context& ctx) {
   const bool overwrite = ctx.args.Flag("--overwrite");
   options.confirmOverwrite = [overwrite](const std::string&) { return overwrite; };
 
+  options.progress = [](double fraction) { SetProgress(fraction); };
+  StartProgress("Unpacking " + archive);
   const tUnpackResult result = UnpackArchive(archive, options);
+  EndProgress();
   for (const std::string& path : result.written) ctx.out << path << "\n";
   for (const std::string& line : result.problems)
     ctx.err << "tolvane-cli unpack: " << archive << ": " << line << "\n";

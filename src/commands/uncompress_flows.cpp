@@ -28,6 +28,7 @@ tUnpackOptions WindowOptions(const std::string& folder) {
     AddMessage("   exists: " + path);
     return AskYesNo("Overwrite file");
   };
+  options.progress = [](double fraction) { SetProgress(fraction); };
   return options;
 }
 
@@ -55,7 +56,12 @@ void ForEachChosenFile(const std::string& caption, const std::string& filter, Ea
     int filterIndex = 1;
     if (!OpenFilesDialog(caption, filter, paths, filterIndex) || paths.empty()) return;
     Settings().DEMDirectory = paths.front();
-    for (const std::string& path : paths) each(path);
+    for (const std::string& path : paths) {
+      // Large archives take a while; the window shows how far it got.
+      StartProgress(SplitPathKeepCase(path).name + SplitPathKeepCase(path).ext);
+      each(path);
+      EndProgress();
+    }
   }
 }
 

@@ -17,7 +17,7 @@ constexpr std::size_t kInputBuffer = 256 * 1024;
 
 class tPlainSource : public tByteSource {
 public:
-  tPlainSource(std::FILE* f, long long size) : file_(f), left_(size) {}
+  tPlainSource(std::FILE* f, long long size) : file_(f), size_(size), left_(size) {}
   ~tPlainSource() override { std::fclose(file_); }
   long long Read(void* data, std::size_t n) override {
     std::size_t got = std::fread(data, 1, n, file_);
@@ -29,15 +29,18 @@ public:
     return (long long)got;
   }
   long long Remaining() const override { return left_ < 0 ? 0 : left_; }
+  double Fraction() const override {
+    return size_ > 0 ? 1.0 - double(Remaining()) / double(size_) : 1;
+  }
 
 private:
   std::FILE* file_;
-  long long left_;
+  long long size_, left_;
 };
 
 class tGzipSource : public tByteSource {
 public:
-  explicit tGzipSource(std::FILE* f) : file_(f), in_(kInputBuffer) {
+  tGzipSource(std::FILE* f, long long size) : file_(f), size_(size), in_(kInputBuffer) {
     std::memset(&z_, 0, sizeof z_);
     ok_ = inflateInit2(&z_, 16 + MAX_WBITS) == Z_OK;
     if (!ok_) error_ = "zlib could not start";
@@ -82,6 +85,10 @@ public:
     return (long long)(n - z_.avail_out);
   }
 
+  double Fraction() const override {
+    return size_ > 0 ? double(consumed_ - z_.avail_in) / double(size_) : 1;
+  }
+
 private:
   long long Fail(const std::string& why) {
     error_ = why;
@@ -101,10 +108,12 @@ private:
     }
     z_.next_in = in_.data();
     z_.avail_in = uInt(got);
+    consumed_ += (long long)got;
     return true;
   }
 
   std::FILE* file_;
+  long long size_ = 0, consumed_ = 0;
   std::vector<Bytef> in_;
   z_stream z_;
   bool ok_ = false, eof_ = false, done_ = false;
@@ -170,7 +179,7 @@ std::unique_ptr<tByteSource> OpenGzipSource(const std::string& path, std::string
     return nullptr;
   }
   std::rewind(f);
-  return std::make_unique<tGzipSource>(f);
+  return std::make_unique<tGzipSource>(f, FileSize(path));
 }
 
 tUnpackResult GunzipInto(const std::string& source, const std::string& outputName,
@@ -194,7 +203,9 @@ tUnpackResult GunzipInto(const std::string& source, const std::string& outputNam
     return result;
   }
   std::vector<unsigned char> chunk(kInputBuffer);
+  double shown = 0;
   for (;;) {
+    ReportUnpackProgress(options, in->Fraction(), shown);
     long long n = in->Read(chunk.data(), chunk.size());
     if (n < 0) {
       result.Fail(outputName + ": " + in->Error());

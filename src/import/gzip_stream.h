@@ -21,6 +21,8 @@ public:
   virtual long long Read(void* data, std::size_t n) = 0;
   // Bytes left when the source knows them (a plain file), else -1.
   virtual long long Remaining() const { return -1; }
+  // How much of the file has been consumed (0..1), for progress.
+  virtual double Fraction() const = 0;
   const std::string& Error() const { return error_; }
 
   // Reads exactly n bytes; false at a short read (Error set).

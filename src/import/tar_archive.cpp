@@ -98,6 +98,7 @@ tUnpackResult UntarStream(tByteSource& in, const tUnpackOptions& options) {
   std::vector<unsigned char> chunk(kChunk);
   unsigned char h[kBlock];
   std::string longName, paxSize;
+  double shown = 0;
   for (;;) {
     long long got = 0;
     // A clean end of input where a header would be is an archive without
@@ -242,6 +243,7 @@ tUnpackResult UntarStream(tByteSource& in, const tUnpackOptions& options) {
       }
       if (ok && !out.Write(chunk.data(), step)) ok = false;
       todo -= step;
+      ReportUnpackProgress(options, in.Fraction(), shown);
     }
     if (broken) {
       result.Stop(name + ": the archive ends inside the entry (" + in.Error() + ")");

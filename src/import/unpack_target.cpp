@@ -25,6 +25,12 @@ std::uint64_t& DefaultUnpackLimit() {
   return limit;
 }
 
+void ReportUnpackProgress(const tUnpackOptions& options, double fraction, double& last) {
+  if (!options.progress || fraction < last + 0.01) return;
+  last = fraction;
+  options.progress(fraction);
+}
+
 std::string ByteCountText(std::uint64_t n) { return std::to_string(n) + " bytes"; }
 
 std::string SafeEntryPath(const std::string& entryName, std::string& why) {

@@ -33,7 +33,13 @@ struct tUnpackOptions {
   // Asked for an entry whose file already exists (path as written); true
   // replaces it. Without one an existing file is kept and the entry fails.
   std::function<bool(const std::string& path)> confirmOverwrite;
+  // Told how far through the archive the unpacking is (0..1), at most once
+  // per percent; optional.
+  std::function<void(double fraction)> progress;
 };
+
+// Calls options.progress when `fraction` moved a percent past `last`.
+void ReportUnpackProgress(const tUnpackOptions& options, double fraction, double& last);
 
 // What became of one archive.
 struct tUnpackResult {

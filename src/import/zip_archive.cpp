@@ -196,7 +196,7 @@ bool IsLinkEntry(const tZipEntry& e) {
 // Streams one entry's data into `out`, checking size and CRC-32 as it goes.
 // Returns a code; `why` says more for a failure.
 int CopyEntryData(tZipFile& z, std::uint64_t dataStart, const tZipEntry& e, tEntryWriter& out,
-                  std::string& why) {
+                  const tUnpackOptions& options, double& shown, std::string& why) {
   std::vector<unsigned char> in(kChunk), buf(kChunk);
   if (fseeko(z.f, off_t(dataStart), SEEK_SET) != 0) return zip_code::ReadError;
   std::uint64_t inLeft = e.compressedSize, produced = 0;
@@ -208,6 +208,8 @@ int CopyEntryData(tZipFile& z, std::uint64_t dataStart, const tZipEntry& e, tEnt
       return zip_code::CRCError;
     }
     crc = crc32(crc, p, uInt(n));
+    if (options.progress && z.size > 0)
+      ReportUnpackProgress(options, double(ftello(z.f)) / double(z.size), shown);
     if (!out.Write(p, n)) {
       why = out.Error();
       return zip_code::WriteError;
@@ -328,6 +330,7 @@ tUnpackResult UnzipFile(const std::string& archive, const tUnpackOptions& option
     return result;
   }
   std::uint64_t total = 0;
+  double shown = 0;
   for (const tZipEntry& e : entries) {
     if (!ZipMaskMatches(mask, e.name)) continue;
     auto fail = [&](int code, const std::string& text) {
@@ -389,7 +392,7 @@ tUnpackResult UnzipFile(const std::string& archive, const tUnpackOptions& option
       continue;
     }
     why.clear();
-    int code = CopyEntryData(z, dataStart, e, out, why);
+    int code = CopyEntryData(z, dataStart, e, out, options, shown, why);
     if (code == zip_code::OK && !out.Commit(DosTime(e.dosDate, e.dosTime))) {
       code = zip_code::WriteError;
       why = out.Error();

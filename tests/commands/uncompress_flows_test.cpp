@@ -78,6 +78,8 @@ TEST(UncompressCommands, ZipAndTarExtractIntoTheArchivesFolder) {
   EXPECT_EQ(tvtest::ReadFile(dir.File("z/a.dem")), "a");
   EXPECT_EQ(tvtest::ReadFile(dir.File("z/b.hdr")), "b");
   EXPECT_EQ(tvtest::ReadFile(dir.File("t/a.dem")), "a");
+  EXPECT_EQ(run.s.progressCaptions, (std::vector<std::string>{"pack.zip", "pack.tar"}));
+  EXPECT_FALSE(run.s.progressVisible);
   EXPECT_EQ(run.s.messages, (std::vector<std::string>{"Unzip: " + dir.File("z/pack.zip"), "   done",
                                                        "EXTAR: " + dir.File("t/pack.tar"), "   done"}));
 }
