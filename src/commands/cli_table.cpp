@@ -6,6 +6,7 @@
 #include "commands/cli_import.h"
 #include "commands/cli_info.h"
 #include "commands/cli_render.h"
+#include "commands/cli_unpack.h"
 
 namespace tv::cli {
 
@@ -22,6 +23,8 @@ const std::vector<Command>& Commands() {
       {"coord", kCoordSummary, kCoordUsage,
        {"--input", "--to", "--datum", "--to-datum", "--zone", "--precision"}, RunCoordCommand},
       {"formats", "lists the formats read and written", kFormatsUsage, {}, RunFormats},
+      {"unpack", "unpacks a ZIP, gzip or tar archive safely", kUnpackUsage,
+       {"--into", "--max-output"}, RunUnpackCommand, false, {"--overwrite"}},
   };
   return commands;
 }

@@ -7,6 +7,7 @@
 #include "import/fixed_binary_reader.h"
 #include "import/grd98_reader.h"
 #include "import/ntf_reader.h"
+#include "import/sdts_reader.h"
 #include "import/usgs_ascii_reader.h"
 
 namespace tv {
@@ -24,6 +25,7 @@ void RegisterImportReaders() {
   RegisterBTReader();
   RegisterNTFReader();
   RegisterFixedBinaryReader();
+  RegisterSDTSReader();
 }
 
 }  // namespace tv

@@ -5,6 +5,7 @@
 #include "commands/gui/import_export_menu.h"
 #include "commands/gui/main_window.h"
 #include "commands/gui/view_dem_gui.h"
+#include "commands/uncompress_flows.h"
 #include "core/gui/core_dialogs.h"
 #include "export/gui/export_dialogs.h"
 #include "geodesy/gui/geodesy_dialogs.h"
@@ -26,6 +27,9 @@ void ConnectAllCommands(Twmdem& window) {
   ConnectGISImportCommands(window);
   InstallViewDEM(window);
   window.SetCommand(QStringLiteral("DEMinDTEDformat1"), [] { WriteDTED(); });
+  window.SetCommand(QStringLiteral("ZIPfile1"), [] { UncompressZIPFiles(); });
+  window.SetCommand(QStringLiteral("UnixGZfile1"), [] { UncompressGzipFiles(); });
+  window.SetCommand(QStringLiteral("UnixTarFile1"), [] { ExpandTarFiles(); });
 }
 
 }  // namespace tv::gui

@@ -1,0 +1,125 @@
+#include "commands/uncompress_flows.h"
+
+#include <vector>
+
+#include "import/gzip_file.h"
+#include "import/gzip_stream.h"
+#include "import/tar_archive.h"
+#include "import/zip_archive.h"
+#include "shell/log.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+bool EndsWith(const std::string& upper, const char* ending) {
+  const std::string e = ending;
+  return upper.size() >= e.size() && upper.compare(upper.size() - e.size(), e.size(), e) == 0;
+}
+
+// The window's way with an existing file: ask, naming it in the message list.
+tUnpackOptions WindowOptions(const std::string& folder) {
+  tUnpackOptions options;
+  options.targetFolder = folder;
+  options.confirmOverwrite = [](const std::string& path) {
+    AddMessage("   exists: " + path);
+    return AskYesNo("Overwrite file");
+  };
+  options.progress = [](double fraction) { SetProgress(fraction); };
+  return options;
+}
+
+void ReportOutcome(const tUnpackResult& result, const std::string& doneText) {
+  for (const std::string& line : result.problems) {
+    AddMessage("   " + line);
+    LogLine("   " + line);
+  }
+  if (result.Succeeded()) {
+    AddMessage(doneText);
+  } else {
+    const std::string failed = "   failed: " + std::to_string(result.filesWritten) +
+                               " file(s) written, " +
+                               std::to_string(result.problems.size()) + " problem(s)";
+    AddMessage(failed);
+    LogLine(failed);
+  }
+}
+
+// Runs `each` for every file chosen, until the open dialog is cancelled.
+template <typename Each>
+void ForEachChosenFile(const std::string& caption, const std::string& filter, Each each) {
+  for (;;) {
+    std::vector<std::string> paths = {Settings().DEMDirectory};
+    int filterIndex = 1;
+    if (!OpenFilesDialog(caption, filter, paths, filterIndex) || paths.empty()) return;
+    Settings().DEMDirectory = paths.front();
+    for (const std::string& path : paths) {
+      // Large archives take a while; the window shows how far it got.
+      StartProgress(SplitPathKeepCase(path).name + SplitPathKeepCase(path).ext);
+      each(path);
+      EndProgress();
+    }
+  }
+}
+
+}  // namespace
+
+tArchiveKind ArchiveKindOf(const std::string& path) {
+  const std::string upper = UpperCase(path);
+  if (EndsWith(upper, ".ZIP")) return tArchiveKind::Zip;
+  if (EndsWith(upper, ".TAR.GZ") || EndsWith(upper, ".TGZ")) return tArchiveKind::TarGz;
+  if (EndsWith(upper, ".GZ")) return tArchiveKind::Gzip;
+  if (EndsWith(upper, ".TAR")) return tArchiveKind::Tar;
+  return tArchiveKind::Unknown;
+}
+
+tUnpackResult UnpackArchive(const std::string& archive, const tUnpackOptions& options) {
+  switch (ArchiveKindOf(archive)) {
+    case tArchiveKind::Zip: return UnzipFile(archive, options, "*.*");
+    case tArchiveKind::Tar:
+    case tArchiveKind::TarGz: {
+      // Told apart by content, not name: a ".tar" that is compressed and a
+      // ".tgz" that is not both open.
+      return UntarFile(archive, options);
+    }
+    case tArchiveKind::Gzip: {
+      const PathParts parts = SplitPathKeepCase(archive);
+      return GunzipInto(archive, parts.name, options);
+    }
+    case tArchiveKind::Unknown: break;
+  }
+  tUnpackResult result;
+  result.Stop("not an archive this program unpacks (.zip, .gz, .tar, .tgz, .tar.gz): " + archive);
+  return result;
+}
+
+void UncompressZIPFiles() {
+  ForEachChosenFile("ZIP file", "ZIP file|*.ZIP", [](const std::string& path) {
+    AddMessage("Unzip: " + path);
+    const tUnpackOptions options = WindowOptions(SplitPathKeepCase(path).dir);
+    ReportOutcome(UnzipFile(path, options, "*.*"), "   done");
+  });
+}
+
+void UncompressGzipFiles() {
+  ForEachChosenFile("UNIX gzipped file", "GZIP files|*.gz;*.tgz", [](const std::string& path) {
+    AddMessage("expanding UNIX GZIP file: " + path);
+    const PathParts out = SplitPathKeepCase(DefaultGunzipDestination(path));
+    const tUnpackOptions options = WindowOptions(out.dir);
+    ReportOutcome(GunzipInto(path, out.name + out.ext, options),
+                  "  done; original file unchanged");
+  });
+}
+
+void ExpandTarFiles() {
+  ForEachChosenFile("TAR file to expand", "TAR file|*.TAR", [](const std::string& path) {
+    AddMessage("EXTAR: " + path);
+    const tUnpackOptions options = WindowOptions(SplitPathKeepCase(path).dir);
+    ReportOutcome(UntarFile(path, options), "   done");
+  });
+}
+
+}  // namespace tv

@@ -1,0 +1,102 @@
+// tolvane-cli unpack, and the hostile archives through both the unpack
+// command and the loader ("info"): exit 1 with the reason, nothing written
+// outside the target, no links, no partial files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "commands/cli.h"
+#include "import/unpack_target.h"
+#include "shell/paths.h"
+#include "support/test_env.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+  int code;
+  std::string out, err;
+};
+
+CliRun RunCli(std::vector<std::string> args) {
+  std::vector<std::string> storage = {"tolvane-cli"};
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& s : storage) argv.push_back(s.data());
+  std::istringstream in;
+  std::ostringstream out, err;
+  int code = tv::cli::Main(int(argv.size()), argv.data(), in, out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> Tree(const std::string& root) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    out.push_back(fs::relative(it->path(), root).string() + (it->is_symlink() ? " (link)" : ""));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(UnpackCli, SampleUnpacksAndExistingFilesNeedOverwrite) {
+  const std::string data = tvtest::TestDataDir();
+  if (data.empty()) GTEST_SKIP() << "shared testdata folder absent";
+  tvtest::TempDir dir;
+  const std::string zip = data + "gtopo30_globe/W002N52.zip";
+  CliRun first = RunCli({"unpack", zip, "--into", dir.File("out"), "--quiet"});
+  EXPECT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(tvtest::ReadFile(dir.File("out/W002N52.DEM")),
+            tvtest::ReadFile(data + "gtopo30_globe/W002N52/W002N52.DEM"));
+  tvtest::WriteFile(dir.File("out/W002N52.HDR"), "mine");
+  CliRun again = RunCli({"unpack", zip, "--into", dir.File("out"), "--quiet"});
+  EXPECT_EQ(again.code, 1);
+  EXPECT_NE(again.err.find("exists"), std::string::npos) << again.err;
+  EXPECT_EQ(tvtest::ReadFile(dir.File("out/W002N52.HDR")), "mine");
+  CliRun forced = RunCli({"unpack", zip, "--into", dir.File("out"), "--overwrite", "--quiet"});
+  EXPECT_EQ(forced.code, 0) << forced.err;
+  EXPECT_EQ(tvtest::ReadFile(dir.File("out/W002N52.HDR")),
+            tvtest::ReadFile(data + "gtopo30_globe/W002N52/W002N52.HDR"));
+
+  // A single gzip file and a packed transfer.
+  const std::string tgz = data + "sdts/STDS_1107834_truncated.tar.gz";
+  CliRun tar = RunCli({"unpack", tgz, "--into", dir.File("sdts"), "--quiet"});
+  EXPECT_EQ(tar.code, 0) << tar.err;
+  EXPECT_TRUE(fs::exists(dir.File("sdts")));
+  CliRun plain = RunCli({"unpack", data + "gtopo30_globe/W002N52/W002N52.HDR", "--into", dir.File("x")});
+  EXPECT_EQ(plain.code, 1);
+}
+
+TEST(UnpackCli, HostileArchivesFailThroughUnpackAndThroughTheLoader) {
+  const std::string data = tvtest::TestDataDir();
+  if (data.empty()) GTEST_SKIP() << "shared testdata folder absent";
+  const std::uint64_t oldCap = tv::DefaultUnpackLimit();
+  tv::DefaultUnpackLimit() = 1 << 20;
+  int seen = 0;
+  for (const auto& entry : fs::directory_iterator(data + "hostile-archives")) {
+    const std::string path = entry.path().string();
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    ++seen;
+    tvtest::TempDir sandbox;
+    const std::string target = sandbox.File("in/");
+    CliRun r = RunCli({"unpack", path, "--into", target, "--max-output", "1048576", "--quiet"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
+    for (const std::string& p : Tree(sandbox.Path())) {
+      EXPECT_EQ(p.rfind("in", 0), 0u) << "outside the target: " << p;
+      EXPECT_EQ(p.find("(link)"), std::string::npos) << p;
+      EXPECT_EQ(p.find(".tolvane-part"), std::string::npos) << p;
+    }
+    const std::vector<std::string> tempBefore = Tree(tv::TempFolder());
+    CliRun info = RunCli({"info", path, "--quiet"});
+    EXPECT_EQ(info.code, 1);
+    EXPECT_EQ(Tree(tv::TempFolder()), tempBefore) << "the loader left files behind";
+  }
+  tv::DefaultUnpackLimit() = oldCap;
+  EXPECT_GE(seen, 8);
+}
+
+}  // namespace
