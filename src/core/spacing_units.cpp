@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "core/dem_header.h"
 #include "shell/log.h"
@@ -20,14 +21,15 @@ struct tUnit {
 // Preferred order: the usual unit first, then finer ones (which keep
 // corners exact), then coarser ones.
 constexpr tUnit kProjected[] = {
-    {kXYMeters, 1, "m"}, {kXY10m, 0.1, "x 10 m"}, {kXY100m, 0.01, "x 100 m"},
-    {kXYKilometres, 0.001, "km"}};
+    {kXYMeters, 1, "m"}, {kXYDecimetres, 10, "dm"}, {kXY10m, 0.1, "x 10 m"},
+    {kXY100m, 0.01, "x 100 m"}, {kXYKilometres, 0.001, "km"}};
 constexpr tUnit kGeographic[] = {{kXYArcSeconds, 3600, "sec"},
                                  {kXYTenthArcSec, 36000, "x 0.1 sec"},
                                  {kXYHundredthArcSec, 360000, "x 0.01 sec"},
                                  {kXYArcMinutes, 60, "min"}};
 // Finest first, for rounding.
-constexpr tUnit kProjectedFine[] = {kProjected[0], kProjected[1], kProjected[2], kProjected[3]};
+constexpr tUnit kProjectedFine[] = {kProjected[1], kProjected[0], kProjected[2], kProjected[3],
+                                    kProjected[4]};
 constexpr tUnit kGeographicFine[] = {kGeographic[2], kGeographic[1], kGeographic[0],
                                      kGeographic[3]};
 
@@ -55,7 +57,8 @@ tSpacingChoice ChooseSpacingUnits(double dx, double dy, bool geographic, int col
                    " is not positive";
     return none;
   }
-  const auto& order = geographic ? kGeographic : kProjected;
+  const std::span<const tUnit> order = geographic ? std::span<const tUnit>(kGeographic)
+                                                   : std::span<const tUnit>(kProjected);
   const tUnit* spacingOnly = nullptr;
   for (const tUnit& u : order) {
     const double x = dx * u.perGround, y = dy * u.perGround;
@@ -65,7 +68,8 @@ tSpacingChoice ChooseSpacingUnits(double dx, double dy, bool geographic, int col
   }
   if (spacingOnly) return Take(*spacingOnly, dx, dy);
   // No unit holds it exactly: the nearest value in the finest unit that fits.
-  const auto& fine = geographic ? kGeographicFine : kProjectedFine;
+  const std::span<const tUnit> fine = geographic ? std::span<const tUnit>(kGeographicFine)
+                                                  : std::span<const tUnit>(kProjectedFine);
   for (const tUnit& u : fine) {
     const double x = dx * u.perGround, y = dy * u.perGround;
     if (!FitsByte(x) || !FitsByte(y)) continue;

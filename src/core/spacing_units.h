@@ -25,7 +25,7 @@ struct tSpacingChoice {
 // `dx`, `dy`: spacings in metres (projected) or degrees (geographic);
 // `cols`, `rows` size the far-edge shift of a rounded spacing. When given,
 // the corner (same ground unit) is preferably held exactly too.
-// Projected units tried: metres, 10 m, 100 m, km; geographic: seconds,
+// Projected units tried: metres, decimetres, 10 m, 100 m, km; geographic: seconds,
 // tenths, hundredths of a second, minutes.
 tSpacingChoice ChooseSpacingUnits(double dx, double dy, bool geographic, int cols, int rows,
                                   double cornerX = 0, double cornerY = 0);

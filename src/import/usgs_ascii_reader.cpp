@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
-#include "core/spacing_unit.h"
+#include "core/spacing_units.h"
 #include "import/geographic_grid.h"
 #include "import/gzip_file.h"
 #include "import/usgs_number_stream.h"
@@ -197,14 +197,17 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
   }
   st.stepX = xRes;
   st.stepY = yRes;
-  const tSpacingUnit unit =
-      st.geographic ? ChooseAngularSpacingUnit(xRes, yRes) : ChooseLinearSpacingUnit(xRes, yRes);
+  // Geographic ground units are arc-seconds here, degrees to the chooser.
+  const double toGround = st.geographic ? 1.0 / 3600 : 1.0;
+  const tSpacingChoice unit =
+      ChooseSpacingUnits(xRes * toGround, yRes * toGround, st.geographic,
+                         int(std::clamp<long>(FixedFieldInt(rec, 859, 864), 0, kMaxDEMColumns)),
+                         RowsBetween(st, yRes), st.minX * toGround, st.minY * toGround);
   if (!unit.ok) {
-    RefuseFile("USGS DEM spacing " + RealToText(xRes, -12, -6) + " x " +
-               RealToText(yRes, -12, -6) + (st.geographic ? " arc seconds" : " m") +
-               " fits no unit of the DEM header (1 to 255 of one unit for both)");
+    RefuseFile("USGS DEM: " + unit.failure);
     return tReadOutcome::Failed;
   }
+  if (!unit.exact) AddMessage(unit.note);
   h.XYUnits = unit.xyUnits;
   h.SpacingX = unit.spacingX;
   h.SpacingY = unit.spacingY;
@@ -212,9 +215,11 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
   dem.GridStepY = float(yRes);
 
   if (st.geographic) {
-    const double k = unit.unitsPerSource;
-    h.SWCornerX = std::int32_t(std::lround(std::clamp(st.minX * k, -2147483647.0, 2147483647.0)));
-    h.SWCornerY = std::int32_t(std::lround(std::clamp(st.minY * k, -2147483647.0, 2147483647.0)));
+    if (!CornerInUnits(st.minX * toGround, unit, h.SWCornerX) ||
+        !CornerInUnits(st.minY * toGround, unit, h.SWCornerY)) {
+      RefuseFile("USGS DEM corner beyond the header's range");
+      return tReadOutcome::Failed;
+    }
   } else {
     // The first point on a multiple of the spacing at or past the corner.
     auto snap = [](double minimum, double step) {
@@ -227,9 +232,6 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
 
   h.RowCount = std::int16_t(RowsBetween(st, st.stepY));
   h.ColCount = ClampCount(double(FixedFieldInt(rec, 859, 864)));
-  if (!unit.exact)
-    AddMessage(SpacingRoundingMessage(unit, h.ColCount, h.RowCount,
-                                      st.geographic ? "arc seconds" : "m"));
 
   const double zRes = realField(841, 852);
   if (Near(zRes, 0.1)) {

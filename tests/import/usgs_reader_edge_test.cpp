@@ -107,8 +107,9 @@ std::vector<EdgeCase> Cases() {
          EXPECT_EQ(h.SpacingX, 91);
          EXPECT_EQ(h.SpacingY, 91);
          ASSERT_EQ(r.messages.size(), 1u);
-         EXPECT_EQ(r.messages[0], "Spacing rounded to 91 x 91 dm; far edge moves -0.132 m east, "
-                                  "-0.132 m north");
+         EXPECT_NE(r.messages[0].find("stored as 91 by 91 dm; the east edge moves 0.132 m west"),
+                   std::string::npos)
+             << r.messages[0];
          EXPECT_EQ(h.SWCornerX, 600002);   // 1968510 ft
          EXPECT_EQ(h.SWCornerY, 3999979);  // 13123290 ft
          EXPECT_EQ(h.RowCount, 4);         // 27 m / 9 m + 1
