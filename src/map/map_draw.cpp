@@ -44,9 +44,9 @@ tMapDraw::tMapDraw() {
   const ProgramSettings& s = Settings();
   MapWidth = s.DefaultMapWidth;
   MapHeight = s.DefaultMapHeight;
-  int zone = s.DefaultUTMZone >= 1 && s.DefaultUTMZone <= 60 ? s.DefaultUTMZone : 11;
-  DefineDatum(s.PrimaryDatumCode.empty() ? "WGS84" : s.PrimaryDatumCode, zone, DisplayDatum);
-  DefineDatum(s.SecondaryDatumCode.empty() ? "NAS-C" : s.SecondaryDatumCode, zone, SecondDatum);
+  // The settings were range-repaired when they were loaded.
+  DefineDatum(s.PrimaryDatumCode, s.DefaultUTMZone, DisplayDatum);
+  DefineDatum(s.SecondaryDatumCode, s.DefaultUTMZone, SecondDatum);
   ContourInterval = s.ContourIntervalDefault;
   ComputeMargins();
 }
