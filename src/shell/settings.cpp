@@ -457,6 +457,7 @@ void ResetSettings(bool detectPaths) {
       if (auto* m = std::get_if<std::string PS::*>(&f.member); m && f.capacity == kPathCapacity)
         fresh.*(*m) = s.*(*m);
     fresh.MapDataDrive = s.MapDataDrive;
+    fresh.raw[off::SiblingDrive] = s.raw[off::SiblingDrive];
     fresh.GeotransPath = "none";
     s = fresh;
     return;
