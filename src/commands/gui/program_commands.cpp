@@ -1,6 +1,9 @@
 #include "commands/gui/program_commands.h"
 
 #include "commands/dted_export_flow.h"
+#include "commands/gui/options_form.h"
+#include "commands/options_dialog.h"
+#include "graphs/gui/graph_dialogs.h"
 #include "commands/gui/import_export_menu.h"
 #include "commands/gui/main_window.h"
 #include "commands/gui/view_dem_gui.h"
@@ -18,12 +21,15 @@ void RegisterAllDialogs() {
   RegisterImportDialogs();
   RegisterExportDialogs();
   RegisterMapDialogs();
+  RegisterGraphDialogs();
+  RegisterOptionsDialogs();
 }
 
 void ConnectAllCommands(Twmdem& window) {
   ConnectImportExportCommands(window);
   InstallViewDEM(window);
   window.SetCommand(QStringLiteral("DEMinDTEDformat1"), [] { WriteDTED(); });
+  window.SetCommand(QStringLiteral("Options1"), [] { OptionsDialog(); });
 }
 
 }  // namespace tv::gui
