@@ -312,7 +312,7 @@ bool tMapDraw::OneToOne() {
   double w = std::max(1.0, double(RoundEven(cols * sx / pixel)));
   double h = std::max(1.0, double(RoundEven(rows * sy / pixel)));
   if (w > s.MaxMapSize || h > s.MaxMapSize) {
-    w = h = std::max<int>(1, s.MaxMapSize);
+    w = h = s.MaxMapSize;  // at least 1: repaired when the settings were loaded
     ShowInfo("Max map size set too small for 1:1 display.");
   }
   MapWidth = int(std::min(w, 4.0 * kMaxBitmapSide));

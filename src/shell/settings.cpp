@@ -37,7 +37,10 @@ using F = SettingsField;
 // Every field this program reads or writes: decoding, encoding, range repair,
 // the options dialog and the batch tool's "settings" command all walk this
 // one table, so they cannot disagree about an offset or a range.
-const std::vector<SettingsField> kFields = {
+// A function-local table: settings may be read while other files' statics
+// are being initialised.
+const std::vector<SettingsField>& Table() {
+  static const std::vector<SettingsField> fields = {
     {"MapDataDrive", 0, &PS::MapDataDrive, 0, 255},
     {"DEMDirectory", 1, &PS::DEMDirectory, 0, 0, kPathCapacity},
     {"ProjectDirectory", 137, &PS::ProjectDirectory, 0, 0, kPathCapacity},
@@ -115,6 +118,8 @@ const std::vector<SettingsField> kFields = {
     {"ScaleBar", 2767, &PS::ScaleBar, 0, 1},
     {"MapMemoryCheck", 2784, &PS::MapMemoryCheck, 0, 255},
 };
+  return fields;
+}
 
 template <class T>
 constexpr bool kIsArray = false;
@@ -268,11 +273,11 @@ std::string MapDataRootProblem(const std::string& root) {
 
 }  // namespace
 
-const std::vector<SettingsField>& SettingsFields() { return kFields; }
+const std::vector<SettingsField>& SettingsFields() { return Table(); }
 
 const SettingsField* FindSettingsField(const std::string& name) {
   std::string wanted = UpperCase(name);
-  for (const auto& f : kFields)
+  for (const auto& f : Table())
     if (UpperCase(f.name) == wanted) return &f;
   return nullptr;
 }
@@ -324,7 +329,7 @@ ProgramSettings DefaultSettings() {
 std::vector<std::string> RepairSettingsRanges(ProgramSettings& s) {
   std::vector<std::string> repaired;
   static const ProgramSettings defaults = DefaultSettings();
-  for (const auto& f : kFields) {
+  for (const auto& f : Table()) {
     std::visit(
         [&](auto m) {
           if (!InRange(s.*m, f)) {
@@ -347,7 +352,7 @@ std::vector<std::string> RepairSettingsRanges(ProgramSettings& s) {
 }
 
 void ProgramSettings::Decode() {
-  for (const auto& f : kFields)
+  for (const auto& f : Table())
     std::visit(
         [&](auto m) {
           using T = std::remove_cvref_t<decltype(this->*m)>;
@@ -359,7 +364,7 @@ void ProgramSettings::Decode() {
 std::array<std::uint8_t, kSettingsSize> ProgramSettings::Encode(
     std::vector<std::string>* tooLong) const {
   std::array<std::uint8_t, kSettingsSize> out = raw;
-  for (const auto& f : kFields)
+  for (const auto& f : Table())
     std::visit(
         [&](auto m) {
           using T = std::remove_cvref_t<decltype(this->*m)>;
@@ -453,7 +458,7 @@ void ResetSettings(bool detectPaths) {
   ProgramSettings fresh = DefaultSettings();
   if (!detectPaths) {
     // Without detection the path fields keep their values.
-    for (const auto& f : kFields)
+    for (const auto& f : Table())
       if (auto* m = std::get_if<std::string PS::*>(&f.member); m && f.capacity == kPathCapacity)
         fresh.*(*m) = s.*(*m);
     fresh.MapDataDrive = s.MapDataDrive;
