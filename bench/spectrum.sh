@@ -52,13 +52,14 @@ p /= count * np.sum(w * w) * 2 * m
 np.savetxt(sys.argv[2], p)
 PY
 
-measure() {  # prints "seconds peak_kB"
+measure() {  # prints "seconds peak_kB cpu_seconds" (cpu = user + system)
   /usr/bin/time -v "$@" >/dev/null 2>"$work/time.txt" || { cat "$work/time.txt" >&2; exit 1; }
-  local wall kb
+  local wall kb cpu
   wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time.txt" |
          awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }')
   kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.txt")
-  echo "$wall $kb"
+  cpu=$(awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$work/time.txt")
+  echo "$wall $kb $cpu"
 }
 
 best_ours="" best_numpy=""
@@ -80,9 +81,10 @@ print(f"largest relative difference of the powers: {worst:.2e}")
 sys.exit(0 if worst < 1e-9 else 1)
 PY
 
-read -r t_ours kb_ours <<<"$best_ours"
-read -r t_numpy kb_numpy <<<"$best_numpy"
+read -r t_ours kb_ours cpu_ours <<<"$best_ours"
+read -r t_numpy kb_numpy cpu_numpy <<<"$best_numpy"
 echo "spectrum of $count values, m = 2048, Welch, overlapping (best of $repeats):"
-printf '  tolvane-cli spectrum  %6.2f s  %7d kB peak\n' "$t_ours" "$kb_ours"
-printf '  numpy                 %6.2f s  %7d kB peak\n' "$t_numpy" "$kb_numpy"
-awk -v a="$t_ours" -v b="$t_numpy" 'BEGIN { printf "  ratio tolvane/numpy   %6.2f\n", a / b }'
+printf '  tolvane-cli spectrum  %6.2f s wall  %6.2f s cpu  %7d kB peak\n' "$t_ours" "$cpu_ours" "$kb_ours"
+printf '  numpy                 %6.2f s wall  %6.2f s cpu  %7d kB peak\n' "$t_numpy" "$cpu_numpy" "$kb_numpy"
+awk -v a="$t_ours" -v b="$t_numpy" -v c="$cpu_ours" -v d="$cpu_numpy" \
+  'BEGIN { printf "  ratio tolvane/numpy   %6.2f wall  %6.2f cpu\n", a / b, c / d }'

@@ -77,6 +77,7 @@ int RunSpectrumCommand(Context& ctx) {
   values.reserve(points.size());
   for (const auto& p : points)
     if (!IsPenLift(p)) values.push_back(p.y);
+  std::vector<tGraphPoint>().swap(points);  // the values are all that is needed now
   if (o.BinCount > 0 && o.BinCount > static_cast<long long>(values.size())) {
     ctx.err << "tolvane-cli spectrum: --bins " << o.BinCount << " is more than the "
             << values.size() << " values of the series\n";

@@ -89,6 +89,11 @@ bool ParseSeriesText(const std::string& text, std::vector<tGraphPoint>& points, 
   points.clear();
   const char* p = text.data();
   const char* end = p + text.size();
+  // One point a line at most: reserving once spares the copies of growing.
+  std::size_t lines = 1;
+  for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', std::size_t(end - q)))); ++q)
+    ++lines;
+  points.reserve(lines);
   long long lineNo = 0, values = 0;
   int columns = 0;  // 1 or 2, fixed by the first line with data
   while (p < end) {
