@@ -225,8 +225,7 @@ std::uint32_t PickColour(std::uint32_t current, bool& ok) {
 // Buttons that pick datums, files, folders and colours act on the record at
 // once (`base` is the record the dialog edits: the program's, or a restore
 // set not yet taken); the others edit the dialog's fields.
-void RunButton(const std::string& action, ProgramSettings& base, bool restorePending,
-               std::vector<DialogField>& f) {
+void RunButton(const std::string& action, ProgramSettings& base, std::vector<DialogField>& f) {
   ProgramSettings& s = Settings();
   auto both = [&](auto member, auto value) {
     s.*member = value;
@@ -306,7 +305,6 @@ void RunButton(const std::string& action, ProgramSettings& base, bool restorePen
   }
   // "NIMA Series", "USGS Series" and "Contour" belong to the sibling program
   // and do nothing here.
-  (void)restorePending;
   RefreshLabels(base, f);
 }
 
@@ -348,7 +346,7 @@ bool OptionsDialog() {
       continue;
     }
     if (!action.empty()) {
-      RunButton(action, base, restorePending, f);
+      RunButton(action, base, f);
       continue;
     }
     ProgramSettings edited = base;

@@ -198,4 +198,24 @@ TEST(SpectrumGraph, GraphModificationsRefuseAnEmptyRangeAndKeepTheDialogOpen) {
   EXPECT_TRUE(s.Done()) << s.Remaining();
 }
 
+TEST(GraphWindowModel, DragResizeTakesTheBoxAsTheNewRange) {
+  tv::ScriptedSession s;
+  tv::ScopedSession use(s);
+  tv::tBaseGraph g;
+  ASSERT_TRUE(g.AddSeries(Wiggle(20)));
+  g.Layout.X = {0, 100};
+  g.Layout.Y = {0, 100};
+  g.Layout.LeftMargin = 40, g.Layout.BottomMargin = 40, g.Layout.TopMargin = 10;
+  const int x0 = tv::XToPixel(g.Layout, 20), x1 = tv::XToPixel(g.Layout, 60);
+  const int y0 = tv::YToPixel(g.Layout, 80), y1 = tv::YToPixel(g.Layout, 30);
+  s.ExpectInfo("Pick NW corner, and drag to SE corner\n  while keeping mouse button depressed.");
+  EXPECT_FALSE(g.DragResize(x1, y1, x0, y0));
+  ASSERT_TRUE(g.DragResize(x0, y0, x1, y1));
+  EXPECT_NEAR(g.Layout.X.Min, 20, 0.5);
+  EXPECT_NEAR(g.Layout.X.Max, 60, 0.5);
+  EXPECT_NEAR(g.Layout.Y.Min, 30, 0.5);
+  EXPECT_NEAR(g.Layout.Y.Max, 80, 0.5);
+  EXPECT_TRUE(s.Done()) << s.Remaining();
+}
+
 }  // namespace
