@@ -306,6 +306,10 @@ bool SetSettingsFieldText(ProgramSettings& s, const SettingsField& f, const std:
                   " characters";
             return false;
           }
+          if (std::string(f.name) == "MapDataRoot" && !MapDataRootProblem(v).empty()) {
+            why = "MapDataRoot \"" + v + "\" " + MapDataRootProblem(v);
+            return false;
+          }
         } else if (!InRange(v, f)) {
           why = std::string(f.name) + " must be in " + RangeText(f) + ", not " + Trim(text);
           return false;

@@ -89,6 +89,9 @@ TEST(CliSettings, EveryFieldRoundTripsAndOutOfRangeLeavesTheFileAlone) {
   EXPECT_EQ(path.code, 0);
   EXPECT_EQ(RunCli({"settings", "get", "demindexfile"}).out, "/data/index.dix\n");
   EXPECT_EQ(RunCli({"settings", "get", "NoSuchField"}).code, 1);
+  CliRun relative = RunCli({"settings", "set", "MapDataRoot=MapData/"});
+  EXPECT_EQ(relative.code, 1);
+  EXPECT_NE(relative.err.find("is not an absolute path"), std::string::npos) << relative.err;
 }
 
 TEST(CliSettings, ReadingCommandsCreateNothing) {

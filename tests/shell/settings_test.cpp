@@ -193,7 +193,7 @@ TEST(Settings, EveryFieldRoundTripsThroughItsBytes) {
     tv::ProgramSettings s = tv::DefaultSettings();
     std::string value;
     if (f.capacity > 0)
-      value = std::string(f.capacity, 'Q');
+      value = "/" + std::string(f.capacity - 1, 'Q');
     else if (std::holds_alternative<std::array<std::int16_t, 15> tv::ProgramSettings::*>(f.member) ||
              std::holds_alternative<std::array<std::uint32_t, 15> tv::ProgramSettings::*>(f.member))
       value = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15";
