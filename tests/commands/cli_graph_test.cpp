@@ -98,6 +98,7 @@ TEST(CliSettings, ReadingCommandsCreateNothing) {
   tvtest::FreshHome home;
   EXPECT_EQ(RunCli({"settings", "show"}).code, 0);
   EXPECT_EQ(RunCli({"settings", "get", "DefaultUTMZone"}).out, "11\n");
+  EXPECT_EQ(RunCli({"coord"}).code, 0);  // no positions on its input
   EXPECT_FALSE(tv::FolderExists(home.Home() + ".config/tolvane"));
   EXPECT_FALSE(tv::FolderExists(home.Home() + "MapData"));
 }
