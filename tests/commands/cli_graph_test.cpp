@@ -112,6 +112,10 @@ TEST(CliSpectrum, EqualsTheNumpyEstimateForEveryChoice) {
   for (std::size_t i = 0; i < v.size(); ++i) v[i] = 3 * std::sin(0.3 * i) + noise(rng);
   WriteValues(dir.File("s.txt"), v);
   const std::string oracle = std::string(TOLVANE_SOURCE_DIR) + "/tests/oracles/spectrum_oracle.py";
+  // Every choice through the tool, then all of them through one numpy run.
+  std::vector<std::vector<double>> ours;
+  std::vector<std::string> labels;
+  std::string groups;
   for (const char* window : {"parzen", "square", "welch"})
     for (bool overlap : {true, false})
       for (bool pad : {true, false})
@@ -122,20 +126,24 @@ TEST(CliSpectrum, EqualsTheNumpyEstimateForEveryChoice) {
           if (bins) args.insert(args.end(), {"--bins", std::to_string(bins)});
           CliRun run = RunCli(args);
           ASSERT_EQ(run.code, 0) << run.err;
-          std::vector<double> ours = Numbers(run.out, 2, 3);
           int m = bins ? bins : 512;
-          ASSERT_EQ(ours.size(), std::size_t(m));
-          std::vector<double> theirs = Numbers(
-              Capture("/usr/bin/python3 " + oracle + " " + dir.File("s.txt") + " " +
-                      std::to_string(m) + " " + window + " " + (overlap ? "1" : "0") + " " +
-                      (pad ? "1" : "0")),
-              0, 1);
-          ASSERT_EQ(theirs.size(), ours.size()) << window;
-          for (int j = 0; j < m; ++j)
-            ASSERT_NEAR(ours[j], theirs[j], 1e-12 * std::fabs(theirs[j]))
-                << window << (overlap ? " overlap" : "") << (pad ? " pad" : "") << " m=" << m
-                << " bin " << j;
+          ours.push_back(Numbers(run.out, 2, 3));
+          ASSERT_EQ(ours.back().size(), std::size_t(m));
+          groups += " " + std::to_string(m) + " " + window + (overlap ? " 1" : " 0") + (pad ? " 1" : " 0");
+          labels.push_back(std::string(window) + (overlap ? " overlap" : "") + (pad ? " pad" : "") +
+                           " m=" + std::to_string(m));
         }
+  std::string theirsText = Capture("/usr/bin/python3 " + oracle + " " + dir.File("s.txt") + groups);
+  std::size_t at = 0;
+  for (std::size_t g = 0; g < ours.size(); ++g) {
+    std::size_t end = theirsText.find("--\n", at);
+    ASSERT_NE(end, std::string::npos) << labels[g];
+    std::vector<double> theirs = Numbers(theirsText.substr(at, end - at), 0, 1);
+    at = end + 3;
+    ASSERT_EQ(theirs.size(), ours[g].size()) << labels[g];
+    for (std::size_t j = 0; j < theirs.size(); ++j)
+      ASSERT_NEAR(ours[g][j], theirs[j], 1e-12 * std::fabs(theirs[j])) << labels[g] << " bin " << j;
+  }
 }
 
 TEST(CliSpectrum, ASineOfPeriod32PeaksInItsBinAndPowersSumToTheMeanSquare) {

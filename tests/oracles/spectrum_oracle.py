@@ -3,8 +3,9 @@ real FFT: one transform per real segment, powers of bins 0..m-1, divided by
 the number of segments that hold data times the window's sum of squares
 times 2m.
 
-usage: spectrum_oracle.py VALUES.txt M WINDOW OVERLAP(0/1) ZEROPAD(0/1)
-prints one power per line (repr, full precision).
+usage: spectrum_oracle.py VALUES.txt [M WINDOW OVERLAP(0/1) ZEROPAD(0/1)]...
+prints, for each group of four arguments, one power per line (repr, full
+precision) followed by a line "--".
 """
 import sys
 import numpy as np
@@ -40,6 +41,8 @@ def spectrum(v, m, window, overlap, zeropad):
 
 if __name__ == "__main__":
     values = np.loadtxt(sys.argv[1], ndmin=1)
-    m = int(sys.argv[2])
-    out = spectrum(values, m, sys.argv[3], sys.argv[4] == "1", sys.argv[5] == "1")
-    sys.stdout.write("\n".join(repr(float(x)) for x in out) + "\n")
+    args = sys.argv[2:]
+    for i in range(0, len(args), 4):
+        m, window, overlap, pad = int(args[i]), args[i + 1], args[i + 2] == "1", args[i + 3] == "1"
+        out = spectrum(values, m, window, overlap, pad)
+        sys.stdout.write("\n".join(repr(float(x)) for x in out) + "\n--\n")
