@@ -3,9 +3,11 @@
 #include "commands/cli_convert.h"
 #include "commands/cli_coord.h"
 #include "commands/cli_formats.h"
+#include "commands/cli_graph.h"
 #include "commands/cli_import.h"
 #include "commands/cli_info.h"
 #include "commands/cli_render.h"
+#include "commands/cli_settings.h"
 #include "commands/cli_unpack.h"
 
 namespace tv::cli {
@@ -25,6 +27,13 @@ const std::vector<Command>& Commands() {
       {"formats", "lists the formats read and written", kFormatsUsage, {}, RunFormats},
       {"unpack", "unpacks a ZIP, gzip or tar archive safely", kUnpackUsage,
        {"--into", "--max-output"}, RunUnpackCommand, false, {"--overwrite"}},
+      {"settings", "shows or edits the settings (show, get, set, reset)", kSettingsUsage, {},
+       RunSettingsCommand},
+      {"graph", "draws a series as a graph picture", kGraphUsage, {"--width", "--height"},
+       RunGraphCommand, false, {"--log-x", "--log-y"}},
+      {"spectrum", "Fourier power spectrum of a series", kSpectrumUsage,
+       {"--bins", "--window", "--interval", "--table", "--png"}, RunSpectrumCommand, false,
+       {"--no-overlap", "--no-zero-pad", "--frequency"}},
   };
   return commands;
 }

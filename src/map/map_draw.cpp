@@ -44,9 +44,9 @@ tMapDraw::tMapDraw() {
   const ProgramSettings& s = Settings();
   MapWidth = s.DefaultMapWidth;
   MapHeight = s.DefaultMapHeight;
-  int zone = s.DefaultUTMZone >= 1 && s.DefaultUTMZone <= 60 ? s.DefaultUTMZone : 11;
-  DefineDatum(s.PrimaryDatumCode.empty() ? "WGS84" : s.PrimaryDatumCode, zone, DisplayDatum);
-  DefineDatum(s.SecondaryDatumCode.empty() ? "NAS-C" : s.SecondaryDatumCode, zone, SecondDatum);
+  // The settings were range-repaired when they were loaded.
+  DefineDatum(s.PrimaryDatumCode, s.DefaultUTMZone, DisplayDatum);
+  DefineDatum(s.SecondaryDatumCode, s.DefaultUTMZone, SecondDatum);
   ContourInterval = s.ContourIntervalDefault;
   ComputeMargins();
 }
@@ -312,7 +312,7 @@ bool tMapDraw::OneToOne() {
   double w = std::max(1.0, double(RoundEven(cols * sx / pixel)));
   double h = std::max(1.0, double(RoundEven(rows * sy / pixel)));
   if (w > s.MaxMapSize || h > s.MaxMapSize) {
-    w = h = std::max<int>(1, s.MaxMapSize);
+    w = h = s.MaxMapSize;  // at least 1: repaired when the settings were loaded
     ShowInfo("Max map size set too small for 1:1 display.");
   }
   MapWidth = int(std::min(w, 4.0 * kMaxBitmapSide));

@@ -69,9 +69,13 @@ std::string ProgramFolder() {
     std::string base = Env("XDG_CONFIG_HOME");
     if (base.empty() || base.front() != '/') base = HomeFolder() + ".config";
     g_programFolder = WithSlash(WithSlash(base) + "tolvane");
-    MakeFolders(g_programFolder);
   }
   return g_programFolder;
+}
+
+bool EnsureProgramFolder() {
+  MakeFolders(ProgramFolder());
+  return FolderExists(ProgramFolder());
 }
 
 std::string ShareFolder() {

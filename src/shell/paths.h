@@ -12,7 +12,12 @@
 namespace tv {
 
 // All folder names end with '/'.
-std::string ProgramFolder();     // created on first use
+// The program folder's name; nothing is created, so that commands that only
+// read leave no trace on disk.
+std::string ProgramFolder();
+// Creates the program folder (every missing level) before something is
+// written there; true when it exists afterwards.
+bool EnsureProgramFolder();
 std::string ShareFolder();       // installed tables (or the source tree's data/)
 std::string TempFolder();        // private per-run folder, created on first use
 void RemoveTempFolder();         // called at exit; safe to call twice

@@ -1,7 +1,12 @@
 #include "shell/settings.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <type_traits>
 
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
@@ -16,64 +21,226 @@ namespace {
 
 using namespace bytes;
 
-// Offsets of the fields this program uses. Everything else in the record
-// belongs to the sibling program and is carried through untouched.
-namespace off {
-constexpr std::size_t MapDataDrive = 0, DEMDirectory = 1, ProjectDirectory = 137,
-                      ImageryDirectory = 273, LastDEMDirectory = 681, WorldProjectionFile = 817,
-                      DEMIndexFile = 953, DEMSelectionBaseMap = 1089, GeotransPath = 1225,
-                      MapDataRoot = 1361, NIMADataDirectory = 1497, ProgramMode = 1633,
-                      PrimaryDatumCode = 1634, SecondaryDatumCode = 1640, LatLongFormat = 1647,
-                      DefaultDisplay = 1648, MapGridKind = 1649, SlopeAlgorithm = 1650,
-                      LocationFormat = 1652, SpeedUnits = 1653, DXFMaxSegments = 1655,
-                      DXFInUTM = 1659, SaveDefaultsOnExit = 1980, ToolBars = 1981,
-                      DualElevations = 1985, ImportReports = 1994, DEMFilterIndex = 2031,
-                      MaxDrapeWidth = 2079, MaxDrapeHeight = 2083, VectorMapWidth = 2087,
-                      VectorMapHeight = 2091, DefaultMapWidth = 2095, DefaultMapHeight = 2099,
-                      SamplingInterval = 2107, IHSIntensity = 2109, IHSHueRange = 2111,
-                      IHSSaturation = 2113, SunAzimuth = 2142, SunElevation = 2150,
-                      VertExag = 2158, MissingToSeaLevel = 2463, WrapETOPO5 = 2631,
-                      MaxGapToFill = 2632, BothDatumsWhenRoaming = 2633,
-                      VerifySubsetCorners = 2635, MGRSAndLatLongWhenRoaming = 2636,
-                      AutoFillHolesOnMerge = 2637, VerifyCloseDEMs = 2642, DefaultUTMZone = 2653,
-                      OverlayColour = 2671, MissingColour = 2675, WaterColour = 2679,
-                      VerifyDatums = 2732, MaxMapSize = 2734, SphericalThreshold = 2739,
-                      MapMemoryCheck = 2784;
-// Map display.
-constexpr std::size_t ElevMapType = 1646, SlopeColouring = 1651, GeomorphometryMenu = 1961,
-                      MethodComparisonsMenu = 1963, ConversionsMenu = 1964, CartographyMenu = 1975,
-                      LakeCheck = 1983, SeaLevelCheck = 1984, ColourLegend = 1988,
-                      LatLongLabels = 1998, UTMLabels = 1999, ReflectanceColours = 2016,
-                      ContourIntervalDefault = 2105, SlopeCategoryCount = 2115,
-                      SlopeLimits = 2273, SlopeColours = 2303, ElevDisplayUnit = 2615,
-                      ShowRoamOnAllMaps = 2639, UnderwaterElevs = 2738, ScaleBar = 2767;
 // Sibling fields with a range repair after loading, and the sibling copy of
-// the drive letter.
+// the drive letter. Everything else outside the table below belongs to the
+// sibling program and is carried through untouched.
+namespace off {
 constexpr std::size_t RepairedInt16 = 2364, RepairedInt32 = 2603, SiblingDrive = 2485;
 }  // namespace off
 
 constexpr std::size_t kDatumCodeCapacity = 5;
+constexpr double kInt32Max = 2147483647.0;
 
-struct PathField {
-  std::size_t offset;
-  const char* name;
-  std::string ProgramSettings::*member;
+using PS = ProgramSettings;
+using F = SettingsField;
+
+// Every field this program reads or writes: decoding, encoding, range repair,
+// the options dialog and the batch tool's "settings" command all walk this
+// one table, so they cannot disagree about an offset or a range.
+// A function-local table: settings may be read while other files' statics
+// are being initialised.
+const std::vector<SettingsField>& Table() {
+  static const std::vector<SettingsField> fields = {
+    {"MapDataDrive", 0, &PS::MapDataDrive, 0, 255},
+    {"DEMDirectory", 1, &PS::DEMDirectory, 0, 0, kPathCapacity},
+    {"ProjectDirectory", 137, &PS::ProjectDirectory, 0, 0, kPathCapacity},
+    {"ImageryDirectory", 273, &PS::ImageryDirectory, 0, 0, kPathCapacity},
+    {"LastDEMDirectory", 681, &PS::LastDEMDirectory, 0, 0, kPathCapacity},
+    {"WorldProjectionFile", 817, &PS::WorldProjectionFile, 0, 0, kPathCapacity},
+    {"DEMIndexFile", 953, &PS::DEMIndexFile, 0, 0, kPathCapacity},
+    {"DEMSelectionBaseMap", 1089, &PS::DEMSelectionBaseMap, 0, 0, kPathCapacity},
+    {"GeotransPath", 1225, &PS::GeotransPath, 0, 0, kPathCapacity},
+    {"MapDataRoot", 1361, &PS::MapDataRoot, 0, 0, kPathCapacity},
+    {"NIMADataDirectory", 1497, &PS::NIMADataDirectory, 0, 0, kPathCapacity},
+    {"ProgramMode", 1633, &PS::ProgramMode, 0, 2},
+    {"PrimaryDatumCode", 1634, &PS::PrimaryDatumCode, 0, 0, kDatumCodeCapacity},
+    {"SecondaryDatumCode", 1640, &PS::SecondaryDatumCode, 0, 0, kDatumCodeCapacity},
+    {"ElevMapType", 1646, &PS::ElevMapType, 0, 20},
+    {"LatLongFormat", 1647, &PS::LatLongFormat, 0, 2},
+    {"DefaultDisplay", 1648, &PS::DefaultDisplay, 0, 3},
+    {"MapGridKind", 1649, &PS::MapGridKind, 0, 3},
+    {"SlopeAlgorithm", 1650, &PS::SlopeAlgorithm, 0, 7},
+    {"SlopeColouring", 1651, &PS::SlopeColouring, 0, 5},
+    {"LocationFormat", 1652, &PS::LocationFormat, 0, 3},
+    {"SpeedUnits", 1653, &PS::SpeedUnits, 0, 3},
+    {"DXFMaxSegments", 1655, &PS::DXFMaxSegments, 1, kInt32Max},
+    {"DXFInUTM", 1659, &PS::DXFInUTM, 0, 1},
+    {"GeomorphometryMenu", 1961, &PS::GeomorphometryMenu, 0, 1},
+    {"MethodComparisonsMenu", 1963, &PS::MethodComparisonsMenu, 0, 1},
+    {"ConversionsMenu", 1964, &PS::ConversionsMenu, 0, 1},
+    {"CartographyMenu", 1975, &PS::CartographyMenu, 0, 1},
+    {"SaveDefaultsOnExit", 1980, &PS::SaveDefaultsOnExit, 0, 1},
+    {"ToolBars", 1981, &PS::ToolBars, 0, 1},
+    {"LakeCheck", 1983, &PS::LakeCheck, 0, 1},
+    {"SeaLevelCheck", 1984, &PS::SeaLevelCheck, 0, 1},
+    {"DualElevations", 1985, &PS::DualElevations, 0, 1},
+    {"ColourLegend", 1988, &PS::ColourLegend, 0, 1},
+    {"ImportReports", 1994, &PS::ImportReports, 0, 1},
+    {"LatLongLabels", 1998, &PS::LatLongLabels, 0, 1},
+    {"UTMLabels", 1999, &PS::UTMLabels, 0, 1},
+    {"ReflectanceColours", 2016, &PS::ReflectanceColours, 0, 2},
+    {"DEMFilterIndex", 2031, &PS::DEMFilterIndex, 1, 1000},
+    {"MaxDrapeWidth", 2079, &PS::MaxDrapeWidth, 1, 6000},
+    {"MaxDrapeHeight", 2083, &PS::MaxDrapeHeight, 1, 6000},
+    {"VectorMapWidth", 2087, &PS::VectorMapWidth, 1, 16000},
+    {"VectorMapHeight", 2091, &PS::VectorMapHeight, 1, 16000},
+    {"DefaultMapWidth", 2095, &PS::DefaultMapWidth, 1, 16000},
+    {"DefaultMapHeight", 2099, &PS::DefaultMapHeight, 1, 16000},
+    {"ContourIntervalDefault", 2105, &PS::ContourIntervalDefault, 1, 32767},
+    {"SamplingInterval", 2107, &PS::SamplingInterval, 1, 15},
+    {"IHSIntensity", 2109, &PS::IHSIntensity, 0, 255},
+    {"IHSHueRange", 2111, &PS::IHSHueRange, 0, 255},
+    {"IHSSaturation", 2113, &PS::IHSSaturation, 0, 255},
+    {"SlopeCategoryCount", 2115, &PS::SlopeCategoryCount, 0, 15},
+    {"SunAzimuth", 2142, &PS::SunAzimuth, 0, 360},
+    {"SunElevation", 2150, &PS::SunElevation, 0, 90},
+    {"VertExag", 2158, &PS::VertExag, 0.001, 1000},
+    {"SlopeLimits", 2273, &PS::SlopeLimits, 0, 32767},
+    {"SlopeColours", 2303, &PS::SlopeColours, 0, 0xFFFFFF},
+    {"MissingToSeaLevel", 2463, &PS::MissingToSeaLevel, 0, 1},
+    {"ElevDisplayUnit", 2615, &PS::ElevDisplayUnit, 0, 1},
+    {"WrapETOPO5", 2631, &PS::WrapETOPO5, 0, 1},
+    {"MaxGapToFill", 2632, &PS::MaxGapToFill, 0, 255},
+    {"BothDatumsWhenRoaming", 2633, &PS::BothDatumsWhenRoaming, 0, 1},
+    {"VerifySubsetCorners", 2635, &PS::VerifySubsetCorners, 0, 1},
+    {"MGRSAndLatLongWhenRoaming", 2636, &PS::MGRSAndLatLongWhenRoaming, 0, 1},
+    {"AutoFillHolesOnMerge", 2637, &PS::AutoFillHolesOnMerge, 0, 1},
+    {"ShowRoamOnAllMaps", 2639, &PS::ShowRoamOnAllMaps, 0, 2},
+    {"VerifyCloseDEMs", 2642, &PS::VerifyCloseDEMs, 0, 1},
+    {"DefaultUTMZone", 2653, &PS::DefaultUTMZone, 1, 60},
+    {"OverlayColour", 2671, &PS::OverlayColour, 0, 0xFFFFFF},
+    {"MissingColour", 2675, &PS::MissingColour, 0, 0xFFFFFF},
+    {"WaterColour", 2679, &PS::WaterColour, 0, 0xFFFFFF},
+    {"VerifyDatums", 2732, &PS::VerifyDatums, 0, 1},
+    {"MaxMapSize", 2734, &PS::MaxMapSize, 1, 16000},
+    {"UnderwaterElevs", 2738, &PS::UnderwaterElevs, 0, 1},
+    {"SphericalThreshold", 2739, &PS::SphericalThreshold, 1, 255},
+    {"ScaleBar", 2767, &PS::ScaleBar, 0, 1},
+    {"MapMemoryCheck", 2784, &PS::MapMemoryCheck, 0, 255},
 };
+  return fields;
+}
 
-const PathField kPathFields[] = {
-    {off::DEMDirectory, "DEMDirectory", &ProgramSettings::DEMDirectory},
-    {off::ProjectDirectory, "ProjectDirectory", &ProgramSettings::ProjectDirectory},
-    {off::ImageryDirectory, "ImageryDirectory", &ProgramSettings::ImageryDirectory},
-    {off::LastDEMDirectory, "LastDEMDirectory", &ProgramSettings::LastDEMDirectory},
-    {off::WorldProjectionFile, "WorldProjectionFile", &ProgramSettings::WorldProjectionFile},
-    {off::DEMIndexFile, "DEMIndexFile", &ProgramSettings::DEMIndexFile},
-    {off::DEMSelectionBaseMap, "DEMSelectionBaseMap", &ProgramSettings::DEMSelectionBaseMap},
-    {off::GeotransPath, "GeotransPath", &ProgramSettings::GeotransPath},
-    {off::MapDataRoot, "MapDataRoot", &ProgramSettings::MapDataRoot},
-    {off::NIMADataDirectory, "NIMADataDirectory", &ProgramSettings::NIMADataDirectory},
-};
+template <class T>
+constexpr bool kIsArray = false;
+template <class T, std::size_t N>
+constexpr bool kIsArray<std::array<T, N>> = true;
 
-bool Bool(const std::uint8_t* p) { return p[0] != 0; }
+// Decoding and encoding of one value at its offset.
+template <class T>
+T ReadValue(const std::uint8_t* p, std::size_t capacity) {
+  if constexpr (std::is_same_v<T, std::string>) return CountedString(p, capacity);
+  else if constexpr (std::is_same_v<T, bool>) return p[0] != 0;
+  else if constexpr (std::is_same_v<T, std::uint8_t>) return p[0];
+  else if constexpr (std::is_same_v<T, std::int16_t>) return I16LE(p);
+  else if constexpr (std::is_same_v<T, std::int32_t>) return I32LE(p);
+  else if constexpr (std::is_same_v<T, std::uint32_t>) return U32LE(p);
+  else if constexpr (std::is_same_v<T, double>) return F64LE(p);
+  else {
+    T a{};
+    using E = typename T::value_type;
+    for (std::size_t i = 0; i < a.size(); ++i) a[i] = ReadValue<E>(p + i * sizeof(E), 0);
+    return a;
+  }
+}
+
+template <class T>
+void WriteValue(std::uint8_t* p, std::size_t capacity, const T& v) {
+  if constexpr (std::is_same_v<T, std::string>) PutCountedString(p, capacity, v);
+  else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::uint8_t>) p[0] = std::uint8_t(v);
+  else if constexpr (std::is_same_v<T, std::int16_t>) PutI16LE(p, v);
+  else if constexpr (std::is_same_v<T, std::int32_t>) PutI32LE(p, v);
+  else if constexpr (std::is_same_v<T, std::uint32_t>) PutU32LE(p, v);
+  else if constexpr (std::is_same_v<T, double>) PutF64LE(p, v);
+  else {
+    using E = typename T::value_type;
+    for (std::size_t i = 0; i < v.size(); ++i) WriteValue<E>(p + i * sizeof(E), 0, v[i]);
+  }
+}
+
+template <class T>
+bool InRange(const T& v, const SettingsField& f) {
+  if constexpr (std::is_same_v<T, std::string>) return true;
+  else if constexpr (kIsArray<T>) {
+    for (auto e : v)
+      if (!InRange(e, f)) return false;
+    return true;
+  } else {
+    double d = static_cast<double>(v);
+    return d >= f.min && d <= f.max;  // false for NaN
+  }
+}
+
+std::string NumberText(double v) {
+  char buf[40];
+  if (v == std::trunc(v) && std::fabs(v) < 1e15) {
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return buf;
+  }
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  // The shortest text that reads back as the same double.
+  for (int p = 1; p <= 17; ++p) {
+    char shorter[40];
+    std::snprintf(shorter, sizeof shorter, "%.*g", p, v);
+    if (std::strtod(shorter, nullptr) == v) return shorter;
+  }
+  return buf;
+}
+
+std::string RangeText(const SettingsField& f) {
+  return NumberText(f.min) + ".." + NumberText(f.max);
+}
+
+template <class T>
+std::string ValueText(const T& v) {
+  if constexpr (std::is_same_v<T, std::string>) return v;
+  else if constexpr (kIsArray<T>) {
+    std::string out;
+    for (std::size_t i = 0; i < v.size(); ++i) out += (i ? "," : "") + ValueText(v[i]);
+    return out;
+  } else if constexpr (std::is_same_v<T, double>) return NumberText(v);
+  else return std::to_string(static_cast<long long>(v));
+}
+
+template <class T>
+bool ParseValue(const std::string& text, T& out) {
+  std::string t = Trim(text);
+  if constexpr (std::is_same_v<T, std::string>) {
+    out = text;
+    return true;
+  } else if constexpr (kIsArray<T>) {
+    T a{};
+    std::size_t i = 0, start = 0;
+    while (true) {
+      auto comma = t.find(',', start);
+      if (i >= a.size() || !ParseValue(t.substr(start, comma - start), a[i])) return false;
+      ++i;
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    if (i != a.size()) return false;
+    out = a;
+    return true;
+  } else if constexpr (std::is_same_v<T, double>) {
+    char* end = nullptr;
+    if (t.empty()) return false;
+    double d = std::strtod(t.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(d)) return false;
+    out = d;
+    return true;
+  } else {
+    char* end = nullptr;
+    if (t.empty()) return false;
+    errno = 0;
+    long long n = std::strtoll(t.c_str(), &end, 10);
+    if (*end != '\0' || errno != 0) return false;
+    if (n < static_cast<long long>(std::numeric_limits<T>::min()) ||
+        n > static_cast<long long>(std::numeric_limits<T>::max()))
+      return false;
+    out = static_cast<T>(n);
+    return true;
+  }
+}
 
 std::string WithSlash(std::string s) {
   if (!s.empty() && s.back() != '/') s += '/';
@@ -94,168 +261,133 @@ std::string DefaultMapDataRoot() { return HomeFolder() + "MapData/"; }
 
 std::string ProjectFolderDefault() { return ProgramFolder() + "kx-proj/"; }
 
+// Why a map data root cannot be used, or empty when it can. A relative root
+// would grow the tree in whatever folder the program started from, and one
+// written on another system ("C:\MapData\") is not a path here at all.
+std::string MapDataRootProblem(const std::string& root) {
+  if (root.empty()) return "is empty";
+  if (root.find('\0') != std::string::npos) return "holds a NUL character";
+  if (root.front() != '/') return "is not an absolute path";
+  return "";
+}
+
 }  // namespace
 
-void ProgramSettings::Decode() {
-  const std::uint8_t* r = raw.data();
-  MapDataDrive = r[off::MapDataDrive];
-  for (const auto& f : kPathFields) this->*f.member = CountedString(r + f.offset, kPathCapacity);
-  ProgramMode = r[off::ProgramMode];
-  PrimaryDatumCode = CountedString(r + off::PrimaryDatumCode, kDatumCodeCapacity);
-  SecondaryDatumCode = CountedString(r + off::SecondaryDatumCode, kDatumCodeCapacity);
-  LatLongFormat = r[off::LatLongFormat];
-  DefaultDisplay = r[off::DefaultDisplay];
-  MapGridKind = r[off::MapGridKind];
-  SlopeAlgorithm = r[off::SlopeAlgorithm];
-  LocationFormat = r[off::LocationFormat];
-  SpeedUnits = r[off::SpeedUnits];
-  DXFMaxSegments = I32LE(r + off::DXFMaxSegments);
-  DXFInUTM = Bool(r + off::DXFInUTM);
-  SaveDefaultsOnExit = Bool(r + off::SaveDefaultsOnExit);
-  ToolBars = Bool(r + off::ToolBars);
-  DualElevations = Bool(r + off::DualElevations);
-  ImportReports = Bool(r + off::ImportReports);
-  DEMFilterIndex = I32LE(r + off::DEMFilterIndex);
-  MaxDrapeWidth = I32LE(r + off::MaxDrapeWidth);
-  MaxDrapeHeight = I32LE(r + off::MaxDrapeHeight);
-  VectorMapWidth = I32LE(r + off::VectorMapWidth);
-  VectorMapHeight = I32LE(r + off::VectorMapHeight);
-  DefaultMapWidth = I32LE(r + off::DefaultMapWidth);
-  DefaultMapHeight = I32LE(r + off::DefaultMapHeight);
-  SamplingInterval = I16LE(r + off::SamplingInterval);
-  IHSIntensity = I16LE(r + off::IHSIntensity);
-  IHSHueRange = I16LE(r + off::IHSHueRange);
-  IHSSaturation = I16LE(r + off::IHSSaturation);
-  SunAzimuth = F64LE(r + off::SunAzimuth);
-  SunElevation = F64LE(r + off::SunElevation);
-  VertExag = F64LE(r + off::VertExag);
-  MissingToSeaLevel = Bool(r + off::MissingToSeaLevel);
-  WrapETOPO5 = Bool(r + off::WrapETOPO5);
-  MaxGapToFill = r[off::MaxGapToFill];
-  BothDatumsWhenRoaming = Bool(r + off::BothDatumsWhenRoaming);
-  VerifySubsetCorners = Bool(r + off::VerifySubsetCorners);
-  MGRSAndLatLongWhenRoaming = Bool(r + off::MGRSAndLatLongWhenRoaming);
-  AutoFillHolesOnMerge = Bool(r + off::AutoFillHolesOnMerge);
-  VerifyCloseDEMs = Bool(r + off::VerifyCloseDEMs);
-  DefaultUTMZone = I16LE(r + off::DefaultUTMZone);
-  OverlayColour = U32LE(r + off::OverlayColour);
-  MissingColour = U32LE(r + off::MissingColour);
-  WaterColour = U32LE(r + off::WaterColour);
-  VerifyDatums = Bool(r + off::VerifyDatums);
-  MaxMapSize = I16LE(r + off::MaxMapSize);
-  SphericalThreshold = r[off::SphericalThreshold];
-  MapMemoryCheck = r[off::MapMemoryCheck];
-  ElevMapType = r[off::ElevMapType];
-  SlopeColouring = r[off::SlopeColouring];
-  GeomorphometryMenu = Bool(r + off::GeomorphometryMenu);
-  MethodComparisonsMenu = Bool(r + off::MethodComparisonsMenu);
-  ConversionsMenu = Bool(r + off::ConversionsMenu);
-  CartographyMenu = Bool(r + off::CartographyMenu);
-  LakeCheck = Bool(r + off::LakeCheck);
-  SeaLevelCheck = Bool(r + off::SeaLevelCheck);
-  ColourLegend = Bool(r + off::ColourLegend);
-  LatLongLabels = Bool(r + off::LatLongLabels);
-  UTMLabels = Bool(r + off::UTMLabels);
-  ReflectanceColours = r[off::ReflectanceColours];
-  ContourIntervalDefault = I16LE(r + off::ContourIntervalDefault);
-  SlopeCategoryCount = I16LE(r + off::SlopeCategoryCount);
-  for (std::size_t i = 0; i < SlopeLimits.size(); ++i) {
-    SlopeLimits[i] = I16LE(r + off::SlopeLimits + 2 * i);
-    SlopeColours[i] = U32LE(r + off::SlopeColours + 4 * i);
+const std::vector<SettingsField>& SettingsFields() { return Table(); }
+
+const SettingsField* FindSettingsField(const std::string& name) {
+  std::string wanted = UpperCase(name);
+  for (const auto& f : Table())
+    if (UpperCase(f.name) == wanted) return &f;
+  return nullptr;
+}
+
+std::string SettingsFieldText(const ProgramSettings& s, const SettingsField& f) {
+  return std::visit([&](auto m) { return ValueText(s.*m); }, f.member);
+}
+
+bool SetSettingsFieldText(ProgramSettings& s, const SettingsField& f, const std::string& text,
+                          std::string& why) {
+  return std::visit(
+      [&](auto m) {
+        using T = std::remove_cvref_t<decltype(s.*m)>;
+        T v{};
+        if (!ParseValue(text, v)) {
+          why = std::string(f.name) + " wants " +
+                (std::is_same_v<T, double> ? "a number"
+                 : kIsArray<T>             ? "15 comma-separated whole numbers"
+                                           : "a whole number") +
+                " in " + RangeText(f) + ", not \"" + text + "\"";
+          return false;
+        }
+        if constexpr (std::is_same_v<T, std::string>) {
+          if (v.size() > f.capacity || v.find('\0') != std::string::npos) {
+            why = std::string(f.name) + " holds at most " + std::to_string(f.capacity) +
+                  " characters";
+            return false;
+          }
+          if (std::string(f.name) == "MapDataRoot" && !MapDataRootProblem(v).empty()) {
+            why = "MapDataRoot \"" + v + "\" " + MapDataRootProblem(v);
+            return false;
+          }
+        } else if (!InRange(v, f)) {
+          why = std::string(f.name) + " must be in " + RangeText(f) + ", not " + Trim(text);
+          return false;
+        }
+        s.*m = v;
+        return true;
+      },
+      f.member);
+}
+
+ProgramSettings DefaultSettings() {
+  ProgramSettings d;  // the member initialisers hold the listed defaults
+  d.raw.fill(0);
+  // Sibling fields whose loaded values are range-repaired start in range.
+  bytes::PutI16LE(d.raw.data() + off::RepairedInt16, 1);
+  bytes::PutI32LE(d.raw.data() + off::RepairedInt32, 500);
+  d.raw = d.Encode();
+  return d;
+}
+
+std::vector<std::string> RepairSettingsRanges(ProgramSettings& s) {
+  std::vector<std::string> repaired;
+  static const ProgramSettings defaults = DefaultSettings();
+  for (const auto& f : Table()) {
+    std::visit(
+        [&](auto m) {
+          if (!InRange(s.*m, f)) {
+            repaired.push_back(std::string(f.name) + " " + ValueText(s.*m) + " is outside " +
+                               RangeText(f) + "; using " + ValueText(defaults.*m));
+            s.*m = defaults.*m;
+          }
+        },
+        f.member);
   }
-  ElevDisplayUnit = r[off::ElevDisplayUnit];
-  ShowRoamOnAllMaps = r[off::ShowRoamOnAllMaps];
-  UnderwaterElevs = Bool(r + off::UnderwaterElevs);
-  ScaleBar = Bool(r + off::ScaleBar);
+  // An empty datum code names no datum; the map and the readouts need one.
+  if (s.PrimaryDatumCode.empty()) s.PrimaryDatumCode = defaults.PrimaryDatumCode;
+  if (s.SecondaryDatumCode.empty()) s.SecondaryDatumCode = defaults.SecondaryDatumCode;
+  // Two sibling fields are known to be saved out of range.
+  if (bytes::I16LE(s.raw.data() + off::RepairedInt16) > 10)
+    bytes::PutI16LE(s.raw.data() + off::RepairedInt16, 1);
+  if (bytes::I32LE(s.raw.data() + off::RepairedInt32) <= 0)
+    bytes::PutI32LE(s.raw.data() + off::RepairedInt32, 500);
+  return repaired;
+}
+
+void ProgramSettings::Decode() {
+  for (const auto& f : Table())
+    std::visit(
+        [&](auto m) {
+          using T = std::remove_cvref_t<decltype(this->*m)>;
+          this->*m = ReadValue<T>(raw.data() + f.offset, f.capacity);
+        },
+        f.member);
 }
 
 std::array<std::uint8_t, kSettingsSize> ProgramSettings::Encode(
     std::vector<std::string>* tooLong) const {
   std::array<std::uint8_t, kSettingsSize> out = raw;
-  std::uint8_t* r = out.data();
-  r[off::MapDataDrive] = MapDataDrive;
-  for (const auto& f : kPathFields) {
-    const std::string& value = this->*f.member;
-    // A path cut to its field would name another place; keep what the field
-    // held instead and let the caller say why.
-    if (value.size() > kPathCapacity) {
-      if (tooLong) tooLong->push_back(f.name);
-      continue;
-    }
-    PutCountedString(r + f.offset, kPathCapacity, value);
-  }
-  r[off::ProgramMode] = ProgramMode;
-  PutCountedString(r + off::PrimaryDatumCode, kDatumCodeCapacity, PrimaryDatumCode);
-  PutCountedString(r + off::SecondaryDatumCode, kDatumCodeCapacity, SecondaryDatumCode);
-  r[off::LatLongFormat] = LatLongFormat;
-  r[off::DefaultDisplay] = DefaultDisplay;
-  r[off::MapGridKind] = MapGridKind;
-  r[off::SlopeAlgorithm] = SlopeAlgorithm;
-  r[off::LocationFormat] = LocationFormat;
-  r[off::SpeedUnits] = SpeedUnits;
-  PutI32LE(r + off::DXFMaxSegments, DXFMaxSegments);
-  r[off::DXFInUTM] = DXFInUTM;
-  r[off::SaveDefaultsOnExit] = SaveDefaultsOnExit;
-  r[off::ToolBars] = ToolBars;
-  r[off::DualElevations] = DualElevations;
-  r[off::ImportReports] = ImportReports;
-  PutI32LE(r + off::DEMFilterIndex, DEMFilterIndex);
-  PutI32LE(r + off::MaxDrapeWidth, MaxDrapeWidth);
-  PutI32LE(r + off::MaxDrapeHeight, MaxDrapeHeight);
-  PutI32LE(r + off::VectorMapWidth, VectorMapWidth);
-  PutI32LE(r + off::VectorMapHeight, VectorMapHeight);
-  PutI32LE(r + off::DefaultMapWidth, DefaultMapWidth);
-  PutI32LE(r + off::DefaultMapHeight, DefaultMapHeight);
-  PutI16LE(r + off::SamplingInterval, SamplingInterval);
-  PutI16LE(r + off::IHSIntensity, IHSIntensity);
-  PutI16LE(r + off::IHSHueRange, IHSHueRange);
-  PutI16LE(r + off::IHSSaturation, IHSSaturation);
-  PutF64LE(r + off::SunAzimuth, SunAzimuth);
-  PutF64LE(r + off::SunElevation, SunElevation);
-  PutF64LE(r + off::VertExag, VertExag);
-  r[off::MissingToSeaLevel] = MissingToSeaLevel;
-  r[off::WrapETOPO5] = WrapETOPO5;
-  r[off::MaxGapToFill] = MaxGapToFill;
-  r[off::BothDatumsWhenRoaming] = BothDatumsWhenRoaming;
-  r[off::VerifySubsetCorners] = VerifySubsetCorners;
-  r[off::MGRSAndLatLongWhenRoaming] = MGRSAndLatLongWhenRoaming;
-  r[off::AutoFillHolesOnMerge] = AutoFillHolesOnMerge;
-  r[off::VerifyCloseDEMs] = VerifyCloseDEMs;
-  PutI16LE(r + off::DefaultUTMZone, DefaultUTMZone);
-  PutU32LE(r + off::OverlayColour, OverlayColour);
-  PutU32LE(r + off::MissingColour, MissingColour);
-  PutU32LE(r + off::WaterColour, WaterColour);
-  r[off::VerifyDatums] = VerifyDatums;
-  PutI16LE(r + off::MaxMapSize, MaxMapSize);
-  r[off::SphericalThreshold] = SphericalThreshold;
-  r[off::MapMemoryCheck] = MapMemoryCheck;
-  r[off::ElevMapType] = ElevMapType;
-  r[off::SlopeColouring] = SlopeColouring;
-  r[off::GeomorphometryMenu] = GeomorphometryMenu;
-  r[off::MethodComparisonsMenu] = MethodComparisonsMenu;
-  r[off::ConversionsMenu] = ConversionsMenu;
-  r[off::CartographyMenu] = CartographyMenu;
-  r[off::LakeCheck] = LakeCheck;
-  r[off::SeaLevelCheck] = SeaLevelCheck;
-  r[off::ColourLegend] = ColourLegend;
-  r[off::LatLongLabels] = LatLongLabels;
-  r[off::UTMLabels] = UTMLabels;
-  r[off::ReflectanceColours] = ReflectanceColours;
-  PutI16LE(r + off::ContourIntervalDefault, ContourIntervalDefault);
-  PutI16LE(r + off::SlopeCategoryCount, SlopeCategoryCount);
-  for (std::size_t i = 0; i < SlopeLimits.size(); ++i) {
-    PutI16LE(r + off::SlopeLimits + 2 * i, SlopeLimits[i]);
-    PutU32LE(r + off::SlopeColours + 4 * i, SlopeColours[i]);
-  }
-  r[off::ElevDisplayUnit] = ElevDisplayUnit;
-  r[off::ShowRoamOnAllMaps] = ShowRoamOnAllMaps;
-  r[off::UnderwaterElevs] = UnderwaterElevs;
-  r[off::ScaleBar] = ScaleBar;
+  for (const auto& f : Table())
+    std::visit(
+        [&](auto m) {
+          using T = std::remove_cvref_t<decltype(this->*m)>;
+          if constexpr (std::is_same_v<T, std::string>) {
+            // A path cut to its field would name another place; keep what
+            // the field held instead and let the caller say why.
+            if ((this->*m).size() > f.capacity) {
+              if (tooLong) tooLong->push_back(f.name);
+              return;
+            }
+          }
+          WriteValue<T>(out.data() + f.offset, f.capacity, this->*m);
+        },
+        f.member);
   return out;
 }
 
 ProgramSettings& Settings() {
-  static ProgramSettings settings;
+  static ProgramSettings settings = DefaultSettings();
   return settings;
 }
 
@@ -301,21 +433,40 @@ void SetRootPaths(const std::string& root) {
   s.GeotransPath = "none";
 }
 
+// Reads the settings file into `s` when it is exactly one record long and
+// repairs what it holds; true when it was used. The notes say what was
+// repaired, for the log of the caller that keeps one.
+bool ReadSettingsFile(ProgramSettings& s, std::vector<std::string>& notes) {
+  std::string name = SettingsFileName();
+  std::string data;
+  if (FileSize(name) != static_cast<long long>(kSettingsSize) || !ReadWholeFile(name, data) ||
+      data.size() != kSettingsSize)
+    return false;
+  std::copy(data.begin(), data.end(), s.raw.begin());
+  s.Decode();
+  notes = RepairSettingsRanges(s);
+  std::string problem = MapDataRootProblem(s.MapDataRoot);
+  if (!problem.empty()) {
+    if (!s.MapDataRoot.empty())
+      notes.push_back("MapDataRoot \"" + s.MapDataRoot + "\" " + problem + "; using " +
+                      DefaultMapDataRoot());
+    SetRootPaths(DefaultMapDataRoot());
+  }
+  return true;
+}
+
 }  // namespace
 
 void ResetSettings(bool detectPaths) {
   ProgramSettings& s = Settings();
-  ProgramSettings fresh;
-  fresh.raw.fill(0);
-  // Sibling fields whose loaded values are range-repaired start in range.
-  bytes::PutI16LE(fresh.raw.data() + off::RepairedInt16, 1);
-  bytes::PutI32LE(fresh.raw.data() + off::RepairedInt32, 500);
-  fresh.PrimaryDatumCode = "WGS84";
-  fresh.SecondaryDatumCode = "NAS-C";
+  ProgramSettings fresh = DefaultSettings();
   if (!detectPaths) {
     // Without detection the path fields keep their values.
-    for (const auto& f : kPathFields) fresh.*f.member = s.*f.member;
+    for (const auto& f : Table())
+      if (auto* m = std::get_if<std::string PS::*>(&f.member); m && f.capacity == kPathCapacity)
+        fresh.*(*m) = s.*(*m);
     fresh.MapDataDrive = s.MapDataDrive;
+    fresh.raw[off::SiblingDrive] = s.raw[off::SiblingDrive];
     fresh.GeotransPath = "none";
     s = fresh;
     return;
@@ -332,6 +483,7 @@ void SetUpDataTree() {
   ProgramSettings& s = Settings();
   std::string root = WithSlash(s.MapDataRoot.empty() ? DefaultMapDataRoot() : s.MapDataRoot);
   for (const char* sub : kDataTree) MakeFolder(root + sub);
+  EnsureProgramFolder();
   std::string project = ProjectFolderDefault();
   MakeFolder(project);
   MakeFolder(project + "FANS");
@@ -342,34 +494,29 @@ void SetUpDataTree() {
 void PickMapDataDrive() {
   std::string folder = Paths().mapDataRoot.empty() ? DefaultMapDataRoot() : Paths().mapDataRoot;
   if (!PickFolder("Map data drive", folder)) return;
-  SetRootPaths(WithSlash(folder));
+  std::string root = WithSlash(folder);
+  std::string problem = MapDataRootProblem(root);
+  if (!problem.empty()) {
+    ShowInfo("The map data folder \"" + folder + "\" " + problem);
+    return;
+  }
+  SetRootPaths(root);
   SetUpDataTree();
 }
 
 void LoadSettings() {
   ProgramSettings& s = Settings();
   std::string name = SettingsFileName();
-  long long size = FileSize(name);
-  bool loaded = false;
-  if (size == static_cast<long long>(kSettingsSize)) {
-    std::string data;
-    if (ReadWholeFile(name, data) && data.size() == kSettingsSize) {
-      std::copy(data.begin(), data.end(), s.raw.begin());
-      // Two sibling fields are known to be saved out of range.
-      if (bytes::I16LE(s.raw.data() + off::RepairedInt16) > 10)
-        bytes::PutI16LE(s.raw.data() + off::RepairedInt16, 1);
-      if (bytes::I32LE(s.raw.data() + off::RepairedInt32) <= 0)
-        bytes::PutI32LE(s.raw.data() + off::RepairedInt32, 500);
-      s.Decode();
-      if (!FileExists(s.WorldProjectionFile))
-        s.WorldProjectionFile = ProgramFolder() + "worldmre.prj";
-      if (s.MapDataRoot.empty()) SetRootPaths(DefaultMapDataRoot());
-      loaded = true;
-    }
-  } else if (size >= 0) {
-    std::remove(name.c_str());
+  std::vector<std::string> notes;
+  bool loaded = ReadSettingsFile(s, notes);
+  if (loaded) {
+    for (const auto& n : notes) LogLine("Settings: " + n);
+    if (!FileExists(s.WorldProjectionFile))
+      s.WorldProjectionFile = ProgramFolder() + "worldmre.prj";
+  } else {
+    if (FileSize(name) >= 0) std::remove(name.c_str());
+    ResetSettings(true);
   }
-  if (!loaded) ResetSettings(true);
   SetUpDataTree();
   Paths().moviesFolder = Paths().mapDataRoot + "MOVIES/";
   LogLine("Loaded DEM defaults");
@@ -378,24 +525,14 @@ void LoadSettings() {
 
 void LoadSettingsReadOnly() {
   ProgramSettings& s = Settings();
-  std::string data;
-  if (FileSize(SettingsFileName()) == static_cast<long long>(kSettingsSize) &&
-      ReadWholeFile(SettingsFileName(), data) && data.size() == kSettingsSize) {
-    std::copy(data.begin(), data.end(), s.raw.begin());
-    s.Decode();
-    if (s.MapDataRoot.empty()) SetRootPaths(DefaultMapDataRoot());
-  } else {
-    ProgramSettings fresh;
-    fresh.raw.fill(0);
-    fresh.PrimaryDatumCode = "WGS84";
-    fresh.SecondaryDatumCode = "NAS-C";
-    s = fresh;
-    SetRootPaths(DefaultMapDataRoot());
-  }
+  std::vector<std::string> notes;
+  // ResetSettings only sets fields and run-time paths; the tree is created
+  // by SetUpDataTree, which the batch tool never calls.
+  if (!ReadSettingsFile(s, notes)) ResetSettings(true);
   SetRunTimePaths();
 }
 
-void SaveSettings() {
+bool SaveSettings() {
   ProgramSettings& s = Settings();
   std::vector<std::string> tooLong;
   auto bytes = s.Encode(&tooLong);
@@ -403,11 +540,17 @@ void SaveSettings() {
     LogLine("Settings: " + field + " is longer than " + IntToText(kPathCapacity) +
             " characters and was not stored");
   std::string data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  EnsureProgramFolder();
   if (!WriteFileAtomically(SettingsFileName(), data)) {
-    LogLine("Settings could not be written to " + SettingsFileName());
-    return;
+    // The user believes the options are kept; say plainly that they are not.
+    std::string line = "Settings could not be saved to " + SettingsFileName();
+    LogLine(line);
+    AddMessage(line);
+    return false;
   }
+  s.raw = bytes;
   LogLine("Save defaults, now  default map: " + IntToText(s.DefaultDisplay));
+  return true;
 }
 
 tMapFileIndex::tMapFileIndex(const std::string& fileName) {

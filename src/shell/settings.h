@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace tv {
@@ -26,12 +27,12 @@ struct ProgramSettings {
   std::string WorldProjectionFile;      // 817
   std::string DEMIndexFile;             // 953
   std::string DEMSelectionBaseMap;      // 1089
-  std::string GeotransPath;             // 1225
+  std::string GeotransPath = "none";    // 1225
   std::string MapDataRoot;              // 1361
   std::string NIMADataDirectory;        // 1497
   std::uint8_t ProgramMode = 0;         // 1633
-  std::string PrimaryDatumCode;         // 1634
-  std::string SecondaryDatumCode;       // 1640
+  std::string PrimaryDatumCode = "WGS84"; // 1634
+  std::string SecondaryDatumCode = "NAS-C"; // 1640
   std::uint8_t LatLongFormat = 1;       // 1647
   std::uint8_t DefaultDisplay = 1;      // 1648
   std::uint8_t MapGridKind = 0;         // 1649
@@ -99,7 +100,7 @@ struct ProgramSettings {
   bool UnderwaterElevs = false;         // 2738
   bool ScaleBar = false;                // 2767
 
-  // Reads every listed field from `raw`.
+  // Reads every listed field from `raw` (the field table in settings.cpp).
   void Decode();
   // `raw` with every listed field written at its offset. A path longer than
   // its field is not stored cut: the field keeps the bytes it held, and the
@@ -108,6 +109,39 @@ struct ProgramSettings {
 };
 
 ProgramSettings& Settings();
+
+// The standard defaults, paths empty: the one starting point of the window
+// and of the batch tool.
+ProgramSettings DefaultSettings();
+
+// One field of the record as the table in settings.cpp lists it: where it
+// sits, what it holds and which values make sense. Fields whose value is a
+// number carry their range; text fields their capacity.
+struct SettingsField {
+  using PS = ProgramSettings;
+  using Member = std::variant<std::uint8_t PS::*, bool PS::*, std::int16_t PS::*,
+                              std::int32_t PS::*, std::uint32_t PS::*, double PS::*,
+                              std::string PS::*, std::array<std::int16_t, 15> PS::*,
+                              std::array<std::uint32_t, 15> PS::*>;
+  const char* name;
+  std::size_t offset;
+  Member member;
+  double min = 0, max = 0;     // numbers; elements of arrays too
+  std::size_t capacity = 0;    // text: characters the field holds
+};
+const std::vector<SettingsField>& SettingsFields();
+const SettingsField* FindSettingsField(const std::string& name);  // case-insensitive
+
+// The field's value as text: numbers in decimal, booleans 0/1, arrays as a
+// comma-separated list, text as it is.
+std::string SettingsFieldText(const ProgramSettings& s, const SettingsField& f);
+// Parses `text` for the field and stores it when it is valid and within the
+// field's range; otherwise leaves the field alone and says why.
+bool SetSettingsFieldText(ProgramSettings& s, const SettingsField& f, const std::string& text,
+                          std::string& why);
+// Resets every field whose value is outside its range to its default and
+// returns one line per field repaired ("DefaultUTMZone 300 is outside 1..60").
+std::vector<std::string> RepairSettingsRanges(ProgramSettings& s);
 
 // Run-time paths set from the map data root; not stored in the record.
 struct DataPaths {
@@ -121,11 +155,13 @@ std::string SettingsFileName();  // program folder + "KARTOVEX.DEF"
 
 void LoadSettings();
 // For the batch tool: reads the settings file when it is valid, otherwise
-// uses the defaults, and touches nothing on disk (no folders created, no
-// file deleted, nothing logged).
+// uses the defaults, applies the same repairs as LoadSettings, and touches
+// nothing on disk (no folders created, no file deleted, nothing logged).
 void LoadSettingsReadOnly();
 void ResetSettings(bool detectPaths);
-void SaveSettings();
+// Writes the record; false (and a line in the message list) when it could
+// not be written.
+bool SaveSettings();
 void SetUpDataTree();
 // Asks for the map data root with the folder picker "Map data drive" and sets
 // up the tree there.

@@ -57,7 +57,7 @@ std::vector<std::string> SystemDescription(const std::string& printerLine) {
 }
 
 void StartUp(const std::string& printerLine) {
-  ProgramFolder();
+  EnsureProgramFolder();
   TempFolder();
   Flags().abortRequested = false;
   Flags().readGrid = true;

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <random>
+#include <type_traits>
 
 #include "shell/log.h"
 #include "shell/paths.h"
@@ -36,8 +38,15 @@ TEST(Settings, UnlistedBytesSurviveLoadAndSave) {
   tv::SaveSettings();
   std::string bytes = tvtest::ReadFile(tv::SettingsFileName());
   ASSERT_EQ(bytes.size(), tv::kSettingsSize);
-  // Fill every byte the program does not interpret with noise.
+  // Fill every byte the program does not interpret with noise. The probe's
+  // text fields are full, so that no byte of a listed field counts as
+  // unlisted (noise there would name folders the program then creates).
   tv::ProgramSettings probe;
+  for (const auto& f : tv::SettingsFields())
+    if (f.capacity > 0) {
+      std::string why;
+      ASSERT_TRUE(tv::SetSettingsFieldText(probe, f, "/" + std::string(f.capacity - 1, 'x'), why)) << why;
+    }
   probe.raw.fill(0);
   auto zeros = probe.Encode();
   probe.raw.fill(0xFF);
@@ -83,6 +92,129 @@ TEST(Settings, WrongSizeFileIsReplacedByDefaultsAndRangeRepairsApply) {
   std::string saved = tvtest::ReadFile(tv::SettingsFileName());
   EXPECT_EQ(saved[2364], 1);
   EXPECT_EQ(static_cast<unsigned char>(saved[2603]) | static_cast<unsigned char>(saved[2604]) << 8, 500);
+}
+
+// Values that no part of the program can use are repaired once, when the
+// file is read, for the window and the batch tool alike.
+TEST(Settings, OutOfRangeFieldsAreRepairedAtLoad) {
+  struct Case {
+    const char* field;
+    const char* stored;
+    const char* loaded;
+  };
+  const Case cases[] = {
+      {"DefaultUTMZone", "300", "11"},   {"DefaultUTMZone", "0", "11"},
+      {"MaxMapSize", "-5", "7500"},      {"SamplingInterval", "16", "1"},
+      {"SunElevation", "-1e300", "45"},  {"MaxDrapeWidth", "7000", "2000"},
+      {"LocationFormat", "9", "2"},      {"IHSIntensity", "-1", "210"},
+      {"DefaultMapWidth", "0", "640"},   {"ProgramMode", "3", "0"},
+  };
+  for (bool readOnly : {false, true}) {
+    for (const auto& c : cases) {
+      tvtest::FreshHome home;
+      tv::LoadSettings();
+      const tv::SettingsField* f = tv::FindSettingsField(c.field);
+      ASSERT_NE(f, nullptr) << c.field;
+      // Written straight into the bytes: the setter would refuse them.
+      auto raw = tv::Settings().Encode();
+      tv::ProgramSettings wide;
+      wide.raw = raw;
+      wide.Decode();
+      std::visit([&](auto m) {
+        using T = std::remove_reference_t<decltype(wide.*m)>;
+        if constexpr (std::is_arithmetic_v<T>) wide.*m = static_cast<T>(std::strtod(c.stored, nullptr));
+      }, f->member);
+      auto bytes = wide.Encode();
+      tvtest::WriteFile(tv::SettingsFileName(),
+                        std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      if (readOnly)
+        tv::LoadSettingsReadOnly();
+      else
+        tv::LoadSettings();
+      EXPECT_EQ(tv::SettingsFieldText(tv::Settings(), *f), c.loaded)
+          << c.field << " stored as " << c.stored << (readOnly ? " (batch)" : "");
+    }
+  }
+}
+
+TEST(Settings, MapDataRootMustBeAnAbsolutePath) {
+  const std::string roots[] = {"MapData/", "C:\\MapData\\", std::string("/a\0b/", 5), ""};
+  for (const std::string& root : roots) {
+    tvtest::FreshHome home;
+    tv::LoadSettings();
+    tv::Settings().MapDataRoot = root;
+    ASSERT_TRUE(tv::SaveSettings());
+    tvtest::TempDir cwd;
+    std::string old = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.Path());
+    tv::StartSessionLog(home.ProgramFolder() + "log.txt");
+    tv::LoadSettings();
+    tv::SetSessionLogFile("");
+    std::filesystem::current_path(old);
+    EXPECT_EQ(tv::Settings().MapDataRoot, home.Home() + "MapData/") << root;
+    EXPECT_EQ(tv::Paths().demFolder, home.Home() + "MapData/DEMS/") << root;
+    EXPECT_TRUE(std::filesystem::is_empty(cwd.Path())) << "a tree was created for " << root;
+    if (!root.empty()) {
+      EXPECT_NE(tvtest::ReadFile(home.ProgramFolder() + "log.txt").find("MapDataRoot"),
+                std::string::npos) << root;
+    }
+  }
+}
+
+TEST(Settings, TheBatchToolTouchesNothingOnDisk) {
+  tvtest::FreshHome home;
+  tv::LoadSettingsReadOnly();
+  EXPECT_FALSE(std::filesystem::exists(home.Home() + ".config"));
+  EXPECT_FALSE(std::filesystem::exists(home.Home() + "MapData"));
+  // The same defaults as a fresh start of the window.
+  auto batch = tv::Settings().Encode();
+  tv::LoadSettings();
+  auto window = tv::Settings().Encode();
+  for (std::size_t i = 0; i < tv::kSettingsSize; ++i)
+    ASSERT_EQ(batch[i], window[i]) << "first difference at offset " << i;
+}
+
+TEST(Settings, AFailedSaveReachesTheMessageList) {
+  tvtest::FreshHome home;
+  tv::LoadSettings();
+  std::filesystem::remove_all(home.ProgramFolder());
+  tvtest::WriteFile(home.Home() + ".config/tolvane", "a file where the folder should be");
+  tv::ScriptedSession session;
+  tv::ScopedSession use(session);
+  EXPECT_FALSE(tv::SaveSettings());
+  ASSERT_EQ(session.messages.size(), 1u);
+  EXPECT_NE(session.messages[0].find("could not be saved"), std::string::npos);
+}
+
+// Every field reads back as it was set, at its own offset, and a value out
+// of its range is refused without touching the field.
+TEST(Settings, EveryFieldRoundTripsThroughItsBytes) {
+  for (const auto& f : tv::SettingsFields()) {
+    tv::ProgramSettings s = tv::DefaultSettings();
+    std::string value;
+    if (f.capacity > 0)
+      value = "/" + std::string(f.capacity - 1, 'Q');
+    else if (std::holds_alternative<std::array<std::int16_t, 15> tv::ProgramSettings::*>(f.member) ||
+             std::holds_alternative<std::array<std::uint32_t, 15> tv::ProgramSettings::*>(f.member))
+      value = "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15";
+    else
+      value = tv::SettingsFieldText(s, f) == std::to_string(long(f.max)) ? std::to_string(long(f.min))
+                                                                         : std::to_string(long(f.max));
+    std::string why;
+    ASSERT_TRUE(tv::SetSettingsFieldText(s, f, value, why)) << f.name << ": " << why;
+    auto before = tv::DefaultSettings().Encode();
+    tv::ProgramSettings back;
+    back.raw = s.Encode();
+    back.Decode();
+    EXPECT_EQ(tv::SettingsFieldText(back, f), value) << f.name;
+    for (std::size_t i = 0; i < tv::kSettingsSize; ++i)
+      if (back.raw[i] != before[i])
+        EXPECT_TRUE(i >= f.offset && i < f.offset + 136) << f.name << " changed byte " << i;
+    if (f.capacity == 0 && f.max < 2147483647.0) {
+      EXPECT_FALSE(tv::SetSettingsFieldText(s, f, std::to_string(long(f.max) + 1), why)) << f.name;
+      EXPECT_EQ(tv::SettingsFieldText(s, f), value) << f.name;
+    }
+  }
 }
 
 TEST(Settings, FieldsSitAtTheirOffsets) {

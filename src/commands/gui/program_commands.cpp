@@ -2,6 +2,9 @@
 
 #include "commands/dted_export_flow.h"
 #include "commands/gui/gis_import_menu.h"
+#include "commands/gui/options_form.h"
+#include "commands/options_dialog.h"
+#include "graphs/gui/graph_dialogs.h"
 #include "commands/gui/import_export_menu.h"
 #include "commands/gui/main_window.h"
 #include "commands/gui/view_dem_gui.h"
@@ -20,6 +23,8 @@ void RegisterAllDialogs() {
   RegisterImportDialogs();
   RegisterExportDialogs();
   RegisterMapDialogs();
+  RegisterGraphDialogs();
+  RegisterOptionsDialogs();
 }
 
 void ConnectAllCommands(Twmdem& window) {
@@ -30,6 +35,7 @@ void ConnectAllCommands(Twmdem& window) {
   window.SetCommand(QStringLiteral("ZIPfile1"), [] { UncompressZIPFiles(); });
   window.SetCommand(QStringLiteral("UnixGZfile1"), [] { UncompressGzipFiles(); });
   window.SetCommand(QStringLiteral("UnixTarFile1"), [] { ExpandTarFiles(); });
+  window.SetCommand(QStringLiteral("Options1"), [] { OptionsDialog(); });
 }
 
 }  // namespace tv::gui

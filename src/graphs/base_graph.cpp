@@ -1,0 +1,281 @@
+#include "graphs/base_graph.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "graphs/graph_render.h"
+#include "shell/atomic_file.h"
+#include "shell/bytes.h"
+#include "shell/log.h"
+#include "shell/session.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+std::string Real(double v) { return RealToText(v, 0, 12, true); }
+
+bool ReadReal(const std::vector<DialogField>& f, const char* name, double& v, std::string& why) {
+  std::string t = Trim(FieldValue(f, name, Real(v)));
+  double d = 0;
+  if (!TextToReal(t, d) || !std::isfinite(d)) {
+    why = std::string("\"") + name + "\" needs a number, not \"" + t + "\"";
+    return false;
+  }
+  v = d;
+  return true;
+}
+
+bool ReadIndex(const std::vector<DialogField>& f, const char* name, int count, int& v) {
+  std::int32_t n = 0;
+  if (!TextToInt32(FieldValue(f, name, IntToText(v)), n) || n < 0 || n >= count) return false;
+  v = n;
+  return true;
+}
+
+void RemoveFile(const std::string& path) {
+  if (!path.empty()) std::remove(path.c_str());
+}
+
+}  // namespace
+
+tBaseGraph::tBaseGraph() = default;
+
+tBaseGraph::~tBaseGraph() {
+  for (const auto& f : made_) RemoveFile(f);
+}
+
+bool tBaseGraph::AddSeries(const std::vector<tGraphPoint>& points) {
+  std::string name = NewSeriesFileName("graph");
+  made_.push_back(name);
+  if (!WriteSeriesFile(name, points)) return false;
+  SeriesFiles.push_back(name);
+  return true;
+}
+
+bool tBaseGraph::FitToData(std::string& why) {
+  if (!FitLayoutToSeries(SeriesFiles, Layout, why)) return false;
+  SetUp();
+  return true;
+}
+
+void tBaseGraph::SetUp() {
+  LogLine("TThisBaseGraph.SetUpGraphForm");
+  LogLine("   vert axis: " + RealToText(Layout.Y.Min, 12, 6) + RealToText(Layout.Y.Max, 12, 6));
+  LogLine("   horiz axis:" + RealToText(Layout.X.Min, 12, 6) + RealToText(Layout.X.Max, 12, 6));
+  ComputeGraphMargins(Layout);
+  LogLine("TThisBaseGraph.SetUpGraphForm done");
+}
+
+bool tBaseGraph::Filter(int n) {
+  if (n == 0) {
+    if (!UnfilteredFiles.empty()) SeriesFiles = UnfilteredFiles;
+    return true;
+  }
+  const std::vector<std::string>& source = UnfilteredFiles.empty() ? SeriesFiles : UnfilteredFiles;
+  if (source.empty()) return false;
+  std::vector<tGraphPoint> in, out;
+  std::string why;
+  if (!ReadSeriesFile(source[0], in, why) || !MovingAverage(in, n, out, why)) {
+    ShowInfo(why);
+    return false;
+  }
+  StartProgress("Filtering, terms done: " + IntToText(long(out.size())));
+  std::string name = NewSeriesFileName("filtered");
+  made_.push_back(name);
+  bool ok = WriteSeriesFile(name, out);
+  EndProgress();
+  if (!ok) return false;
+  if (UnfilteredFiles.empty()) UnfilteredFiles = SeriesFiles;
+  SeriesFiles = UnfilteredFiles;
+  SeriesFiles[0] = name;
+  return true;
+}
+
+bool tBaseGraph::CustomFilter() {
+  std::int32_t n = 5;
+  AskInt32("Averaging filter length", n);
+  return Filter(n);
+}
+
+bool tBaseGraph::Modify() {
+  tGraphLayout& g = Layout;
+  namespace gf = graph_field;
+  std::vector<DialogField> f = {
+      {gf::MinX, Real(g.X.Min)},
+      {gf::MaxX, Real(g.X.Max)},
+      {gf::MinY, Real(g.Y.Min)},
+      {gf::MaxY, Real(g.Y.Max)},
+      {gf::XLabel, g.XLabel},
+      {gf::YLabel, g.YLabel},
+      {gf::XLabelInterval, Real(g.X.LabelInterval)},
+      {gf::XTickInterval, Real(g.X.TickInterval)},
+      {gf::YLabelInterval, Real(g.Y.LabelInterval)},
+      {gf::YTickInterval, Real(g.Y.TickInterval)},
+      {gf::Grid, IntToText(g.Grid)},
+      {gf::Probability, "0"},
+      {gf::ReverseY, g.YUp ? "0" : "1"},
+  };
+  while (true) {
+    if (!RunDialog(kGraphSettingsDialog, f)) return false;
+    tGraphLayout n = g;
+    std::string why;
+    bool ok = ReadReal(f, gf::MinX, n.X.Min, why) && ReadReal(f, gf::MaxX, n.X.Max, why) &&
+              ReadReal(f, gf::MinY, n.Y.Min, why) && ReadReal(f, gf::MaxY, n.Y.Max, why) &&
+              ReadReal(f, gf::XLabelInterval, n.X.LabelInterval, why) &&
+              ReadReal(f, gf::XTickInterval, n.X.TickInterval, why) &&
+              ReadReal(f, gf::YLabelInterval, n.Y.LabelInterval, why) &&
+              ReadReal(f, gf::YTickInterval, n.Y.TickInterval, why);
+    if (ok && (n.X.Min >= n.X.Max || n.Y.Min >= n.Y.Max)) {
+      ok = false;
+      why = "The minimum of an axis must be below its maximum";
+    }
+    int prob = 0;
+    ReadIndex(f, gf::Grid, 7, n.Grid);
+    if (ReadIndex(f, gf::Probability, 4, prob)) {
+      auto kind = AxisKind(int(AxisKind::Prob5) + prob);
+      if (n.X.Kind >= AxisKind::Prob5) n.X.Kind = kind;
+      if (n.Y.Kind >= AxisKind::Prob5) n.Y.Kind = kind;
+    }
+    n.XLabel = FieldValue(f, gf::XLabel, g.XLabel);
+    n.YLabel = FieldValue(f, gf::YLabel, g.YLabel);
+    n.YUp = FieldValue(f, gf::ReverseY, "0") != "1";
+    if (ok) ok = NormaliseAxis(n.X, why) && NormaliseAxis(n.Y, why);
+    if (!ok) {
+      ShowInfo(why);  // the dialog again, with the entry to mend
+      continue;
+    }
+    g = n;
+    SetUp();
+    return true;
+  }
+}
+
+bool tBaseGraph::DragResize(int x0, int y0, int x1, int y1) {
+  if (x1 <= x0 || y1 <= y0) {
+    ShowInfo("Pick NW corner, and drag to SE corner\n  while keeping mouse button depressed.");
+    return false;
+  }
+  tGraphLayout n = Layout;
+  double xa = PixelToX(Layout, x0), xb = PixelToX(Layout, x1);
+  double ya = PixelToY(Layout, y0), yb = PixelToY(Layout, y1);
+  n.X.Min = std::min(xa, xb), n.X.Max = std::max(xa, xb);
+  n.Y.Min = std::min(ya, yb), n.Y.Max = std::max(ya, yb);
+  std::string why;
+  if (n.X.Min >= n.X.Max || n.Y.Min >= n.Y.Max || !NormaliseAxis(n.X, why) ||
+      !NormaliseAxis(n.Y, why))
+    return false;
+  Layout = n;
+  SetUp();
+  return true;
+}
+
+bool tBaseGraph::SavePicture(const std::string& path, std::string& why) const {
+  return RenderGraphFile(Layout, SeriesFiles, path, why);
+}
+
+tFFTGraph::tFFTGraph() {
+  Caption = "FFT--Fast Fourier Transform Power  Spectrum";
+  // Names of their own, so that two spectra never share a file.
+  SeriesFile = NewSeriesFileName("fft-values");
+  TableFile = NewSeriesFileName("Fourier") + ".txt";
+}
+
+tFFTGraph::~tFFTGraph() {
+  RemoveFile(SeriesFile);
+  RemoveFile(TableFile);
+}
+
+bool tFFTGraph::Compute(std::string& why) {
+  std::string data;
+  if (!ReadWholeFile(SeriesFile, data) || data.size() % 8 != 0) {
+    why = "cannot read the values of the spectrum";
+    return false;
+  }
+  std::vector<double> values(data.size() / 8);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    values[i] = bytes::F64LE(reinterpret_cast<const std::uint8_t*>(data.data()) + 8 * i);
+  StartProgress("Processing FFT segments");
+  bool ok = ComputeSpectrum(values, Options, Spectrum, why, [](double f) { SetProgress(f); });
+  EndProgress();
+  if (!ok) return false;
+  Options.BinCount = Spectrum.BinCount;
+  TableText = RankedTable(Spectrum);
+  WriteFileAtomically(TableFile, TableText);
+  tSpectrumPlot plot = SpectrumPlot(Spectrum, Options);
+  std::vector<tGraphPoint> pts;
+  for (const auto& [x, y] : plot.Points) pts.push_back({x, y});
+  // A fresh list: the previous result's files go.
+  for (const auto& f : SeriesFiles) RemoveFile(f);
+  SeriesFiles.clear();
+  UnfilteredFiles.clear();
+  if (!AddSeries(pts)) {
+    why = "cannot write the spectrum's series file";
+    return false;
+  }
+  Layout.X = {plot.XMin, plot.XMax, AxisKind::Log};
+  Layout.Y = {plot.YMin, plot.YMax, AxisKind::Log};
+  Layout.XLabel = plot.XLabel;
+  Layout.YLabel = plot.YLabel;
+  if (!NormaliseAxis(Layout.X, why) || !NormaliseAxis(Layout.Y, why)) return false;
+  SetUp();
+  return true;
+}
+
+bool tFFTGraph::ChangeParameters() {
+  namespace gf = graph_field;
+  std::vector<DialogField> f = {
+      {gf::Window, IntToText(int(Options.WindowKind))},
+      {gf::Overlap, Options.OverlapSegments ? "1" : "0"},
+      {gf::ZeroPad, Options.ZeroPadEnd ? "1" : "0"},
+      {gf::SegmentSize, IntToText(Options.BinCount)},
+      {gf::XAxis, Options.PeriodAxis ? "0" : "1"},
+      {gf::SeriesCount, IntToText(SeriesCount)},
+  };
+  // Cancel leaves the previous result.
+  if (!RunDialog(kFourierOptionsDialog, f)) return false;
+  tFourierOptions o = Options;
+  int window = int(o.WindowKind);
+  ReadIndex(f, gf::Window, 3, window);
+  o.WindowKind = FFTWindow(window);
+  o.OverlapSegments = FieldValue(f, gf::Overlap) == "1";
+  o.ZeroPadEnd = FieldValue(f, gf::ZeroPad) == "1";
+  o.PeriodAxis = FieldValue(f, gf::XAxis) != "1";
+  std::int32_t m = o.BinCount;
+  if (TextToInt32(FieldValue(f, gf::SegmentSize), m) && m >= 2 && m <= kMaxBins && !(m & (m - 1)))
+    o.BinCount = m;
+  while (o.BinCount > SeriesCount && o.BinCount > 2) o.BinCount /= 2;
+  Options = o;
+  std::string why;
+  if (!Compute(why)) {
+    ShowInfo(why);
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<tFFTGraph> StartFFT(const tBaseGraph& graph, bool useY) {
+  std::vector<tGraphPoint> points;
+  std::string why;
+  if (graph.SeriesFiles.empty() || !ReadSeriesFile(graph.SeriesFiles[0], points, why)) {
+    ShowInfo(why.empty() ? "The graph has no series to analyse" : why);
+    return nullptr;
+  }
+  auto fft = std::make_unique<tFFTGraph>();
+  std::string data;
+  for (const auto& p : points) {
+    if (IsPenLift(p)) continue;  // markers that break a line are not values
+    std::uint8_t b[8];
+    bytes::PutF64LE(b, useY ? p.y : p.x);
+    data.append(reinterpret_cast<const char*>(b), 8);
+    ++fft->SeriesCount;
+  }
+  if (!WriteFileAtomically(fft->SeriesFile, data) || !fft->Compute(why)) {
+    ShowInfo(why.empty() ? "cannot write the values of the spectrum" : why);
+    return nullptr;
+  }
+  return fft;
+}
+
+}  // namespace tv

@@ -1,0 +1,157 @@
+// The options dialog driven through the scripted session: what OK, Cancel,
+// Save and the restore sets leave in the record and in the settings file.
+#include <gtest/gtest.h>
+
+#include "commands/options_dialog.h"
+#include "geodesy/datum.h"
+#include "shell/paths.h"
+#include "shell/scripted_session.h"
+#include "shell/settings.h"
+#include "support/test_env.h"
+
+namespace {
+
+using tv::kOptionsDialog;
+using Bytes = std::array<std::uint8_t, tv::kSettingsSize>;
+
+struct OptionsFixture : ::testing::Test {
+  tvtest::FreshHome home;
+  tv::ScriptedSession session;
+  std::unique_ptr<tv::ScopedSession> use;
+  void SetUp() override {
+    tv::LoadSettings();
+    tv::InitDatumTables();
+    tv::SaveSettings();
+    use = std::make_unique<tv::ScopedSession>(session);
+  }
+  std::string File() { return tvtest::ReadFile(tv::SettingsFileName()); }
+  // Offsets where two records differ.
+  static std::vector<std::size_t> Diff(const Bytes& a, const Bytes& b) {
+    std::vector<std::size_t> d;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) d.push_back(i);
+    return d;
+  }
+};
+
+TEST_F(OptionsFixture, TypedSizesAboveTheirCapsAreStoredAtTheCapAndNothingElseMoves) {
+  struct Case {
+    const char* field;
+    const char* typed;
+    std::size_t offset;
+    int stored;
+  } cases[] = {{"MaxMapSize", "20000", 2734, 16000},
+               {"MaxDrapeWidth", "7000", 2079, 6000},
+               {"MaxDrapeHeight", "6000", 2083, 6000}};
+  for (const auto& c : cases) {
+    Bytes before = tv::Settings().Encode();
+    session.ExpectDialog(kOptionsDialog, {{c.field, c.typed}});
+    ASSERT_TRUE(tv::OptionsDialog());
+    Bytes after = tv::Settings().Encode();
+    EXPECT_EQ(after[c.offset] | after[c.offset + 1] << 8, c.stored) << c.field;
+    for (std::size_t i : Diff(before, after))
+      EXPECT_TRUE(i >= c.offset && i < c.offset + 4) << c.field << " also changed byte " << i;
+  }
+  EXPECT_TRUE(session.Done()) << session.Remaining();
+}
+
+TEST_F(OptionsFixture, AnInvalidEntryKeepsTheDialogOpenNamingIt) {
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* info;
+  } cases[] = {
+      {"DefaultUTMZone", "61", "\"Default UTM zone\": DefaultUTMZone must be in 1..60, not 61"},
+      {"DefaultUTMZone", "1O", "\"Default UTM zone\" needs a whole number, not \"1O\""},
+      {"SamplingInterval", "0", "\"Statistical sampling interval\": SamplingInterval must be in 1..15, not 0"},
+      {"MaxGapToFill", "300", "\"Max gap to fill\": MaxGapToFill wants a whole number in 0..255, not \"300\""},
+      {"Data CD-ROM:", "DE", "Data CD-ROM: takes a drive letter"},
+  };
+  for (const auto& c : cases) {
+    Bytes before = tv::Settings().Encode();
+    session.ExpectDialog(kOptionsDialog, {{c.field, c.typed}})
+        .ExpectInfo(c.info)
+        .ExpectDialog(kOptionsDialog, {}, false);
+    EXPECT_FALSE(tv::OptionsDialog());
+    EXPECT_EQ(before, tv::Settings().Encode()) << c.field;
+    EXPECT_TRUE(session.Done()) << session.Remaining();
+  }
+}
+
+TEST_F(OptionsFixture, CancelAfterPickingADatumKeepsItInTheRecordButNotInTheFile) {
+  std::string file = File();
+  auto items = tv::DatumPickList();
+  int nad27 = 0;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].rfind("NAS-C", 0) == 0) nad27 = int(i) + 1;
+  ASSERT_GT(nad27, 0);
+  session.ExpectDialog(kOptionsDialog, {{"Action", "Primary Datum"}, {"DefaultUTMZone", "33"}})
+      .ExpectPick("Default local datum", nad27)
+      .ExpectDialog(kOptionsDialog, {}, false);
+  EXPECT_FALSE(tv::OptionsDialog());
+  EXPECT_EQ(tv::Settings().PrimaryDatumCode, "NAS-C");  // the button acts at once
+  EXPECT_EQ(tv::Settings().DefaultUTMZone, 11);          // the edit is dropped
+  EXPECT_EQ(File(), file);
+  EXPECT_TRUE(session.Done()) << session.Remaining();
+}
+
+TEST_F(OptionsFixture, RestoreTakesEffectOnlyOnOkAndSaveWritesWhatIsShown) {
+  tv::Settings().DefaultUTMZone = 33;
+  tv::Settings().LocationFormat = 0;
+  tv::Settings().raw[700 + 1000] = 0x5A;  // a sibling byte (1700)
+  tv::SaveSettings();
+  Bytes edited = tv::Settings().Encode();
+  // Restore, then Cancel: nothing changes.
+  session.ExpectDialog(kOptionsDialog, {{"Action", "Restore"}, {"Default set to restore", "0"}})
+      .ExpectDialog(kOptionsDialog, {}, false);
+  EXPECT_FALSE(tv::OptionsDialog());
+  EXPECT_EQ(tv::Settings().Encode(), edited);
+  // Restore, then Save: the file holds a fresh start's bytes apart from the paths.
+  session.ExpectDialog(kOptionsDialog, {{"Action", "Restore"}})
+      .ExpectDialog(kOptionsDialog, {{"Action", "Save"}})
+      .ExpectDialog(kOptionsDialog, {}, false);
+  EXPECT_FALSE(tv::OptionsDialog());
+  EXPECT_TRUE(session.Done()) << session.Remaining();
+  std::string saved = File();
+  // A fresh start in another home: the same bytes outside the path fields
+  // (and the sibling's copy of the drive letter at 2485).
+  std::string freshFile;
+  {
+    tvtest::FreshHome other;
+    tv::LoadSettings();
+    tv::SaveSettings();
+    freshFile = tvtest::ReadFile(tv::SettingsFileName());
+  }
+  ASSERT_EQ(saved.size(), freshFile.size());
+  std::vector<bool> isPath(saved.size(), false);
+  for (const auto& f : tv::SettingsFields())
+    if (f.capacity == tv::kPathCapacity)
+      for (std::size_t i = f.offset; i < f.offset + 136; ++i) isPath[i] = true;
+  for (std::size_t i = 0; i < saved.size(); ++i)
+    if (!isPath[i]) ASSERT_EQ(saved[i], freshFile[i]) << "offset " << i;
+}
+
+TEST_F(OptionsFixture, ChangingMenusAsksAndOnlyYesSaves) {
+  std::string file = File();
+  const std::string question = "Confirm close open data, switch program mode, and close program";
+  session.ExpectDialog(kOptionsDialog, {{"ProgramMode", "1"}}).ExpectYesNo(question, false);
+  EXPECT_TRUE(tv::OptionsDialog());
+  EXPECT_EQ(tv::Settings().ProgramMode, 0);
+  EXPECT_EQ(File(), file);
+  session.ExpectDialog(kOptionsDialog, {{"ProgramMode", "2"}}).ExpectYesNo(question, true);
+  EXPECT_TRUE(tv::OptionsDialog());
+  EXPECT_EQ(tv::Settings().ProgramMode, 2);
+  EXPECT_EQ(std::uint8_t(File()[1633]), 2);
+  EXPECT_TRUE(session.Done()) << session.Remaining();
+}
+
+TEST_F(OptionsFixture, TheGridButtonRunsTheRegisteredGridDialog) {
+  session.ExpectDialog(kOptionsDialog, {{"Action", "Grid"}})
+      .ExpectDialog(tv::kGridOptionsDialog, {{"MapGridKind", "2"}})
+      .ExpectDialog(kOptionsDialog, {}, false);
+  EXPECT_FALSE(tv::OptionsDialog());
+  EXPECT_EQ(tv::Settings().MapGridKind, 2);
+  EXPECT_TRUE(session.Done()) << session.Remaining();
+}
+
+}  // namespace
