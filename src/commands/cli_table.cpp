@@ -4,6 +4,7 @@
 #include "commands/cli_coord.h"
 #include "commands/cli_formats.h"
 #include "commands/cli_info.h"
+#include "commands/cli_project.h"
 #include "commands/cli_render.h"
 
 namespace tv::cli {
@@ -18,6 +19,10 @@ const std::vector<Command>& Commands() {
       {"info", "prints a DEM's header and derived geometry", kInfoUsage, {}, RunInfoCommand, true, {"--json"}},
       {"coord", kCoordSummary, kCoordUsage,
        {"--input", "--to", "--datum", "--to-datum", "--zone", "--precision"}, RunCoordCommand},
+      {"project", kProjectSummary, kProjectUsage,
+       {"--type", "--lat0", "--lon0", "--lat1", "--lat2", "--ellipsoid", "--zone", "--spcs",
+        "--record"},
+       RunProjectCommand, false, {"--inverse", "--scale"}},
       {"formats", "lists the formats read and written", kFormatsUsage, {}, RunFormats},
   };
   return commands;
