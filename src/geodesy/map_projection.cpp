@@ -165,8 +165,8 @@ void tMapProjection::Derive(int width, int height, double globeScale) {
   double k0 = 1, falseE = 0, falseN = 0;
   if (type == kProjNationalGrid) {
     k0 = 0.9996012717;
-    rec.phi0 = 49 * (kPi / 180);
-    rec.lambda0 = -2 * (kPi / 180);
+    rec.phi0 = 49 * kDegree;
+    rec.lambda0 = -2 * kDegree;
     falseE = 400000;
     falseN = -100000;
     rec.ellipsoid = kEllipsoidAiry;
