@@ -39,7 +39,7 @@ TEST(MapProjection, WorkedPoints) {
   EXPECT_LT(y, 0);  // no 10 000 000 for the south
 
   tv::tMapProjection grid = Projection(tv::kProjNationalGrid);
-  ASSERT_TRUE(grid.Forward(-2 * (M_PI / 180), 49 * (M_PI / 180), x, y));
+  ASSERT_TRUE(grid.Forward(-2 * kDeg, 49 * kDeg, x, y));
   EXPECT_NEAR(x, 400000, 1e-6);
   EXPECT_NEAR(y, -100000, 1e-6);
   EXPECT_NEAR(grid.rec.a, 6377563.396, 1e-9);
