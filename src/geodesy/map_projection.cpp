@@ -194,14 +194,13 @@ void tMapProjection::Derive(int width, int height, double globeScale) {
 
   rec.sinPhi0 = std::sin(rec.phi0);
   rec.cosPhi0 = std::cos(rec.phi0);
-  rec.a = globeScale;
-  if (IsEllipsoidalType(type)) {
-    if (rec.ellipsoid == kEllipsoidOther) {
-      // Asked when the ellipsoid was chosen; kept in the record since.
-    } else {
-      SetEllipsoid();
-    }
-  }
+  // "Other" was asked when it was chosen and stays in the record since.
+  if (!IsEllipsoidalType(type))
+    rec.a = globeScale;
+  else if (rec.ellipsoid != kEllipsoidOther)
+    SetEllipsoid();
+  // These types fix their own origin, so the limits shown follow it.
+  if (IsTransverseMercatorType(type)) SetProjectionLimits(rec);
 
   tProjectionConstants k;
   k.type = type;
