@@ -94,6 +94,8 @@ tv::tMapProjection MakeProjection(const Case& c, std::string& figure, double& to
   p.rec.phi1 = c.lat1 * kRad;
   p.rec.phi2 = c.lat2 * kRad;
   p.rec.ellipsoid = std::uint8_t(c.ellipsoid);
+  if (c.type == tv::kProjStatePlane)
+    p.SetStatePlaneZone({"26929", "Alabama East", 0.99996, c.lat0, c.lon0, 200000, 0});
   if (tv::IsEllipsoidalType(c.type)) {
     p.SetUp(640, 480);
     char b[96];
@@ -146,6 +148,9 @@ std::vector<Case> Cases() {
       {"lambert conformal", 18, 23, -96, 33, 45, 0, "+proj=lcc +lat_0=23 +lon_0=-96 +lat_1=33 +lat_2=45"},
       {"lambert conformal south", 18, -40, 140, -30, -50, 2, "+proj=lcc +lat_0=-40 +lon_0=140 +lat_1=-30 +lat_2=-50"},
       {"lambert conformal one parallel", 18, 50, 0, 50, 50, 1, "+proj=lcc +lat_0=50 +lon_0=0 +lat_1=50 +lat_2=50"},
+      {"state plane", 19, 30.5, -85.8333333333333, 0, 0, 1,
+       "+proj=tmerc +lat_0=30.5 +lon_0=-85.8333333333333 +k_0=0.99996 +x_0=200000", 80, 3.5,
+       nullptr, 30.5 - 40.5},
       {"national grid", 20, 49, -2, 0, 0, 7,
        "+proj=tmerc +lat_0=49 +lon_0=-2 +k_0=0.9996012717 +x_0=400000 +y_0=-100000", 80, 3.5,
        nullptr, 49 - 40.5},
