@@ -99,7 +99,8 @@ void Append(std::string& out, double v, int decimals) {
 bool Configure(Context& ctx, tMapProjection& p) {
   const Args& args = ctx.args;
   if (args.Has("--record") && !p.LoadFromFile(args.Value("--record"))) {
-    ctx.err << "project: cannot use the projection file \"" << args.Value("--record") << "\"\n";
+    ctx.err << "project: cannot use the projection file \"" << args.Value("--record")
+            << "\": " << p.LoadError() << "\n";
     return false;
   }
   if (args.Has("--type")) {

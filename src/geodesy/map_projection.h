@@ -182,6 +182,8 @@ public:
   // with the current map size. A missing or refused file leaves the
   // projection as it was and gives false.
   bool LoadFromFile(const std::string& path);
+  // Why the last LoadFromFile gave false.
+  const std::string& LoadError() const { return loadError_; }
 
   // The constants the formulas run on (valid after SetUp).
   const tProjectionConstants& Constants() const { return k_; }
@@ -191,7 +193,7 @@ private:
 
   tProjectionConstants k_;
   bool usable_ = true;
-  std::string problem_;
+  std::string problem_, loadError_;
   bool haveZone_ = false;
   tStatePlaneZone zone_;
 };

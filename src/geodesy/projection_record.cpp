@@ -126,7 +126,11 @@ bool tMapProjection::SaveToFile(const std::string& path) const {
 
 bool tMapProjection::LoadFromFile(const std::string& path) {
   LogLine("read projection " + path, true);
-  if (!FileExists(path)) return false;
+  loadError_.clear();
+  if (!FileExists(path)) {
+    loadError_ = "the file does not exist";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   std::vector<std::uint8_t> data(kProjectionRecordSize);
   in.read(reinterpret_cast<char*>(data.data()), std::streamsize(data.size()));
@@ -145,6 +149,7 @@ bool tMapProjection::LoadFromFile(const std::string& path) {
     }
   }
   LogLine("Projection file refused: " + why);
+  loadError_ = why;
   return false;
 }
 

@@ -75,6 +75,24 @@ TEST(CliProject, UnreadableLinesAndBadOptionsFail) {
   }
 }
 
+TEST(CliProject, StartsFromASavedRecord) {
+  tvtest::FreshHome home;
+  tvtest::TempDir dir;
+  tv::tMapProjection p;
+  p.rec.type = tv::kProjOrthographic;
+  p.rec.phi0 = 50 * 0.01745329252;
+  p.rec.lambda0 = 10 * 0.01745329252;
+  p.SetUp(640, 480);
+  ASSERT_TRUE(p.SaveToFile(dir.File("ortho.prj")));
+  ProjectRun r = Project("50 10\n-50 -170\n", {"--record", dir.File("ortho.prj")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "0.000 0.000\nhidden\n");
+  tvtest::WriteFile(dir.File("short.prj"), "abc");
+  ProjectRun bad = Project("50 10\n", {"--record", dir.File("short.prj")});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.err.find("short.prj\": the file holds fewer than 415 bytes"), std::string::npos);
+}
+
 TEST(CliProject, StatePlaneWithoutAZoneNeedsAnAnswer) {
   tvtest::FreshHome home;
   EXPECT_THROW(Project("33 -86\n", {"--type", "19"}), tv::UnansweredQuestion);
