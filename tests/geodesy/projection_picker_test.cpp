@@ -51,6 +51,7 @@ TEST(ProjectionPicker, ScriptedSessionChoosesEachType) {
 
 TEST(ProjectionPicker, PresetsAndChangedFields) {
   tvtest::FreshHome home;
+  const auto savedZone = tv::Settings().DefaultUTMZone;
   tv::Settings().DefaultUTMZone = 18;
   tv::ScriptedSession s;
   s.ExpectDialog(tv::kProjectionPickerDialog, {{"Projection", "14"}})
@@ -73,6 +74,7 @@ TEST(ProjectionPicker, PresetsAndChangedFields) {
   EXPECT_EQ(p.rec.type, tv::kProjUTM);
   EXPECT_FALSE(tv::PickMapProjection(p, true));  // cancelled
   EXPECT_TRUE(s.Done()) << s.Remaining();
+  tv::Settings().DefaultUTMZone = savedZone;
 }
 
 TEST(ProjectionPicker, OtherEllipsoidAsksItsThreeNumbers) {
