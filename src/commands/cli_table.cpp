@@ -6,6 +6,7 @@
 #include "commands/cli_graph.h"
 #include "commands/cli_import.h"
 #include "commands/cli_info.h"
+#include "commands/cli_project.h"
 #include "commands/cli_render.h"
 #include "commands/cli_settings.h"
 #include "commands/cli_unpack.h"
@@ -24,6 +25,10 @@ const std::vector<Command>& Commands() {
       {"info", "prints a DEM's header and derived geometry", kInfoUsage, {}, RunInfoCommand, true, {"--json"}},
       {"coord", kCoordSummary, kCoordUsage,
        {"--input", "--to", "--datum", "--to-datum", "--zone", "--precision"}, RunCoordCommand},
+      {"project", kProjectSummary, kProjectUsage,
+       {"--type", "--lat0", "--lon0", "--lat1", "--lat2", "--ellipsoid", "--zone", "--spcs",
+        "--record"},
+       RunProjectCommand, false, {"--inverse", "--scale"}},
       {"formats", "lists the formats read and written", kFormatsUsage, {}, RunFormats},
       {"unpack", "unpacks a ZIP, gzip or tar archive safely", kUnpackUsage,
        {"--into", "--max-output"}, RunUnpackCommand, false, {"--overwrite"}},
