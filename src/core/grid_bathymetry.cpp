@@ -36,6 +36,10 @@ tBathymetryCount PutBathymetryInto(tDEMDataSet& land, const tDEMDataSet& sea) {
       double lat = 0, lon = 0, x = 0, y = 0, z = 0;
       land.GridToLatLong(i, j, lat, lon);
       sea.LatLongToGrid(lat, lon, x, y);
+      // Positions on the sea grid's points come back a hair off them (or
+      // outside its edge); they take the point's own value.
+      if (std::fabs(x - std::round(x)) < 1e-4) x = std::round(x);
+      if (std::fabs(y - std::round(y)) < 1e-4) y = std::round(y);
       if (!sea.ElevAtPosition(x, y, z) || !(z < 32000)) continue;
       double stored = 0;
       if (!StoredDepth(z, land.DEMHeader.ZUnits, stored)) continue;

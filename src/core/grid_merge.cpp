@@ -48,9 +48,10 @@ void NoteUnits(const tDEMDataSet& dem, tMergeUnits& units) {
     default: break;
   }
   const tDEMHeader& h = dem.DEMHeader;
+  if (h.ElevMax == kNoElevMax && h.ElevMin == kNoElevMin) return;  // holds no value
   // Extremes a reader did not know (header-only reads) give no safe bound.
-  const bool unknown = h.ElevMax <= -32000 || h.ElevMin >= 32000 || h.ElevMax >= kMissingThreshold ||
-                       h.ElevMin <= -32767;
+  const bool unknown = h.ElevMax >= kMissingThreshold || h.ElevMin >= kMissingThreshold ||
+                       h.ElevMax <= -32767 || h.ElevMin <= -32767 || h.ElevMax < h.ElevMin;
   const double largest = unknown ? std::numeric_limits<double>::infinity()
                                  : std::max(std::fabs(h.ElevMax * dem.ElevFactor),
                                             std::fabs(h.ElevMin * dem.ElevFactor));
