@@ -54,6 +54,10 @@ int RunSubsetCommand(Context& ctx) {
                "SOUTH,WEST,NORTH,EAST (see tolvane-cli subset -h)\n";
     return kExitFailed;
   }
+  if (byGrid && !(ctx.args.Has("--cols") && ctx.args.Has("--rows"))) {
+    ctx.err << "tolvane-cli subset: wants both --cols A:B and --rows C:D\n";
+    return kExitFailed;
+  }
   tGridBox box;
   double south = 0, west = 0, north = 0, east = 0;
   if (byGrid && (!ParseRange(ctx.args.Value("--cols"), box.firstCol, box.lastCol) ||
