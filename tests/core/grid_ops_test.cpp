@@ -162,6 +162,24 @@ TEST_F(GridOps, ThinningKeepsEveryNthCellAndFixesTheSpacing) {
   }
 }
 
+TEST_F(GridOps, DerivedGridsAreNotShiftedTwice) {
+  // A NAD27 UTM grid: set-up moves its corner into the working WGS84 once.
+  auto src = MakeGrid(40, 40, [](int c, int r) { return c + r; });
+  src->DEMHeader.DatumIndex = tv::kDatumNAD27;
+  src->SetUpGeometry();
+  ASSERT_NE(src->DEMHeader.SWCornerY, 4000000);  // moved by the shift
+  tDEMDataSet thin, sub;
+  ASSERT_EQ(tv::ThinInto(*src, thin, 2), tv::tThinResult::Done);
+  ASSERT_TRUE(tv::CutSubset(*src, tv::tGridBox{0, 9, 0, 9}, sub));
+  for (const tDEMDataSet* d : {&thin, &sub}) {
+    EXPECT_EQ(d->DEMHeader.SWCornerX, src->DEMHeader.SWCornerX);
+    EXPECT_EQ(d->DEMHeader.SWCornerY, src->DEMHeader.SWCornerY);
+    EXPECT_EQ(d->DEMHeader.DatumIndex, tv::kDatumWGS84);  // labelled as the corner now is
+    EXPECT_NEAR(d->SWLat, src->SWLat, 1e-9);
+    EXPECT_NEAR(d->SWLong, src->SWLong, 1e-9);
+  }
+}
+
 TEST_F(GridOps, ThinCommandAsksAgainForABadFactor) {
   auto src = MakeGrid(11, 11, [](int c, int r) { return c + r; });
   src->DEMHeader.SpacingX = src->DEMHeader.SpacingY = 200;
