@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,9 +126,12 @@ tBathymetryCount PutBathymetryInto(tDEMDataSet& land, const tDEMDataSet& sea);
 
 // ---- repairs ---------------------------------------------------------------------
 
-// Fills holes from the nearest valid cells up to `maxDistance` cells away
-// along the row and column (see the implementation); abortable. Returns the
-// number of holes filled and logs it.
+// Fills each hole (32767) from the nearest cell with data north, south, east
+// and west of it, counted when nearer than `maxDistance` cells: with both
+// of a row's or a column's sides found (two-directional), or all four, the
+// hole takes their inverse-distance-squared mean. Columns west to east, each
+// north to south, filled in place; abortable. Returns the number of holes
+// filled and logs it.
 int FillHoles(tDEMDataSet& dem, bool allowTwoDirectional, int maxDistance);
 
 // Every missing cell (32767) becomes `value`.
