@@ -5,6 +5,7 @@
 
 #include "commands/cli.h"
 #include "commands/cli_convert.h"
+#include "commands/cli_output.h"
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "export/export_dispatcher.h"
@@ -14,19 +15,6 @@
 #include "shell/text.h"
 
 namespace tv::cli {
-
-namespace {
-
-const tDEMWriterInfo* WriterForExtension(const std::string& path) {
-  const std::string ext = SplitPath(path).ext;
-  if (ext.empty()) return nullptr;
-  for (const auto& w : RegisteredWriters())
-    for (const auto& e : w.extensions)
-      if (e == ext && w.write) return &w;
-  return nullptr;
-}
-
-}  // namespace
 
 int RunConvert(Context& ctx) {
   const auto& pos = ctx.args.Positionals();
@@ -44,43 +32,14 @@ int RunConvert(Context& ctx) {
   const std::string& in = pos[0];
   const std::string& out = pos[1];
 
-  const tDEMWriterInfo* writer = nullptr;
-  if (ctx.args.Has("--format")) {
-    const std::string name = ctx.args.Value("--format");
-    writer = FindWriterByName(name);
-    if (!writer || !writer->write) {
-      ctx.err << "tolvane-cli convert: no writer for the format \"" << name
-              << "\" (tolvane-cli formats lists them)\n";
-      return kExitFailed;
-    }
-  } else {
-    writer = WriterForExtension(out);
-    if (!writer) {
-      ctx.err << "tolvane-cli convert: cannot tell the format of \"" << out
-              << "\" from its extension; name it with --format\n";
-      return kExitFailed;
-    }
-  }
-  if (!FileExists(in)) {
-    ctx.err << "tolvane-cli convert: no such file \"" << in << "\"\n";
-    return kExitFailed;
-  }
-
-  int slot = 0;
-  std::string fileName = in;
-  if (!LoadDEM(slot, "DEM to export", fileName)) {
-    ctx.err << "tolvane-cli convert: could not read \"" << in << "\"\n";
+  const tDEMWriterInfo* writer = ChooseWriter(ctx, "convert", out);
+  if (!writer) return kExitFailed;
+  const int slot = LoadInput(ctx, "convert", in, "DEM to export");
+  if (slot == 0) {
     CloseAllDEMs();
     return kExitFailed;
   }
-  std::string target = out;
-  tWriteOutcome outcome = RunExportWriter(*writer, slot, target);
-  CloseAllDEMs();
-  if (outcome != tWriteOutcome::Written) {
-    ctx.err << "tolvane-cli convert: \"" << out << "\" was not written\n";
-    return kExitFailed;
-  }
-  return kExitDone;
+  return WriteSlot(ctx, "convert", *writer, slot, out);
 }
 
 const char* const kConvertUsage =

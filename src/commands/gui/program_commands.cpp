@@ -2,6 +2,7 @@
 
 #include "commands/dted_export_flow.h"
 #include "commands/gui/gis_import_menu.h"
+#include "commands/gui/grid_menu.h"
 #include "commands/gui/options_form.h"
 #include "commands/options_dialog.h"
 #include "graphs/gui/graph_dialogs.h"
@@ -31,6 +32,7 @@ void ConnectAllCommands(Twmdem& window) {
   ConnectImportExportCommands(window);
   ConnectGISImportCommands(window);
   InstallViewDEM(window);
+  ConnectGridCommands(window);
   window.SetCommand(QStringLiteral("DEMinDTEDformat1"), [] { WriteDTED(); });
   window.SetCommand(QStringLiteral("ZIPfile1"), [] { UncompressZIPFiles(); });
   window.SetCommand(QStringLiteral("UnixGZfile1"), [] { UncompressGzipFiles(); });

@@ -42,6 +42,13 @@ namespace {
 
 int gMouseMode = kMouseIdle;
 
+std::function<void()>& GraphicalSubsetDone() {
+  static std::function<void()> done;
+  return done;
+}
+
+bool DragMode(int mode) { return mode == kMouseSubsetZoom || mode == kMouseGraphicalSubset; }
+
 QImage ToQImage(const tRGBImage& bmp) {
   if (bmp.Empty()) return QImage();
   QImage view(bmp.Row(0), bmp.Width(), bmp.Height(), qsizetype(bmp.RowBytes()), QImage::Format_RGB888);
@@ -190,8 +197,9 @@ void TMapForm::BuildMenus() {
   Add(mark, QStringLiteral("Selected range"), "Selectedrange1", &F::MarkRange);
   Add(mark, QStringLiteral("Land"), "Land1", &F::MarkLand);
   Add(mark, QStringLiteral("Water"), "Water1", &F::MarkWater);
-  Add(edit, QStringLiteral("Fill DEM Holes"), "FillDEMHoles1", nullptr);
-  Add(edit, QStringLiteral("Missing data to sea level"), "Missingdatatosealevel1", nullptr);
+  Add(edit, QStringLiteral("Fill DEM Holes"), "FillDEMHoles1", &F::FillDEMHoles);
+  Add(edit, QStringLiteral("Missing data to sea level"), "Missingdatatosealevel1",
+      &F::MissingToSeaLevel);
 
   QMenu* modify = menuBar_->addMenu(QStringLiteral("&Modify"));
   QMenu* area = modify->addMenu(QStringLiteral("Map area"));
@@ -376,7 +384,7 @@ void TMapForm::OnMove(QPoint pos) {
   if (!drawn_ || !map_.DEM() || MouseMode() == kMouseClosing || MouseMode() == kMouseAnswering)
     return;
   Readout(pos);
-  if (dragging_ && (MouseMode() == kMouseSubsetZoom || MouseMode() == 34)) {
+  if (dragging_ && DragMode(MouseMode())) {
     boxEnd_ = pos;
     image_->SetBox(QRect(boxStart_, boxEnd_));
   }
@@ -385,7 +393,7 @@ void TMapForm::OnMove(QPoint pos) {
 
 void TMapForm::OnPress(QPoint pos, Qt::MouseButton button) {
   if (MouseMode() == kMouseAnswering) return;
-  if (MouseMode() == kMouseSubsetZoom || MouseMode() == 34) {
+  if (DragMode(MouseMode())) {
     dragging_ = true;
     boxStart_ = boxEnd_ = pos;
     lastMouse_ = pos;
@@ -411,7 +419,7 @@ void TMapForm::OnPress(QPoint pos, Qt::MouseButton button) {
 void TMapForm::OnRelease(QPoint pos) {
   if (MouseMode() == kMouseAnswering || !dragging_) return;
   dragging_ = false;
-  if (MouseMode() != kMouseSubsetZoom && MouseMode() != 34) return;
+  if (!DragMode(MouseMode())) return;
   image_->SetBox(QRect());
   if (pos.x() == boxStart_.x() || pos.y() == boxStart_.y()) return;
   if (pos.x() < boxStart_.x() || pos.y() < boxStart_.y()) {
@@ -419,7 +427,11 @@ void TMapForm::OnRelease(QPoint pos) {
     return;
   }
   boxEnd_ = pos;
-  if (MouseMode() == 34) return;  // the main window's graphical subset is not offered yet
+  if (MouseMode() == kMouseGraphicalSubset) {
+    SetMouseMode(kMouseSubsetDragged);
+    GraphicalSubset();
+    return;
+  }
   if (boxStart_ == lastMouse_) return;
   if (!map_.SubsetAndZoom(boxStart_.x(), boxStart_.y(), lastMouse_.x(), lastMouse_.y())) return;
   DrawColoredMap();
@@ -576,18 +588,65 @@ void TMapForm::ClearMap() {
 void TMapForm::MarkMissing(int lo, int hi) {
   tDEMDataSet* dem = map_.DEM();
   if (!dem) return;
-  StartProgress("Checking DEM");
-  for (int c = 0; c < dem->DEMHeader.ColCount; ++c) {
-    if (c % 50 == 0) SetProgress(double(c) / dem->DEMHeader.ColCount);
-    for (auto& v : dem->Columns[c])
-      if (v >= lo && v <= hi) v = kMissingElev;
-  }
-  EndProgress();
+  MarkRangeMissing(*dem, lo, hi);
   dem->ComputeElevExtremes();
   map_.MinZShown = std::int32_t(RoundEven(dem->DEMHeader.ElevMin * dem->ElevFactor));
   map_.MaxZShown = std::int32_t(RoundEven(dem->DEMHeader.ElevMax * dem->ElevFactor));
   DrawColoredMap();
 }
+
+void TMapForm::FillDEMHoles() {
+  tDEMDataSet* dem = map_.DEM();
+  if (!dem) return;
+  FillHoles(*dem, true, Settings().MaxGapToFill);
+  dem->ComputeElevExtremes();
+  DrawColoredMap();
+}
+
+void TMapForm::MissingToSeaLevel() {
+  tDEMDataSet* dem = map_.DEM();
+  if (!dem) return;
+  ReplaceMissing(*dem, 0);
+  dem->ComputeElevExtremes();
+  DrawColoredMap();
+}
+
+void TMapForm::GraphicalSubset() {
+  tDEMDataSet* dem = map_.DEM();
+  if (!dem || boxStart_ == lastMouse_) {
+    SetMouseMode(kMouseIdle);
+    return;
+  }
+  double c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+  map_.ScreenToGrid(boxStart_.x(), boxStart_.y(), c1, r1);
+  map_.ScreenToGrid(lastMouse_.x(), lastMouse_.y(), c2, r2);
+  LogLine("Mouse up to pick new box");
+  LogLine("Resizing DEM map");
+  c1 = std::max(c1, 0.0);
+  r2 = std::max(r2, 0.0);
+  c2 = std::min<double>(c2, dem->DEMHeader.ColCount - 1);
+  r1 = std::min<double>(r1, dem->DEMHeader.RowCount - 1);
+  auto grid = [](double v) { return int(std::clamp(std::nearbyint(v), -1e9, 1e9)); };
+  const bool written = SubsetDEM(*dem, grid(c1), grid(r2), grid(r1), grid(c2));
+  SetMouseMode(kMouseIdle);
+  for (const char* name : {"FullDataSet", "CenterMap", "UndoSubset", "FullDEM1"})
+    if (QAction* a = Action(QLatin1String(name))) a->setEnabled(true);
+  if (written && GraphicalSubsetDone()) GraphicalSubsetDone()();
+}
+
+void TMapForm::SetGraphicalSubsetDone(std::function<void()> done) {
+  GraphicalSubsetDone() = std::move(done);
+}
+
+void TMapForm::StartSubsetting(int colMin, int rowMin, int rowMax, int colMax) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  map_.GridToScreen(rowMax, colMin, x1, y1);
+  map_.GridToScreen(rowMin, colMax, x2, y2);
+  image_->SetBox(QRect(QPoint(x1, y1), QPoint(x2, y2)));
+  QApplication::processEvents();
+}
+
+void TMapForm::EndSubsetting() { image_->SetBox(QRect()); }
 
 void TMapForm::MarkRange() {
   std::int32_t hi = 0, lo = 0;

@@ -6,10 +6,12 @@
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "core/dem_dataset.h"
+#include "core/grid_ops.h"
 #include "map/map_draw.h"
 
 class QAction;
@@ -22,7 +24,8 @@ namespace tv::gui {
 
 // MouseMode codes used by the map windows.
 enum MapMouseMode : int {
-  kMouseIdle = 1, kMouseSubsetZoom = 19, kMouseClosing = 48, kMouseAnswering = 50
+  kMouseIdle = 1, kMouseSubsetZoom = 19, kMouseGraphicalSubset = 34, kMouseSubsetDragged = 35,
+  kMouseClosing = 48, kMouseAnswering = 50
 };
 int MouseMode();
 // Sets the mode, shows its prompt in status panel 0, clears panel 3 and logs
@@ -56,7 +59,7 @@ private:
   QRect box_;
 };
 
-class TMapForm : public QWidget, public tDEMWindowLink {
+class TMapForm : public QWidget, public tDEMWindowLink, public tSubsetBoxView {
   Q_OBJECT
 public:
   explicit TMapForm(QWidget* parent = nullptr);
@@ -75,6 +78,15 @@ public:
 
   // tDEMWindowLink: the DEM is being freed; the window closes with it.
   void DEMClosing() override;
+
+  // tSubsetBoxView: the box of a grid rectangle drawn over the map while
+  // its corners are confirmed.
+  void StartSubsetting(int colMin, int rowMin, int rowMax, int colMax) override;
+  void EndSubsetting() override;
+
+  // Called after the main window's graphical subset wrote its file (the
+  // main window then sends the subset on to the export dispatcher).
+  static void SetGraphicalSubsetDone(std::function<void()> done);
 
   // The image as saved by "Save image": BMP, PNG, JPEG (with quality) or GIF.
   static bool SaveImageFile(const QImage& image, const std::string& path, int jpegQuality = 75);
@@ -134,6 +146,9 @@ private:
   void AbortOperation();
   void SetType(int mapType);
   void MarkMissing(int lo, int hi);
+  void FillDEMHoles();
+  void MissingToSeaLevel();
+  void GraphicalSubset();
 
   tMapDraw map_;
   QMenuBar* menuBar_ = nullptr;
