@@ -3,6 +3,7 @@
 #include "commands/cli_convert.h"
 #include "commands/cli_coord.h"
 #include "commands/cli_formats.h"
+#include "commands/cli_import.h"
 #include "commands/cli_info.h"
 #include "commands/cli_render.h"
 
@@ -16,6 +17,7 @@ const std::vector<Command>& Commands() {
         "--slope-method"},
        RunRenderCommand, true},
       {"info", "prints a DEM's header and derived geometry", kInfoUsage, {}, RunInfoCommand, true, {"--json"}},
+      {"import", kImportSummary, ImportUsage(), ImportValueOptions(), RunImportCommand},
       {"coord", kCoordSummary, kCoordUsage,
        {"--input", "--to", "--datum", "--to-datum", "--zone", "--precision"}, RunCoordCommand},
       {"formats", "lists the formats read and written", kFormatsUsage, {}, RunFormats},

@@ -1,6 +1,7 @@
 #include "import/import_readers.h"
 
 #include "import/dted_reader.h"
+#include "import/tiff_image.h"
 #include "import/usgs_ascii_reader.h"
 
 namespace tv {
@@ -12,6 +13,7 @@ void RegisterImportReaders() {
   done = true;
   RegisterDTEDReader();
   RegisterUSGSReader();
+  RegisterGeoTIFFReader();
 }
 
 }  // namespace tv

@@ -1,6 +1,7 @@
 #include "commands/gui/program_commands.h"
 
 #include "commands/dted_export_flow.h"
+#include "commands/gui/global_grid_menu.h"
 #include "commands/gui/import_export_menu.h"
 #include "commands/gui/main_window.h"
 #include "commands/gui/view_dem_gui.h"
@@ -22,6 +23,7 @@ void RegisterAllDialogs() {
 
 void ConnectAllCommands(Twmdem& window) {
   ConnectImportExportCommands(window);
+  ConnectGlobalGridCommands(window);
   InstallViewDEM(window);
   window.SetCommand(QStringLiteral("DEMinDTEDformat1"), [] { WriteDTED(); });
 }
