@@ -749,8 +749,10 @@ bool tTIFFImage::ForEachBlock(Visit&& visit) {
       return Fail(std::string(what) + " " + IntToText((long long)b) + " lies beyond the end of the file");
     claimed += blockBytes;
   }
+  // Uncompressed blocks that share their bytes could otherwise make a small
+  // file fill a large grid.
   const std::uint64_t maxRatio = compression == kPackBits ? 128 : compressed ? kMaxExpansion : 1;
-  if (compressed && claimed / maxRatio > file_.Size())
+  if (claimed / maxRatio > file_.Size() + blockBytes)
     return Fail("the image claims more data than the file can hold");
 
   std::vector<std::uint8_t> scratch, tmp;

@@ -266,6 +266,31 @@ else:
   EXPECT_EQ(reason, "NED files incomplete");
 }
 
+TEST_F(GlobalGrids, GLOBETileHeaderOfKeywordsAndLittleEndianData) {
+  tvtest::WriteFile(tmp_.File("a10g.hdr"),
+                    "number_of_rows   = 3\r\nnumber_of_columns = 4\r\nleft_map_x = 10.004166666666667\r\n"
+                    "upper_map_y = 49.99583333333333\r\ngrid_size = 0.008333333333333333\r\n"
+                    "elev_m_missing_flag = -500\r\n");
+  std::string data;
+  for (int v : {1, 2, 3, 4, 5, -500, 7, 8, 9, 10, 11, 300}) data += char(v & 255), data += char((v >> 8) & 255);
+  tvtest::WriteFile(tmp_.File("a10g"), data);
+  tv::tGlobalGridHeader h;
+  std::string why;
+  ASSERT_TRUE(tv::ReadGlobalGridHeader(tmp_.File("a10g.hdr"), true, h, why)) << why;
+  ASSERT_EQ(tv::GlobalGridDataFile(tmp_.File("a10g.hdr"), true), tmp_.File("a10g"));
+  int slot = 0;
+  std::string reason;
+  ASSERT_TRUE(tv::ExtractGlobalTile(tmp_.File("a10g"), h, "G", 50, 10, 49, 11, slot, reason)) << reason;
+  const tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+  EXPECT_EQ(dem.DEMHeader.ColCount, 4);
+  EXPECT_EQ(dem.DEMHeader.RowCount, 3);
+  EXPECT_EQ(dem.Z(0, 2), 1);   // north-west
+  EXPECT_EQ(dem.Z(1, 1), tv::kMissingElev);
+  EXPECT_EQ(dem.Z(3, 0), 300);  // south-east
+  EXPECT_EQ(dem.DEMHeader.SWCornerX, 10 * 3600 + 15);
+  EXPECT_EQ(dem.DEMHeader.SWCornerY, 50 * 3600 - 15 - 2 * 30);
+}
+
 TEST(OneDegreeTiles, NamesAndIndex) {
   EXPECT_EQ(tv::OneDegreeTileName(false, 38, -77), "GT30-N38W077.DEM");
   EXPECT_EQ(tv::OneDegreeTileName(true, -5, 7), "GLOBE-S05E007.DEM");
