@@ -254,7 +254,7 @@ bool tTIFFImage::Fail(const std::string& why) {
 
 tTIFFImage::tTIFFImage(const std::string& fileName, bool showListing, bool& ok)
     : fileName_(fileName) {
-  if (!file_.Open(fileName)) {
+  if (!file_.Open(fileName, true)) {
     LogLine("GEOTIFF missing: " + fileName);
     Fail("cannot open the file");
     ok = false;
@@ -763,12 +763,28 @@ bool tTIFFImage::ForEachBlock(Visit&& visit) {
     if (tiled) SetProgress(double(bx) / across);
     for (int by = 0; by < down; ++by) {
       if (!tiled && by % 50 == 0) SetProgress(double(by) / down);
-      const std::size_t index = std::size_t(by) * std::size_t(across) + std::size_t(bx);
+      std::size_t index = std::size_t(by) * std::size_t(across) + std::size_t(bx);
       const int row0 = by * bh, col0 = bx * bw;
-      const int rowsHere = tiled ? bh : std::min(bh, length - row0);
-      const std::uint64_t need = std::uint64_t(rowsHere) * rowBytes;
+      int rowsHere = tiled ? bh : std::min(bh, length - row0);
+      std::uint64_t need = std::uint64_t(rowsHere) * rowBytes;
       const std::uint8_t* src = file_.Data() + offsets[index];
-      const std::uint64_t have = counts[index];
+      std::uint64_t have = counts[index];
+      // Plain strips that follow each other in the file are placed as one
+      // block, so that short strips (one row is common) still fill the
+      // grid's columns in runs.
+      if (!tiled && !needCopy && have >= need) {
+        const std::uint64_t start = offsets[index];
+        while (by + 1 < down && rowsHere < 64) {
+          const int nextRows = std::min(bh, length - (by + 1) * bh);
+          const std::uint64_t nextNeed = std::uint64_t(nextRows) * rowBytes;
+          if (offsets[index + 1] != start + need || counts[index + 1] < nextNeed) break;
+          ++by;
+          ++index;
+          rowsHere += nextRows;
+          need += nextNeed;
+          have = need;
+        }
+      }
       const std::uint8_t* data = src;
       if (compressed) {
         std::size_t got = 0;

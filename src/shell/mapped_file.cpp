@@ -7,7 +7,7 @@
 
 namespace tv {
 
-bool tMappedFile::Open(const std::string& path) {
+bool tMappedFile::Open(const std::string& path, bool readAhead) {
   Close();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -18,7 +18,7 @@ bool tMappedFile::Open(const std::string& path) {
   }
   size_ = std::size_t(st.st_size);
   if (size_ > 0) {
-    void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+    void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | (readAhead ? MAP_POPULATE : 0), fd, 0);
     if (p == MAP_FAILED) {
       ::close(fd);
       size_ = 0;

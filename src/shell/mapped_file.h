@@ -12,14 +12,15 @@ namespace tv {
 class tMappedFile {
 public:
   tMappedFile() = default;
-  explicit tMappedFile(const std::string& path) { Open(path); }
+  explicit tMappedFile(const std::string& path, bool readAhead = false) { Open(path, readAhead); }
   ~tMappedFile() { Close(); }
   tMappedFile(const tMappedFile&) = delete;
   tMappedFile& operator=(const tMappedFile&) = delete;
 
   // False when the file cannot be opened or mapped (an empty file opens
-  // with Size() 0).
-  bool Open(const std::string& path);
+  // with Size() 0). `readAhead` reads the whole file in at once, for
+  // readers that will touch every byte.
+  bool Open(const std::string& path, bool readAhead = false);
   void Close();
   bool IsOpen() const { return open_; }
   const std::uint8_t* Data() const { return data_; }
