@@ -3,6 +3,7 @@
 // grids made with numpy in both byte orders read as GDAL reads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -289,6 +290,39 @@ TEST_F(GlobalGrids, GLOBETileHeaderOfKeywordsAndLittleEndianData) {
   EXPECT_EQ(dem.Z(3, 0), 300);  // south-east
   EXPECT_EQ(dem.DEMHeader.SWCornerX, 10 * 3600 + 15);
   EXPECT_EQ(dem.DEMHeader.SWCornerY, 50 * 3600 - 15 - 2 * 30);
+}
+
+TEST_F(GlobalGrids, TileConversionWritesOneDegreeDEMsAndTheirIndex) {
+  // 121 x 121 cells of 30 seconds: exactly the degree 40..41 N, 10..11 E.
+  std::ostringstream hdr;
+  hdr << "BYTEORDER M\nNROWS 121\nNCOLS 121\nNODATA -9999\nULXMAP 10.004166666666667\n"
+         "ULYMAP 40.99583333333333\nXDIM 0.008333333333333333\nYDIM 0.008333333333333333\n";
+  tvtest::WriteFile(tmp_.File("E010N41.HDR"), hdr.str());
+  std::string data;
+  for (int i = 0; i < 121 * 121; ++i) data += char(0), data += char(i % 100);
+  tvtest::WriteFile(tmp_.File("E010N41.DEM"), data);
+  const std::string oldRoot = tv::Paths().mapDataRoot;
+  tv::Paths().mapDataRoot = tmp_.File("MapData/");
+  tv::MakeFolder(tv::Paths().mapDataRoot);
+  session_.ExpectOpenFile("Open GTOPO30 file", tmp_.File("E010N41.HDR"))
+      .ExpectOpenFile("Open GTOPO30 file", "");
+  tv::ConvertGlobalTilesToDegrees(false);
+  const std::string tile = tmp_.File("MapData/gtopo30/E010/GT30-N40E010.DEM");
+  ASSERT_TRUE(tv::FileExists(tile));
+  int slot = 0;
+  std::string name = tile;
+  ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name));
+  EXPECT_EQ(tv::OpenDEMs(slot)->DEMHeader.SWCornerX, 10 * 3600 + 15);
+  tv::CloseAllDEMs(true);
+
+  session_.ExpectFolder("GTOPO30 base directory", tmp_.File("MapData/gtopo30/"));
+  tv::IndexOneDegreeTiles(false);
+  const std::string index = tvtest::ReadFile(tmp_.File("MapData/GTOPO30 index.DIX"));
+  ASSERT_EQ(index.size(), 64980u);
+  EXPECT_EQ(index[std::size_t(40 + 90) * 361 + std::size_t(10 + 180)], 1);
+  EXPECT_EQ(std::count(index.begin(), index.end(), 1), 1);
+  EXPECT_TRUE(session_.Done()) << session_.Remaining();
+  tv::Paths().mapDataRoot = oldRoot;
 }
 
 TEST(OneDegreeTiles, NamesAndIndex) {
