@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -190,6 +191,33 @@ TEST_F(GeoTIFFReader, RegistrationQuestionWhenNoDatumIsNamed) {
   tv::tDEMDataSet refused;
   EXPECT_EQ(Read(b, refused), tv::tReadOutcome::Failed);
   EXPECT_NE(Reason().find("no registration"), std::string::npos) << Reason();
+}
+
+TEST_F(GeoTIFFReader, WorldFileAndItsProjectionCompanionPlaceAPlainTIFF) {
+  TiffBuilder b = SmallImage();
+  b.entries.resize(10);  // no GeoTIFF tags at all
+  // Upper-left cell centre; the companion names datum, zone, hemisphere.
+  tvtest::WriteFile(tmp_.File("t.tfw"), "30.0\r\n0.0\r\n0.0\r\n-30.0\r\n500015.0\r\n4000015.0\r\n");
+  tvtest::WriteFile(tmp_.File("t.tfd"), "NAR-C\n17\nN\n");
+  tv::tDEMDataSet dem;
+  ASSERT_EQ(Read(b, dem), tv::tReadOutcome::Loaded) << Reason();
+  EXPECT_EQ(dem.DEMHeader.SWCornerX, 500015);
+  EXPECT_EQ(dem.DEMHeader.SWCornerY, 3999985);
+  EXPECT_EQ(dem.DEMHeader.DatumCode(), "NAR-C");
+  EXPECT_EQ(dem.DEMHeader.UTMZone, 17);
+
+  // A rotated world file is reported; without the companion the values are
+  // confirmed in the projection dialog and kept for next time.
+  tvtest::WriteFile(tmp_.File("t.tfw"), "30.0\n0.5\n0.0\n-30.0\n500015.0\n4000015.0\n");
+  std::remove(tmp_.File("t.tfd").c_str());
+  session_.ExpectInfo("Rotation not implemented for " + tmp_.File("t.tif") +
+                      "\rPlease submit a bug report so we can fix it;\rWe may also need a copy of your GEOTIFF")
+      .ExpectDialog("Pick Projection Parameters", {{"UTM Zone", "18"}});
+  tv::tDEMDataSet again;
+  ASSERT_EQ(Read(b, again), tv::tReadOutcome::Loaded) << Reason();
+  EXPECT_EQ(again.DEMHeader.UTMZone, 18);
+  EXPECT_EQ(tvtest::ReadLines(tmp_.File("t.tfd")), (std::vector<std::string>{"WGS84", "18", "N"}));
+  EXPECT_TRUE(session_.Done()) << session_.Remaining();
 }
 
 TEST_F(GeoTIFFReader, PublicSamplesMatchGdal) {
