@@ -11,6 +11,7 @@
 #include "core/reader_registry.h"
 #include "import/tiff_codecs.h"
 #include "import/tiff_image.h"
+#include "shell/log.h"
 #include "shell/scripted_session.h"
 #include "support/test_env.h"
 
@@ -118,8 +119,19 @@ protected:
 };
 
 TEST_F(GeoTIFFReader, SingleStripWhoseOffsetStandsInTheTag) {
+  const std::string log = tmp_.File("session.log");
+  tv::SetSessionLogFile(log);
   tv::tDEMDataSet dem;
   ASSERT_EQ(Read(SmallImage(), dem), tv::tReadOutcome::Loaded) << Reason();
+  tv::SetSessionLogFile("");
+  // The tag and key listing goes to the session log.
+  const std::string listing = tvtest::ReadFile(log);
+  for (const char* line : {" Little Endian", "Tag no/TiffTypeName/LengthIm/Offset/TiffTagName",
+                           "     273 long, 4 byte              1        4096  StripOffsets",
+                           "GEOTIFF Header traversed", "GEOTIFF image keys analyzed OK",
+                           "   3072      0      1   32618  ProjectedCSTypeGeoKey (6.3.3.1 codes)",
+                           "UTM zone: 18", "GEOTIFF registration analyzed OK"})
+    EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
   // North row first in the file; row 0 of the grid is the south.
   EXPECT_EQ(dem.Z(0, 1), 10);
   EXPECT_EQ(dem.Z(2, 1), 30);
