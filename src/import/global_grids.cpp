@@ -130,7 +130,8 @@ bool ReadGlobalGridHeader(const std::string& path, bool globe, tGlobalGridHeader
     return false;
   }
   if (h.rows < 1 || h.cols < 1 || h.rows > 1000000 || h.cols > 1000000 || !(h.xdim > 0) ||
-      !(h.ydim > 0) || std::fabs(h.uly) > 90.5 || std::fabs(h.ulx) > 360) {
+      !(h.ydim > 0) || h.xdim > 10 || h.ydim > 10 || std::fabs(h.uly) > 90.5 ||
+      std::fabs(h.ulx) > 360 || h.SouthLat() < -90.5 || h.EastLong() > 720) {
     why = "the header's size, corner or spacing is out of range";
     return false;
   }

@@ -192,8 +192,10 @@ void tTIFFImage::ParseGeoKeys() {
       listing_.push_back("ModelTiePointOffset Raster coords: " + Real(g.tieI) + " " + Real(g.tieJ));
       listing_.push_back("ModelTiePointOffset Model coords: " + Real(g.tieX) + " " + Real(g.tieY));
     } else {
-      listing_.push_back("ModelTiePointOffset Upper left corner: " +
-                         LatLongText(Settings().LatLongFormat, g.tieY, g.tieX));
+      // A hostile file's tie point may be no position at all.
+      if (std::fabs(g.tieY) <= 90 && std::fabs(g.tieX) <= 360)
+        listing_.push_back("ModelTiePointOffset Upper left corner: " +
+                           LatLongText(Settings().LatLongFormat, g.tieY, g.tieX));
       listing_.push_back("ModelTiePointOffset Raster coords: " + Real(g.tieI) + " " + Real(g.tieJ));
       listing_.push_back("ModelTiePointOffset Model coords: " + Real(g.tieX) + " " + Real(g.tieY));
       listing_.push_back("ModelTiePointOffset Scale factors (lat-long): " + Real(g.scaleY) + " " +
