@@ -36,6 +36,7 @@ const std::vector<Command>& Commands() {
       {"import", "imports a GIS grid with its own import command", ImportUsage(),
        ImportValueOptions(), RunImportCommand, false, ImportFlags()},
       {"info", "prints a DEM's header and derived geometry", kInfoUsage, {}, RunInfoCommand, true, {"--json"}},
+      {"import", kImportSummary, ImportUsage(), ImportValueOptions(), RunImportCommand},
       {"coord", kCoordSummary, kCoordUsage,
        {"--input", "--to", "--datum", "--to-datum", "--zone", "--precision"}, RunCoordCommand},
       {"project", kProjectSummary, kProjectUsage,

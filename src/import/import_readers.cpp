@@ -8,6 +8,7 @@
 #include "import/grd98_reader.h"
 #include "import/ntf_reader.h"
 #include "import/sdts_reader.h"
+#include "import/tiff_image.h"
 #include "import/usgs_ascii_reader.h"
 
 namespace tv {
@@ -26,6 +27,7 @@ void RegisterImportReaders() {
   RegisterNTFReader();
   RegisterFixedBinaryReader();
   RegisterSDTSReader();
+  RegisterGeoTIFFReader();
 }
 
 }  // namespace tv

@@ -30,7 +30,13 @@ AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
     close(fd);
     unlink(temp_.c_str());
     temp_.clear();
+    return;
   }
+  // Writers hand over a value or a column at a time; a large buffer turns
+  // that into a few large writes instead of thousands of page-sized ones.
+  // (The C library ignores a size given without a buffer.)
+  buffer_ = std::make_unique<char[]>(kBufferSize);
+  setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
 }
 
 AtomicFile::~AtomicFile() {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace tv {
@@ -34,6 +35,8 @@ public:
 private:
   std::string target_, temp_, error_;
   std::FILE* file_ = nullptr;
+  static constexpr std::size_t kBufferSize = std::size_t(1) << 20;
+  std::unique_ptr<char[]> buffer_;  // the stream's buffer; the stream is closed first
   bool failed_ = false;
   bool sync_ = true;
 };

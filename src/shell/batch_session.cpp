@@ -158,18 +158,26 @@ void BatchSession::RejectInput(const std::string& caption, const std::string& pr
 }
 
 bool BatchSession::RunDialog(const std::string& dialogName, std::vector<DialogField>& fields) {
+  // A dialog shown more than once in one command under different captions
+  // (the two corners of a window) is answered per caption: "CAPTION.field"
+  // wins over "Dialog name.field".
+  const std::string caption = FieldValue(fields, "Caption");
   bool any = false;
   for (auto& f : fields) {
-    if (const std::string* v = Find(dialogName + "." + f.name)) {
+    const std::string* v = caption.empty() ? nullptr : Find(caption + "." + f.name);
+    if (!v) v = Find(dialogName + "." + f.name);
+    if (v) {
       f.value = *v;
       any = true;
     }
   }
-  if (const std::string* v = Find(dialogName)) {
-    std::string ok = UpperCase(Trim(*v));
+  const std::string* whole = caption.empty() ? nullptr : Find(caption);
+  if (!whole) whole = Find(dialogName);
+  if (whole) {
+    std::string ok = UpperCase(Trim(*whole));
     return !(ok == "CANCEL" || ok == "NO" || ok == "0");
   }
-  if (!any) throw UnansweredQuestion(dialogName);
+  if (!any) throw UnansweredQuestion(caption.empty() ? dialogName : caption);
   return true;
 }
 

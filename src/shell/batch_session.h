@@ -16,7 +16,8 @@ public:
   // Answers are looked up by the prompt's exact text, then case-insensitively
   // ignoring a trailing "?". Yes/no answers: yes, y, true, 1 / no, n, false, 0.
   // Pickers take a 1-based index or an item's text. Dialog fields are
-  // answered as "Dialog name.field".
+  // answered as "Dialog name.field", or "Caption.field" for a dialog with a
+  // "Caption" field (that answer wins).
   void SetAnswer(const std::string& prompt, const std::string& value);
   // Parses "PROMPT=VALUE" (the last '=' that is followed by the value).
   bool AddAnswerOption(const std::string& option);

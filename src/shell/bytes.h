@@ -31,6 +31,13 @@ inline double F64LE(const std::uint8_t* p) {
   std::memcpy(&d, &v, 8);
   return d;
 }
+inline double F64BE(const std::uint8_t* p) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
+  double d;
+  std::memcpy(&d, &v, 8);
+  return d;
+}
 inline float F32LE(const std::uint8_t* p) {
   std::uint32_t v = U32LE(p);
   float f;

@@ -2,6 +2,7 @@
 
 #include "commands/dted_export_flow.h"
 #include "commands/gui/gis_import_menu.h"
+#include "commands/gui/global_grid_menu.h"
 #include "commands/gui/grid_menu.h"
 #include "commands/gui/options_form.h"
 #include "commands/options_dialog.h"
@@ -31,6 +32,7 @@ void RegisterAllDialogs() {
 void ConnectAllCommands(Twmdem& window) {
   ConnectImportExportCommands(window);
   ConnectGISImportCommands(window);
+  ConnectGlobalGridCommands(window);
   InstallViewDEM(window);
   ConnectGridCommands(window);
   window.SetCommand(QStringLiteral("DEMinDTEDformat1"), [] { WriteDTED(); });

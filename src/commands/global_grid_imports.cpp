@@ -1,0 +1,231 @@
+#include "commands/global_grid_imports.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "core/dem_dataset.h"
+#include "core/native_dem_file.h"
+#include "core/open_dems.h"
+#include "geodesy/coord_text.h"
+#include "geodesy/latlong_entry.h"
+#include "import/global_grids.h"
+#include "shell/atomic_file.h"
+#include "shell/log.h"
+#include "shell/paths.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+std::string GridName(bool globe) { return globe ? "GLOBE" : "GTOPO30"; }
+
+std::string CornerText(double lat, double lon) {
+  return LatLongText(Settings().LatLongFormat, lat, lon);
+}
+
+std::string StartFolder() {
+  const std::string& last = Settings().LastDEMDirectory;
+  if (!last.empty() && (FolderExists(last) || FileExists(last))) return last;
+  return Paths().demFolder;
+}
+
+// Writes the DEM in `slot` as a native DEM (asking for the name when it is
+// empty) and closes it.
+bool SaveAndClose(int slot, std::string name) {
+  tDEMDataSet* dem = OpenDEMs(slot);
+  const bool written = dem && WriteDEMFile(*dem, name);
+  CloseDEM(slot);
+  return written;
+}
+
+}  // namespace
+
+bool ImportGlobalGridWindow(bool globe, const std::string& output) {
+  const std::string name = GridName(globe);
+  // 1. The header.
+  std::string headerFile = StartFolder();
+  int filterIndex = 1;
+  if (!OpenFileDialog(name + " file", name + " header|*.HDR", headerFile, filterIndex)) return false;
+  LogLine("GLOBE/GTOPO30 import: " + headerFile);
+
+  // 2. Its keywords.
+  tGlobalGridHeader header;
+  std::string why;
+  if (!ReadGlobalGridHeader(headerFile, globe, header, why)) {
+    ShowInfo("Problem extracting to " + headerFile + "; \r" + why);
+    return false;
+  }
+  for (const std::string& line : header.lines) LogLine(line);
+
+  // 3. What the file covers.
+  const double north = header.uly, west = header.ulx;
+  const double south = header.SouthLat(), east = header.EastLong();
+  AddMessage(name + " file: " + headerFile);
+  AddMessage("NW corner:" + CornerText(north, west));
+  AddMessage("SE corner:" + CornerText(south, east));
+  AddMessage("Max size to extract is:" + RealToText(header.xdim * kMaxDEMColumns, 8, 2) +
+             "\xB0 of longitude" + RealToText(header.ydim * kMaxDEMRows, 26, 2) + "\xB0 of latitude");
+  LogLine(name + " extract from file: " + headerFile);
+  LogLine("   NW corner:" + CornerText(north, west));
+  LogLine("   SE corner:" + CornerText(south, east));
+
+  // 4. The window.
+  double nwLat = north, nwLong = west;
+  if (!GetLatLong("NW corner to extract", nwLat, nwLong)) return false;
+  double seLat = std::max(south, nwLat - 1000 * header.ydim);
+  double seLong = std::min(east, nwLong + 1000 * header.xdim);
+  if (!GetLatLong("SE corner to extract", seLat, seLong)) return false;
+
+  // 5. The output.
+  std::string outFile = output;
+  if (outFile.empty()) {
+    outFile = StartFolder();
+    if (FileExists(outFile)) outFile = SplitPathKeepCase(outFile).dir;
+    if (!outFile.empty() && outFile.back() != '/') outFile += '/';
+    outFile += "Extract.DEM";
+    if (!SaveFileDialog("Extracted " + name + " DEM", "DEM|*.DEM", outFile)) return false;
+  }
+  LogLine("   Output file: " + outFile);
+  LogLine("   NW corner:" + CornerText(nwLat, nwLong));
+  LogLine("   SE corner:" + CornerText(seLat, seLong));
+
+  // 6. The data file.
+  std::string dataFile = GlobalGridDataFile(headerFile, globe);
+  if (dataFile.empty()) {
+    dataFile = SplitPathKeepCase(headerFile).dir;
+    int index = 1;
+    if (!OpenFileDialog("Input DEM binary file", "All files|*.*", dataFile, index)) return false;
+  }
+
+  // 7. The extract.
+  int slot = 0;
+  std::string reason;
+  const PathParts outParts = SplitPath(outFile);
+  if (!ExtractGlobalTile(dataFile, header, outParts.name, nwLat, nwLong, seLat, seLong, slot,
+                         reason)) {
+    ShowInfo("Problem extracting to " + headerFile + "; \r" + reason);
+    LogLine("   Problem extracting");
+    return false;
+  }
+  AddMessage("DEM written to " + outFile);
+  const bool written = SaveAndClose(slot, outFile);
+  if (written) LogLine("   DEM saved OK");
+  return written;
+}
+
+bool ImportETOPO5(const std::string& output) {
+  std::string file = StartFolder();
+  int filterIndex = 1;
+  if (!OpenFileDialog("ETOPO5", "ETOPO5|ETOPO5.DOS", file, filterIndex)) return false;
+  const bool swap = AskYesNo("Must data be byte swapped for \"wrong-endian\" file");
+  int slot = 0;
+  std::string reason;
+  if (!ReadETOPO5(file, swap, slot, reason)) {
+    ShowInfo(reason);
+    return false;
+  }
+  tDEMDataSet& dem = *OpenDEMs(slot);
+  if (!AskYesNo("Prime meridian left side of map")) StartETOPO5AtDateLine(dem);
+  dem.SetUpGeometry();
+  std::string outFile = output;
+  if (outFile.empty()) {
+    outFile = StartFolder();
+    if (FileExists(outFile)) outFile = SplitPathKeepCase(outFile).dir;
+    if (!outFile.empty() && outFile.back() != '/') outFile += '/';
+    outFile += "ETOPO5.DEM";
+  }
+  return SaveAndClose(slot, outFile);
+}
+
+bool ImportNEDGrid(const std::string& output) {
+  std::string file = Paths().mapDataRoot;
+  int filterIndex = 1;
+  if (!OpenFileDialog("NED BIL", "NED BIL|*.BIL;DEMFLOAT;*.FLT", file, filterIndex)) return false;
+  int slot = 0;
+  std::string reason;
+  if (!ReadNEDGrid(file, slot, reason)) {
+    ShowInfo(reason);
+    return false;
+  }
+  return SaveAndClose(slot, output);
+}
+
+std::string OneDegreeTileRoot(bool globe) {
+  std::string root = Paths().mapDataRoot;
+  if (!root.empty() && root.back() != '/') root += '/';
+  return root + (globe ? "globe/" : "gtopo30/");
+}
+
+void ConvertGlobalTilesToDegrees(bool globe) {
+  const std::string name = GridName(globe);
+  std::vector<std::string> headers;
+  for (;;) {
+    std::string h = StartFolder();
+    int index = 1;
+    if (!OpenFileDialog(name + " file", name + " header|*.HDR", h, index)) break;
+    headers.push_back(h);
+  }
+  const std::string root = OneDegreeTileRoot(globe);
+  MakeFolder(root);
+  for (const std::string& headerFile : headers) {
+    tGlobalGridHeader header;
+    std::string why;
+    if (!ReadGlobalGridHeader(headerFile, globe, header, why)) {
+      AddMessage(headerFile + ": " + why);
+      continue;
+    }
+    const std::string dataFile = GlobalGridDataFile(headerFile, globe);
+    AddMessage(name + " file: " + headerFile);
+    AddMessage("NW corner:" + CornerText(header.uly, header.ulx));
+    AddMessage("SE corner:" + CornerText(header.SouthLat(), header.EastLong()));
+    if (dataFile.empty()) {
+      AddMessage("No data file beside " + headerFile);
+      continue;
+    }
+    const int westEdge = int(std::lround(header.ulx)), eastEdge = int(std::lround(header.EastLong()));
+    const int southEdge = int(std::lround(header.SouthLat())), northEdge = int(std::lround(header.uly));
+    for (int lon = westEdge; lon <= eastEdge - 1; ++lon) {
+      const std::string folder = root + OneDegreeTileFolder(lon) + "/";
+      MakeFolder(folder);
+      int written = 0, tried = 0;
+      for (int lat = southEdge; lat <= northEdge - 1; ++lat) {
+        ++tried;
+        int slot = 0;
+        std::string reason;
+        const std::string tile = OneDegreeTileName(globe, lat, lon);
+        if (!ExtractGlobalTile(dataFile, header, SplitPath(tile).name, lat + 1, lon, lat, lon + 1,
+                               slot, reason))
+          continue;
+        std::string out = folder + tile;
+        if (SaveAndClose(slot, out)) ++written;
+      }
+      AddMessage("SW Long: " + IntToText(lon) + "  Converted: " + IntToText(written) + "/" +
+                 IntToText(tried));
+    }
+  }
+}
+
+void IndexOneDegreeTiles(bool globe) {
+  const std::string name = GridName(globe);
+  std::string base = OneDegreeTileRoot(globe);
+  if (!PickFolder(name + " base directory", base)) return;
+  std::vector<std::uint8_t> table;
+  const int cells = BuildOneDegreeIndex(base, globe, table);
+  // The index lies beside the base folder, in its real parent.
+  std::string parent = base;
+  while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
+  const auto slash = parent.rfind('/');
+  parent = slash == std::string::npos ? std::string("./") : parent.substr(0, slash + 1);
+  const std::string indexFile = parent + name + " index.DIX";
+  if (!WriteFileAtomically(indexFile, std::string(table.begin(), table.end()))) {
+    ShowInfo("Cannot write " + indexFile);
+    return;
+  }
+  AddMessage(name + " cells found: " + IntToText(cells));
+}
+
+}  // namespace tv

@@ -1,0 +1,32 @@
+// The header stores spacings as whole numbers of one unit (1..255) and the
+// corner as a whole number of the same unit (metres for projected grids).
+// These helpers pick the unit that holds a grid's spacings exactly, so that
+// the label always describes the stored value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tv {
+
+struct tGridUnitChoice {
+  std::uint8_t xyUnits = 0;
+  std::uint8_t spacingX = 0, spacingY = 0;
+  std::int32_t cornerX = 0, cornerY = 0;  // in xyUnits (metres for projected grids)
+  bool cornerRounded = false;             // the corner was not a whole number of units
+};
+
+// Geographic grid: spacings and the south-west cell centre in degrees. The
+// coarsest of arc seconds, arc minutes, tenths and hundredths of a second
+// in which both spacings are whole numbers 1..255 is taken, preferring one
+// that also holds the corner exactly. False, with the reason, when no unit
+// holds the spacings.
+bool ChooseGeographicUnits(double spacingXDeg, double spacingYDeg, double cornerLongDeg,
+                           double cornerLatDeg, tGridUnitChoice& out, std::string& why);
+
+// Projected grid: spacings and corner in metres. Metres, tens, hundreds or
+// thousands of metres for the spacings; the corner stays in metres.
+bool ChooseProjectedUnits(double spacingXM, double spacingYM, double cornerXM, double cornerYM,
+                          tGridUnitChoice& out, std::string& why);
+
+}  // namespace tv

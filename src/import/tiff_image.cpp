@@ -1,0 +1,748 @@
+#include "import/tiff_image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <set>
+
+#include "core/dem_dataset.h"
+#include "geodesy/coord_text.h"
+#include "geodesy/datum.h"
+#include "geodesy/projection_params.h"
+#include "import/geographic_grid.h"
+#include "import/grid_units.h"
+#include "import/tiff_codecs.h"
+#include "import/tiff_tags.h"
+#include "shell/bytes.h"
+#include "shell/flags.h"
+#include "shell/log.h"
+#include "shell/paths.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+using namespace tiff;
+
+namespace {
+
+// Compression codes.
+constexpr int kNoCompression = 1, kLZW = 5, kAdobeDeflate = 8, kPackBits = 32773,
+              kDeflate = 32946;
+
+// Decoded data may not claim more than this many times the file's bytes
+// (Deflate and TIFF LZW cannot expand further), nor one block more than
+// this many bytes.
+constexpr std::uint64_t kMaxExpansion = 2048;
+constexpr std::uint64_t kMaxBlockBytes = std::uint64_t(1) << 28;
+constexpr int kMaxIFDs = 1024;
+
+std::size_t TypeSize(int type) {
+  switch (type) {
+    case 1: case 2: case 6: case 7: return 1;
+    case 3: case 8: return 2;
+    case 4: case 9: case 11: case 13: return 4;
+    case 5: case 10: case 12: case 16: case 17: case 18: return 8;
+    default: return 0;
+  }
+}
+
+const char* TypeName(int type) {
+  switch (type) {
+    case 1: return " Byte               ";
+    case 2: return " ASCII char         ";
+    case 3: return " short, 2 byte      ";
+    case 4: return " long, 4 byte       ";
+    case 5: return " rational, 2 4 byte ";
+    case 12: return " double IEEE        ";
+    default: return " other";
+  }
+}
+
+std::string TagName(int tag) {
+  static const std::map<int, const char*> names = {
+      {254, "NewSubfileType"}, {255, "SubfileType"}, {256, "ImageWidth"},
+      {257, "ImageLength"}, {258, "BitsPerSample"}, {259, "Compression"},
+      {262, "PhotometricInterpretation"}, {263, "ThreshHolding"}, {264, "CellWidth"},
+      {265, "CellLength"}, {266, "FillOrder"}, {270, "ImageDescription"},
+      {273, "StripOffsets"}, {274, "Orientation"}, {277, "SamplesPerPixel"},
+      {278, "RowsPerStrip"}, {279, "StripByteCounts"}, {280, "MinSampleValue"},
+      {281, "MaxSampleValue"}, {282, "xResolutionOffset"}, {283, "yResolutionOffset"},
+      {284, "PlanarConfiguration"}, {296, "ResolutionUnit"}, {305, "Software"},
+      {306, "DateTime"}, {317, "Predictor"}, {320, "ColorTableOffset"}, {322, "Tile width"},
+      {323, "Tile length"}, {324, "Tile offsets"}, {325, "Tile byte counts"},
+      {338, "Extra samples"}, {339, "Sample format"}, {340, "SMinSampleValue"},
+      {341, "SMaxSampleValue"}, {33550, "ModelPixelScaleTag"}, {33922, "ModelTiepointTag"},
+      {34264, "ModelTransformationTag"}, {34735, "GeoKeyDirectoryTag"},
+      {34736, "GeoDoubleParamsTag"}, {34737, "GeoAsciiParamsTag"}, {42112, "GDAL_METADATA"},
+      {42113, "GDAL_NODATA"}};
+  auto it = names.find(tag);
+  return it == names.end() ? std::string() : std::string(it->second);
+}
+
+std::string CompressionName(int code) {
+  switch (code) {
+    case 2: return "CCITT modified Huffman";
+    case 3: return "CCITT group 3 fax";
+    case 4: return "CCITT group 4 fax";
+    case kLZW: return "LZW";
+    case 6: case 7: return "JPEG";
+    case kAdobeDeflate: case kDeflate: return "Deflate";
+    case 34887: return "LERC";
+    case 34925: return "LZMA";
+    case 50000: return "ZSTD";
+    case 50001: return "WebP";
+    case kPackBits: return "PackBits";
+    default: return "code " + IntToText(code);
+  }
+}
+
+}  // namespace
+
+// ---- structure ----------------------------------------------------------------
+
+std::uint16_t tTIFFImage::U16(std::uint64_t off) const {
+  const std::uint8_t* p = file_.Data() + off;
+  return bigEndian ? bytes::U16BE(p) : bytes::U16LE(p);
+}
+
+std::uint32_t tTIFFImage::U32(std::uint64_t off) const {
+  const std::uint8_t* p = file_.Data() + off;
+  return bigEndian ? bytes::U32BE(p) : bytes::U32LE(p);
+}
+
+const tTIFFEntry* tTIFFImage::Entry(std::uint16_t tag) const {
+  auto it = entries_.find(tag);
+  return it == entries_.end() || !it->second.inFile ? nullptr : &it->second;
+}
+
+std::vector<std::uint64_t> tTIFFImage::Ints(std::uint16_t tag, std::size_t maxCount) const {
+  std::vector<std::uint64_t> v;
+  const tTIFFEntry* e = Entry(tag);
+  if (!e) return v;
+  const std::size_t n = std::min<std::size_t>(e->count, maxCount);
+  v.reserve(n);
+  const std::uint8_t* p = file_.Data() + e->dataOffset;
+  for (std::size_t i = 0; i < n; ++i) {
+    switch (e->type) {
+      case 1: case 7: v.push_back(p[i]); break;
+      case 3: v.push_back(U16(e->dataOffset + 2 * i)); break;
+      case 4: case 13: v.push_back(U32(e->dataOffset + 4 * i)); break;
+      case 16: {
+        const std::uint64_t a = U32(e->dataOffset + 8 * i), b = U32(e->dataOffset + 8 * i + 4);
+        v.push_back(bigEndian ? (a << 32) | b : (b << 32) | a);
+        break;
+      }
+      default: return {};
+    }
+  }
+  return v;
+}
+
+std::uint64_t tTIFFImage::Int(std::uint16_t tag, std::uint64_t fallback) const {
+  const std::vector<std::uint64_t> v = Ints(tag, 1);
+  return v.empty() ? fallback : v[0];
+}
+
+std::vector<double> tTIFFImage::Reals(std::uint16_t tag, std::size_t maxCount) const {
+  std::vector<double> v;
+  const tTIFFEntry* e = Entry(tag);
+  if (!e) return v;
+  const std::size_t n = std::min<std::size_t>(e->count, maxCount);
+  const std::uint8_t* p = file_.Data() + e->dataOffset;
+  for (std::size_t i = 0; i < n; ++i) {
+    switch (e->type) {
+      case 12: v.push_back(bigEndian ? bytes::F64BE(p + 8 * i) : bytes::F64LE(p + 8 * i)); break;
+      case 11: v.push_back(bigEndian ? bytes::F32BE(p + 4 * i) : bytes::F32LE(p + 4 * i)); break;
+      case 5: {
+        const double num = U32(e->dataOffset + 8 * i), den = U32(e->dataOffset + 8 * i + 4);
+        v.push_back(den != 0 ? num / den : 0);
+        break;
+      }
+      case 1: v.push_back(p[i]); break;
+      case 3: v.push_back(U16(e->dataOffset + 2 * i)); break;
+      case 8: v.push_back(std::int16_t(U16(e->dataOffset + 2 * i))); break;
+      case 4: v.push_back(U32(e->dataOffset + 4 * i)); break;
+      case 9: v.push_back(std::int32_t(U32(e->dataOffset + 4 * i))); break;
+      default: return {};
+    }
+  }
+  return v;
+}
+
+std::string tTIFFImage::Text(std::uint16_t tag) const {
+  const tTIFFEntry* e = Entry(tag);
+  if (!e || e->type != 2) return "";
+  std::string s(reinterpret_cast<const char*>(file_.Data() + e->dataOffset), e->count);
+  const auto nul = s.find('\0');
+  if (nul != std::string::npos) s.resize(nul);
+  return s;
+}
+
+bool tTIFFImage::Fail(const std::string& why) {
+  if (problem_.empty()) problem_ = why;
+  return false;
+}
+
+tTIFFImage::tTIFFImage(const std::string& fileName, bool showListing, bool& ok)
+    : fileName_(fileName) {
+  if (!file_.Open(fileName, true)) {
+    LogLine("GEOTIFF missing: " + fileName);
+    Fail("cannot open the file");
+    ok = false;
+    return;
+  }
+  if (!ParseStructure()) ok_ = false;
+  else {
+    CheckSampleLayout();
+    if (Entry(kGeoKeyDirectory) || Entry(kModelPixelScale) || Entry(kModelTransformation))
+      ParseGeoKeys();
+    else
+      ReadWorldFile();
+    listing_.push_back(ok_ ? "GEOTIFF registration analyzed OK"
+                           : "GEOTIFF registration problem found");
+  }
+  for (std::size_t i = 0; i < listing_.size(); ++i) LogLine(listing_[i], i == 0);
+  if (showListing) {
+    std::string all;
+    for (const std::string& l : listing_) all += l + "\r";
+    ShowInfo("TIFF header\r" + all);
+  }
+  ok = ok_;
+}
+
+bool tTIFFImage::ParseStructure() {
+  const std::size_t size = file_.Size();
+  const std::uint8_t* d = file_.Data();
+  if (size < 8 || !((d[0] == 'I' && d[1] == 'I') || (d[0] == 'M' && d[1] == 'M')))
+    return Fail("not a TIFF file (no byte order mark)");
+  bigEndian = d[0] == 'M';
+  listing_.push_back(fileName_ + (bigEndian ? " Big Endian" : " Little Endian"));
+  listing_.push_back("");
+  listing_.push_back("Tag no/TiffTypeName/LengthIm/Offset/TiffTagName");
+  listing_.push_back("");
+  const int version = U16(2);
+  if (version == 43) return Fail("BigTIFF files are not read");
+  if (version != 42) return Fail("not a TIFF file (version " + IntToText(version) + ")");
+
+  // The IFD chain; the first full-resolution image is the DEM, later
+  // directories (overviews, masks) are only listed.
+  std::set<std::uint64_t> seen;
+  std::uint64_t ifd = U32(4);
+  bool haveImage = false;
+  for (int n = 0; ifd != 0 && n < kMaxIFDs; ++n) {
+    if (!seen.insert(ifd).second) {
+      listing_.push_back("IFD chain loops back to offset " + IntToText((long long)ifd));
+      break;
+    }
+    if (!file_.Holds(ifd, 2)) return haveImage ? true : Fail("image directory beyond the end of the file");
+    const std::uint32_t count = U16(ifd);
+    if (!file_.Holds(ifd + 2, std::uint64_t(count) * 12 + 4)) {
+      if (haveImage) break;
+      return Fail("image directory beyond the end of the file");
+    }
+    std::map<std::uint16_t, tTIFFEntry> entries;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::uint64_t at = ifd + 2 + 12 * std::uint64_t(i);
+      tTIFFEntry e;
+      e.tag = U16(at);
+      e.type = U16(at + 2);
+      e.count = U32(at + 4);
+      const std::uint64_t bytesNeeded = std::uint64_t(e.count) * TypeSize(e.type);
+      e.dataOffset = bytesNeeded <= 4 ? at + 8 : U32(at + 8);
+      e.inFile = TypeSize(e.type) > 0 && file_.Holds(e.dataOffset, bytesNeeded);
+      std::uint64_t shown = U32(at + 8);
+      if (bytesNeeded <= 4 && e.type == 3) shown = U16(at + 8);
+      if (bytesNeeded <= 4 && (e.type == 1 || e.type == 2)) shown = file_.Data()[at + 8];
+      listing_.push_back(IntToText(e.tag, 8) + TypeName(e.type) + IntToText(e.count, 8) +
+                         IntToText((long long)shown, 12) + "  " + TagName(e.tag) +
+                         (e.inFile ? "" : "  (beyond the end of the file)"));
+      entries[e.tag] = e;
+    }
+    std::uint64_t subfile = 0;
+    if (auto it = entries.find(kNewSubfileType); it != entries.end() && it->second.inFile)
+      subfile = U32(it->second.dataOffset) & (it->second.type == 3 ? 0xFFFFu : 0xFFFFFFFFu);
+    if (!haveImage && (subfile & 1) == 0) {
+      entries_ = std::move(entries);
+      haveImage = true;
+    }
+    ifd = U32(ifd + 2 + 12 * std::uint64_t(count));
+  }
+  listing_.push_back("GEOTIFF Header traversed");
+  if (!haveImage) return Fail("no full-resolution image in the file");
+
+  width = int(std::min<std::uint64_t>(Int(kImageWidth, 0), 1u << 30));
+  length = int(std::min<std::uint64_t>(Int(kImageLength, 0), 1u << 30));
+  const std::vector<std::uint64_t> bits = Ints(kBitsPerSample, 64);
+  bitsPerSample = bits.empty() ? 1 : int(std::min<std::uint64_t>(bits.back(), 1024));
+  if (bits.size() > 1) {
+    std::string l = "BitsPerSample: ";
+    for (std::size_t i = 0; i < bits.size(); ++i) l += (i ? "," : "") + IntToText((long long)bits[i]);
+    listing_.push_back(l);
+  }
+  compression = int(Int(kCompression, 1));
+  photometric = int(Int(kPhotometric, 1));
+  orientation = int(Int(kOrientation, 1));
+  samplesPerPixel = int(std::min<std::uint64_t>(Int(kSamplesPerPixel, 1), 65535));
+  planarConfig = int(Int(kPlanarConfig, 1));
+  predictor = int(Int(kPredictor, 1));
+  sampleFormat = int(Int(kSampleFormat, 1));
+  rowsPerStrip = int(std::min<std::uint64_t>(Int(kRowsPerStrip, std::uint64_t(length)), 1u << 30));
+  if (rowsPerStrip == 0 || rowsPerStrip > length) rowsPerStrip = length;
+  tileWidth = int(std::min<std::uint64_t>(Int(kTileWidth, 0), 1u << 20));
+  tileLength = int(std::min<std::uint64_t>(Int(kTileLength, 0), 1u << 20));
+  if (tileWidth >= 1 && tileLength >= 1) {
+    tilesAcross = int((std::int64_t(width) + tileWidth - 1) / tileWidth);
+    tilesDown = int((std::int64_t(length) + tileLength - 1) / tileLength);
+    listing_.insert(listing_.begin(), "Tiled image " + IntToText(tilesAcross, 6) + " by" +
+                                          IntToText(tilesDown, 6));
+  } else {
+    tileWidth = 0;
+  }
+  const std::vector<double> smin = Reals(kSMinSampleValue, 1), smax = Reals(kSMaxSampleValue, 1);
+  if (!smin.empty() && !smax.empty() && std::isfinite(smin[0]) && std::isfinite(smax[0]) &&
+      smin[0] <= smax[0]) {
+    smallestSample = smin[0];
+    largestSample = smax[0];
+    haveSampleRange = true;
+  }
+  if (sampleFormat == 3 || bitsPerSample == 16)
+    listing_.push_back("Sample range " + ListingReal(smallestSample, 2) + " " + ListingReal(largestSample, 2));
+  const std::string noDataText = Trim(Text(kGDALNoData));
+  double nd = 0;
+  if (!noDataText.empty() && TextToReal(noDataText, nd)) {
+    haveNoData = true;
+    noData = nd;
+  }
+
+  if (compression != kNoCompression && compression != kPackBits && compression != kLZW &&
+      compression != kAdobeDeflate && compression != kDeflate) {
+    listing_.insert(listing_.begin(), "Unsupported compression algorithm");
+    ok_ = false;
+    Fail("Unsupported compression algorithm " + CompressionName(compression));
+  }
+  if (bitsPerSample != 8 && bitsPerSample != 16 && bitsPerSample != 32 && photometric != 1 &&
+      photometric != 2) {
+    listing_.push_back("Unsupported number of bits per sample (unless a DEM)");
+    ok_ = false;
+  }
+  if (orientation != 1) {
+    listing_.push_back("Unsupported orientation (unless a DEM)");
+    ok_ = false;
+  }
+  if (photometric > 3) {
+    listing_.push_back("Unsupported Photometric interpretation");
+    ok_ = false;
+  }
+  listing_.push_back(ok_ ? "GEOTIFF image keys analyzed OK" : "GEOTIFF image keys problem found");
+  return true;
+}
+
+// ---- the DEM ----------------------------------------------------------------
+
+namespace {
+
+enum class tSampleKind { UInt8, Int16, UInt16, Float32 };
+
+// Predictor 2: each sample is stored as the difference to its left
+// neighbour within the row.
+template <typename T>
+void UndoHorizontalDifferencing(std::uint8_t* row, int count, bool bigEndian) {
+  if constexpr (sizeof(T) == 1) {
+    for (int i = 1; i < count; ++i) row[i] = std::uint8_t(row[i] + row[i - 1]);
+  } else {
+    std::uint16_t prev = bigEndian ? bytes::U16BE(row) : bytes::U16LE(row);
+    for (int i = 1; i < count; ++i) {
+      std::uint8_t* p = row + 2 * i;
+      const std::uint16_t v =
+          std::uint16_t((bigEndian ? bytes::U16BE(p) : bytes::U16LE(p)) + prev);
+      if (bigEndian) bytes::PutU16BE(p, v); else bytes::PutU16LE(p, v);
+      prev = v;
+    }
+  }
+}
+
+// Predictor 3: a row's bytes are stored as planes (most significant byte of
+// every sample first), each byte differenced against its left neighbour.
+void UndoFloatingPointPredictor(std::uint8_t* row, int count, std::vector<std::uint8_t>& tmp,
+                                bool bigEndian) {
+  const std::size_t n = std::size_t(count) * 4;
+  for (std::size_t i = 1; i < n; ++i) row[i] = std::uint8_t(row[i] + row[i - 1]);
+  tmp.assign(row, row + n);
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t b0 = tmp[std::size_t(i)], b1 = tmp[std::size_t(count + i)],
+                       b2 = tmp[std::size_t(2 * count + i)], b3 = tmp[std::size_t(3 * count + i)];
+    std::uint8_t* p = row + 4 * i;
+    if (bigEndian) {
+      p[0] = b0, p[1] = b1, p[2] = b2, p[3] = b3;
+    } else {
+      p[0] = b3, p[1] = b2, p[2] = b1, p[3] = b0;
+    }
+  }
+}
+
+// Reorders the loop over a block so that both the block's rows and the
+// grid's columns are walked in runs that stay in cache.
+template <typename Convert>
+void PlaceBlock(tDEMDataSet& dem, int imageRows, int imageCols, bool northFirst, int row0,
+                int col0, int rows, int cols, const std::uint8_t* data, std::size_t stride,
+                int sampleBytes, Convert convert) {
+  rows = std::min(rows, imageRows - row0);
+  cols = std::min(cols, imageCols - col0);
+  constexpr int kRun = 32;
+  for (int r0 = 0; r0 < rows; r0 += kRun) {
+    const int r1 = std::min(rows, r0 + kRun);
+    for (int c = 0; c < cols; ++c) {
+      std::int16_t* column = dem.Columns[std::size_t(col0 + c)].data();
+      const std::uint8_t* p = data + std::size_t(c) * std::size_t(sampleBytes);
+      for (int r = r0; r < r1; ++r) {
+        const int fileRow = row0 + r;
+        const int y = northFirst ? imageRows - 1 - fileRow : fileRow;
+        column[y] = convert(p + std::size_t(r) * stride);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool tTIFFImage::CheckSampleLayout() {
+  if (samplesPerPixel != 1)
+    return Fail("Unsupported number of samples per pixel: " + IntToText(samplesPerPixel) +
+                " (an elevation image has one)");
+  const bool isFloat = sampleFormat == 3;
+  const bool isInt = sampleFormat == 1 || sampleFormat == 2;
+  if (!(isFloat && bitsPerSample == 32) && !(isInt && bitsPerSample == 16) &&
+      !(sampleFormat == 1 && bitsPerSample == 8)) {
+    std::string kind = isFloat ? "float" : sampleFormat == 2 ? "signed integer"
+                                         : sampleFormat == 1 ? "unsigned integer"
+                                                             : "sample format " + IntToText(sampleFormat);
+    return Fail("Unsupported sample type: " + IntToText(bitsPerSample) + "-bit " + kind +
+                " (8- or 16-bit integers and 32-bit floats are read)");
+  }
+  if (orientation != 1 && orientation != 4)
+    return Fail("Unsupported orientation " + IntToText(orientation) +
+                " (rows from the top or the bottom, columns from the left are read)");
+  if (predictor != 1 && !(predictor == 2 && !isFloat) && !(predictor == 3 && isFloat))
+    return Fail("Unsupported predictor " + IntToText(predictor));
+  if (width < 1 || length < 1) return Fail("image of " + IntToText(width) + " x " + IntToText(length) + " cells");
+  if (width > kMaxDEMColumns || length > kMaxDEMRows)
+    return Fail("DEM too large to load (" + IntToText(width) + " x " + IntToText(length) +
+                " cells; at most " + IntToText(kMaxDEMColumns) + " x " + IntToText(kMaxDEMRows) + ")");
+  return true;
+}
+
+template <typename Visit>
+bool tTIFFImage::ForEachBlock(Visit&& visit) {
+  const bool tiled = tileWidth >= 1;
+  const int bw = tiled ? tileWidth : width;
+  const int bh = tiled ? tileLength : rowsPerStrip;
+  const int across = tiled ? tilesAcross : 1;
+  const int down = tiled ? tilesDown : int((std::int64_t(length) + bh - 1) / bh);
+  const std::size_t sampleBytes = std::size_t(bitsPerSample / 8);
+  const std::size_t rowBytes = std::size_t(bw) * sampleBytes;
+  const std::uint64_t blockBytes = std::uint64_t(rowBytes) * std::uint64_t(bh);
+  const std::uint64_t blocks = std::uint64_t(across) * std::uint64_t(down);
+  const std::uint16_t offsetsTag = tiled ? kTileOffsets : kStripOffsets;
+  const std::uint16_t countsTag = tiled ? kTileByteCounts : kStripByteCounts;
+  const char* what = tiled ? "tile" : "strip";
+
+  if (blockBytes > kMaxBlockBytes) return Fail(std::string(what) + " too large");
+  const std::vector<std::uint64_t> offsets = Ints(offsetsTag, std::size_t(blocks));
+  if (offsets.size() < blocks)
+    return Fail(std::string("the ") + what + " offsets list " + IntToText((long long)offsets.size()) +
+                " of " + IntToText((long long)blocks) + " " + what + "s");
+  std::vector<std::uint64_t> counts = Ints(countsTag, std::size_t(blocks));
+  const bool compressed = compression != kNoCompression;
+  if (counts.size() < blocks) {
+    if (compressed) return Fail(std::string("the ") + what + " byte counts are missing");
+    counts.assign(std::size_t(blocks), blockBytes);
+    // The last strip of an uncompressed image holds only its own rows.
+    for (std::uint64_t b = 0; b < blocks; ++b)
+      counts[std::size_t(b)] = std::min<std::uint64_t>(blockBytes, file_.Size() - std::min<std::uint64_t>(offsets[std::size_t(b)], file_.Size()));
+  }
+  // Every block must lie in the file, and what it decodes to must be
+  // something the file's size can hold, before anything is allocated.
+  std::uint64_t claimed = 0;
+  for (std::uint64_t b = 0; b < blocks; ++b) {
+    if (!file_.Holds(offsets[std::size_t(b)], counts[std::size_t(b)]))
+      return Fail(std::string(what) + " " + IntToText((long long)b) + " lies beyond the end of the file");
+    claimed += blockBytes;
+  }
+  // Uncompressed blocks that share their bytes could otherwise make a small
+  // file fill a large grid.
+  const std::uint64_t maxRatio = compression == kPackBits ? 128 : compressed ? kMaxExpansion : 1;
+  if (claimed / maxRatio > file_.Size() + blockBytes)
+    return Fail("the image claims more data than the file can hold");
+
+  std::vector<std::uint8_t> scratch, tmp;
+  const bool needCopy = compressed || predictor != 1;
+  if (needCopy) scratch.resize(std::size_t(blockBytes));
+  StartProgress("Read TIFF DEM");
+  for (int bx = 0; bx < across; ++bx) {
+    if (tiled) SetProgress(double(bx) / across);
+    for (int by = 0; by < down; ++by) {
+      if (!tiled && by % 50 == 0) SetProgress(double(by) / down);
+      std::size_t index = std::size_t(by) * std::size_t(across) + std::size_t(bx);
+      const int row0 = by * bh, col0 = bx * bw;
+      int rowsHere = tiled ? bh : std::min(bh, length - row0);
+      std::uint64_t need = std::uint64_t(rowsHere) * rowBytes;
+      const std::uint8_t* src = file_.Data() + offsets[index];
+      std::uint64_t have = counts[index];
+      // Plain strips that follow each other in the file are placed as one
+      // block, so that short strips (one row is common) still fill the
+      // grid's columns in runs.
+      if (!tiled && !needCopy && have >= need) {
+        const std::uint64_t start = offsets[index];
+        while (by + 1 < down && rowsHere < 64) {
+          const int nextRows = std::min(bh, length - (by + 1) * bh);
+          const std::uint64_t nextNeed = std::uint64_t(nextRows) * rowBytes;
+          if (offsets[index + 1] != start + need || counts[index + 1] < nextNeed) break;
+          ++by;
+          ++index;
+          rowsHere += nextRows;
+          need += nextNeed;
+          have = need;
+        }
+      }
+      const std::uint8_t* data = src;
+      if (compressed) {
+        std::size_t got = 0;
+        bool good = false;
+        if (compression == kPackBits)
+          good = DecodePackBits(src, std::size_t(have), scratch.data(), std::size_t(need), got);
+        else if (compression == kLZW)
+          good = DecodeTIFFLZW(src, std::size_t(have), scratch.data(), std::size_t(need), got);
+        else
+          good = DecodeDeflate(src, std::size_t(have), scratch.data(), std::size_t(need), got);
+        if (!good || got < need) {
+          EndProgress();
+          return Fail(std::string(what) + " " + IntToText((long long)index) + " does not decode to its " +
+                      IntToText((long long)need) + " bytes (" + CompressionName(compression) + ")");
+        }
+        data = scratch.data();
+      } else {
+        if (have < need) {
+          EndProgress();
+          return Fail(std::string(what) + " " + IntToText((long long)index) + " holds " +
+                      IntToText((long long)have) + " of its " + IntToText((long long)need) + " bytes");
+        }
+        if (needCopy) {
+          std::memcpy(scratch.data(), src, std::size_t(need));
+          data = scratch.data();
+        }
+      }
+      if (predictor != 1) {
+        for (int r = 0; r < rowsHere; ++r) {
+          std::uint8_t* row = scratch.data() + std::size_t(r) * rowBytes;
+          if (predictor == 3)
+            UndoFloatingPointPredictor(row, bw, tmp, bigEndian);
+          else if (sampleBytes == 1)
+            UndoHorizontalDifferencing<std::uint8_t>(row, bw, bigEndian);
+          else
+            UndoHorizontalDifferencing<std::uint16_t>(row, bw, bigEndian);
+        }
+      }
+      visit(row0, col0, rowsHere, bw, data, rowBytes);
+    }
+  }
+  EndProgress();
+  return true;
+}
+
+bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
+  if (!problem_.empty()) return false;
+  if (!CheckSampleLayout()) return false;
+
+  // Where the grid lies: GeoTIFF keys, else the world file.
+  bool geographic = false;
+  double sx = 0, sy = 0, westCentre = 0, southCentre = 0;
+  std::string datum;
+  int zone = 0;
+  char hemisphere = 'N';
+  if (geo) {
+    const tGeoTIFFRegistration& g = *geo;
+    if (!g.refusal.empty()) return Fail("Cannot place the image: " + g.refusal);
+    if (!g.haveScale || !g.haveTie) return Fail("no registration (pixel scale or tie point missing)");
+    sx = g.scaleX;
+    sy = g.scaleY;
+    // The tie point names a cell corner for pixel-is-area files and a cell
+    // centre for pixel-is-point files; the header wants the south-west
+    // cell's centre either way.
+    const double half = g.rasterType == 2 ? 0 : 0.5;
+    westCentre = g.tieX + (half - g.tieI) * sx;
+    const double northCentre = g.tieY - (half - g.tieJ) * sy;
+    southCentre = northCentre - (length - 1) * sy;
+    geographic = g.modelType == 2;
+    datum = g.datumCode;
+    zone = g.utmZone;
+    hemisphere = g.hemisphere;
+  } else if (world) {
+    const tWorldFileRegistration& w = *world;
+    sx = w.pixelX;
+    sy = w.pixelY;
+    westCentre = w.upperLeftX;
+    southCentre = w.upperLeftY - (length - 1) * sy;
+    geographic = w.geographic;
+    datum = w.datumCode;
+    zone = w.zone;
+    hemisphere = w.hemisphere;
+  } else {
+    return Fail("no registration (no GeoTIFF keys, no pixel scale and no world file)");
+  }
+  if (!(std::isfinite(sx) && std::isfinite(sy) && sx > 0 && sy > 0 && std::isfinite(westCentre) &&
+        std::isfinite(southCentre)))
+    return Fail("the pixel scale or tie point is not usable");
+
+  tGridUnitChoice units;
+  std::string why;
+  if (geographic ? !ChooseGeographicUnits(sx, sy, westCentre, southCentre, units, why)
+                 : !ChooseProjectedUnits(sx, sy, westCentre, southCentre, units, why))
+    return Fail("the " + why);
+  if (units.cornerRounded)
+    LogLine("GEOTIFF corner rounded to whole " + Trim(XYUnitEditorName(geographic ? units.xyUnits : 0)));
+
+  tDEMHeader& h = dem.DEMHeader;
+  h.ColCount = std::int16_t(width);
+  h.RowCount = std::int16_t(length);
+  h.XYUnits = units.xyUnits;
+  h.SpacingX = units.spacingX;
+  h.SpacingY = units.spacingY;
+  h.SWCornerX = units.cornerX;
+  h.SWCornerY = units.cornerY;
+  h.DatumIndex = DatumIndexOfCode(datum);
+  h.SetDatumCode(datum);
+  dem.GridStepX = h.SpacingX;
+  dem.GridStepY = h.SpacingY;
+  if (geographic) {
+    dem.UnitsPerDegree = XYUnitsPerDegree(h.XYUnits);
+    dem.SWLong = h.SWCornerX / dem.UnitsPerDegree;
+    dem.SWLat = h.SWCornerY / dem.UnitsPerDegree;
+    SetGeographicGrid(dem);
+    h.Hemisphere = dem.SWLat >= 0 ? 'N' : 'S';
+  } else {
+    h.GridKind = kUTMBasedGrid;
+    h.UTMZone = std::uint8_t(std::clamp(zone, 1, 60));
+    h.Hemisphere = hemisphere;
+  }
+  h.ZUnits = 0;
+  h.ElevMin = 0;
+  h.ElevMax = 0;
+  if (!Flags().readGrid) return true;
+
+  const tSampleKind kind = sampleFormat == 3 ? tSampleKind::Float32
+                           : bitsPerSample == 8 ? tSampleKind::UInt8
+                           : sampleFormat == 2 ? tSampleKind::Int16
+                                               : tSampleKind::UInt16;
+  const bool big = bigEndian;
+  const bool northFirst = orientation == 1;
+
+  if (kind == tSampleKind::Float32) {
+    auto load = [big](const std::uint8_t* p) { return big ? bytes::F32BE(p) : bytes::F32LE(p); };
+    const bool range = haveSampleRange;
+    const double lo = smallestSample - 1, hi = largestSample + 1;
+    const bool nd = haveNoData;
+    const float ndv = float(noData);
+    auto valid = [=](float v) {
+      return !std::isnan(v) && !(nd && v == ndv) && (!range || (v >= lo && v <= hi));
+    };
+    // First pass: the extremes decide the factor that keeps decimals.
+    double maxAbs = 0;
+    bool any = false;
+    if (!ForEachBlock([&](int row0, int col0, int rows, int cols, const std::uint8_t* data,
+                          std::size_t stride) {
+          rows = std::min(rows, length - row0);
+          cols = std::min(cols, width - col0);
+          for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+              const float v = load(data + std::size_t(r) * stride + 4 * std::size_t(c));
+              if (valid(v) && std::isfinite(v)) {
+                maxAbs = std::max(maxAbs, double(std::fabs(v)));
+                any = true;
+              }
+            }
+        }))
+      return false;
+    double factor = 1;
+    if (any && maxAbs < 320) {
+      factor = 100;
+      h.ZUnits = 9;
+    } else if (any && maxAbs < 3200) {
+      factor = 10;
+      h.ZUnits = 5;
+    }
+    if (!dem.AllocateGrid()) return Fail("DEM too large to load");
+    const float f = float(factor);
+    auto convert = [=](const std::uint8_t* p) -> std::int16_t {
+      const float v = load(p);
+      if (!valid(v)) return kMissingElev;
+      const float s = std::round(v * f);
+      return std::fabs(s) <= 32000 ? std::int16_t(s) : kMissingElev;
+    };
+    if (!ForEachBlock([&](int row0, int col0, int rows, int cols, const std::uint8_t* data,
+                          std::size_t stride) {
+          PlaceBlock(dem, length, width, northFirst, row0, col0, rows, cols, data, stride, 4, convert);
+        }))
+      return false;
+  } else {
+    if (!dem.AllocateGrid()) return Fail("DEM too large to load");
+    const bool nd = haveNoData;
+    const long ndv = std::isfinite(noData) ? long(std::lround(noData)) : 0;
+    bool placed = false;
+    auto visit = [&](auto convert, int sampleBytes) {
+      return ForEachBlock([&](int row0, int col0, int rows, int cols, const std::uint8_t* data,
+                              std::size_t stride) {
+        PlaceBlock(dem, length, width, northFirst, row0, col0, rows, cols, data, stride,
+                   sampleBytes, convert);
+      });
+    };
+    if (kind == tSampleKind::Int16) {
+      placed = visit([=](const std::uint8_t* p) -> std::int16_t {
+        const std::int16_t v = big ? bytes::I16BE(p) : bytes::I16LE(p);
+        if ((nd && v == ndv) || v >= 32001 || v <= -32001) return kMissingElev;
+        return v;
+      }, 2);
+    } else if (kind == tSampleKind::UInt16) {
+      placed = visit([=](const std::uint8_t* p) -> std::int16_t {
+        const std::uint16_t v = big ? bytes::U16BE(p) : bytes::U16LE(p);
+        if ((nd && long(v) == ndv) || v > 32000) return kMissingElev;
+        return std::int16_t(v);
+      }, 2);
+    } else {
+      placed = visit([=](const std::uint8_t* p) -> std::int16_t {
+        if (nd && long(*p) == ndv) return kMissingElev;
+        return std::int16_t(*p);
+      }, 1);
+    }
+    if (!placed) return false;
+  }
+  dem.ComputeElevExtremes();
+  return true;
+}
+
+// ---- loader entry -----------------------------------------------------------
+
+tReadOutcome ReadGeoTIFF(tDEMDataSet& dem, const std::string& path) {
+  bool ok = false;
+  tTIFFImage image(path, false, ok);
+  if (!image.ReadDEM(dem)) {
+    LoaderState().failureReason = "GeoTIFF not read: " + image.Problem();
+    LogLine("GEOTIFF refused (" + image.Problem() + "): " + path);
+    dem.Columns.clear();
+    return tReadOutcome::Failed;
+  }
+  return tReadOutcome::Loaded;
+}
+
+void RegisterGeoTIFFReader() {
+  tDEMReaderInfo info;
+  info.name = "GeoTIFF";
+  info.extensions = {".TIF", ".TIFF"};
+  info.read = ReadGeoTIFF;
+  RegisterDEMReader(std::move(info));
+}
+
+}  // namespace tv

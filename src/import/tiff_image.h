@@ -1,0 +1,108 @@
+// TIFF elevation images: the structure (byte order, the chain of image file
+// directories, strips or tiles), the GeoTIFF registration (GeoKey
+// directory, model pixel scale, tie point) or a world file, and the filling
+// of a DEM from 8- or 16-bit integer or 32-bit float samples. The whole
+// file is mapped and every offset and count is checked against its size
+// before anything is read or allocated.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/reader_registry.h"
+#include "shell/mapped_file.h"
+
+namespace tv {
+
+class tDEMDataSet;
+
+// One directory entry: where its values lie in the file.
+struct tTIFFEntry {
+  std::uint16_t tag = 0, type = 0;
+  std::uint32_t count = 0;
+  std::uint64_t dataOffset = 0;  // absolute; inside the entry for small values
+  bool inFile = false;           // the values lie wholly inside the file
+};
+
+struct tGeoTIFFRegistration {
+  int modelType = 1;    // 1 projected, 2 geographic
+  int rasterType = 1;   // 1 pixel is area, 2 pixel is point
+  int utmZone = -99;
+  char hemisphere = 'N';
+  std::string datumCode;  // empty until a key names one
+  double scaleX = 0, scaleY = 0, scaleZ = 0;
+  double tieI = 0, tieJ = 0, tieK = 0, tieX = 0, tieY = 0, tieZ = 0;
+  bool haveScale = false, haveTie = false;
+  int linearUnits = 9001;
+  // Set when the keys name a projection this program cannot place a DEM in.
+  std::string refusal;
+};
+
+struct tWorldFileRegistration {
+  double pixelX = 0, rotation1 = 0, rotation2 = 0, pixelY = 0, upperLeftX = 0, upperLeftY = 0;
+  bool geographic = false;
+  std::string datumCode = "WGS84";
+  int zone = 0;
+  char hemisphere = 'N';
+};
+
+class tTIFFImage {
+public:
+  // Reads the structure and the registration; `ok` is the analysis' OK
+  // flag. With `showListing` the listing is also shown in a text box.
+  tTIFFImage(const std::string& fileName, bool showListing, bool& ok);
+
+  // Fills the header and the grid of `dem`. False, with Problem() saying
+  // why, for a file that is not an elevation image this reader can place.
+  bool ReadDEM(tDEMDataSet& dem);
+
+  const std::string& Problem() const { return problem_; }
+  const std::vector<std::string>& Listing() const { return listing_; }
+
+  bool bigEndian = false;
+  int width = 0, length = 0;
+  int bitsPerSample = 0, samplesPerPixel = 1, sampleFormat = 1;
+  int compression = 1, photometric = 1, orientation = 1, planarConfig = 1, predictor = 1;
+  int rowsPerStrip = 0, tileWidth = 0, tileLength = 0;
+  int tilesAcross = 1, tilesDown = 1;
+  double smallestSample = -9999, largestSample = 9999;
+  bool haveSampleRange = false;
+  bool haveNoData = false;
+  double noData = 0;
+  std::optional<tGeoTIFFRegistration> geo;
+  std::optional<tWorldFileRegistration> world;
+
+private:
+  bool ParseStructure();
+  void ParseGeoKeys();
+  void ReadWorldFile();
+  void CompleteRegistration();
+  bool CheckSampleLayout();
+  template <typename Visit>
+  bool ForEachBlock(Visit&& visit);
+  bool Fail(const std::string& why);
+
+  std::uint16_t U16(std::uint64_t off) const;
+  std::uint32_t U32(std::uint64_t off) const;
+  const tTIFFEntry* Entry(std::uint16_t tag) const;
+  std::vector<std::uint64_t> Ints(std::uint16_t tag, std::size_t maxCount) const;
+  std::vector<double> Reals(std::uint16_t tag, std::size_t maxCount) const;
+  std::string Text(std::uint16_t tag) const;
+  std::uint64_t Int(std::uint16_t tag, std::uint64_t fallback) const;
+
+  std::string fileName_;
+  tMappedFile file_;
+  std::map<std::uint16_t, tTIFFEntry> entries_;  // of the full-resolution image
+  std::vector<std::string> listing_;
+  std::string problem_;
+  bool ok_ = true;
+};
+
+// The loader's entry for ".TIF" files.
+tReadOutcome ReadGeoTIFF(tDEMDataSet& dem, const std::string& path);
+void RegisterGeoTIFFReader();
+
+}  // namespace tv

@@ -1,0 +1,295 @@
+// The registration half of tTIFFImage: the GeoKey directory with the model
+// pixel scale and tie point, or else a world file, and the question asked
+// when neither names a datum.
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <map>
+
+#include "geodesy/coord_text.h"
+#include "geodesy/datum.h"
+#include "geodesy/projection_params.h"
+#include "import/tiff_image.h"
+#include "import/tiff_tags.h"
+#include "shell/log.h"
+#include "shell/paths.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+using namespace tiff;
+
+namespace {
+
+std::string GeoKeyName(int key) {
+  static const std::map<int, const char*> names = {
+      {1, "GeoKeyHeader"},
+      {1024, "GTModelTypeGeoKey (6.3.1.1 codes)"},
+      {1025, "GTRasterTypeGeoKey (6.3.1.2 codes) (pixel=point/area)"},
+      {1026, "GTCitationGeoKey (ASCII)"},
+      {2048, "GeographicTypeGeoKey (6.3.2.1 codes)"},
+      {2049, "GeogCitationGeoKey (ASCII)"},
+      {2050, "GeogGeodeticDatumGeoKey (6.3.2.2 Codes)"},
+      {2051, "GeogPrimeMeridianGeoKey (6.3.2.4 codes)"},
+      {2052, "GeogLinearUnitsGeoKey (6.3.1.3 codes)"},
+      {2054, "GeogAngularUnitGeoKey (6.3.1.4 codes)"},
+      {2056, "GeogEllipsoidGeoKey (6.3.2.3 codes)"},
+      {2057, "GeogSemiMajorAxisGeoKey"},
+      {2058, "GeogSemiMinorAxisGeoKey"},
+      {3072, "ProjectedCSTypeGeoKey (6.3.3.1 codes)"},
+      {3073, "PCSCitationGeoKey (ASCII)"},
+      {3074, "ProjectionGeoKey (6.3.3.2 codes)"},
+      {3076, "ProjLinearUnitsGeoKey"}};
+  auto it = names.find(key);
+  return it == names.end() ? std::string("Unspecified") : std::string(it->second);
+}
+
+// Datum code of a geographic coordinate system or a geodetic datum code.
+std::string DatumOfGeographicCode(int code) {
+  switch (code) {
+    case 4030: case 4326: case 6030: case 6326: return "WGS84";
+    case 4267: case 6267: return "NAS-C";
+    case 4269: case 6269: return "NAR-C";
+    case 4322: case 6322: return "WGS72";
+    default: return "";
+  }
+}
+
+// The datum, zone and hemisphere of an EPSG projected system, when it is one
+// of the UTM zones of WGS84, WGS72, NAD27 or NAD83.
+bool UTMOfProjectedCode(int code, std::string& datum, int& zone, char& hemisphere) {
+  const int group = code / 100, z = code % 100;
+  hemisphere = 'N';
+  switch (group) {
+    case 326: datum = "WGS84"; break;
+    case 327: datum = "WGS84"; hemisphere = 'S'; break;
+    case 322: datum = "WGS72"; break;
+    case 323: datum = "WGS72"; hemisphere = 'S'; break;
+    case 267: if (z > 22) return false; datum = "NAS-C"; break;
+    case 269: if (z > 23) return false; datum = "NAR-C"; break;
+    default: return false;
+  }
+  if (z < 1 || z > 60) return false;
+  zone = z;
+  return true;
+}
+
+std::string Real(double v, int decimals = 8) { return ListingReal(v, decimals); }
+
+}  // namespace
+
+void tTIFFImage::ParseGeoKeys() {
+  tGeoTIFFRegistration g;
+  listing_.push_back("");
+  listing_.push_back("GEOTiff GeoKey Directory Tag");
+  const std::vector<std::uint64_t> dir = Ints(kGeoKeyDirectory, 4 * 1024);
+  const std::vector<double> doubles = Reals(kGeoDoubleParams, 4096);
+  const std::string ascii = Text(kGeoAsciiParams);
+  int projectedCode = 0, projectionCode = 0, geographicCode = 0, datumCode = 0;
+  for (std::size_t i = 0; i + 3 < dir.size(); i += 4) {
+    const int key = int(dir[i]), location = int(dir[i + 1]), count = int(dir[i + 2]);
+    const int value = int(dir[i + 3]);
+    listing_.push_back(IntToText(key, 7) + IntToText(location, 7) + IntToText(count, 7) +
+                       IntToText(value, 8) + "  " + GeoKeyName(i == 0 ? 1 : key));
+    if (i == 0) {
+      // The header's fourth value is the number of keys that follow.
+      continue;
+    }
+    if (location != 0) continue;  // values kept elsewhere are not needed
+    switch (key) {
+      case 1024:
+        if (value == 1 || value == 2) {
+          g.modelType = value;
+        } else {
+          listing_.insert(listing_.begin(), "Unsupported model type " + IntToText(value));
+          g.refusal = "unsupported model type " + IntToText(value);
+        }
+        break;
+      case 1025: g.rasterType = value; break;
+      case 2048: geographicCode = value; break;
+      case 2050: datumCode = value; break;
+      case 3072: projectedCode = value; break;
+      case 3074: projectionCode = value; break;
+      case 3076: g.linearUnits = value; break;
+      default: break;
+    }
+  }
+
+  std::string geographicDatum = DatumOfGeographicCode(geographicCode);
+  if (geographicDatum.empty()) geographicDatum = DatumOfGeographicCode(datumCode);
+  if (geographicCode != 0 && geographicCode != 32767 && geographicDatum.empty())
+    listing_.push_back("Unsupported Projection (datum) " + IntToText(geographicCode));
+  if (projectedCode != 0 && projectedCode != 32767) {
+    std::string datum;
+    int zone = 0;
+    char hemisphere = 'N';
+    if (UTMOfProjectedCode(projectedCode, datum, zone, hemisphere)) {
+      g.datumCode = datum;
+      g.utmZone = zone;
+      g.hemisphere = hemisphere;
+      listing_.push_back("UTM zone: " + IntToText(zone));
+    } else {
+      listing_.push_back("Unsupported Projection (datum)");
+      g.refusal = "the projection EPSG:" + IntToText(projectedCode) +
+                  " is not a UTM zone of WGS84, WGS72, NAD27 or NAD83; other projections are "
+                  "not read yet";
+    }
+  } else if (projectedCode == 32767 || (g.modelType == 1 && projectionCode != 0)) {
+    // A user-defined system: UTM only when the projection key says so.
+    if (projectionCode >= 16001 && projectionCode <= 16060) {
+      g.utmZone = projectionCode - 16000;
+      g.hemisphere = 'N';
+    } else if (projectionCode >= 16101 && projectionCode <= 16160) {
+      g.utmZone = projectionCode - 16100;
+      g.hemisphere = 'S';
+    } else {
+      g.refusal = "the projection (code " + IntToText(projectionCode) +
+                  ") is not a UTM zone; other projections are not read yet";
+    }
+    g.datumCode = geographicDatum;
+  } else if (g.modelType == 2) {
+    g.datumCode = geographicDatum;
+  }
+  if (g.modelType == 1 && g.linearUnits != 9001 && g.refusal.empty())
+    g.refusal = "the linear unit (code " + IntToText(g.linearUnits) + ") is not the metre";
+
+  const std::vector<double> scale = Reals(kModelPixelScale, 3);
+  if (scale.size() >= 2) {
+    g.scaleX = scale[0];
+    g.scaleY = scale[1];
+    g.scaleZ = scale.size() > 2 ? scale[2] : 0;
+    g.haveScale = true;
+    listing_.push_back("ModelPixelScaleOffset Scale factors (x-y): " +
+                       RealToText(g.scaleX, 18, 8, false) + " &" + RealToText(g.scaleY, 18, 8, false));
+  }
+  const std::vector<double> tie = Reals(kModelTiePoint, 6 * 1024);
+  for (std::size_t i = 0; i + 5 < tie.size(); i += 6) {
+    g.tieI = tie[i];
+    g.tieJ = tie[i + 1];
+    g.tieK = tie[i + 2];
+    g.tieX = tie[i + 3];
+    g.tieY = tie[i + 4];
+    g.tieZ = tie[i + 5];
+    g.haveTie = true;
+  }
+  const std::vector<double> matrix = Reals(kModelTransformation, 16);
+  if (!g.haveScale && matrix.size() == 16) {
+    // A transformation without rotation is a scale and a tie point.
+    if (matrix[1] == 0 && matrix[4] == 0) {
+      g.scaleX = matrix[0];
+      g.scaleY = -matrix[5];
+      g.tieX = matrix[3];
+      g.tieY = matrix[7];
+      g.haveScale = g.haveTie = true;
+    } else {
+      g.refusal = "the image is rotated (ModelTransformation); rotation is not read";
+    }
+  }
+  if (g.haveTie) {
+    if (g.modelType == 1) {
+      listing_.push_back("ModelTiePointOffset Raster coords: " + Real(g.tieI) + " " + Real(g.tieJ));
+      listing_.push_back("ModelTiePointOffset Model coords: " + Real(g.tieX) + " " + Real(g.tieY));
+    } else {
+      // A hostile file's tie point may be no position at all.
+      if (std::fabs(g.tieY) <= 90 && std::fabs(g.tieX) <= 360)
+        listing_.push_back("ModelTiePointOffset Upper left corner: " +
+                           LatLongText(Settings().LatLongFormat, g.tieY, g.tieX));
+      listing_.push_back("ModelTiePointOffset Raster coords: " + Real(g.tieI) + " " + Real(g.tieJ));
+      listing_.push_back("ModelTiePointOffset Model coords: " + Real(g.tieX) + " " + Real(g.tieY));
+      listing_.push_back("ModelTiePointOffset Scale factors (lat-long): " + Real(g.scaleY) + " " +
+                         Real(g.scaleX));
+    }
+  }
+  if (!ascii.empty()) {
+    listing_.push_back("");
+    listing_.push_back("ASCII info:" + ascii);
+  }
+  geo = g;
+  CompleteRegistration();
+}
+
+void tTIFFImage::CompleteRegistration() {
+  tGeoTIFFRegistration& g = *geo;
+  // A file refused anyway is not worth a question.
+  if (!g.refusal.empty() || !problem_.empty()) return;
+  if (g.utmZone == -99 && g.haveTie && std::fabs(g.tieX) <= 360) {
+    g.utmZone = UTMZoneOfLongitude(g.tieX);
+    g.hemisphere = g.tieY >= 0 ? 'N' : 'S';
+  }
+  if (g.datumCode.empty()) {
+    g.datumCode = "WGS84";
+    g.utmZone = Settings().DefaultUTMZone;
+    g.hemisphere = 'N';
+    const std::string ascii = Text(kGeoAsciiParams);
+    if (AskYesNo("Does this image have registration information" +
+                 (ascii.empty() ? std::string() : "\r" + ascii))) {
+      EditUTMZoneAndDatum(g.hemisphere, g.utmZone, g.datumCode);
+      g.modelType = std::fabs(g.scaleX) < 0.01 && std::fabs(g.scaleY) < 0.01 ? 2 : 1;
+    } else {
+      g.refusal = "the image has no registration";
+    }
+  } else if (Settings().VerifyDatums) {
+    EditUTMZoneAndDatum(g.hemisphere, g.utmZone, g.datumCode);
+  }
+}
+
+void tTIFFImage::ReadWorldFile() {
+  const PathParts parts = SplitPathKeepCase(fileName_);
+  std::string tfw = parts.dir + parts.name + ".tfw";
+  if (!FileExists(tfw) && FileExists(parts.dir + parts.name + ".TFW")) tfw = parts.dir + parts.name + ".TFW";
+  std::ifstream in(tfw);
+  if (!in) {
+    listing_.push_back("No TFW file " + tfw);
+    return;
+  }
+  double v[6];
+  std::string line;
+  for (double& x : v) {
+    if (!std::getline(in, line) || !TextToReal(Trim(line), x) || !std::isfinite(x)) {
+      listing_.push_back("TFW file unreadable " + tfw);
+      return;
+    }
+  }
+  tWorldFileRegistration w;
+  w.pixelX = v[0];
+  w.rotation1 = v[1];
+  w.rotation2 = v[2];
+  w.pixelY = -v[3];
+  w.upperLeftX = v[4];
+  w.upperLeftY = v[5];
+  if (std::fabs(w.rotation1) > 0.0001 || std::fabs(w.rotation2) > 0.0001)
+    ShowInfo("Rotation not implemented for " + fileName_ +
+             "\rPlease submit a bug report so we can fix it;\rWe may also need a copy of your "
+             "GEOTIFF");
+  w.geographic = std::fabs(w.upperLeftY) <= 90 && std::fabs(w.upperLeftX) <= 180;
+  w.zone = Settings().DefaultUTMZone;
+  w.hemisphere = w.geographic && w.upperLeftY < 0 ? 'S' : 'N';
+  // The projection is kept beside the world file, one value per line.
+  std::string companion = tfw;
+  companion.back() = std::isupper(static_cast<unsigned char>(companion.back())) ? 'D' : 'd';
+  std::ifstream cin(companion);
+  std::string datum, zoneText, hemi;
+  std::int32_t zone = 0;
+  if (cin && std::getline(cin, datum) && std::getline(cin, zoneText) && std::getline(cin, hemi) &&
+      TextToInt32(Trim(zoneText), zone) && zone >= 1 && zone <= 60 && !Trim(datum).empty()) {
+    w.datumCode = Trim(datum);
+    w.zone = zone;
+    w.hemisphere = UpperCase(Trim(hemi)) == "S" ? 'S' : 'N';
+  } else {
+    const std::string upperName = UpperCase(parts.name);
+    if (!upperName.empty() && std::string("CFGO").find(upperName[0]) != std::string::npos) {
+      w.datumCode = "NAS-C";
+      std::int32_t lon = 0;
+      if (upperName.size() >= 6 && TextToInt32(upperName.substr(3, 3), lon))
+        w.zone = UTMZoneOfLongitude(-double(lon));
+    }
+    EditUTMZoneAndDatum(w.hemisphere, w.zone, w.datumCode);
+    std::ofstream out(companion);
+    if (out) out << w.datumCode << "\n" << w.zone << "\n" << w.hemisphere << "\n";
+  }
+  world = w;
+}
+
+}  // namespace tv

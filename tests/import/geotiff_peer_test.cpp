@@ -1,0 +1,301 @@
+// GeoTIFFs written by GDAL at test time with the layouts, byte orders,
+// compressions and sample types a user will meet, read by our own reader:
+// every cell equal to GDAL's reading of the same file, the corner at GDAL's
+// south-west cell centre, and the layouts we do not read refused with their
+// reason.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+#include "core/dem_dataset.h"
+#include "core/open_dems.h"
+#include "core/reader_registry.h"
+#include "import/import_readers.h"
+#include "import/tiff_image.h"
+#include "geodesy/datum_tables.h"
+#include "shell/scripted_session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+#include "support/test_env.h"
+
+namespace {
+
+// Makes OUT with gdal_translate from a 37 x 29 grid (both counts off the
+// 16-cell tile size), then writes GDAL's own reading of OUT: "<out>.bin"
+// (float64 cells, north row first) and "<out>.txt" (geotransform, nodata).
+const char* const kMakeScript = R"PY(
+import sys, numpy as np
+from osgeo import gdal, osr
+gdal.UseExceptions()
+out, dtype, srs, bands, step = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), float(sys.argv[5])
+west, north = float(sys.argv[6]), float(sys.argv[7])
+extra = sys.argv[8:]
+cols, rows = 37, 29
+y, x = np.mgrid[0:rows, 0:cols].astype(float)
+z = 100 + 37 * x - 11 * y + 0.37 * x * y
+if dtype == 'Float32':
+    z = z / 7.0 - 40
+    z[3, 5] = np.nan
+elif dtype == 'Int16':
+    z = np.round(z) - 500
+    z[3, 5] = -32767
+    z[4, 6] = -32000
+elif dtype == 'UInt16':
+    z = np.round(z) * 40
+types = {'Int16': gdal.GDT_Int16, 'UInt16': gdal.GDT_UInt16, 'Float32': gdal.GDT_Float32,
+         'Int32': gdal.GDT_Int32, 'Float64': gdal.GDT_Float64}
+mem = gdal.GetDriverByName('MEM').Create('', cols, rows, bands, types[dtype])
+mem.SetGeoTransform((west, step, 0, north, 0, -step))
+s = osr.SpatialReference(); s.SetFromUserInput(srs)
+mem.SetProjection(s.ExportToWkt())
+for b in range(bands):
+    mem.GetRasterBand(b + 1).WriteArray(z)
+opts = [e for e in extra if not e.startswith('-')]
+args = [e for e in extra if e.startswith('-')]
+nodata = None
+mo = []
+for a in args:
+    if a.startswith('-nodata='):
+        nodata = float(a[8:])
+    if a.startswith('-mo='):
+        mo.append(a[4:])
+gdal.Translate(out, mem, format='GTiff', creationOptions=opts, noData=nodata, metadataOptions=mo)
+ds = gdal.Open(out)
+a = ds.GetRasterBand(1).ReadAsArray().astype('<f8')
+a.tofile(out + '.bin')
+nd = ds.GetRasterBand(1).GetNoDataValue()
+with open(out + '.txt', 'w') as f:
+    f.write(' '.join(repr(v) for v in ds.GetGeoTransform()) + '\n')
+    f.write('none\n' if nd is None else repr(nd) + '\n')
+)PY";
+
+struct GdalReading {
+  std::vector<double> cells;  // north row first
+  double gt[6] = {};
+  bool haveNoData = false;
+  double noData = 0;
+};
+
+class GeoTIFFPeer : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!tvtest::HaveCommand("gdal_translate") ||
+        tvtest::RunCommand("/usr/bin/python3 -c 'import numpy; from osgeo import gdal' 2>/dev/null") != 0)
+      GTEST_SKIP() << "GDAL's Python bindings with numpy are not installed";
+    tvtest::WriteFile(tmp_.File("make.py"), kMakeScript);
+    tv::ResetSettings(false);
+    tv::Settings().PrimaryDatumCode = "WGS84";
+    tv::LoadDatumTables("", "");
+  }
+
+  // Writes the file with GDAL and reads GDAL's view of it back.
+  bool Make(const std::string& name, const std::string& type, const std::string& srs,
+            const std::string& options, GdalReading& r, int bands = 1, double step = 60,
+            double west = 440720, double north = 3751320) {
+    const std::string out = tmp_.File(name);
+    std::ostringstream cmd;
+    cmd.precision(17);
+    cmd << "/usr/bin/python3 '" << tmp_.File("make.py") << "' '" << out << "' " << type << " '"
+        << srs << "' " << bands << " " << step << " " << west << " " << north << " " << options
+        << " 2>&1";
+    std::string output;
+    if (tvtest::RunCommand(cmd.str(), &output) != 0) {
+      ADD_FAILURE() << "GDAL could not write " << name << ": " << output;
+      return false;
+    }
+    const std::string bin = tvtest::ReadFile(out + ".bin");
+    r.cells.resize(bin.size() / 8);
+    std::memcpy(r.cells.data(), bin.data(), r.cells.size() * 8);
+    std::istringstream txt(tvtest::ReadFile(out + ".txt"));
+    for (double& g : r.gt) txt >> g;
+    std::string nd;
+    txt >> nd;
+    r.haveNoData = nd != "none";
+    if (r.haveNoData) r.noData = std::stod(nd);
+    return true;
+  }
+
+  std::string Path(const std::string& name) const { return tmp_.File(name); }
+
+  tvtest::TempDir tmp_;
+  tvtest::FreshHome home_;
+};
+
+// Every cell against GDAL's value under our missing-value rules.
+void ExpectCellsEqual(const tv::tDEMDataSet& dem, const GdalReading& r, bool isFloat,
+                      bool isUnsigned, const std::string& what) {
+  const int cols = dem.DEMHeader.ColCount, rows = dem.DEMHeader.RowCount;
+  ASSERT_EQ(std::size_t(cols) * std::size_t(rows), r.cells.size()) << what;
+  const double factor = 1.0 / tv::ZUnitFactor(dem.DEMHeader.ZUnits);
+  int mismatches = 0;
+  for (int row = 0; row < rows && mismatches < 5; ++row)
+    for (int col = 0; col < cols && mismatches < 5; ++col) {
+      const double e = r.cells[std::size_t(row) * std::size_t(cols) + std::size_t(col)];
+      long want;
+      if (std::isnan(e) || (r.haveNoData && e == r.noData) || (!isFloat && std::fabs(e) > 32000) ||
+          (isUnsigned && e > 32000))
+        want = tv::kMissingElev;
+      else
+        want = std::lround(e * factor);
+      const long got = dem.Z(col, rows - 1 - row);
+      if (got != want) {
+        ++mismatches;
+        ADD_FAILURE() << what << ": file row " << row << " column " << col << " is " << got
+                      << ", GDAL says " << e << " (x" << factor << " = " << want << ")";
+      }
+    }
+}
+
+struct LayoutCase {
+  const char* name;
+  const char* type;
+  const char* options;
+};
+
+TEST_F(GeoTIFFPeer, LayoutsAndCompressionsReadCellForCell) {
+  const LayoutCase cases[] = {
+      {"plain.tif", "Int16", ""},
+      {"packbits.tif", "Int16", "COMPRESS=PACKBITS"},
+      {"big_endian.tif", "Int16", "ENDIANNESS=BIG"},
+      {"row_strips.tif", "Int16", "BLOCKYSIZE=1"},
+      {"one_strip.tif", "Int16", "BLOCKYSIZE=29"},
+      {"tiles.tif", "Int16", "TILED=YES BLOCKXSIZE=16 BLOCKYSIZE=16"},
+      {"tiles_big_packbits.tif", "Int16", "TILED=YES BLOCKXSIZE=16 BLOCKYSIZE=16 ENDIANNESS=BIG COMPRESS=PACKBITS"},
+      {"lzw.tif", "Int16", "COMPRESS=LZW"},
+      {"lzw_predictor.tif", "Int16", "COMPRESS=LZW PREDICTOR=2 ENDIANNESS=BIG"},
+      {"deflate.tif", "Int16", "COMPRESS=DEFLATE TILED=YES BLOCKXSIZE=16 BLOCKYSIZE=16"},
+      {"uint16.tif", "UInt16", "COMPRESS=PACKBITS"},
+      {"float.tif", "Float32", ""},
+      {"float_big_tiles.tif", "Float32", "TILED=YES BLOCKXSIZE=16 BLOCKYSIZE=16 ENDIANNESS=BIG"},
+      {"float_lzw_fp.tif", "Float32", "COMPRESS=LZW PREDICTOR=3"},
+      {"float_deflate_strips.tif", "Float32", "COMPRESS=DEFLATE BLOCKYSIZE=5"},
+      {"nodata.tif", "Int16", "-nodata=900"},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GdalReading r;
+    if (!Make(c.name, c.type, "EPSG:26711", c.options, r)) continue;
+    tv::ScriptedSession s;
+    tv::ScopedSession scoped(s);
+    tv::tDEMDataSet dem;
+    ASSERT_EQ(tv::ReadGeoTIFF(dem, Path(c.name)), tv::tReadOutcome::Loaded)
+        << tv::LoaderState().failureReason;
+    const tv::tDEMHeader& h = dem.DEMHeader;
+    EXPECT_EQ(h.ColCount, 37);
+    EXPECT_EQ(h.RowCount, 29);
+    EXPECT_EQ(h.XYUnits, tv::kXYMeters);
+    EXPECT_EQ(h.SpacingX, 60);
+    EXPECT_EQ(h.SpacingY, 60);
+    EXPECT_EQ(h.SWCornerX, std::lround(r.gt[0] + 0.5 * r.gt[1]));
+    EXPECT_EQ(h.SWCornerY, std::lround(r.gt[3] + 28.5 * r.gt[5]));
+    EXPECT_EQ(h.DatumCode(), "NAS-C");
+    EXPECT_EQ(h.DatumIndex, tv::kDatumNAD27);
+    EXPECT_EQ(h.UTMZone, 11);
+    EXPECT_EQ(h.Hemisphere, 'N');
+    const bool isFloat = std::string(c.type) == "Float32";
+    ExpectCellsEqual(dem, r, isFloat, std::string(c.type) == "UInt16", c.name);
+    if (isFloat) EXPECT_EQ(h.ZUnits, 9) << "largest magnitude below 320 keeps centimetres";
+  }
+}
+
+TEST_F(GeoTIFFPeer, LayoutsWeDoNotReadAreRefusedWithTheReason) {
+  struct Refused {
+    const char* name;
+    const char* type;
+    int bands;
+    const char* options;
+    const char* reason;
+  } cases[] = {
+      {"bigtiff.tif", "Int16", 1, "BIGTIFF=YES", "BigTIFF"},
+      {"rgb.tif", "Int16", 3, "", "samples per pixel: 3"},
+      {"int32.tif", "Int32", 1, "", "32-bit signed integer"},
+      {"float64.tif", "Float64", 1, "", "64-bit float"},
+      {"jpeg_like.tif", "Int16", 1, "COMPRESS=LZMA", "LZMA"},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.name);
+    GdalReading r;
+    if (!Make(c.name, c.type, "EPSG:26711", c.options, r, c.bands)) continue;
+    tv::ScriptedSession s;
+    tv::ScopedSession scoped(s);
+    tv::tDEMDataSet dem;
+    EXPECT_EQ(tv::ReadGeoTIFF(dem, Path(c.name)), tv::tReadOutcome::Failed);
+    EXPECT_NE(tv::LoaderState().failureReason.find(c.reason), std::string::npos)
+        << tv::LoaderState().failureReason;
+    EXPECT_FALSE(dem.HasGrid());
+  }
+}
+
+TEST_F(GeoTIFFPeer, RegistrationFromTheGeoKeys) {
+  // A southern UTM zone lands south, with the corner where gdaltransform
+  // puts GDAL's south-west cell centre.
+  {
+    GdalReading r;
+    ASSERT_TRUE(Make("south.tif", "Int16", "EPSG:32718", "", r, 1, 30, 300000, 8800000));
+    tv::ScriptedSession s;
+    tv::ScopedSession scoped(s);
+    tv::RegisterImportReaders();
+    int slot = 0;
+    std::string name = Path("south.tif");
+    ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name)) << tv::LoaderState().failureReason;
+    tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+    EXPECT_EQ(dem.DEMHeader.UTMZone, 18);
+    EXPECT_EQ(dem.DEMHeader.Hemisphere, 'S');
+    EXPECT_EQ(dem.DEMHeader.DatumCode(), "WGS84");
+    std::ostringstream cmd;
+    cmd.precision(15);
+    cmd << "echo " << r.gt[0] + 0.5 * r.gt[1] << " " << r.gt[3] + 28.5 * r.gt[5]
+        << " | gdaltransform -s_srs EPSG:32718 -t_srs EPSG:4326";
+    std::string out;
+    ASSERT_EQ(tvtest::RunCommand(cmd.str(), &out), 0);
+    std::istringstream in(out);
+    double lon = 0, lat = 0;
+    in >> lon >> lat;
+    const double dy = (dem.SWLat - lat) * 111320.0;
+    const double dx = (dem.SWLong - lon) * 111320.0 * std::cos(lat * M_PI / 180);
+    EXPECT_LT(std::hypot(dx, dy), 1.0) << dem.SWLat << " " << dem.SWLong << " vs " << lat << " " << lon;
+    tv::CloseAllDEMs();
+  }
+  // Geographic files become geographic grids in a unit that holds their
+  // spacing exactly, pixel-is-area and pixel-is-point alike.
+  for (const char* mode : {"", "-mo=AREA_OR_POINT=Point"}) {
+    SCOPED_TRACE(mode);
+    GdalReading r;
+    const double step = 3.0 / 3600;
+    ASSERT_TRUE(Make("geo.tif", "Int16", "EPSG:4267", mode, r, 1, step, -77 - step / 2, 39 + step / 2));
+    tv::ScriptedSession s;
+    tv::ScopedSession scoped(s);
+    tv::tDEMDataSet dem;
+    ASSERT_EQ(tv::ReadGeoTIFF(dem, Path("geo.tif")), tv::tReadOutcome::Loaded)
+        << tv::LoaderState().failureReason;
+    const tv::tDEMHeader& h = dem.DEMHeader;
+    EXPECT_EQ(h.GridKind, tv::kLatLongBasedGrid);
+    EXPECT_EQ(h.XYUnits, tv::kXYArcSeconds);
+    EXPECT_EQ(h.SpacingX, 3);
+    EXPECT_EQ(h.SpacingY, 3);
+    EXPECT_EQ(h.SWCornerX, std::lround((r.gt[0] + 0.5 * r.gt[1]) * 3600));
+    EXPECT_EQ(h.SWCornerX, -77 * 3600);
+    EXPECT_EQ(h.SWCornerY, std::lround((r.gt[3] + 28.5 * r.gt[5]) * 3600));
+    EXPECT_EQ(h.DatumCode(), "NAS-C");
+    EXPECT_EQ(h.DatumIndex, tv::kDatumNAD27);
+    EXPECT_EQ(h.UTMZone, 18);
+    ExpectCellsEqual(dem, r, false, false, "geographic");
+  }
+  // Projected systems that are not UTM zones are refused, never read as a
+  // zone made of the code's last digits.
+  for (const char* srs : {"EPSG:26929", "EPSG:3857"}) {
+    SCOPED_TRACE(srs);
+    GdalReading r;
+    ASSERT_TRUE(Make("other.tif", "Int16", srs, "", r));
+    tv::ScriptedSession s;
+    tv::ScopedSession scoped(s);
+    tv::tDEMDataSet dem;
+    EXPECT_EQ(tv::ReadGeoTIFF(dem, Path("other.tif")), tv::tReadOutcome::Failed);
+    EXPECT_NE(tv::LoaderState().failureReason.find(std::string(srs).substr(5)), std::string::npos)
+        << tv::LoaderState().failureReason;
+  }
+}
+
+}  // namespace
