@@ -10,7 +10,7 @@ namespace tv::cli {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"convert", "converts a DEM to another format", kConvertUsage, {"--format", "--all-missing"}, RunConvert, true, {"--overwrite"}},
+      {"convert", "converts a DEM to another format", kConvertUsage, {"--format", "--all-missing", "--z-format", "--missing-value"}, RunConvert, true, {"--overwrite"}},
       {"render", "draws a DEM as a map picture (PNG or BMP)", kRenderUsage,
        {"--map-type", "--width", "--height", "--sun-azimuth", "--sun-elevation", "--vert-exag",
         "--slope-method"},
