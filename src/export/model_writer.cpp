@@ -6,6 +6,7 @@
 
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
+#include "export/grid_utm.h"
 #include "export/text_output.h"
 #include "shell/atomic_file.h"
 #include "shell/log.h"
@@ -29,13 +30,14 @@ struct tCorner {
 };
 
 // Positions of one column's grid points in the model's coordinates.
-void ColumnPositions(const tDEMDataSet& dem, int col, bool utm, std::vector<tCorner>& out) {
+void ColumnPositions(const tDEMDataSet& dem, const tGridUTM& toUTM, int col, bool utm,
+                     std::vector<tCorner>& out) {
   const int rows = dem.DEMHeader.RowCount;
   out.resize(std::size_t(rows));
   for (int r = 0; r < rows; ++r) {
     tCorner& p = out[std::size_t(r)];
     if (utm) {
-      dem.GridToProjected(col, r, p.x, p.y);
+      toUTM.At(col, r, p.x, p.y);
     } else {
       double lat = 0, lon = 0;
       dem.GridToLatLong(col, r, lat, lon);
@@ -152,12 +154,13 @@ bool WriteModelText(const tDEMDataSet& dem, tModelKind kind, tTextOutput& out, b
     DXFHeader(dem, utmLimits, out);
   }
 
+  const tGridUTM toUTM(dem);
   std::vector<tCorner> west, east;
-  if (cols >= 2) ColumnPositions(dem, 0, utm, west);
+  if (cols >= 2) ColumnPositions(dem, toUTM, 0, utm, west);
   long long vertices = 0;
   for (int i = 0; i + 1 < cols; ++i) {
     if (withProgress) SetProgress(double(i) / (cols - 1));
-    ColumnPositions(dem, i + 1, utm, east);
+    ColumnPositions(dem, toUTM, i + 1, utm, east);
     const std::vector<std::int16_t>& cw = dem.Columns[std::size_t(i)];
     const std::vector<std::int16_t>& ce = dem.Columns[std::size_t(i) + 1];
     for (int j = 0; j + 1 < rows; ++j) {

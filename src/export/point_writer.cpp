@@ -4,6 +4,7 @@
 
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
+#include "export/grid_utm.h"
 #include "export/text_output.h"
 #include "geodesy/grid_reference.h"
 #include "geodesy/projection_params.h"
@@ -88,6 +89,7 @@ bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options,
   const char hemisphere = options.useUTMFrame ? options.frameHemisphere : h.Hemisphere;
   const tDatumRecord& mgrsDatum = options.useUTMFrame ? options.utmFrame : dem.DEMDatumRec;
   const bool utm = UsesUTM(kind);
+  const tGridUTM toUTM(dem, options.useUTMFrame ? &options.utmFrame : nullptr);
   for (int c = 0; c < cols; ++c) {
     if (withProgress && c % 100 == 0) {
       SetProgress(double(c) / cols);
@@ -98,15 +100,8 @@ bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options,
       const std::int16_t z = column[std::size_t(r)];
       if (z == kMissingElev) continue;
       double a = 0, b = 0;  // easting, northing or lat, long
-      if (!utm) {
-        dem.GridToLatLong(c, r, a, b);
-      } else if (options.useUTMFrame) {
-        double lat = 0, lon = 0;
-        dem.GridToLatLong(c, r, lat, lon);
-        LatLongToUTM(options.utmFrame, lat, lon, a, b);
-      } else {
-        dem.GridToProjected(c, r, a, b);
-      }
+      if (utm) toUTM.At(c, r, a, b);
+      else dem.GridToLatLong(c, r, a, b);
       switch (kind) {
         case tPointKind::UTM:
           out.Fixed(a, 8, 1);

@@ -7,6 +7,7 @@
 #include "core/open_dems.h"
 #include "export/bsq_writer.h"
 #include "export/export_dispatcher.h"
+#include "export/grid_utm.h"
 #include "export/point_writer.h"
 #include "export/text_output.h"
 #include "export/writer_registry.h"
@@ -143,6 +144,24 @@ TEST_F(PointExport, LineLayouts) {
   FillUTM(empty, {{M, M}, {M, M}});
   EXPECT_EQ(Lines(empty, tv::tPointKind::UTM), "");
   EXPECT_EQ(Lines(empty, tv::tPointKind::Generate), "END\r\n");
+}
+
+TEST_F(PointExport, RowByRowUTMEqualsTheDatasetsConversion) {
+  // North and south of the equator, and a grid reaching into the next zone.
+  for (double lat : {38.0, -12.5}) {
+    tv::tDEMDataSet geo;
+    std::vector<std::vector<std::int16_t>> cols(40, std::vector<std::int16_t>(30, 1));
+    FillGeographic(geo, cols, lat, -78.02, tv::kDatumWGS84, 90);
+    const tv::tGridUTM fast(geo);
+    for (int c = 0; c < 40; c += 3)
+      for (int r = 0; r < 30; r += 7) {
+        double e1 = 0, n1 = 0, e2 = 0, n2 = 0;
+        fast.At(c, r, e1, n1);
+        geo.GridToProjected(c, r, e2, n2);
+        ASSERT_EQ(e1, e2) << c << "," << r;
+        ASSERT_EQ(n1, n2) << c << "," << r;
+      }
+  }
 }
 
 TEST_F(PointExport, DialogsMessagesAndFile) {
