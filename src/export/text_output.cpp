@@ -83,7 +83,9 @@ void tTextOutput::Fixed(double value, int width, int decimals, tFieldJoin join) 
   // The quick path rounds the scaled value; where that could differ from
   // rounding the exact binary value (near a tie, huge or odd values) the
   // general conversion decides.
-  if (!(std::fabs(scaled) < 1e15) || std::fabs(fraction - 0.5) < 1e-6) {
+  // The product carries an error of up to about |scaled| * 1.1e-16; the
+  // window around the tie is kept well above it.
+  if (!(std::fabs(scaled) < 1e15) || std::fabs(fraction - 0.5) < 1e-6 + std::fabs(scaled) * 1e-15) {
     const std::string s = RealToText(value, 0, decimals, false);
     Pad(s.size(), width, join);
     Append(s);

@@ -88,6 +88,8 @@ TEST(TextOutput, FixedMatchesTheGeneralConversion) {
                                 4500000.05, 10000000, 99999.95, 123.39999999999999, 0.125};
   for (int i = 0; i < 20000; ++i) values.push_back(i % 2 ? wide(rng) : small(rng));
   for (int i = 0; i < 2000; ++i) values.push_back(std::round(wide(rng) * 20) / 20);  // many ties
+  std::uniform_real_distribution<double> huge(-9e13, 9e13);
+  for (int i = 0; i < 2000; ++i) values.push_back(huge(rng));  // near the quick path's limit
   for (double v : values)
     for (int d : {0, 1, 2, 6}) {
       tv::tTextOutput out(nullptr);
