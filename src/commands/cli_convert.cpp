@@ -8,13 +8,59 @@
 #include "commands/cli_output.h"
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
+#include "export/bsq_writer.h"
 #include "export/export_dispatcher.h"
+#include "export/point_writer.h"
+#include "geodesy/projection_params.h"
 #include "export/writer_registry.h"
 #include "import/import_readers.h"
 #include "shell/paths.h"
 #include "shell/text.h"
 
 namespace tv::cli {
+
+namespace {
+
+const tDEMWriterInfo* WriterForExtension(const std::string& path) {
+  const std::string ext = SplitPath(path).ext;
+  if (ext.empty()) return nullptr;
+  for (const auto& w : RegisteredWriters())
+    for (const auto& e : w.extensions)
+      if (e == ext && w.write) return &w;
+  return nullptr;
+}
+
+// The point and raster writers' choices. Where the window would preselect
+// a choice and no option names one, the preselection stands; the question
+// of a DEM covering several UTM zones still needs an answer.
+bool AddExportAnswers(Context& ctx) {
+  const std::string zFormatAnswer = std::string(kPointOptionsDialog) + "." + kZFormatField;
+  if (ctx.args.Has("--z-format")) {
+    const std::string text = ctx.args.Value("--z-format");
+    int choice = 0;
+    if (!ParseZFormat(text, choice)) {
+      ctx.err << "tolvane-cli convert: --z-format wants default, meters, meters-float or "
+                 "decimeters (or 0 to 3), not \"" << text << "\"\n";
+      return false;
+    }
+    ctx.session.SetAnswer(zFormatAnswer, IntToText(choice));
+  } else if (!ctx.session.HasAnswer(zFormatAnswer) && !ctx.session.HasAnswer(kPointOptionsDialog)) {
+    ctx.session.SetAnswer(zFormatAnswer, "0");
+  }
+  if (ctx.args.Has("--missing-value")) {
+    const std::string text = ctx.args.Value("--missing-value");
+    std::int16_t value = 0;
+    if (!TextToInt16(text, value)) {
+      ctx.err << "tolvane-cli convert: --missing-value wants a whole number from -32768 to 32767, not \""
+              << text << "\"\n";
+    ctx.session.SetAnswer("Missing value", IntToText(value));
+  } else if (!ctx.session.HasAnswer("Missing value")) {
+    ctx.session.SetAnswer("Missing value", "32767");
+  if (!ctx.session.HasAnswer(kBSQDetailsDialog)) ctx.session.SetAnswer(kBSQDetailsDialog, "OK");
+  if (!ctx.session.HasAnswer(kProjectionParamsDialog)) ctx.session.SetAnswer(kProjectionParamsDialog, "OK");
+  return true;
+
+}  // namespace
 
 int RunConvert(Context& ctx) {
   const auto& pos = ctx.args.Positionals();
@@ -26,6 +72,7 @@ int RunConvert(Context& ctx) {
   if (ctx.args.Has("--all-missing"))
     ctx.session.SetAnswer("DEM is all missing data.  Proceed", ctx.args.Value("--all-missing"));
   if (ctx.args.Flag("--overwrite")) ctx.session.SetAnswer("Overwrite file", "yes");
+  if (!AddExportAnswers(ctx)) return kExitFailed;
 
   RegisterImportReaders();
   RegisterExportWriters();
@@ -49,10 +96,15 @@ const char* const kConvertUsage =
     "  --format NAME        output format (tolvane-cli formats lists the names);\n"
     "                       without it the extension of OUT decides: .dem and\n"
     "                       .DEM mean the native format (use --format usgs for\n"
-    "                       a USGS ASCII DEM)\n"
+    "                       a USGS ASCII DEM, --format bsq for a 16-bit BSQ\n"
+    "                       raster); .obj means obj\n"
+    "  --z-format CHOICE    elevations of point files: default (as stored),\n"
+    "                       meters, meters-float or decimeters\n"
+    "  --missing-value N    BSQ value of missing cells (default 32767)\n"
     "  --all-missing yes|no write a DEM that holds no elevation at all\n"
     "  --overwrite          replace OUT when a writer asks\n"
-    "  --answer PROMPT=VALUE answer any other question (repeatable)\n"
+    "  --answer PROMPT=VALUE answer any other question (repeatable), e.g.\n"
+    "                       --answer \"DEM covers 2 UTM zones; proceed=yes\"\n"
     "  --quiet              no progress bar\n\n"
     "Exit codes: 0 written, 1 failed, 2 a question needs an --answer.\n";
 

@@ -29,6 +29,7 @@ const std::vector<Command>& Commands() {
        {"--format", "--to", "--range"}, RunMissingCommand, true},
       {"bathymetry", "puts sea-floor depths into the sea-level cells of a DEM", kBathymetryUsage,
        {"--format"}, RunBathymetryCommand, true},
+      {"convert", "converts a DEM to another format", kConvertUsage, {"--format", "--all-missing", "--z-format", "--missing-value"}, RunConvert, true, {"--overwrite"}},
       {"render", "draws a DEM as a map picture (PNG or BMP)", kRenderUsage,
        {"--map-type", "--width", "--height", "--sun-azimuth", "--sun-elevation", "--vert-exag",
         "--slope-method"},

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "export/bsq_writer.h"
 #include "export/dted_writer.h"
+#include "export/model_writer.h"
 #include "export/native_writer.h"
+#include "export/point_writer.h"
 #include "export/usgs_ascii_writer.h"
 
 namespace tv {
@@ -34,6 +37,9 @@ void RegisterExportWriters() {
   done = true;
   RegisterNativeWriter();
   RegisterUSGSAsciiWriter();
+  RegisterPointWriters();
+  RegisterModelWriters();
+  RegisterBSQWriter();
   RegisterDTEDWriter();
 }
 

@@ -62,6 +62,15 @@ void SetUTMZone(tDatumRecord& r, int zone);
 
 void LatLongToUTM(const tDatumRecord& r, double lat, double lon, double& easting,
                   double& northing);
+// The terms of the UTM series that depend on the latitude alone: a grid
+// converts a whole row of points with one set of them (the same result as
+// the call above, without repeating its trigonometry for every point).
+struct tUTMLatitudeTerms {
+  long double phi = 0, cosPhi = 0, N = 0, t = 0, T = 0, C = 0, M = 0;
+};
+tUTMLatitudeTerms UTMLatitudeTerms(const tDatumRecord& r, double lat);
+void LatLongToUTM(const tDatumRecord& r, const tUTMLatitudeTerms& terms, double lon, double& easting,
+                  double& northing);
 // hemisphere 'S' means south; anything else north.
 void UTMToLatLong(char hemisphere, const tDatumRecord& r, double easting, double northing,
                   double& lat, double& lon);

@@ -5,6 +5,7 @@
 
 #include "commands/cli.h"
 #include "core/dem_dataset.h"
+#include "core/native_dem_file.h"
 #include "export/usgs_ascii_writer.h"
 #include "shell/paths.h"
 #include "support/test_env.h"
@@ -68,7 +69,10 @@ TEST(ConvertCli, ExitCodes) {
   };
   const Case cases[] = {
       {"unknown format", {"convert", kSample, dir.File("x.out"), "--format", "nope"}, 1, "nope"},
-      {"format not in this build", {"convert", kSample, dir.File("x.out"), "--format", "bsq"}, 1, "bsq"},
+      {"missing value beyond 16 bits",
+       {"convert", kSample, dir.File("x.out"), "--format", "bsq", "--missing-value", "40000"}, 1, "--missing-value"},
+      {"unknown z format", {"convert", kSample, dir.File("x.xyz"), "--format", "xyz-utm", "--z-format", "feet"}, 1,
+       "--z-format"},
       {"extension tells nothing", {"convert", kSample, dir.File("x.out")}, 1, "--format"},
       {"missing input", {"convert", dir.File("none.dem"), dir.File("x.dem")}, 1, "none.dem"},
       {"one argument", {"convert", kSample}, 1, "IN and OUT"},
@@ -96,6 +100,68 @@ TEST(ConvertCli, FormatsListsReadersAndWriters) {
   EXPECT_NE(r.out.find("  native "), std::string::npos);
   EXPECT_NE(r.out.find("  usgs "), std::string::npos);
   EXPECT_NE(r.out.find("  dxf-triangles-latlong "), std::string::npos);
+  EXPECT_EQ(r.out.find("not in this build"), std::string::npos) << r.out;
+}
+
+TEST(ConvertCli, PointRasterAndModelFormats) {
+  tvtest::FreshHome home;
+  tvtest::TempDir dir;
+  // A .obj target needs no --format.
+  CliRun r = Cli({"convert", kSample, dir.File("ridge.obj"), "--quiet"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(tvtest::ReadLines(dir.File("ridge.obj")).at(0), "# Created with ZORVAN Quilletworks converter");
+
+  r = Cli({"convert", kSample, dir.File("ridge.xyz"), "--format", "xyz-utm", "--z-format", "meters-float", "--quiet"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto lines = tvtest::ReadLines(dir.File("ridge.xyz"));
+  ASSERT_GT(lines.size(), 25000u);  // the sample's missing cells are left out
+  ASSERT_LE(lines.size(), 161u * 161);
+  EXPECT_EQ(lines[0].substr(0, 18), "420000.0 3900000.0");
+  EXPECT_EQ(lines[0].size(), 28u);
+  EXPECT_EQ(lines[0][lines[0].size() - 3], '.');
+
+  r = Cli({"convert", kSample, dir.File("ridge.DEM"), "--format", "bsq", "--missing-value", "-1", "--quiet"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(tv::FileSize(dir.File("ridge.DEM")), 161 * 161 * 2);
+  // Without --format the same name means the native format.
+  r = Cli({"convert", kSample, dir.File("native.DEM"), "--quiet"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(tvtest::ReadFile(dir.File("native.DEM")).substr(0, 13), "*KARTOVEX DEM");
+}
+
+TEST(ConvertCli, ZonesQuestionOfASphericalDEM) {
+  tvtest::FreshHome home;
+  tvtest::TempDir dir;
+  // One-minute spacing from 78.5 W to 77.5 W: zones 17 and 18, spherical.
+  tv::tDEMDataSet dem;
+  auto& h = dem.DEMHeader;
+  dem.DEMName = "SPHERE";
+  h.GridKind = tv::kLatLongBasedGrid;
+  h.XYUnits = tv::kXYArcMinutes;
+  h.SpacingX = h.SpacingY = 1;
+  h.ColCount = 61;
+  h.RowCount = 3;
+  h.SWCornerX = -78 * 60 - 30;
+  h.SWCornerY = 40 * 60;
+  h.DatumIndex = tv::kDatumSphere;
+  ASSERT_TRUE(dem.AllocateGrid());
+  for (auto& column : dem.Columns) std::fill(column.begin(), column.end(), std::int16_t(12));
+  dem.ComputeElevExtremes();
+  std::string native = dir.File("sphere.dem");
+  ASSERT_TRUE(tv::WriteDEMFile(dem, native, true));
+
+  const std::string out = dir.File("sphere.xyz");
+  CliRun r = Cli({"convert", native, out, "--format", "xyz-utm", "--quiet"});
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_NE(r.err.find("DEM covers 2 UTM zones; proceed"), std::string::npos) << r.err;
+  EXPECT_FALSE(tv::FileExists(out));
+  r = Cli({"convert", native, out, "--format", "xyz-utm", "--answer", "DEM covers 2 UTM zones; proceed=no", "--quiet"});
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_FALSE(tv::FileExists(out));
+  r = Cli({"convert", native, out, "--format", "xyz-utm", "--answer", "DEM covers 2 UTM zones; proceed=yes",
+           "--answer", "Pick Projection Parameters.UTM Zone=17", "--quiet"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(tvtest::ReadLines(out).size(), 61u * 3);
 }
 
 }  // namespace

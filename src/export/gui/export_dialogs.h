@@ -5,8 +5,11 @@
 #include <QDialog>
 #include <vector>
 
+#include "shell/session.h"
+
 class QButtonGroup;
 class QGroupBox;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace tv::gui {
@@ -30,6 +33,32 @@ private:
   QGroupBox* group_ = nullptr;
   QButtonGroup* buttons_ = nullptr;
   QPushButton* ok_ = nullptr;
+};
+
+// "ASCII export options": a radio group "Z format" with the four elevation
+// forms of the point files (the first relabelled with the DEM's unit) and
+// an OK button. Fields: "Z format" (0..3), "Default caption".
+class TPointExportOptions : public QDialog {
+  Q_OBJECT
+public:
+  TPointExportOptions(const std::vector<tv::DialogField>& fields, QWidget* parent = nullptr);
+  void WriteFields(std::vector<tv::DialogField>& fields) const;
+  QButtonGroup* Buttons() const { return buttons_; }
+
+private:
+  QButtonGroup* buttons_ = nullptr;
+};
+
+// A read-only text window with an OK button: "BSQ file details".
+class TTextWindow : public QDialog {
+  Q_OBJECT
+public:
+  TTextWindow(const std::vector<tv::DialogField>& fields, QWidget* parent = nullptr);
+  void WriteFields(std::vector<tv::DialogField>&) const {}
+  QString Text() const;
+
+private:
+  QPlainTextEdit* text_ = nullptr;
 };
 
 void RegisterExportDialogs();

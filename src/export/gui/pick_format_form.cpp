@@ -6,7 +6,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "export/bsq_writer.h"
 #include "export/export_dispatcher.h"
+#include "export/point_writer.h"
 #include "export/gui/export_dialogs.h"
 #include "shell/gui/dialog_registry.h"
 #include "shell/gui/qt_text.h"
@@ -71,6 +73,8 @@ void RegisterExportDialogs() {
     SetFieldValue(fields, kPickFormatField, IntToText(form.Item()));
     return true;
   });
+  RegisterDialog(kPointOptionsDialog, RunModalDialog<TPointExportOptions>);
+  RegisterDialog(kBSQDetailsDialog, RunModalDialog<TTextWindow>);
 }
 
 }  // namespace tv::gui

@@ -1,0 +1,109 @@
+#include "export/bsq_writer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/dem_dataset.h"
+#include "core/open_dems.h"
+#include "geodesy/coord_text.h"
+#include "shell/atomic_file.h"
+#include "shell/bytes.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+// Rows are gathered a block at a time: the grid is stored by columns, and
+// reading a block of each column at once keeps the reads sequential.
+constexpr int kBlockRows = 64;
+}  // namespace
+
+bool WriteBSQRows(const tDEMDataSet& dem, std::int16_t missingValue,
+                  const std::function<bool(const char*, std::size_t)>& sink) {
+  const int cols = dem.DEMHeader.ColCount, rows = dem.DEMHeader.RowCount;
+  if (cols <= 0 || rows <= 0) return true;
+  std::vector<char> block(std::size_t(cols) * kBlockRows * 2);
+  int done = 0;
+  for (int top = rows - 1; top >= 0; top -= kBlockRows) {
+    const int count = std::min(kBlockRows, top + 1);  // rows top, top-1, ... top-count+1
+    for (int c = 0; c < cols; ++c) {
+      const std::int16_t* column = dem.Columns[std::size_t(c)].data();
+      for (int k = 0; k < count; ++k) {
+        std::int16_t v = column[top - k];
+        if (v == kMissingElev) v = missingValue;
+        bytes::PutI16LE(reinterpret_cast<std::uint8_t*>(block.data()) + (std::size_t(k) * cols + c) * 2, v);
+      }
+    }
+    if (!sink(block.data(), std::size_t(count) * cols * 2)) return false;
+    const int before = done;
+    done += count;
+    if (done / 10 != before / 10) SetProgress(double(done) / rows);
+  }
+  return true;
+}
+
+std::vector<std::string> BSQDetails(const tDEMDataSet& dem, const std::string& fileName) {
+  const tDEMHeader& h = dem.DEMHeader;
+  const std::string& code = Settings().PrimaryDatumCode;
+  double e = 0, n = 0, lat = 0, lon = 0;
+  const int top = std::max(h.RowCount - 1, 0);
+  dem.GridToProjected(0, top, e, n);
+  dem.GridToLatLong(0, top, lat, lon);
+  return {
+      "16 bit BSQ file " + fileName,
+      IntToText(h.ColCount) + " cols & " + IntToText(h.RowCount) + " rows",
+      "NW corner UTM (" + code + "):  x=" + IntToText(std::llround(e)) + "  & y=" + IntToText(std::llround(n)),
+      "NW corner (" + code + "): " + LatLongText(0, lat, lon),
+      "x spacing =" + IntToText(h.SpacingX) + "     & y spacing = " + IntToText(h.SpacingY) + " " +
+          Trim(XYUnitName(h.XYUnits)),
+  };
+}
+
+tWriteOutcome WriteBSQ(int slot, std::string& fileName) {
+  tDEMDataSet* dem = OpenDEMs(slot);
+  if (!dem || !dem->HasGrid()) {
+    ShowInfo("No DEM to export");
+    return tWriteOutcome::Failed;
+  }
+  if (fileName.empty()) {
+    std::string chosen = Settings().DEMDirectory;
+    if (!SaveFileDialog("16 bit BSQ format DEM", "DEM|*.DEM", chosen)) return tWriteOutcome::Cancelled;
+    fileName = chosen;
+  }
+  // The file holds 16-bit values, so the box takes only what fits.
+  std::int16_t missing = kMissingElev;
+  AskInt16("Missing value", missing);
+
+  dem->SetUpGeometry();
+  AtomicFile file(fileName);
+  if (!file.IsOpen()) {
+    ShowInfo("Cannot create " + fileName + "\r" + file.Error());
+    return tWriteOutcome::Failed;
+  }
+  StartProgress("Writing DEM...");
+  const bool ok = WriteBSQRows(*dem, missing, [&](const char* p, std::size_t n) { return file.Write(p, n); });
+  EndProgress();
+  if (!ok || !file.Commit()) {
+    ShowInfo("Could not write " + fileName + "\r" + file.Error());
+    return tWriteOutcome::Failed;
+  }
+  std::string text;
+  for (const std::string& line : BSQDetails(*dem, fileName)) text += (text.empty() ? "" : "\n") + line;
+  std::vector<DialogField> fields = {{kBSQDetailsField, text}};
+  RunDialog(kBSQDetailsDialog, fields);
+  return tWriteOutcome::Written;
+}
+
+void RegisterBSQWriter() {
+  tDEMWriterInfo w;
+  w.item = 10;
+  w.caption = "16 bit BSQ";
+  w.memoText = " saved in BSQ format.";
+  w.cliName = "bsq";
+  w.write = WriteBSQ;
+  RegisterDEMWriter(std::move(w));
+}
+
+}  // namespace tv

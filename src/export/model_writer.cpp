@@ -1,0 +1,277 @@
+#include "export/model_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "core/dem_dataset.h"
+#include "core/open_dems.h"
+#include "export/grid_utm.h"
+#include "export/text_output.h"
+#include "shell/atomic_file.h"
+#include "shell/log.h"
+#include "shell/paths.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+bool IsOBJ(tModelKind kind) { return kind == tModelKind::OBJ; }
+bool InUTM(tModelKind kind) { return int(kind) <= 2; }
+bool Triangles(tModelKind kind) {
+  return kind == tModelKind::DXFTrianglesUTM || kind == tModelKind::DXFTrianglesLatLong;
+}
+
+struct tCorner {
+  double x, y;
+};
+
+// Positions of one column's grid points in the model's coordinates.
+void ColumnPositions(const tDEMDataSet& dem, const tGridUTM& toUTM, int col, bool utm,
+                     std::vector<tCorner>& out) {
+  const int rows = dem.DEMHeader.RowCount;
+  out.resize(std::size_t(rows));
+  for (int r = 0; r < rows; ++r) {
+    tCorner& p = out[std::size_t(r)];
+    if (utm) {
+      toUTM.At(col, r, p.x, p.y);
+    } else {
+      double lat = 0, lon = 0;
+      dem.GridToLatLong(col, r, lat, lon);
+      p = {lon, lat};
+    }
+  }
+}
+
+// z of a model vertex: metres like x and y. Decimetre and centimetre DEMs
+// store tenths and hundredths, which would make the model 10 or 100 times
+// too tall if written as stored; every other unit is written as stored.
+struct tZScale {
+  double factor = 1;
+  int decimals = 1;
+};
+tZScale ZScaleOf(const tDEMDataSet& dem) {
+  switch (dem.DEMHeader.ZUnits) {
+    case 5: return {0.1, 1};
+    case 9: return {0.01, 2};
+    default: return {1, 1};
+  }
+}
+
+void Line(tTextOutput& out, const char* text) {
+  out.Append(text, std::char_traits<char>::length(text));
+  out.EndLine();
+}
+
+void DXFHeader(const tDEMDataSet& dem, bool utmLimits, tTextOutput& out) {
+  for (const char* s : {"999", "Created with ZORVAN Quillets Tolvane", "999"}) Line(out, s);
+  out.Append("Datum: " + DatumNameOf(Settings().PrimaryDatumCode));
+  out.EndLine();
+  for (const char* s : {"  0", "SECTION", "  2", "HEADER"}) Line(out, s);
+  if (utmLimits) {
+    // The extent of the whole DEM as its map shows it: west and east
+    // eastings, south and north northings over the grid's corners.
+    const int lastCol = std::max(dem.DEMHeader.ColCount - 1, 0);
+    const int lastRow = std::max(dem.DEMHeader.RowCount - 1, 0);
+    double west = 0, east = 0, south = 0, north = 0;
+    const int corners[4][2] = {{0, 0}, {0, lastRow}, {lastCol, lastRow}, {lastCol, 0}};
+    for (int i = 0; i < 4; ++i) {
+      double e = 0, n = 0;
+      dem.GridToProjected(corners[i][0], corners[i][1], e, n);
+      west = i ? std::min(west, e) : e;
+      east = i ? std::max(east, e) : e;
+      south = i ? std::min(south, n) : n;
+      north = i ? std::max(north, n) : n;
+    }
+    for (const char* name : {"$LIMMIN", "$LIMMAX", "$EXTMIN", "$EXTMAX"}) {
+      const bool min = name[4] == 'M' && name[5] == 'I';
+      Line(out, "  9");
+      Line(out, name);
+      Line(out, " 10");
+      out.Fixed(min ? west : east, 8, 1);
+      out.EndLine();
+      Line(out, " 20");
+      out.Fixed(min ? south : north, 9, 1);
+      out.EndLine();
+    }
+  } else {
+    for (const char* s : {"  9", "$LIMMIN", " 10", "-180.0", " 20", "-90.0", "  9", "$LIMMAX", " 10",
+                          "180.0", " 20", "90.0"})
+      Line(out, s);
+  }
+  for (const char* s : {"  0", "ENDSEC", "  0", "SECTION", "  2", "TABLES", "  0", "ENDSEC", "  0",
+                        "SECTION", "  2", "BLOCKS", "  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"})
+    Line(out, s);
+}
+
+// One 3DFACE. DXF readers expect four corners, so a triangle repeats its
+// third corner as the fourth (a missing fourth reads as 0,0,0).
+void DXFFace(tTextOutput& out, const tCorner* const* p, const double* z, int corners, int xyDecimals,
+             const tZScale& zs) {
+  for (const char* s : {"  0", "3DFACE", "  8", "DEM", " 62", "1"}) Line(out, s);
+  static const char* const codes[4][3] = {
+      {" 10", " 20", " 30"}, {" 11", " 21", " 31"}, {" 12", " 22", " 32"}, {" 13", " 23", " 33"}};
+  for (int k = 0; k < 4; ++k) {
+    const int from = k < corners ? k : corners - 1;
+    Line(out, codes[k][0]);
+    out.Fixed(p[from]->x, 0, xyDecimals);
+    out.EndLine();
+    Line(out, codes[k][1]);
+    out.Fixed(p[from]->y, 0, xyDecimals);
+    out.EndLine();
+    Line(out, codes[k][2]);
+    out.Fixed(z[from], 0, zs.decimals);
+    out.EndLine();
+  }
+}
+
+void OBJVertex(tTextOutput& out, const tCorner& p, double z, const tZScale& zs) {
+  out.Append("v ", 2);
+  out.Fixed(p.x, 0, 1);
+  out.Append(' ');
+  out.Fixed(p.y, 0, 1);
+  out.Append(' ');
+  out.Fixed(z, 0, zs.decimals);
+  out.EndLine();
+}
+
+}  // namespace
+
+bool WriteModelText(const tDEMDataSet& dem, tModelKind kind, tTextOutput& out, bool withProgress) {
+  const int cols = dem.DEMHeader.ColCount, rows = dem.DEMHeader.RowCount;
+  const bool utm = InUTM(kind);
+  const bool utmLimits = utm && !dem.DEMProjection;
+  const int xyDecimals = utmLimits ? 1 : 6;
+  const tZScale zs = ZScaleOf(dem);
+  if (IsOBJ(kind)) {
+    Line(out, "# Created with ZORVAN Quilletworks converter");
+    out.Append("#  DEM: " + dem.DEMName);
+    out.EndLine();
+  } else {
+    DXFHeader(dem, utmLimits, out);
+  }
+
+  const tGridUTM toUTM(dem);
+  std::vector<tCorner> west, east;
+  if (cols >= 2) ColumnPositions(dem, toUTM, 0, utm, west);
+  long long vertices = 0;
+  for (int i = 0; i + 1 < cols; ++i) {
+    if (withProgress) SetProgress(double(i) / (cols - 1));
+    ColumnPositions(dem, toUTM, i + 1, utm, east);
+    const std::vector<std::int16_t>& cw = dem.Columns[std::size_t(i)];
+    const std::vector<std::int16_t>& ce = dem.Columns[std::size_t(i) + 1];
+    for (int j = 0; j + 1 < rows; ++j) {
+      const std::int16_t stored[4] = {cw[std::size_t(j)], ce[std::size_t(j)], ce[std::size_t(j) + 1],
+                                      cw[std::size_t(j) + 1]};
+      // Missing cells hold 32767; anything from 32000 up is no ground.
+      if (std::any_of(stored, stored + 4, [](std::int16_t v) { return v >= 32000; })) continue;
+      const tCorner* p[4] = {&west[std::size_t(j)], &east[std::size_t(j)], &east[std::size_t(j) + 1],
+                             &west[std::size_t(j) + 1]};
+      double z[4];
+      for (int k = 0; k < 4; ++k) z[k] = stored[k] * zs.factor;
+      if (IsOBJ(kind)) {
+        for (int k = 0; k < 4; ++k) OBJVertex(out, *p[k], z[k], zs);
+        out.Append("f ", 2);
+        for (int k = 1; k <= 4; ++k) {
+          out.Integer(vertices + k, 0);
+          if (k < 4) out.Append(' ');
+        }
+        out.EndLine();
+        vertices += 4;
+      } else if (Triangles(kind)) {
+        const tCorner* t1[3] = {p[0], p[1], p[2]};
+        const double z1[3] = {z[0], z[1], z[2]};
+        const tCorner* t2[3] = {p[0], p[2], p[3]};
+        const double z2[3] = {z[0], z[2], z[3]};
+        DXFFace(out, t1, z1, 3, xyDecimals, zs);
+        DXFFace(out, t2, z2, 3, xyDecimals, zs);
+      } else {
+        DXFFace(out, p, z, 4, xyDecimals, zs);
+      }
+    }
+    if (out.Failed()) return false;
+    west.swap(east);
+  }
+  if (!IsOBJ(kind))
+    for (const char* s : {"  0", "ENDSEC", "  0", "EOF"}) Line(out, s);
+  return !out.Failed();
+}
+
+tWriteOutcome Write3DModel(tModelKind kind, int slot, std::string& fileName) {
+  LogLine("Starting 3D export", true);
+  tDEMDataSet* dem = OpenDEMs(slot);
+  if (!dem || !dem->HasGrid()) {
+    ShowInfo("No DEM to export");
+    return tWriteOutcome::Failed;
+  }
+  const long long squares =
+      (std::max<long long>(dem->DEMHeader.ColCount, 1) - 1) * (std::max<long long>(dem->DEMHeader.RowCount, 1) - 1);
+  const double bytesPerSquare = IsOBJ(kind) ? 139 : Triangles(kind) ? 203 * 1.5 : 203;
+  AddMessage("Export will have" + IntToText(squares, 8) + " polygons");
+  AddMessage("File will have" + RealToText(squares * bytesPerSquare / (1024.0 * 1024.0), 8, 2, false) + " Mb");
+  dem->SetUpGeometry();
+  Settings().DXFInUTM = InUTM(kind);
+
+  // The file is named before the faces are made: they go straight to it
+  // rather than piling up in memory (a large DEM makes gigabytes of text).
+  if (fileName.empty()) {
+    std::string chosen = IsOBJ(kind) ? ProgramFolder() : Paths().mapDataRoot + "DXF/";
+    const bool named = IsOBJ(kind) ? SaveFileDialog("OBJ file", "OBJ file|*.OBJ", chosen)
+                                   : SaveFileDialog("DXF file", "DXF file|*.DXF", chosen);
+    if (!named) return tWriteOutcome::Cancelled;
+    fileName = chosen;
+  }
+  AtomicFile file(fileName);
+  if (!file.IsOpen()) {
+    ShowInfo("Cannot create " + fileName + "\r" + file.Error());
+    return tWriteOutcome::Failed;
+  }
+  file.SetSync(false);
+  StartProgress("Exporting");
+  tTextOutput out(&file);
+  const bool ok = WriteModelText(*dem, kind, out, true) && out.Flush();
+  EndProgress();
+  if (!ok || !file.Commit()) {
+    ShowInfo("Could not write " + fileName + "\r" + file.Error());
+    return tWriteOutcome::Failed;
+  }
+  LogLine("Ending 3D export", true);
+  return tWriteOutcome::Written;
+}
+
+void RegisterModelWriters() {
+  struct Entry {
+    tModelKind kind;
+    int item;
+    const char* caption;
+    const char* memo;
+    const char* name;
+  };
+  static const Entry entries[] = {
+      {tModelKind::DXFSquaresUTM, 7, "3D DXF format (squares, UTM)", " saved in 3D DXF format (squares, UTM).",
+       "dxf-squares-utm"},
+      {tModelKind::DXFTrianglesUTM, 8, "3D DXF format (triangles, UTM)", " saved in 3D DXF format (triangles,UTM).",
+       "dxf-triangles-utm"},
+      {tModelKind::OBJ, 9, "3D OBJ format", " saved in 3D OBJ format (UTM).", "obj"},
+      {tModelKind::DXFSquaresLatLong, 11, "3D DXF format (squares, lat/long)",
+       " saved in 3D DXF format (squares, Lat/Long).", "dxf-squares-latlong"},
+      {tModelKind::DXFTrianglesLatLong, 12, "3D DXF format (triangles, lat/long)",
+       " saved in 3D DXF format (triangles,Lat/Long).", "dxf-triangles-latlong"},
+  };
+  for (const Entry& e : entries) {
+    tDEMWriterInfo w;
+    w.item = e.item;
+    w.caption = e.caption;
+    w.memoText = e.memo;
+    w.cliName = e.name;
+    if (e.kind == tModelKind::OBJ) w.extensions = {".OBJ"};
+    const tModelKind kind = e.kind;
+    w.write = [kind](int slot, std::string& fileName) { return Write3DModel(kind, slot, fileName); };
+    RegisterDEMWriter(std::move(w));
+  }
+}
+
+}  // namespace tv

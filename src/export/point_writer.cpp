@@ -1,0 +1,229 @@
+#include "export/point_writer.h"
+
+#include <cmath>
+
+#include "core/dem_dataset.h"
+#include "core/open_dems.h"
+#include "export/grid_utm.h"
+#include "export/text_output.h"
+#include "geodesy/grid_reference.h"
+#include "geodesy/projection_params.h"
+#include "shell/atomic_file.h"
+#include "shell/flags.h"
+#include "shell/log.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+bool UsesUTM(tPointKind kind) {
+  return kind == tPointKind::UTM || kind == tPointKind::MGRS || kind == tPointKind::Generate;
+}
+
+// The elevation text of one cell.
+void AppendZ(tTextOutput& out, std::int16_t stored, double factor, int zFormat, tFieldJoin join) {
+  switch (zFormat) {
+    case 1: out.Fixed(stored * factor, 7, 0, join); break;
+    case 2: out.Fixed(stored * factor, 10, 2, join); break;
+    case 3: out.Fixed(stored * factor * 10, 8, 0, join); break;
+    default: out.Integer(stored, 7, join); break;
+  }
+}
+
+// Asks whether a spherical DEM may be written in one UTM zone and lets the
+// user confirm the zone, hemisphere and datum. False when refused.
+bool PrepareUTMFrame(tDEMDataSet& dem, tPointExportOptions& options) {
+  const int west = UTMZoneOfLongitude(dem.SWLong);
+  const int east = UTMZoneOfLongitude(dem.SWLong + dem.LongExtent);
+  int count = east - west + 1;
+  if (count < 1) count += 60;  // across the date line
+  if (count > 1 && !AskYesNo("DEM covers " + IntToText(count) + " UTM zones; proceed")) return false;
+  std::string code = "WGS84";
+  int zone = UTMZoneOfLongitude(dem.SWLong + 0.5 * dem.LongExtent);
+  char hemisphere = dem.SWLat > 0 ? 'N' : 'S';
+  EditUTMZoneAndDatum(hemisphere, zone, code);
+  DefineDatum(code, zone, options.utmFrame);
+  options.frameHemisphere = hemisphere;
+  options.useUTMFrame = true;
+  return true;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ZFormatCaptions() {
+  static const std::vector<std::string> captions = {"default", "Meters (integer)", "Meters (float)",
+                                                    "Decimeters (integer)"};
+  return captions;
+}
+
+bool ParseZFormat(const std::string& text, int& choice) {
+  const std::string t = UpperCase(Trim(text));
+  std::int32_t n = -1;
+  if (TextToInt32(t, n)) {
+    if (n < 0 || n > 3) return false;
+    choice = int(n);
+    return true;
+  }
+  static const char* const shortNames[] = {"DEFAULT", "METERS", "METERS-FLOAT", "DECIMETERS"};
+  for (int i = 0; i < 4; ++i)
+    if (t == shortNames[i] || t == UpperCase(ZFormatCaptions()[std::size_t(i)])) {
+      choice = i;
+      return true;
+    }
+  if (t.rfind("INTEGER DEFAULT", 0) == 0) {
+    choice = 0;
+    return true;
+  }
+  return false;
+}
+
+bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options, tTextOutput& out,
+                     bool withProgress) {
+  const tDEMHeader& h = dem.DEMHeader;
+  const int cols = h.ColCount, rows = h.RowCount;
+  const double factor = dem.ElevFactor;
+  const tPointKind kind = options.kind;
+  const char hemisphere = options.useUTMFrame ? options.frameHemisphere : h.Hemisphere;
+  const tDatumRecord& mgrsDatum = options.useUTMFrame ? options.utmFrame : dem.DEMDatumRec;
+  const bool utm = UsesUTM(kind);
+  const tGridUTM toUTM(dem, options.useUTMFrame ? &options.utmFrame : nullptr);
+  for (int c = 0; c < cols; ++c) {
+    if (withProgress && c % 100 == 0) {
+      SetProgress(double(c) / cols);
+      if (AbortRequested()) return false;
+    }
+    const std::vector<std::int16_t>& column = dem.Columns[std::size_t(c)];
+    for (int r = 0; r < rows; ++r) {
+      const std::int16_t z = column[std::size_t(r)];
+      if (z == kMissingElev) continue;
+      double a = 0, b = 0;  // easting, northing or lat, long
+      if (utm) toUTM.At(c, r, a, b);
+      else dem.GridToLatLong(c, r, a, b);
+      switch (kind) {
+        case tPointKind::UTM:
+          out.Fixed(a, 8, 1);
+          out.Fixed(b, 10, 1, tFieldJoin::Separated);
+          AppendZ(out, z, factor, options.zFormat, tFieldJoin::Separated);
+          break;
+        case tPointKind::LatLong:
+          out.Fixed(a, 11, 6);
+          out.Fixed(b, 12, 6, tFieldJoin::Separated);
+          AppendZ(out, z, factor, options.zFormat, tFieldJoin::Separated);
+          break;
+        case tPointKind::LongLat:
+          out.Fixed(b, 10, 6);
+          out.Fixed(a, 12, 6, tFieldJoin::Separated);
+          AppendZ(out, z, factor, options.zFormat, tFieldJoin::Separated);
+          break;
+        case tPointKind::MGRS:
+          out.Append(UTMToMGRS(hemisphere, 10, mgrsDatum, b, a));
+          AppendZ(out, z, factor, options.zFormat, tFieldJoin::Separated);
+          break;
+        case tPointKind::Generate:
+          out.Append("1,", 2);
+          out.Fixed(a, 8, 1);
+          out.Append(',');
+          out.Fixed(b, 9, 1);
+          out.Append(',');
+          AppendZ(out, z, factor, options.zFormat, tFieldJoin::Flush);
+          break;
+      }
+      out.EndLine();
+    }
+    if (out.Failed()) return false;
+  }
+  if (kind == tPointKind::Generate) {
+    out.Append("END", 3);
+    out.EndLine();
+  }
+  return !out.Failed();
+}
+
+tWriteOutcome WritePointFile(tPointKind kind, int slot, std::string& fileName) {
+  tDEMDataSet* dem = OpenDEMs(slot);
+  if (!dem) {
+    std::string name;
+    if (!LoadDEM(slot, "DEM for ASCII export", name)) return tWriteOutcome::Cancelled;
+    dem = OpenDEMs(slot);
+  }
+  if (!dem || !dem->HasGrid()) {
+    ShowInfo("No DEM to export");
+    return tWriteOutcome::Failed;
+  }
+  if (fileName.empty()) {
+    std::string chosen = Settings().DEMDirectory;
+    if (!SaveFileDialog("extracted XYZ triples", "XYZ triples|*.XYZ", chosen)) return tWriteOutcome::Cancelled;
+    fileName = chosen;
+  }
+  dem->SetUpGeometry();
+  tPointExportOptions options;
+  options.kind = kind;
+  if (dem->ElevIsLength) {
+    std::vector<DialogField> fields = {
+        {kZFormatField, "0"},
+        {kZDefaultCaptionField, "Integer default " + Trim(ZUnitName(dem->DEMHeader.ZUnits))}};
+    if (RunDialog(kPointOptionsDialog, fields)) {
+      const std::string chosen = FieldValue(fields, kZFormatField, "0");
+      if (!ParseZFormat(chosen, options.zFormat)) {
+        ShowInfo("Unknown Z format \"" + chosen + "\"");
+        return tWriteOutcome::Failed;
+      }
+    }
+  }
+  LogLine("ASCII DEM extract to " + fileName, true);
+  if (UsesUTM(kind) && dem->DEMHeader.DatumIndex == kDatumSphere && !PrepareUTMFrame(*dem, options))
+    return tWriteOutcome::Cancelled;
+
+  AtomicFile file(fileName);
+  if (!file.IsOpen()) {
+    ShowInfo("Cannot create " + fileName + "\r" + file.Error());
+    return tWriteOutcome::Failed;
+  }
+  // A point file is made again in seconds; waiting for the disk on every
+  // export would cost more than it saves.
+  file.SetSync(false);
+  StartProgressWithAbort("Writing ASCII file");
+  tTextOutput out(&file);
+  const bool written = WritePointLines(*dem, options, out, true) && out.Flush();
+  EndProgress();
+  if (!written && AbortRequested()) return tWriteOutcome::Cancelled;  // the file goes with `file`
+  if (!written || !file.Commit()) {
+    ShowInfo("Could not write " + fileName + "\r" + file.Error());
+    return tWriteOutcome::Failed;
+  }
+  AddMessage("ASCII extraction complete to " + fileName);
+  AddMessage("          with datum " + DatumNameOf(Settings().PrimaryDatumCode));
+  return tWriteOutcome::Written;
+}
+
+void RegisterPointWriters() {
+  struct Entry {
+    tPointKind kind;
+    int item;
+    const char* caption;
+    const char* memo;
+    const char* name;
+  };
+  static const Entry entries[] = {
+      {tPointKind::UTM, 2, "ASCII XYZ format, UTM", " saved in ASCII UTM format.", "xyz-utm"},
+      {tPointKind::LatLong, 3, "ASCII XYZ format, Lat/Long", " saved in ASCII Lat/Long format.", "xyz-latlong"},
+      {tPointKind::LongLat, 4, "ASCII XYZ format, Long/Lat", " saved in ASCII Long/lat format.", "xyz-longlat"},
+      {tPointKind::MGRS, 5, "ASCII MGRS", " saved in ASCII MGRS format.", "mgrs"},
+      {tPointKind::Generate, 6, "ASCII ARC/Info Generate", " saved in ASCII Generate format.", "generate"},
+  };
+  for (const Entry& e : entries) {
+    tDEMWriterInfo w;
+    w.item = e.item;
+    w.caption = e.caption;
+    w.memoText = e.memo;
+    w.cliName = e.name;
+    const tPointKind kind = e.kind;
+    w.write = [kind](int slot, std::string& fileName) { return WritePointFile(kind, slot, fileName); };
+    RegisterDEMWriter(std::move(w));
+  }
+}
+
+}  // namespace tv
