@@ -6,6 +6,8 @@
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "map/colour_scales.h"
+#include "map/contours.h"
+#include "map/overlays.h"
 #include "map/painters.h"
 #include "map/relief.h"
 #include "shell/log.h"
@@ -210,8 +212,9 @@ bool tMapDraw::DrawMap(tRGBImage& bitmap, std::string& caption) {
     ForEachLineBlock(MapHeight, [&](int first, int last) { paint(first, last, target); });
     if (withProgress) EndProgress();
   }
-  bitmap.FillRect(0, MapHeight, bitmap.Width(), bitmap.Height(), kWhite);
-  bitmap.FillRect(0, 0, LeftMargin, bitmap.Height(), kWhite);
+  if (MapType == kMapContour) DrawContourMap(*this, bitmap, ContourInterval, false);
+  if (HasContourOverlay(*this)) DrawContourMap(*this, bitmap, ContourInterval, true);
+  DrawGridAndMarginalia(*this, bitmap);
   return true;
 }
 

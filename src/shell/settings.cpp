@@ -47,6 +47,16 @@ constexpr std::size_t ElevMapType = 1646, SlopeColouring = 1651, GeomorphometryM
                       ContourIntervalDefault = 2105, SlopeCategoryCount = 2115,
                       SlopeLimits = 2273, SlopeColours = 2303, ElevDisplayUnit = 2615,
                       ShowRoamOnAllMaps = 2639, UnderwaterElevs = 2738, ScaleBar = 2767;
+// Map overlays and tools.
+constexpr std::size_t FullUTMLabels = 2785, SecondaryGrid = 2007, GridColour = 2663,
+                      SecondaryGridColour = 2667, GridWidth = 2725, SecondaryGridWidth = 2726,
+                      DeclinationDiagram = 2634, TerrainCategoryLegend = 2770,
+                      ContourWidth = 2103, IndexContourWidth = 2742, ContourColouring = 1654,
+                      RegularContourColour = 2683, IndexContourColour = 2687,
+                      HighIndexContourColour = 2691, OverlayContourColour = 2695,
+                      LowIndexContourColour = 2699, ZeroContourColour = 2703,
+                      LabelContours = 2741, MaxMergeSlope = 2464, CurvatureMethod = 2017,
+                      RefractionK = 2117, PrinterScale = 2134, ForcePrinterBW = 1977;
 // Sibling fields with a range repair after loading, and the sibling copy of
 // the drive letter.
 constexpr std::size_t RepairedInt16 = 2364, RepairedInt32 = 2603, SiblingDrive = 2485;
@@ -167,6 +177,29 @@ void ProgramSettings::Decode() {
   ShowRoamOnAllMaps = r[off::ShowRoamOnAllMaps];
   UnderwaterElevs = Bool(r + off::UnderwaterElevs);
   ScaleBar = Bool(r + off::ScaleBar);
+  FullUTMLabels = Bool(r + off::FullUTMLabels);
+  SecondaryGrid = Bool(r + off::SecondaryGrid);
+  GridColour = U32LE(r + off::GridColour);
+  SecondaryGridColour = U32LE(r + off::SecondaryGridColour);
+  GridWidth = r[off::GridWidth];
+  SecondaryGridWidth = r[off::SecondaryGridWidth];
+  DeclinationDiagram = Bool(r + off::DeclinationDiagram);
+  TerrainCategoryLegend = Bool(r + off::TerrainCategoryLegend);
+  ContourWidth = I16LE(r + off::ContourWidth);
+  IndexContourWidth = r[off::IndexContourWidth];
+  ContourColouring = r[off::ContourColouring];
+  RegularContourColour = U32LE(r + off::RegularContourColour);
+  IndexContourColour = U32LE(r + off::IndexContourColour);
+  HighIndexContourColour = U32LE(r + off::HighIndexContourColour);
+  OverlayContourColour = U32LE(r + off::OverlayContourColour);
+  LowIndexContourColour = U32LE(r + off::LowIndexContourColour);
+  ZeroContourColour = U32LE(r + off::ZeroContourColour);
+  LabelContours = Bool(r + off::LabelContours);
+  MaxMergeSlope = F64LE(r + off::MaxMergeSlope);
+  CurvatureMethod = r[off::CurvatureMethod];
+  RefractionK = F64LE(r + off::RefractionK);
+  PrinterScale = F64LE(r + off::PrinterScale);
+  ForcePrinterBW = Bool(r + off::ForcePrinterBW);
 }
 
 std::array<std::uint8_t, kSettingsSize> ProgramSettings::Encode(
@@ -251,6 +284,29 @@ std::array<std::uint8_t, kSettingsSize> ProgramSettings::Encode(
   r[off::ShowRoamOnAllMaps] = ShowRoamOnAllMaps;
   r[off::UnderwaterElevs] = UnderwaterElevs;
   r[off::ScaleBar] = ScaleBar;
+  r[off::FullUTMLabels] = FullUTMLabels;
+  r[off::SecondaryGrid] = SecondaryGrid;
+  PutU32LE(r + off::GridColour, GridColour);
+  PutU32LE(r + off::SecondaryGridColour, SecondaryGridColour);
+  r[off::GridWidth] = GridWidth;
+  r[off::SecondaryGridWidth] = SecondaryGridWidth;
+  r[off::DeclinationDiagram] = DeclinationDiagram;
+  r[off::TerrainCategoryLegend] = TerrainCategoryLegend;
+  PutI16LE(r + off::ContourWidth, ContourWidth);
+  r[off::IndexContourWidth] = IndexContourWidth;
+  r[off::ContourColouring] = ContourColouring;
+  PutU32LE(r + off::RegularContourColour, RegularContourColour);
+  PutU32LE(r + off::IndexContourColour, IndexContourColour);
+  PutU32LE(r + off::HighIndexContourColour, HighIndexContourColour);
+  PutU32LE(r + off::OverlayContourColour, OverlayContourColour);
+  PutU32LE(r + off::LowIndexContourColour, LowIndexContourColour);
+  PutU32LE(r + off::ZeroContourColour, ZeroContourColour);
+  r[off::LabelContours] = LabelContours;
+  PutF64LE(r + off::MaxMergeSlope, MaxMergeSlope);
+  r[off::CurvatureMethod] = CurvatureMethod;
+  PutF64LE(r + off::RefractionK, RefractionK);
+  PutF64LE(r + off::PrinterScale, PrinterScale);
+  r[off::ForcePrinterBW] = ForcePrinterBW;
   return out;
 }
 
