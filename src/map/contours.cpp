@@ -120,10 +120,12 @@ bool TraceContours(const tDEMDataSet& dem, int c0, int c1, int r0, int r1, int i
 }
 
 tIndexLevels IndexLevels(int lowest, int highest, int w) {
+  // The first and last multiples of five intervals inside the range.
   tIndexLevels out;
-  out.low = FloorDiv(FloorDiv(lowest, w), 5) * 5 * w;
-  if (out.low != lowest && out.low > 0) out.low += 5 * w;
-  out.high = FloorDiv(FloorDiv(highest, w), 5) * 5 * w;
+  const int step = 5 * w;
+  out.low = FloorDiv(lowest, step) * step;
+  if (out.low < lowest) out.low += step;
+  out.high = FloorDiv(highest, step) * step;
   return out;
 }
 

@@ -67,7 +67,9 @@ void tMapDraw::ComputeMargins() {
     LeftMargin = 60;
   else if (s.UTMLabels && (s.MapGridKind == 0 || s.MapGridKind == 2))
     LeftMargin = 20;
-  if (s.ColourLegend || LeftMargin > 0) BottomMargin = 75;
+  // The scale bar stands in the bottom margin: it needs one even without
+  // a legend or labels.
+  if (s.ColourLegend || LeftMargin > 0 || s.ScaleBar) BottomMargin = 75;
   if (s.ScaleBar && s.ColourLegend) {
     BottomMargin = 125;
     ColourLegendAnchor = {0, MapHeight + 25};

@@ -159,7 +159,7 @@ bool WholeKm(double v) { return std::fabs(std::fmod(v / 1000 + 0.0005, 1.0)) < 0
 void DrawUTMGrid(tMapDraw& map, tCanvas& canvas, const tDatumRecord& datum, tRGB colour,
                  int width) {
   const tDEMDataSet* dem = map.DEM();
-  if (!dem || !GridsApply(map) || !(dem->XSpacingM < kUTMGridMaxSpacing)) return;
+  if (!dem || !GridsApply(map)) return;
   const UTMRange range = RangeInZone(map, datum);
   if (range.maxE < range.minE) return;
   double s = map.UTMGridSpacing >= 1 ? map.UTMGridSpacing : AutoUTMGridSpacing(map.NominalScale);
@@ -195,7 +195,7 @@ void DrawUTMGrid(tMapDraw& map, tCanvas& canvas, const tDatumRecord& datum, tRGB
 
 void DrawUTMLabels(tMapDraw& map, tCanvas& canvas, const tDatumRecord& datum) {
   const tDEMDataSet* dem = map.DEM();
-  if (!dem || !GridsApply(map) || !(dem->XSpacingM < kUTMGridMaxSpacing)) return;
+  if (!dem || !GridsApply(map)) return;
   const UTMRange range = RangeInZone(map, datum);
   if (range.maxE < range.minE) return;
   double s = map.UTMGridSpacing >= 1 ? map.UTMGridSpacing : AutoUTMGridSpacing(map.NominalScale);
@@ -607,7 +607,8 @@ void DrawGridAndMarginalia(tMapDraw& map, tRGBImage& bitmap) {
   const ProgramSettings& st = Settings();
   const int kind = st.MapGridKind;
   double lat = 0, lon = 0;
-  const bool utm = (kind == 0 || kind == 2) &&
+  // A DEM this coarse gets no UTM grid on its maps.
+  const bool utm = (kind == 0 || kind == 2) && dem->XSpacingM < kUTMGridMaxSpacing &&
                    map.ScreenToLatLong(map.LeftMargin + map.MapWidth / 2.0, map.MapHeight / 2.0, lat, lon);
   if (utm) {
     if (st.SecondaryGrid && map.SecondDatum.datumCode != map.DisplayDatum.datumCode) {
