@@ -9,6 +9,7 @@
 #include "geodesy/gui/geodesy_dialogs.h"
 #include "import/gui/import_dialogs.h"
 #include "map/gui/map_dialogs.h"
+#include "map/gui/map_tools_gui.h"
 
 namespace tv::gui {
 
@@ -18,6 +19,7 @@ void RegisterAllDialogs() {
   RegisterImportDialogs();
   RegisterExportDialogs();
   RegisterMapDialogs();
+  RegisterOverlayDialogs();
 }
 
 void ConnectAllCommands(Twmdem& window) {
