@@ -223,6 +223,7 @@ void DrawUTMLabels(tMapDraw& map, tCanvas& canvas, const tDatumRecord& datum) {
       const std::string t = TwoDigitKm(y);
       const int w = TextWidth(t, font);
       const int x = map.LeftMargin > 0 ? map.LeftMargin - 4 - w : 1;
+      if (py - th / 2 < 0) continue;  // a label cut by the top edge reads wrong
       canvas.DrawText(x, py - th / 2, t, font);
     }
   }
@@ -319,7 +320,9 @@ void DrawLatLongLabels(tMapDraw& map, tCanvas& canvas) {
       if (x < map.LeftMargin || x >= map.LeftMargin + map.MapWidth) continue;
       const int start = x - 18;
       if (start < lastX + 100) continue;
-      canvas.DrawText(start, map.MapHeight + 5, LongText(f.format, lon), font);
+      // Under the easting labels when both grids are labelled.
+      const int ty = map.MapHeight + 5 + (st.MapGridKind == 2 && st.UTMLabels ? th + 2 : 0);
+      canvas.DrawText(start, ty, LongText(f.format, lon), font);
       lastX = start;
     }
   }
