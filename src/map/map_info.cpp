@@ -5,9 +5,12 @@
 
 #include "core/dem_dataset.h"
 #include "geodesy/coord_text.h"
+#include "geodesy/datum.h"
+#include "geodesy/grid_reference.h"
 #include "map/map_draw.h"
 #include "map/colour_scales.h"
 #include "map/map_tools.h"
+#include "shell/settings.h"
 #include "shell/text.h"
 
 namespace tv {
@@ -99,6 +102,40 @@ std::string BearingMessage(const tMapDraw& map, double c1, double r1, double c2,
   DistanceAndBearing(dem, c1, r1, c2, r2, km, bearing);
   return "Bearing (Grid):" + Fixed(bearing, 8, 1) + "\xB0 grid\n" +
          (QuadrantApplies(dem) ? QuadrantBearing(bearing) : "") + "\n\nAnother";
+}
+
+tDatumShift DatumShiftAt(const std::string& displayCode, const std::string& secondCode, double lat,
+                         double lon) {
+  tDatumShift out;
+  const int zone = UTMZoneOfLongitude(lon);
+  tDatumRecord d1, d2;
+  DefineDatum(displayCode, zone, d1);
+  DefineDatum(secondCode, zone, d2);
+  const int format = Settings().LatLongFormat;
+  MolodenskyShift(lat, lon, out.lat2, out.lon2, d1, d2);
+  out.lines.push_back(d1.datumCode + ":   " + LatLongText(format, lat, lon) + "   " + LatLongToMGRS(d1, lat, lon));
+  out.lines.push_back(d2.datumCode + ":   " + LatLongText(format, out.lat2, out.lon2) + "   " +
+                      LatLongToMGRS(d2, out.lat2, out.lon2));
+  double lat3, lon3, e1, n1, e3, n3;
+  MolodenskyShift(lat, lon, lat3, lon3, d2, d1);
+  LatLongToUTM(d1, lat, lon, e1, n1);
+  LatLongToUTM(d1, lat3, lon3, e3, n3);
+  out.llE = std::fabs(e1 - e3);
+  out.llN = std::fabs(n1 - n3);
+  double lat4, lon4, lat5, lon5, e5, n5;
+  UTMToLatLong(lat < 0 ? 'S' : 'N', d2, e1, n1, lat4, lon4);
+  MolodenskyShift(lat4, lon4, lat5, lon5, d2, d1);
+  LatLongToUTM(d1, lat5, lon5, e5, n5);
+  out.utmE = std::fabs(e1 - e5);
+  out.utmN = std::fabs(n1 - n5);
+  auto line = [](const char* head, double dE, double dN) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%s%8.1f m E, %8.1f m N, %8.1f m total", head, dE, dN, std::hypot(dE, dN));
+    return std::string(buf);
+  };
+  out.lines.push_back(line("Lat/long shift:", out.llE, out.llN));
+  out.lines.push_back(line("UTM Shift:", out.utmE, out.utmN));
+  return out;
 }
 
 }  // namespace tv

@@ -12,6 +12,7 @@
 #include "import/import_readers.h"
 #include "map/contours.h"
 #include "map/map_draw.h"
+#include "map/map_info.h"
 #include "map/map_tools.h"
 #include "map/overlays.h"
 #include "geodesy/grid_reference.h"
@@ -361,6 +362,38 @@ TEST_F(PeerTest, MeasureOnWideLatLongDEMAgreesWithGeodSolve) {
     tv::DistanceAndBearing(dem, p.c1, p.r1, p.c2, p.r2, km, bearing);
     EXPECT_NEAR(km * 1000, metres, 0.005 * metres);
     EXPECT_NEAR(bearing, az1, 0.5);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The datum shift tool's second-datum position within 0.1 m of cs2cs's
+// three-parameter shift of the same point.
+TEST_F(PeerTest, DatumShiftAgreesWithCs2cs) {
+  if (!tvtest::HaveCommand("cs2cs")) GTEST_SKIP() << "cs2cs is not installed";
+  for (const char* code : {"NAS-C", "WGS72"}) {
+    tv::tDatumRecord d;
+    tv::DefineDatum(code, 11, d);
+    char to[256];
+    std::snprintf(to, sizeof to, "+proj=longlat +a=%.4f +rf=%.9f +towgs84=%d,%d,%d +no_defs", d.a, d.invFlattening,
+                  d.dX, d.dY, d.dZ);
+    struct P { double lat, lon; };
+    const P points[] = {{36.1, -117.0}, {44.9, -93.2}, {30.3, -81.6}, {47.6, -122.3}};
+    std::string input;
+    for (auto p : points) input += std::to_string(p.lon) + " " + std::to_string(p.lat) + "\n";
+    auto out = Peer(std::string("cs2cs -f %.10f +proj=longlat +ellps=WGS84 +towgs84=0,0,0 +no_defs +to ") + to,
+                    input);
+    ASSERT_EQ(out.size(), std::size(points)) << code;
+    for (std::size_t k = 0; k < out.size(); ++k) {
+      double lon2, lat2;
+      std::istringstream(out[k]) >> lon2 >> lat2;
+      const tv::tDatumShift s = tv::DatumShiftAt("WGS84", code, points[k].lat, points[k].lon);
+      const double north = (s.lat2 - lat2) * 111320, east = (s.lon2 - lon2) * 111320 * std::cos(lat2 * M_PI / 180);
+      EXPECT_LT(std::hypot(north, east), 0.1) << code << " at " << points[k].lat << "," << points[k].lon;
+      EXPECT_EQ(s.lines.size(), 4u);
+    }
   }
 }
 

@@ -120,44 +120,20 @@ void StartTool(int mode) {
 
 // ---- the double-click tools -----------------------------------------------------
 
-void DatumShiftAt(TMapForm& form, QPoint p) {
+void DatumShiftTool(TMapForm& form, QPoint p) {
   tMapDraw& map = form.MapDraw();
   double lat, lon;
   if (!map.ScreenToLatLong(p.x(), p.y(), lat, lon)) return;
-  const int zone = UTMZoneOfLongitude(lon);
-  tDatumRecord d1, d2;
-  DefineDatum(map.DisplayDatum.datumCode, zone, d1);
-  DefineDatum(map.SecondDatum.datumCode, zone, d2);
-  double lat2, lon2, lat3, lon3, e1, n1, e3, n3;
-  MolodenskyShift(lat, lon, lat2, lon2, d1, d2);
-  const std::string l1 = d1.datumCode + ":   " + LatLongText(Settings().LatLongFormat, lat, lon) + "   " +
-                         LatLongToMGRS(d1, lat, lon);
-  const std::string l2 = d2.datumCode + ":   " + LatLongText(Settings().LatLongFormat, lat2, lon2) + "   " +
-                         LatLongToMGRS(d2, lat2, lon2);
-  MolodenskyShift(lat, lon, lat3, lon3, d2, d1);
-  LatLongToUTM(d1, lat, lon, e1, n1);
-  LatLongToUTM(d1, lat3, lon3, e3, n3);
-  auto line = [](const char* head, double dE, double dN) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%s%8.1f m E, %8.1f m N, %8.1f m total", head, dE, dN, std::hypot(dE, dN));
-    return std::string(buf);
-  };
-  const double llE = std::fabs(e1 - e3), llN = std::fabs(n1 - n3);
-  double lat4, lon4, lat5, lon5, e5, n5;
-  UTMToLatLong(lat < 0 ? 'S' : 'N', d2, e1, n1, lat4, lon4);
-  MolodenskyShift(lat4, lon4, lat5, lon5, d2, d1);
-  LatLongToUTM(d1, lat5, lon5, e5, n5);
-  const double uE = std::fabs(e1 - e5), uN = std::fabs(n1 - n5);
+  const tDatumShift shift = DatumShiftAt(map.DisplayDatum.datumCode, map.SecondDatum.datumCode, lat, lon);
   if (gTool.datumLabels > 0) {
-    const double d = gTool.datumLabels == 1 ? std::hypot(llE, llN) : std::hypot(uE, uN);
+    const double d = gTool.datumLabels == 1 ? std::hypot(shift.llE, shift.llN) : std::hypot(shift.utmE, shift.utmN);
     DrawOnMap(form, [&](tCanvas& c) {
       c.FillEllipse(p.x(), p.y(), 2, kRed);
       c.DrawText(p.x() + 2, p.y() + 2, RealToText(d, -1, 1), tFont{8, true, false, kRed});
     });
   }
-  if (!AskYesNo(l1 + "\n" + l2 + "\n\n" + line("Lat/long shift:", llE, llN) + "\n" +
-                line("UTM Shift:", uE, uN) + "\n\nAnother"))
-    SetMouseMode(kMouseIdle);
+  const auto& l = shift.lines;
+  if (!AskYesNo(l[0] + "\n" + l[1] + "\n\n" + l[2] + "\n" + l[3] + "\n\nAnother")) SetMouseMode(kMouseIdle);
 }
 
 void Recenter(TMapForm& form, QPoint p, int factor) {
@@ -299,7 +275,7 @@ void OnMapDoubleClick(TMapForm& form, QPoint p) {
       if (!AskYesNo("Another offset with same parameters")) SetMouseMode(kMouseIdle);
       break;
     }
-    case 51: DatumShiftAt(form, p); break;
+    case 51: DatumShiftTool(form, p); break;
     case 93: PointSlopeAt(form, p, col, row); break;
     case 98: HorizonAt(form, p, col, row); break;
     default: break;
