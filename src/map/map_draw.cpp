@@ -60,6 +60,7 @@ tDEMDataSet* tMapDraw::DEM() const {
 
 void tMapDraw::ComputeMargins() {
   const ProgramSettings& s = Settings();
+  if (MarginaliaMoved) return;
   TerrainLegendAnchor = ScaleBarAnchor = ColourLegendAnchor = DeclinationAnchor = tMapAnchor{};
   LeftMargin = BottomMargin = 0;
   if (!IsDEMMap()) return;

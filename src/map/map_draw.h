@@ -75,6 +75,9 @@ public:
   std::vector<std::int32_t> RowLookup;
   // IHS saturation taken from the reflectance (memory only).
   bool IHSSaturationFromReflectance = false;
+  // Set by "Move Map Marginalia": the anchors and margins chosen there
+  // stay through redraws instead of following the settings.
+  bool MarginaliaMoved = false;
   // The MGRS overlays (Cartography menu check items), kept across redraws.
   bool ShowMGRSZones = false, ShowMGRS100k = false;
 

@@ -109,4 +109,36 @@ bool GridOptions(tMapDraw& map) {
   return true;
 }
 
+bool MarginaliaOptions(tMapDraw& map) {
+  namespace mf = marginalia_field;
+  ProgramSettings& s = Settings();
+  struct Item {
+    const char* name;
+    bool* flag;
+    tMapAnchor* anchor;
+  };
+  const Item items[] = {{mf::ScaleBar, &s.ScaleBar, &map.ScaleBarAnchor},
+                        {mf::ColourLegend, &s.ColourLegend, &map.ColourLegendAnchor},
+                        {mf::Declination, &s.DeclinationDiagram, &map.DeclinationAnchor},
+                        {mf::TerrainLegend, &s.TerrainCategoryLegend, &map.TerrainLegendAnchor}};
+  std::vector<DialogField> f;
+  for (const Item& it : items) {
+    f.push_back({it.name, *it.flag ? "1" : "0"});
+    f.push_back({std::string(it.name) + " X", std::to_string(it.anchor->x)});
+    f.push_back({std::string(it.name) + " Y", std::to_string(it.anchor->y)});
+  }
+  f.push_back({mf::LeftMargin, std::to_string(map.LeftMargin)});
+  f.push_back({mf::BottomMargin, std::to_string(map.BottomMargin)});
+  if (!RunDialog(kMarginaliaDialog, f)) return false;
+  for (const Item& it : items) {
+    *it.flag = FieldValue(f, it.name, "0") == "1";
+    it.anchor->x = ReadInt(f, (std::string(it.name) + " X").c_str(), it.anchor->x, -1, kMaxBitmapSide);
+    it.anchor->y = ReadInt(f, (std::string(it.name) + " Y").c_str(), it.anchor->y, -1, kMaxBitmapSide);
+  }
+  map.LeftMargin = ReadInt(f, mf::LeftMargin, map.LeftMargin, 0, 1000);
+  map.BottomMargin = ReadInt(f, mf::BottomMargin, map.BottomMargin, 0, 1000);
+  map.MarginaliaMoved = true;
+  return true;
+}
+
 }  // namespace tv

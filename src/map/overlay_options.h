@@ -42,6 +42,23 @@ constexpr const char* GridColour = "Grid Color";
 constexpr const char* SecondaryColour = "Secondary Grid";
 }  // namespace grid_field
 
+constexpr const char* kMarginaliaDialog = "Move Map Marginalia";
+
+namespace marginalia_field {
+// Check boxes "0"/"1", and "<item> X" / "<item> Y" anchors for each item.
+constexpr const char* ScaleBar = "Scale bar";
+constexpr const char* ColourLegend = "Color legend";
+constexpr const char* Declination = "Declination diagram";
+constexpr const char* TerrainLegend = "Terrain category legend";
+constexpr const char* LeftMargin = "Left margin";
+constexpr const char* BottomMargin = "Bottom margin";
+}  // namespace marginalia_field
+
+// "Move Map Marginalia": on "Redraw map" (the dialog's OK) stores the
+// check boxes in the settings and the anchors and margins in the map, and
+// returns true (the caller redraws).
+bool MarginaliaOptions(tMapDraw& map);
+
 // Runs the dialog; on OK stores the answers and returns true (the caller
 // redraws). An interval outside 1..32767 is refused with a message and the
 // old interval stays.

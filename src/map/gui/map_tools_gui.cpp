@@ -325,6 +325,9 @@ void AttachMapTools(TMapForm& form) {
   wire("Contour1", [contourOptions] { contourOptions(false); });
   wire("Contourinterval1", [contourOptions] { contourOptions(false); });
   wire("OverlayContour1", [contourOptions] { contourOptions(true); });
+  wire("MapMarginalia1", [f] {
+    if (MarginaliaOptions(f->MapDraw())) Redraw(*f);
+  });
   wire("Scalebar1", [f] {
     DrawOnMap(*f, [f](tCanvas& c) { DrawScaleBar(f->MapDraw(), c, 10, f->MapDraw().MapHeight - 30); });
   });

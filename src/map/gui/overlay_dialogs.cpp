@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "map/rgb_image.h"
 #include "shell/gui/dialog_registry.h"
 #include "shell/gui/qt_text.h"
+#include "shell/session.h"
 #include "shell/text.h"
 
 namespace tv::gui {
@@ -196,9 +198,64 @@ bool RunGrid(QWidget* parent, Fields& f) {
   return true;
 }
 
+bool RunMarginalia(QWidget* parent, Fields& f) {
+  QDialog d(parent);
+  d.setWindowTitle(QString::fromLatin1(kMarginaliaDialog));
+  auto* v = new QVBoxLayout(&d);
+  auto* form = new QFormLayout;
+  bool changed = false;
+  auto* redraw = new QPushButton(QStringLiteral("Redraw map"), &d);
+  redraw->setEnabled(false);
+  auto touch = [&] {
+    changed = true;
+    redraw->setEnabled(true);
+  };
+  std::vector<std::pair<std::string, QWidget*>> editors;
+  for (const DialogField& field : f) {
+    const std::string& n = field.name;
+    const bool number = n.size() > 2 && (n.ends_with(" X") || n.ends_with(" Y") || n.ends_with("margin"));
+    if (number) {
+      auto* spin = new QSpinBox(&d);
+      spin->setRange(-1, 16000);
+      spin->setValue(IntOf(f, n.c_str()));
+      QObject::connect(spin, &QSpinBox::valueChanged, &d, touch);
+      form->addRow(ToQt(n), spin);
+      editors.push_back({n, spin});
+    } else {
+      auto* check = new QCheckBox(ToQt(n), &d);
+      check->setChecked(field.value == "1");
+      QObject::connect(check, &QCheckBox::toggled, &d, touch);
+      form->addRow(check);
+      editors.push_back({n, check});
+    }
+  }
+  v->addLayout(form);
+  auto* row = new QHBoxLayout;
+  auto* close = new QPushButton(QStringLiteral("OK (Close)"), &d);
+  row->addWidget(redraw);
+  row->addWidget(close);
+  v->addLayout(row);
+  QObject::connect(redraw, &QPushButton::clicked, &d, &QDialog::accept);
+  QObject::connect(close, &QPushButton::clicked, &d, [&] {
+    if (changed && AskYesNo("Redraw diagram"))
+      d.accept();
+    else
+      d.reject();
+  });
+  if (d.exec() != QDialog::Accepted) return false;
+  for (auto& [name, w] : editors) {
+    if (auto* spin = qobject_cast<QSpinBox*>(w))
+      SetFieldValue(f, name, std::to_string(spin->value()));
+    else if (auto* check = qobject_cast<QCheckBox*>(w))
+      SetFieldValue(f, name, check->isChecked() ? "1" : "0");
+  }
+  return true;
+}
+
 }  // namespace
 
 void RegisterOverlayDialogs() {
+  RegisterDialog(kMarginaliaDialog, RunMarginalia);
   RegisterDialog(kContourOptionsDialog, RunContour);
   RegisterDialog(kGridOptionsDialog, RunGrid);
 }

@@ -152,6 +152,15 @@ private slots:
     form.resize(760, 760);
     Screenshot(form, "contour-map-grid-scalebar.png");
 
+    // Moved marginalia stay where they were put through redraws.
+    script_.ExpectDialog(tv::kMarginaliaDialog, {{"Scale bar X", "200"}, {tv::marginalia_field::BottomMargin, "140"}});
+    form.Action(QStringLiteral("MapMarginalia1"))->trigger();
+    QCOMPARE(form.MapDraw().ScaleBarAnchor.x, 200);
+    QCOMPARE(form.MapDraw().BottomMargin, 140);
+    form.DrawColoredMap();
+    QCOMPARE(form.MapDraw().BottomMargin, 140);
+    QCOMPARE(form.ImageWidget()->Image().height(), form.MapDraw().MapHeight + 140);
+
     form.Action(QStringLiteral("MGRSGridZones1"))->trigger();
     QVERIFY(form.MapDraw().ShowMGRSZones);
     QVERIFY(form.Action(QStringLiteral("MGRSGridZones1"))->isChecked());
