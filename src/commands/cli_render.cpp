@@ -7,6 +7,7 @@
 #include "commands/cli_render.h"
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
+#include "map/contours.h"
 #include "map/image_files.h"
 #include "map/map_draw.h"
 #include "map/painters.h"
@@ -32,7 +33,8 @@ const std::map<std::string, int>& MapTypeNames() {
       {"bands", kMapElevBands},               {"terrain", kMapElevTerrain},
       {"terrain-interpolated", kMapElevTerrainInterp},
       {"colour-bands", kMapElevColourBands},  {"ihs", kMapElevIHS},
-      {"land-sea", kMapElevLandSea},          {"spectrum", kMapElevSpectrum}};
+      {"land-sea", kMapElevLandSea},          {"spectrum", kMapElevSpectrum},
+      {"contour", kMapContour}};
   return names;
 }
 
@@ -40,6 +42,18 @@ bool RealOption(Context& ctx, const char* name, double& value) {
   if (!ctx.args.Has(name)) return true;
   if (TextToReal(ctx.args.Value(name), value)) return true;
   ctx.err << "tolvane-cli render: " << name << " wants a number\n";
+  return false;
+}
+
+bool IntervalOption(Context& ctx, const char* name, std::int32_t& value) {
+  if (!ctx.args.Has(name)) return true;
+  std::int32_t v = 0;
+  if (TextToInt32(ctx.args.Value(name), v) && ValidContourInterval(v)) {
+    value = v;
+    return true;
+  }
+  ctx.err << "tolvane-cli render: " << name << " wants a whole number from 1 to "
+          << kMaxContourInterval << "\n";
   return false;
 }
 
@@ -76,7 +90,7 @@ int RunRenderCommand(Context& ctx) {
     std::int32_t code = -1;
     if (it != MapTypeNames().end())
       mapType = it->second;
-    else if (TextToInt32(name, code) && IsDEMMapType(code) && code != kMapContour)
+    else if (TextToInt32(name, code) && IsDEMMapType(code))
       mapType = code;
     else {
       ctx.err << "tolvane-cli render: unknown map type \"" << name << "\"; one of:";
@@ -101,6 +115,33 @@ int RunRenderCommand(Context& ctx) {
     s.SlopeAlgorithm = m;
   }
 
+  // Overlays and marginalia only when asked for: the plain picture is the
+  // map area, whatever the settings file says.
+  std::int32_t interval = s.ContourIntervalDefault, overlayInterval = 0;
+  if (!IntervalOption(ctx, "--interval", interval) || !IntervalOption(ctx, "--contours", overlayInterval))
+    return kExitFailed;
+  s.MapGridKind = 3;
+  if (ctx.args.Has("--grid")) {
+    const std::string g = ctx.args.Value("--grid");
+    if (g == "utm")
+      s.MapGridKind = 0;
+    else if (g == "latlong")
+      s.MapGridKind = 1;
+    else if (g == "both")
+      s.MapGridKind = 2;
+    else {
+      ctx.err << "tolvane-cli render: --grid wants utm, latlong or both\n";
+      return kExitFailed;
+    }
+    if (s.MapGridKind != 0) s.LatLongLabels = true;
+  }
+  s.ColourLegend = ctx.args.Flag("--legend");
+  s.ScaleBar = ctx.args.Flag("--scale-bar");
+  s.DeclinationDiagram = false;
+  const bool mgrs = ctx.args.Flag("--mgrs");
+  const bool whole = mapType == kMapContour || overlayInterval > 0 || s.MapGridKind != 3 ||
+                     s.ColourLegend || s.ScaleBar || mgrs;
+
   int slot = 0;
   std::string fileName = in;
   if (!LoadDEM(slot, "DEM to render", fileName)) {
@@ -117,6 +158,26 @@ int RunRenderCommand(Context& ctx) {
   map.SetDEMOnMap(slot, mapType);
   map.MapType = std::uint8_t(mapType);  // code 0 is chroma depth here, not the ElevMapType setting
   map.SetMapSize(width, height);
+  map.ContourInterval = mapType == kMapContour ? interval : overlayInterval;
+  map.ShowMGRSZones = map.ShowMGRS100k = mgrs;
+  if (overlayInterval > 0) map.OverlayLists[0].push_back(kContourOverlayName);
+  if (whole) {
+    // Grids, contours and marginalia are drawn over the whole picture, as
+    // the map window draws it.
+    tRGBImage picture;
+    std::string caption;
+    if (!map.DrawMap(picture, caption)) {
+      ctx.err << "tolvane-cli render: the DEM has no area to draw\n";
+      return kExitFailed;
+    }
+    if (!WriteImageFile(out, picture)) {
+      ctx.err << "tolvane-cli render: could not write " << out << "\n";
+      return kExitFailed;
+    }
+    ctx.out << "Wrote " << out << " (" << picture.Width() << " x " << picture.Height() << ", "
+            << Latin1ToUtf8(caption.empty() ? OpenDEMs(slot)->DEMName : caption) << ")\n";
+    return kExitDone;
+  }
   tRowPainter paint;
   std::string caption;
   // A map of at most 256 colours (shaded relief in greys, the elevation

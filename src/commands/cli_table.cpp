@@ -5,8 +5,10 @@
 #include "commands/cli_formats.h"
 #include "commands/cli_graph.h"
 #include "commands/cli_grid.h"
+#include "commands/cli_horizon.h"
 #include "commands/cli_import.h"
 #include "commands/cli_info.h"
+#include "commands/cli_measure.h"
 #include "commands/cli_project.h"
 #include "commands/cli_render.h"
 #include "commands/cli_settings.h"
@@ -36,6 +38,8 @@ const std::vector<Command>& Commands() {
        RunRenderCommand, true},
       {"import", "imports a GIS grid with its own import command", ImportUsage(),
        ImportValueOptions(), RunImportCommand, false, ImportFlags()},
+        "--slope-method", "--interval", "--contours", "--grid"},
+       RunRenderCommand, true, {"--legend", "--scale-bar", "--mgrs"}},
       {"info", "prints a DEM's header and derived geometry", kInfoUsage, {}, RunInfoCommand, true, {"--json"}},
       {"import", kImportSummary, ImportUsage(), ImportValueOptions(), RunImportCommand},
       {"coord", kCoordSummary, kCoordUsage,
@@ -44,6 +48,10 @@ const std::vector<Command>& Commands() {
        {"--type", "--lat0", "--lon0", "--lat1", "--lat2", "--ellipsoid", "--zone", "--spcs",
         "--record"},
        RunProjectCommand, false, {"--inverse", "--scale"}},
+      {"measure", "distance, bearing and slope between two points of a DEM", kMeasureUsage,
+       {"--from", "--to"}, RunMeasureCommand, true},
+      {"horizon", "horizon blocking angles around a point of a DEM", kHorizonUsage,
+       {"--at", "--step", "--reach"}, RunHorizonCommand, true},
       {"formats", "lists the formats read and written", kFormatsUsage, {}, RunFormats},
       {"unpack", "unpacks a ZIP, gzip or tar archive safely", kUnpackUsage,
        {"--into", "--max-output"}, RunUnpackCommand, false, {"--overwrite"}},

@@ -6,6 +6,8 @@
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "map/colour_scales.h"
+#include "map/contours.h"
+#include "map/overlays.h"
 #include "map/painters.h"
 #include "map/relief.h"
 #include "shell/log.h"
@@ -58,6 +60,7 @@ tDEMDataSet* tMapDraw::DEM() const {
 
 void tMapDraw::ComputeMargins() {
   const ProgramSettings& s = Settings();
+  if (MarginaliaMoved) return;
   TerrainLegendAnchor = ScaleBarAnchor = ColourLegendAnchor = DeclinationAnchor = tMapAnchor{};
   LeftMargin = BottomMargin = 0;
   if (!IsDEMMap()) return;
@@ -65,7 +68,9 @@ void tMapDraw::ComputeMargins() {
     LeftMargin = 60;
   else if (s.UTMLabels && (s.MapGridKind == 0 || s.MapGridKind == 2))
     LeftMargin = 20;
-  if (s.ColourLegend || LeftMargin > 0) BottomMargin = 75;
+  // The scale bar stands in the bottom margin: it needs one even without
+  // a legend or labels.
+  if (s.ColourLegend || LeftMargin > 0 || s.ScaleBar) BottomMargin = 75;
   if (s.ScaleBar && s.ColourLegend) {
     BottomMargin = 125;
     ColourLegendAnchor = {0, MapHeight + 25};
@@ -210,8 +215,9 @@ bool tMapDraw::DrawMap(tRGBImage& bitmap, std::string& caption) {
     ForEachLineBlock(MapHeight, [&](int first, int last) { paint(first, last, target); });
     if (withProgress) EndProgress();
   }
-  bitmap.FillRect(0, MapHeight, bitmap.Width(), bitmap.Height(), kWhite);
-  bitmap.FillRect(0, 0, LeftMargin, bitmap.Height(), kWhite);
+  if (MapType == kMapContour) DrawContourMap(*this, bitmap, ContourInterval, false);
+  if (HasContourOverlay(*this)) DrawContourMap(*this, bitmap, ContourInterval, true);
+  DrawGridAndMarginalia(*this, bitmap);
   return true;
 }
 

@@ -75,6 +75,11 @@ public:
   std::vector<std::int32_t> RowLookup;
   // IHS saturation taken from the reflectance (memory only).
   bool IHSSaturationFromReflectance = false;
+  // Set by "Move Map Marginalia": the anchors and margins chosen there
+  // stay through redraws instead of following the settings.
+  bool MarginaliaMoved = false;
+  // The MGRS overlays (Cartography menu check items), kept across redraws.
+  bool ShowMGRSZones = false, ShowMGRS100k = false;
 
   tDEMDataSet* DEM() const;
   bool IsDEMMap() const { return IsDEMMapType(MapType); }
@@ -86,8 +91,10 @@ public:
   // Attaches the DEM in `slot` with `mapType` (0: the ElevMapType setting,
   // 3: reflectance with the elevation merge) and shows the whole grid.
   void SetDEMOnMap(int slot, int mapType);
-  // Sizes the map and paints it. False (and nothing drawn) without a DEM or
-  // when the grid window has no width or height.
+  // Sizes the map and paints it: the painter of its type (contours for
+  // type 2), the overlays in its list, then grids and marginalia. False
+  // (and nothing drawn) without a DEM or when the grid window has no width
+  // or height.
   bool DrawMap(tRGBImage& bitmap, std::string& caption);
   // DrawMap without the bitmap: sizes the map and hands back the painter of
   // its map area (empty when nothing is painted), so that a picture too

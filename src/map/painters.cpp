@@ -114,6 +114,7 @@ std::vector<int> GridRows(const tMapDraw& map, int rows) {
 }  // namespace
 
 void SetPainterThreads(int count) { gThreads = count < 0 ? 0 : count; }
+int PainterWorkers(int lines) { return WorkerCount(lines); }
 
 bool ForEachLineBlock(int count, const std::function<void(int, int)>& body) {
   return ForEachLineBlock(0, count, count, 0, body);

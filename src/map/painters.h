@@ -47,6 +47,8 @@ std::array<tRGB, 101> SlopeColourTable(int slopeColouring);
 
 // Worker threads of the painters: 0 (the default) uses every core.
 void SetPainterThreads(int count);
+// The workers a job of `lines` lines is shared among (1 for small jobs).
+int PainterWorkers(int lines);
 
 // Runs body(first, last) over [0, count) in blocks of lines shared by
 // worker threads; between blocks the calling thread moves the progress

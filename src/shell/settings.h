@@ -101,6 +101,32 @@ struct ProgramSettings {
   bool ScaleBar = false;                // 2767
 
   // Reads every listed field from `raw` (the field table in settings.cpp).
+  // Map overlays and tools.
+  bool FullUTMLabels = false;           // 2785
+  bool SecondaryGrid = false;           // 2007
+  std::uint32_t GridColour = 0x000000;  // 2663
+  std::uint32_t SecondaryGridColour = 0x0000FF;  // 2667 (red)
+  std::uint8_t GridWidth = 1;           // 2725
+  std::uint8_t SecondaryGridWidth = 1;  // 2726
+  bool DeclinationDiagram = false;      // 2634
+  bool TerrainCategoryLegend = true;    // 2770
+  std::int16_t ContourWidth = 1;        // 2103
+  std::uint8_t IndexContourWidth = 4;   // 2742
+  std::uint8_t ContourColouring = 0;    // 1654: 0 Specified, 1 Single, 2 ChromaDepth, 3 Terrain
+  std::uint32_t RegularContourColour = 0xC0C0C0;    // 2683
+  std::uint32_t IndexContourColour = 0x000080;      // 2687
+  std::uint32_t HighIndexContourColour = 0x00FF00;  // 2691
+  std::uint32_t OverlayContourColour = 0x000080;    // 2695
+  std::uint32_t LowIndexContourColour = 0x00FFFF;   // 2699
+  std::uint32_t ZeroContourColour = 0xFF0000;       // 2703
+  bool LabelContours = true;            // 2741
+  double MaxMergeSlope = 0.45;          // 2464
+  std::uint8_t CurvatureMethod = 1;     // 2017: 0 None, 1 TM5-441, 2 Radio, 3 Yoeli
+  double RefractionK = 1.33;            // 2117
+  double PrinterScale = 50000;          // 2134
+  bool ForcePrinterBW = false;          // 1977
+
+  // Reads every listed field from `raw`.
   void Decode();
   // `raw` with every listed field written at its offset. A path longer than
   // its field is not stored cut: the field keeps the bytes it held, and the

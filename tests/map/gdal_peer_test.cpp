@@ -50,6 +50,7 @@ void WriteAsciiGrid(const std::string& path, const tv::tDEMDataSet& dem) {
 }
 
 TEST_F(MapTest, ElevationAtOneToOneMatchesGdalColorRelief) {
+  tv::Settings().MapGridKind = 3;  // the painted map area alone, no grid over it
   if (!HaveGDAL()) GTEST_SKIP() << "GDAL's gdaldem and gdal_translate are not installed";
   // Range 253: every stored value has its own palette entry.
   const int n = 64;

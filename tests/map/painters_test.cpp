@@ -70,6 +70,7 @@ tv::tRGBImage Paint(tv::tMapDraw& map, int slot, int type, int w = 0, int h = 0)
 }
 
 TEST_F(MapTest, FlatDEMGivesAWhiteElevationMap) {
+  tv::Settings().MapGridKind = 3;  // the painted map area alone, no grid over it
   int slot = AddGrid(20, 20, [](int, int) { return 100; });
   tv::tMapDraw map;
   tv::tRGBImage bmp = Paint(map, slot, tv::kMapElevChroma);

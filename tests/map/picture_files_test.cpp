@@ -104,6 +104,7 @@ bool PaintIntoFile(tv::tMapDraw& map, const std::string& path, bool indexed, tv:
 }
 
 TEST_F(MapTest, PictureFilesPaintedByBandsDecodeToTheWholePicture) {
+  tv::Settings().MapGridKind = 3;  // the painted map area alone, no grid over it
   // Missing cells in a corner and a lake (a flat patch) in the middle.
   auto terrain = [](int x, int y) {
     if (x + y < 6) return int(tv::kMissingElev);
@@ -187,6 +188,7 @@ TEST(PictureFiles, IndexedWritersRefuseATableWithoutWhite) {
 }
 
 TEST_F(MapTest, ShadedReliefTableEqualsTheFormulaOnLargeMaps) {
+  tv::Settings().MapGridKind = 3;  // the painted map area alone, no grid over it
   // Cliffs steeper than the table reaches, and missing cells, on maps of
   // more than a million pixels (where the painter uses its table), at 1:1
   // and zoomed out.

@@ -16,6 +16,7 @@
 #include "geodesy/gui/geodesy_dialogs.h"
 #include "import/gui/import_dialogs.h"
 #include "map/gui/map_dialogs.h"
+#include "map/gui/map_tools_gui.h"
 
 namespace tv::gui {
 
@@ -27,6 +28,7 @@ void RegisterAllDialogs() {
   RegisterMapDialogs();
   RegisterGraphDialogs();
   RegisterOptionsDialogs();
+  RegisterOverlayDialogs();
 }
 
 void ConnectAllCommands(Twmdem& window) {

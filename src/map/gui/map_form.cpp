@@ -27,7 +27,9 @@
 #include "map/gui/gif_file.h"
 #include "map/map_area.h"
 #include "map/map_options.h"
+#include "map/gui/map_tools_gui.h"
 #include "map/map_readout.h"
+#include "map/overlay_options.h"
 #include "shell/flags.h"
 #include "shell/gui/qt_text.h"
 #include "shell/log.h"
@@ -120,6 +122,9 @@ void TMapImage::mousePressEvent(QMouseEvent* e) {
   emit MousePressed(e->position().toPoint(), e->button());
 }
 void TMapImage::mouseReleaseEvent(QMouseEvent* e) { emit MouseReleased(e->position().toPoint()); }
+void TMapImage::mouseDoubleClickEvent(QMouseEvent* e) {
+  emit MouseDoubleClicked(e->position().toPoint());
+}
 
 // ---- the window -------------------------------------------------------------------
 
@@ -147,6 +152,7 @@ TMapForm::TMapForm(QWidget* parent) : QWidget(parent) {
   connect(image_, &TMapImage::MousePressed, this, &TMapForm::OnPress);
   connect(image_, &TMapImage::MouseReleased, this, &TMapForm::OnRelease);
   BuildMenus();
+  AttachMapTools(*this);
   toolbar_->setVisible(Settings().ToolBars);
   for (const char* name : {"UndoSubset", "FullDataSet", "CenterMap", "CenterDisplay1", "FullDEM1"})
     if (QAction* a = Action(QLatin1String(name))) a->setEnabled(false);
@@ -496,16 +502,11 @@ void TMapForm::closeEvent(QCloseEvent* e) {
 // ---- commands ------------------------------------------------------------------------
 
 void TMapForm::PrintMap() {
-  QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  QPainter p(&printer);
-  const QImage& img = image_->Image();
-  QRect page = p.viewport();
-  QSize size = img.size().scaled(page.size(), Qt::KeepAspectRatio);
-  p.setViewport(page.x(), page.y(), size.width(), size.height());
-  p.setWindow(img.rect());
-  p.drawImage(0, 0, img);
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("Quick print current screen"), this, [this] { QuickPrint(*this); });
+  menu.addAction(QStringLiteral("Map Print Preview"), this, [this] { PrintPreview(*this); });
+  menu.addAction(QStringLiteral("Prepare Printer Image"), this, [this] { PreparePrinterImage(*this); });
+  menu.exec(QCursor::pos());
 }
 
 bool TMapForm::SaveImageFile(const QImage& image, const std::string& path, int quality) {
@@ -800,7 +801,10 @@ void TMapForm::DisplayParameterMenu() {
     ReflectanceOptions();
     SetType(kMapReflectance);
   });
-  menu.addAction(QStringLiteral("Contour"))->setEnabled(false);
+  menu.addAction(QStringLiteral("Contour"), this, [this] {
+    if (!ContourOptions(map_, false)) return;
+    SetType(kMapContour);
+  });
   if (Settings().ProgramMode == 0)
     menu.addAction(QStringLiteral("Blank"), this, [this] { SetType(kMapBlank); });
   for (const char* merge : {"DEM elev merge", "DEM slope merge", "DEM reflectance merge"})

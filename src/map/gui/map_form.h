@@ -47,12 +47,14 @@ signals:
   void MouseMoved(QPoint pos);
   void MousePressed(QPoint pos, Qt::MouseButton button);
   void MouseReleased(QPoint pos);
+  void MouseDoubleClicked(QPoint pos);
 
 protected:
   void paintEvent(QPaintEvent*) override;
   void mouseMoveEvent(QMouseEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
+  void mouseDoubleClickEvent(QMouseEvent*) override;
 
 private:
   QImage image_;

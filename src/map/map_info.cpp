@@ -1,0 +1,141 @@
+#include "map/map_info.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/dem_dataset.h"
+#include "geodesy/coord_text.h"
+#include "geodesy/datum.h"
+#include "geodesy/grid_reference.h"
+#include "map/map_draw.h"
+#include "map/colour_scales.h"
+#include "map/map_tools.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+std::string Fixed(double v, int width, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
+  return buf;
+}
+
+bool QuadrantApplies(const tDEMDataSet& dem) {
+  return !(dem.DEMHeader.IsLatLongBased() && dem.LongExtent > kQuadrantBearingLongExtent);
+}
+
+}  // namespace
+
+std::string MapInformationText(const tMapDraw& map) {
+  const tDEMDataSet* dem = map.DEM();
+  if (!dem) return "";
+  const double cols = map.GridColMax - map.GridColMin + 1, rows = map.GridRowMax - map.GridRowMin + 1;
+  std::string t = "Screen Pixels: " + IntToText(map.MapWidth) + " x " + IntToText(map.MapHeight) + "\n";
+  t += "Screen pixel size: " + DistanceText(map.MetresPerPixel) + "\n";
+  t += std::string("DEM") + " points on map: " + IntToText(RoundEven(cols)) + " x " + IntToText(RoundEven(rows)) + "\n";
+  const double pixels = double(map.MapWidth) * map.MapHeight, points = cols * rows;
+  if (pixels > points)
+    t += "Every point appears " + Fixed(pixels / points, 0, 2) + " times";
+  else
+    t += Fixed(100 * pixels / points, 0, 1) + "% of points on map";
+  t += "\n";
+  if (dem->DEMHeader.IsLatLongBased())
+    t += std::string("True") + " north at top of map";
+  else
+    t += "UTM grid (zone " + IntToText(dem->DEMHeader.UTMZone) + ")" + " north at top of map";
+  t += "\nDisplay Datum: " + DatumNameOf(map.DisplayDatum.datumCode);
+  t += "\nDEM native datum: " + DatumName(dem->DEMHeader.DatumIndex);
+  return t;
+}
+
+std::vector<std::string> MapCornerLines(const tMapDraw& map) {
+  std::vector<std::string> out = {"Current map window, corners and center:", std::string(44, '='),
+                                  "Map margins not included"};
+  const tDEMDataSet* dem = map.DEM();
+  if (!dem) return out;
+  const int l = map.LeftMargin, w = map.MapWidth, h = map.MapHeight;
+  struct P {
+    const char* name;
+    double x, y;
+  };
+  for (P p : {P{"NW corner", double(l), 0.0}, P{"NE corner", double(l + w), 0.0},
+              P{"Center", l + w / 2.0, h / 2.0}, P{"SW corner", double(l), double(h)},
+              P{"SE corner", double(l + w), double(h)}}) {
+    double lat, lon;
+    if (!map.ScreenToLatLong(p.x, p.y, lat, lon)) continue;
+    out.push_back(std::string(p.name) + ": " + LocationText(map.DisplayDatum, lat, lon));
+  }
+  return out;
+}
+
+bool PrintedMapSize(const tMapDraw& map, int imageWidth, int imageHeight, double scale, double& w,
+                    double& h) {
+  if (!(scale > 0) || imageWidth <= map.LeftMargin || imageHeight <= map.BottomMargin) return false;
+  w = (map.SECornerX - map.NWCornerX) / 0.3048 * 12 / scale * imageWidth / (imageWidth - map.LeftMargin);
+  h = std::fabs((map.NWCornerY - map.SECornerY) / 0.3048 * 12 / scale * imageHeight /
+                (imageHeight - map.BottomMargin));
+  return true;
+}
+
+std::string DistanceMessage(const tMapDraw& map, double c1, double r1, int x1, int y1, double c2,
+                            double r2, int x2, int y2, double& totalKm) {
+  const tDEMDataSet& dem = *map.DEM();
+  double km, bearing;
+  DistanceAndBearing(dem, c1, r1, c2, r2, km, bearing);
+  totalKm += km;
+  double e1, n1, e2, n2;
+  map.ScreenToUTM(x1, y1, e1, n1);
+  map.ScreenToUTM(x2, y2, e2, n2);
+  std::string t = "Distance:  " + DistanceText(km * 1000) + "\n dx=" + DistanceText(e2 - e1) +
+                  "   dy =" + DistanceText(n2 - n1) + "\nBearing:" + Fixed(bearing, 8, 1) + "\xB0   " +
+                  (QuadrantApplies(dem) ? QuadrantBearing(bearing) : "") + "\n\n";
+  if (totalKm - km > 0.0001) t += "Cumulative: " + DistanceText(totalKm * 1000) + "\n\n";
+  return t + "Add another segment";
+}
+
+std::string BearingMessage(const tMapDraw& map, double c1, double r1, double c2, double r2) {
+  const tDEMDataSet& dem = *map.DEM();
+  double km, bearing;
+  DistanceAndBearing(dem, c1, r1, c2, r2, km, bearing);
+  return "Bearing (Grid):" + Fixed(bearing, 8, 1) + "\xB0 grid\n" +
+         (QuadrantApplies(dem) ? QuadrantBearing(bearing) : "") + "\n\nAnother";
+}
+
+tDatumShift DatumShiftAt(const std::string& displayCode, const std::string& secondCode, double lat,
+                         double lon) {
+  tDatumShift out;
+  const int zone = UTMZoneOfLongitude(lon);
+  tDatumRecord d1, d2;
+  DefineDatum(displayCode, zone, d1);
+  DefineDatum(secondCode, zone, d2);
+  const int format = Settings().LatLongFormat;
+  MolodenskyShift(lat, lon, out.lat2, out.lon2, d1, d2);
+  out.lines.push_back(d1.datumCode + ":   " + LatLongText(format, lat, lon) + "   " + LatLongToMGRS(d1, lat, lon));
+  out.lines.push_back(d2.datumCode + ":   " + LatLongText(format, out.lat2, out.lon2) + "   " +
+                      LatLongToMGRS(d2, out.lat2, out.lon2));
+  double lat3, lon3, e1, n1, e3, n3;
+  MolodenskyShift(lat, lon, lat3, lon3, d2, d1);
+  LatLongToUTM(d1, lat, lon, e1, n1);
+  LatLongToUTM(d1, lat3, lon3, e3, n3);
+  out.llE = std::fabs(e1 - e3);
+  out.llN = std::fabs(n1 - n3);
+  double lat4, lon4, lat5, lon5, e5, n5;
+  UTMToLatLong(lat < 0 ? 'S' : 'N', d2, e1, n1, lat4, lon4);
+  MolodenskyShift(lat4, lon4, lat5, lon5, d2, d1);
+  LatLongToUTM(d1, lat5, lon5, e5, n5);
+  out.utmE = std::fabs(e1 - e5);
+  out.utmN = std::fabs(n1 - n5);
+  auto line = [](const char* head, double dE, double dN) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%s%8.1f m E, %8.1f m N, %8.1f m total", head, dE, dN, std::hypot(dE, dN));
+    return std::string(buf);
+  };
+  out.lines.push_back(line("Lat/long shift:", out.llE, out.llN));
+  out.lines.push_back(line("UTM Shift:", out.utmE, out.utmN));
+  return out;
+}
+
+}  // namespace tv

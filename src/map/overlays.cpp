@@ -1,0 +1,649 @@
+#include "map/overlays.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/dem_dataset.h"
+#include "geodesy/coord_text.h"
+#include "geodesy/datum.h"
+#include "geodesy/grid_reference.h"
+#include "map/colour_scales.h"
+#include "map/contours.h"
+#include "map/map_draw.h"
+#include "map/painters.h"
+#include "shell/settings.h"
+#include "shell/text.h"
+
+namespace tv {
+
+namespace {
+
+constexpr tRGB kPurple{128, 0, 128};
+// A DEM this coarse (column spacing, m) gets no UTM grid.
+constexpr double kUTMGridMaxSpacing = 500;
+
+std::string TrimmedReal(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  std::string s = buf;
+  if (s.find('.') != std::string::npos) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
+// The lat/long of a point of `datum` shifted into the DEM's (display)
+// datum when they differ.
+void IntoDisplayDatum(const tMapDraw& map, const tDatumRecord& datum, double& lat, double& lon) {
+  if (datum.datumCode == map.DisplayDatum.datumCode) return;
+  double la, lo;
+  MolodenskyShift(lat, lon, la, lo, datum, map.DisplayDatum);
+  lat = la;
+  lon = lo;
+}
+
+void FromDisplayDatum(const tMapDraw& map, const tDatumRecord& datum, double& lat, double& lon) {
+  if (datum.datumCode == map.DisplayDatum.datumCode) return;
+  double la, lo;
+  MolodenskyShift(lat, lon, la, lo, map.DisplayDatum, datum);
+  lat = la;
+  lon = lo;
+}
+
+bool GridsApply(const tMapDraw& map) {
+  const tDEMDataSet* dem = map.DEM();
+  // A DEM on a projection of its own is drawn without grids for now.
+  return dem && !dem->DEMProjection && dem->DEMHeader.DatumIndex != kDatumRect;
+}
+
+}  // namespace
+
+bool LatLongToScreen(const tMapDraw& map, double lat, double lon, int& x, int& y) {
+  const tDEMDataSet* dem = map.DEM();
+  if (!dem) return false;
+  double c, r;
+  dem->LatLongToGrid(lat, lon, c, r);
+  if (!std::isfinite(c) || !std::isfinite(r)) return false;
+  const double fx = (c - map.GridColMin) * map.PixelsPerCol, fy = (map.GridRowMax - r) * map.PixelsPerRow;
+  if (std::fabs(fx) > 1e8 || std::fabs(fy) > 1e8) return false;
+  map.GridToScreen(r, c, x, y);
+  return true;
+}
+
+double AutoUTMGridSpacing(double nominalScale) {
+  const long n = RoundEven(nominalScale / 50000);
+  if (n > 25) return 50000;
+  if (n == 1) return 1000;
+  if (n >= 2 && n <= 5) return 2000;
+  if (n >= 6 && n <= 9) return 5000;
+  if (n >= 10 && n <= 15) return 10000;
+  if (n >= 16) return 20000;
+  const long k = RoundEven(nominalScale / 1000);
+  if (k < 2) return 100;
+  if (k <= 5) return 250;
+  if (k <= 10) return 500;
+  return 1000;
+}
+
+double AutoLatLongGridSpacing(double d) {
+  if (d < 0.05) return 1.0 / 120;
+  if (d < 0.15) return 1.0 / 60;
+  if (d < 0.495) return 2.5 / 60;
+  if (d < 0.95) return 5.0 / 60;
+  if (d < 2.5) return 0.5;
+  if (d < 5) return 1;
+  if (d < 10) return 2;
+  if (d < 25) return 5;
+  return 10;
+}
+
+// ---- UTM grid -------------------------------------------------------------------
+
+namespace {
+
+struct UTMRange {
+  double minE = 1e300, maxE = -1e300, minN = 1e300, maxN = -1e300;
+  char hemisphere = 'N';
+};
+
+// The map area's extent in the UTM zone of `datum`: the border of the map
+// sampled and converted, so that a zone other than the DEM's gets its own
+// range.
+UTMRange RangeInZone(const tMapDraw& map, const tDatumRecord& datum) {
+  UTMRange r;
+  const int samples = 16;
+  for (int i = 0; i <= samples; ++i)
+    for (int side = 0; side < 4; ++side) {
+      double px = map.LeftMargin, py = 0;
+      const double f = double(i) / samples;
+      switch (side) {
+        case 0: px += f * map.MapWidth; break;
+        case 1: px += f * map.MapWidth; py = map.MapHeight; break;
+        case 2: py = f * map.MapHeight; break;
+        default: px += map.MapWidth; py = f * map.MapHeight; break;
+      }
+      double lat, lon, e, n;
+      if (!map.ScreenToLatLong(px, py, lat, lon)) continue;
+      FromDisplayDatum(map, datum, lat, lon);
+      LatLongToUTM(datum, lat, lon, e, n);
+      if (lat < 0) r.hemisphere = 'S';
+      r.minE = std::min(r.minE, e);
+      r.maxE = std::max(r.maxE, e);
+      r.minN = std::min(r.minN, n);
+      r.maxN = std::max(r.maxN, n);
+    }
+  return r;
+}
+
+bool UTMPointToScreen(const tMapDraw& map, const tDatumRecord& datum, char hemisphere, double e,
+                      double n, tPoint& p) {
+  double lat, lon;
+  UTMToLatLong(hemisphere, datum, e, n, lat, lon);
+  IntoDisplayDatum(map, datum, lat, lon);
+  return LatLongToScreen(map, lat, lon, p.x, p.y);
+}
+
+std::string TwoDigitKm(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%12ld", RoundEven(v / 1000));
+  return std::string(buf).substr(10, 2);
+}
+
+bool WholeKm(double v) { return std::fabs(std::fmod(v / 1000 + 0.0005, 1.0)) < 0.001; }
+
+}  // namespace
+
+void DrawUTMGrid(tMapDraw& map, tCanvas& canvas, const tDatumRecord& datum, tRGB colour,
+                 int width) {
+  const tDEMDataSet* dem = map.DEM();
+  if (!dem || !GridsApply(map)) return;
+  const UTMRange range = RangeInZone(map, datum);
+  if (range.maxE < range.minE) return;
+  double s = map.UTMGridSpacing >= 1 ? map.UTMGridSpacing : AutoUTMGridSpacing(map.NominalScale);
+  // A spacing drawing more lines than the picture has pixels is no grid.
+  if ((range.maxE - range.minE) / s > map.MapWidth || (range.maxN - range.minN) / s > map.MapHeight)
+    s = AutoUTMGridSpacing(map.NominalScale);
+  if ((range.maxE - range.minE) / s > map.MapWidth || (range.maxN - range.minN) / s > map.MapHeight)
+    return;
+  canvas.SetPen(colour, width);
+  const double y0 = std::trunc(range.minN / s) * s, x0 = std::trunc(range.minE / s) * s;
+  const double yEnd = (std::trunc(range.maxN / 1000) + 1) * 1000;
+  const double xEnd = (std::trunc(range.maxE / 1000) + 1) * 1000;
+  const int kPerSide = 10;
+  std::vector<tPoint> square;
+  for (double y = y0; y < yEnd; y += s)
+    for (double x = x0; x < xEnd; x += s) {
+      square.clear();
+      bool ok = true;
+      const double cx[4] = {x, x + s, x + s, x}, cy[4] = {y, y, y + s, y + s};
+      for (int side = 0; side < 4 && ok; ++side) {
+        const int nx = (side + 1) % 4;
+        for (int k = 0; k < kPerSide && ok; ++k) {
+          const double f = double(k) / kPerSide;
+          tPoint p;
+          ok = UTMPointToScreen(map, datum, range.hemisphere, cx[side] + f * (cx[nx] - cx[side]),
+                                cy[side] + f * (cy[nx] - cy[side]), p);
+          square.push_back(p);
+        }
+      }
+      if (ok) canvas.Polyline(square, true);
+    }
+}
+
+void DrawUTMLabels(tMapDraw& map, tCanvas& canvas, const tDatumRecord& datum) {
+  const tDEMDataSet* dem = map.DEM();
+  if (!dem || !GridsApply(map)) return;
+  const UTMRange range = RangeInZone(map, datum);
+  if (range.maxE < range.minE) return;
+  double s = map.UTMGridSpacing >= 1 ? map.UTMGridSpacing : AutoUTMGridSpacing(map.NominalScale);
+  if ((range.maxE - range.minE) / s > map.MapWidth || (range.maxN - range.minN) / s > map.MapHeight)
+    s = AutoUTMGridSpacing(map.NominalScale);
+  const ProgramSettings& st = Settings();
+  tFont font;
+  const int th = TextHeight(font);
+  const double midE = (range.minE + range.maxE) / 2, midN = (range.minN + range.maxN) / 2;
+  for (double y = std::ceil(range.minN / s) * s; y <= range.maxN + s; y += s) {
+    if (!st.FullUTMLabels && !WholeKm(y)) continue;
+    // Where the northing line meets the map's left edge.
+    tPoint a, b;
+    if (!UTMPointToScreen(map, datum, range.hemisphere, range.minE, y, a) ||
+        !UTMPointToScreen(map, datum, range.hemisphere, midE, y, b))
+      continue;
+    int py = a.y;
+    if (b.x != a.x) py = int(std::lround(a.y + double(b.y - a.y) * (map.LeftMargin - a.x) / (b.x - a.x)));
+    if (py < 0 || py >= map.MapHeight) continue;
+    if (st.FullUTMLabels) {
+      const std::string t = IntToText(RoundEven(y));
+      const int w = TextWidth(t, font);
+      canvas.DrawTextUp(map.LeftMargin > 0 ? std::max(1, map.LeftMargin - 4 - th) : 1, py + w / 2, t, font);
+    } else {
+      const std::string t = TwoDigitKm(y);
+      const int w = TextWidth(t, font);
+      const int x = map.LeftMargin > 0 ? map.LeftMargin - 4 - w : 1;
+      if (py - th / 2 < 0) continue;  // a label cut by the top edge reads wrong
+      canvas.DrawText(x, py - th / 2, t, font);
+    }
+  }
+  for (double x = std::ceil(range.minE / s) * s; x <= range.maxE + s; x += s) {
+    if (!st.FullUTMLabels && !WholeKm(x)) continue;
+    tPoint a, b;
+    if (!UTMPointToScreen(map, datum, range.hemisphere, x, range.minN, a) ||
+        !UTMPointToScreen(map, datum, range.hemisphere, x, midN, b))
+      continue;
+    int px = a.x;
+    if (b.y != a.y) px = int(std::lround(a.x + double(b.x - a.x) * (map.MapHeight - a.y) / (b.y - a.y)));
+    if (px < map.LeftMargin || px >= map.LeftMargin + map.MapWidth) continue;
+    const std::string t = st.FullUTMLabels ? IntToText(RoundEven(x)) : TwoDigitKm(x);
+    const int w = TextWidth(t, font);
+    const int ty = map.BottomMargin > 0 ? map.MapHeight + 4 : map.MapHeight - th - 1;
+    canvas.DrawText(px - w / 2, ty, t, font);
+  }
+}
+
+// ---- lat/long grid -----------------------------------------------------------
+
+namespace {
+
+struct LatLongGridFrame {
+  double west, east, south, north, s;
+  int format;
+};
+
+LatLongGridFrame LatLongFrame(const tMapDraw& map) {
+  LatLongGridFrame f;
+  f.west = std::min(map.NWLong, map.SELong);
+  f.east = std::max(map.NWLong, map.SELong);
+  f.south = std::min(map.NWLat, map.SELat);
+  f.north = std::max(map.NWLat, map.SELat);
+  f.s = map.LatLongGridSpacing >= 0.000001 ? map.LatLongGridSpacing
+                                           : AutoLatLongGridSpacing(f.east - f.west);
+  if ((f.east - f.west) / f.s > map.MapWidth || (f.north - f.south) / f.s > map.MapHeight)
+    f.s = AutoLatLongGridSpacing(f.east - f.west);
+  f.format = f.s > 0.99 ? 3 : (f.s > 1.0 / 61 ? 4 : 5);
+  return f;
+}
+
+bool InMapArea(const tMapDraw& map, int x, int y) {
+  return x >= map.LeftMargin && x < map.LeftMargin + map.MapWidth && y >= 0 && y < map.MapHeight;
+}
+
+}  // namespace
+
+void DrawLatLongGrid(tMapDraw& map, tCanvas& canvas) {
+  if (!GridsApply(map)) return;
+  const ProgramSettings& st = Settings();
+  const LatLongGridFrame f = LatLongFrame(map);
+  const bool second = st.SecondaryGrid && map.SecondDatum.datumCode != map.DisplayDatum.datumCode;
+  auto cross = [&](int x, int y, tRGB c, int w) {
+    canvas.SetPen(c, w);
+    canvas.Line(x - 5, y, x + 5, y);
+    canvas.Line(x, y - 5, x, y + 5);
+  };
+  for (double lat = std::ceil(f.south / f.s - 1e-9) * f.s; lat <= f.north + 1e-9; lat += f.s)
+    for (double lon = std::ceil(f.west / f.s - 1e-9) * f.s; lon <= f.east + 1e-9; lon += f.s) {
+      int x, y;
+      if (!LatLongToScreen(map, lat, lon, x, y) || !InMapArea(map, x, y)) continue;
+      if (second) {
+        // The same nominal lat/long read in the secondary datum.
+        double la = lat, lo = lon;
+        IntoDisplayDatum(map, map.SecondDatum, la, lo);
+        int x2, y2;
+        if (LatLongToScreen(map, la, lo, x2, y2))
+          cross(x2, y2, ColourFromValue(st.SecondaryGridColour), std::max<int>(1, st.SecondaryGridWidth));
+      }
+      cross(x, y, ColourFromValue(st.GridColour), std::max<int>(1, st.GridWidth));
+    }
+}
+
+void DrawLatLongLabels(tMapDraw& map, tCanvas& canvas) {
+  if (!GridsApply(map)) return;
+  const ProgramSettings& st = Settings();
+  if (!st.LatLongLabels) return;
+  const LatLongGridFrame f = LatLongFrame(map);
+  tFont font;
+  const int th = TextHeight(font);
+  if (map.LeftMargin > 0)
+    for (double lat = std::ceil(f.south / f.s - 1e-9) * f.s; lat <= f.north + 1e-9; lat += f.s) {
+      int x, y;
+      if (!LatLongToScreen(map, lat, (f.west + f.east) / 2, x, y) || y < 0 || y >= map.MapHeight)
+        continue;
+      canvas.DrawText(1, y - 5 - th, LatText(f.format, lat), font);
+    }
+  if (st.ColourLegend) {
+    int lastX = -1000;
+    for (double lon = std::ceil(f.west / f.s - 1e-9) * f.s; lon <= f.east + 1e-9; lon += f.s) {
+      int x, y;
+      if (!LatLongToScreen(map, (f.north + f.south) / 2, lon, x, y)) continue;
+      if (x < map.LeftMargin || x >= map.LeftMargin + map.MapWidth) continue;
+      const int start = x - 18;
+      if (start < lastX + 100) continue;
+      // Under the easting labels when both grids are labelled.
+      const int ty = map.MapHeight + 5 + (st.MapGridKind == 2 && st.UTMLabels ? th + 2 : 0);
+      canvas.DrawText(start, ty, LongText(f.format, lon), font);
+      lastX = start;
+    }
+  }
+}
+
+// ---- MGRS ------------------------------------------------------------------------
+
+namespace {
+
+struct ZoneCell {
+  double lat0, lat1, lon0, lon1;
+};
+
+std::vector<ZoneCell> GridZoneCells(double south, double north, double west, double east) {
+  std::vector<ZoneCell> cells;
+  for (double lat = -80; lat < 84; lat += 8) {
+    const double top = lat >= 72 ? 84 : lat + 8;
+    if (top < south || lat > north) continue;
+    for (double lon = -180; lon < 180; lon += 6) {
+      std::vector<std::pair<double, double>> spans = {{lon, lon + 6}};
+      if (lat == 56 && lon == 0) spans = {{0, 3}};
+      if (lat == 56 && lon == 6) spans = {{3, 12}};
+      if (lat == 72 && lon >= 0 && lon < 42) {
+        spans.clear();
+        if (lon == 0) spans = {{0, 9}, {9, 21}, {21, 33}, {33, 42}};
+      }
+      for (auto [a, b] : spans) {
+        if (b < west || a > east) continue;
+        cells.push_back({lat, top, a, b});
+      }
+      if (lat >= 72 && lon == 0) lon = 36;  // the four wide cells replace 0..42 E
+    }
+    if (lat >= 72) break;
+  }
+  return cells;
+}
+
+}  // namespace
+
+void DrawMGRSZones(tMapDraw& map, tCanvas& canvas) {
+  if (!GridsApply(map)) return;
+  double west = std::min(map.NWLong, map.SELong), east = std::max(map.NWLong, map.SELong);
+  double south = std::min(map.NWLat, map.SELat), north = std::max(map.NWLat, map.SELat);
+  canvas.SetPen(kPurple, 3);
+  for (const ZoneCell& c : GridZoneCells(south, north, west, east)) {
+    std::vector<tPoint> outline;
+    const int n = 24;
+    bool ok = true;
+    auto add = [&](double lat, double lon) {
+      tPoint p;
+      ok = ok && LatLongToScreen(map, lat, lon, p.x, p.y);
+      outline.push_back(p);
+    };
+    for (int i = 0; i < n; ++i) add(c.lat0, c.lon0 + (c.lon1 - c.lon0) * i / n);
+    for (int i = 0; i < n; ++i) add(c.lat0 + (c.lat1 - c.lat0) * i / n, c.lon1);
+    for (int i = 0; i < n; ++i) add(c.lat1, c.lon1 - (c.lon1 - c.lon0) * i / n);
+    for (int i = 0; i < n; ++i) add(c.lat1 - (c.lat1 - c.lat0) * i / n, c.lon0);
+    if (!ok) continue;
+    canvas.Polyline(outline, true);
+    int xa, ya, xb, yb;
+    if (!LatLongToScreen(map, c.lat0, c.lon0, xa, ya) || !LatLongToScreen(map, c.lat1, c.lon1, xb, yb))
+      continue;
+    const int cellWidth = std::abs(xb - xa);
+    if (cellWidth <= 24) continue;
+    tFont font;
+    font.mono = true;
+    font.colour = kPurple;
+    font.points = 8;
+    while (TextWidth("60W", tFont{font.points + 1, false, true, kPurple}) < cellWidth - 10 &&
+           font.points < 72)
+      ++font.points;
+    const std::string label = GridZoneDesignator(c.lat0 + 0.5, c.lon0 + 0.5);
+    const int w = TextWidth(label, font), h = TextHeight(font);
+    canvas.DrawText((xa + xb) / 2 - w / 2, (ya + yb) / 2 - h / 2, label, font);
+  }
+}
+
+void DrawMGRS100kSquares(tMapDraw& map, tCanvas& canvas) {
+  if (!GridsApply(map)) return;
+  const tDEMDataSet* dem = map.DEM();
+  if (!dem) return;
+  double lat, lon;
+  if (!map.ScreenToLatLong(map.LeftMargin + map.MapWidth / 2.0, map.MapHeight / 2.0, lat, lon)) return;
+  tDatumRecord datum = map.DisplayDatum;
+  SetUTMZone(datum, UTMZoneOfLongitude(lon));
+  const UTMRange range = RangeInZone(map, datum);
+  const double s = 100000;
+  if ((range.maxE - range.minE) / s > 200 || (range.maxN - range.minN) / s > 200) return;
+  canvas.SetPen(kPurple, 2);
+  tFont font;
+  font.colour = kPurple;
+  for (double y = std::floor(range.minN / s) * s; y < range.maxN; y += s)
+    for (double x = std::floor(range.minE / s) * s; x < range.maxE; x += s) {
+      std::vector<tPoint> sq;
+      bool ok = true;
+      const double cx[4] = {x, x + s, x + s, x}, cy[4] = {y, y, y + s, y + s};
+      for (int side = 0; side < 4 && ok; ++side)
+        for (int k = 0; k < 10 && ok; ++k) {
+          tPoint p;
+          const int nx = (side + 1) % 4;
+          ok = UTMPointToScreen(map, datum, range.hemisphere, cx[side] + (cx[nx] - cx[side]) * k / 10,
+                                cy[side] + (cy[nx] - cy[side]) * k / 10, p);
+          sq.push_back(p);
+        }
+      if (!ok) continue;
+      canvas.Polyline(sq, true);
+      const std::string ref = UTMToMGRS(range.hemisphere, 2, datum, y + s / 2, x + s / 2);
+      // The reference is zone, band, two letters and digits: the letters
+      // name the square.
+      if (ref.size() < 4) continue;
+      const std::string letters = ref.substr(ref.size() - 4, 2);
+      tPoint c;
+      if (!UTMPointToScreen(map, datum, range.hemisphere, x + s / 2, y + s / 2, c)) continue;
+      canvas.DrawText(c.x - TextWidth(letters, font) / 2, c.y - TextHeight(font) / 2, letters, font);
+    }
+}
+
+// ---- scale bar --------------------------------------------------------------------
+
+bool ScaleBarFor(double W, int mapWidth, tScaleBar& bar) {
+  if (!(W <= 7500) || !(W >= 0.001) || mapWidth <= 0) return false;
+  static const double kSteps[][2] = {{5000, 2500}, {2500, 1000}, {1000, 500}, {500, 250},
+                                     {200, 100},   {100, 50},    {50, 25},    {20, 10},
+                                     {10, 5},      {4, 2.5},     {2, 1},      {1, 0.5},
+                                     {0.5, 0.25},  {0.2, 0.1},   {0.1, 0.05}, {0.05, 0.01},
+                                     {0.01, 0.005}};
+  double L = 0.001;
+  for (const auto& st : kSteps)
+    if (W >= st[0]) {
+      L = st[1];
+      break;
+    }
+  bar.lengthKm = L;
+  bar.blockPixels = 0.2 * L / W * mapWidth;
+  bar.label = L > 1 ? TrimmedReal(L, 3) + " km" : TrimmedReal(L * 1000, 3) + " m";
+  return true;
+}
+
+bool DrawScaleBar(tMapDraw& map, tCanvas& canvas, int x, int y) {
+  tScaleBar bar;
+  if (!ScaleBarFor(map.MapWidth * map.MetresPerPixel / 1000, map.MapWidth, bar)) return false;
+  const double s = bar.blockPixels;
+  tFont font;
+  const int tw = TextWidth(bar.label, font);
+  canvas.SetPen(kBlack, 1);
+  canvas.Rectangle(x - 5, y + 5, x + tw + int(std::lround(5 * s)) + 10, y + 29, kWhite);
+  canvas.FillRect(x, y + 14, x + int(std::lround(5 * s)), y + 22, kWhite);
+  for (int i = 1; i <= 5; ++i) {
+    if (i % 2 == 0) continue;  // white blocks are the bar's own white
+    const int top = y + 14;
+    canvas.FillRect(x + int(std::lround((i - 1) * s)), top, x + int(std::lround(i * s)), top + 5, kBlack);
+  }
+  for (int i = 2; i <= 5; i += 2)
+    canvas.FillRect(x + int(std::lround((i - 1) * s)), y + 17, x + int(std::lround(i * s)), y + 22, kBlack);
+  canvas.DrawText(x + int(std::lround(5 * s)) + 5, y + 10, bar.label, font);
+  return true;
+}
+
+// ---- colour legend ---------------------------------------------------------------
+
+double LegendStep(double R) {
+  static const double kSteps[][2] = {
+      {0.01, 0.001},  {0.1, 0.01},    {1, 0.1},        {10, 1},          {20, 2},
+      {40, 5},        {50, 10},       {100, 20},       {250, 50},        {500, 100},
+      {1000, 200},    {1500, 250},    {2500, 500},     {5000, 1000},     {15000, 2500},
+      {30000, 5000},  {100000, 10000}, {500000, 50000}, {1000000, 250000}, {5000000, 500000},
+      {10000000, 1000000}};
+  for (const auto& st : kSteps)
+    if (R < st[0]) return st[1];
+  return 5000000;
+}
+
+bool DrawColourLegend(tMapDraw& map, tCanvas& canvas, int x, int y) {
+  const tDEMDataSet* dem = map.DEM();
+  if (!dem || !IsElevationMapType(map.MapType)) return false;
+  tPalette pal, sea;
+  BuildMapPalette(map.MapType, pal, sea);
+  const ProgramSettings& st = Settings();
+  const int zu = dem->DEMHeader.ZUnits;
+  const double factor = (zu == 11 || zu == 12 || zu == 15) ? 0.01 : (zu == 16 || zu == 17) ? 0.001 : 1;
+  std::string unit;
+  if (zu == 1 || zu == 5 || zu == 8 || zu == 9)
+    unit = " m";
+  else if (zu == 11)
+    unit = " Ma";
+  else if (zu == 12)
+    unit = "% slope";
+  else if (zu != 15)
+    unit = ZUnitName(zu);
+  std::array<tRGB, 256> colour;
+  std::array<double, 256> value;
+  for (int i = 0; i < 256; ++i) {
+    value[i] = (map.MinZShown + i / 255.0 * (map.MaxZShown - map.MinZShown)) * factor;
+    colour[i] = pal[i];
+    if (map.MapType == kMapElevIHS)
+      colour[i] = IHSToRGB(st.IHSIntensity, st.IHSSaturation, 360 - st.IHSHueRange / 255.0 * (i / 255.0 * 360));
+  }
+  tFont font;
+  canvas.SetPen(kBlack, 1);
+  canvas.Rectangle(x - 5, y, x + 276 + TextWidth(unit, font), y + 45, kWhite);
+  for (int i = 0; i < 256; ++i) {
+    canvas.SetPen(colour[i], 1);
+    canvas.Line(x + 256 - i, y, x + 256 - i, y + 15);
+  }
+  const double lowest = std::min(value[0], 9999.0), highest = value[255];
+  const double t = LegendStep(highest - lowest);
+  double v = lowest > 0 ? std::ceil((lowest - 0.0001) / t) * t : std::trunc(lowest / t) * t;
+  int previousStart = 1 << 30;
+  bool first = true;
+  canvas.SetPen(kBlack, 1);
+  for (int guard = 0; v <= highest + 1e-9 && guard < 1000; v += t, ++guard) {
+    int i = 0;
+    while (i < 254 && std::fabs(value[i + 1] - v) < std::fabs(value[i] - v)) ++i;
+    canvas.Line(x + 256 - i, y + 15, x + 256 - i, y + 25);
+    std::string text = TrimmedReal(v, 2);
+    if (first) text += "  " + unit;
+    const int start = x + 251 - i;
+    if (start + TextWidth(text, font) < previousStart) {
+      canvas.DrawText(start, y + 28, text, font);
+      previousStart = start;
+    }
+    first = false;
+  }
+  return true;
+}
+
+// ---- declination diagram -----------------------------------------------------------
+
+double MeasureGridDeclination(tMapDraw& map) {
+  const tDEMDataSet* dem = map.DEM();
+  if (!dem) return 0;
+  const double cx = map.LeftMargin + map.MapWidth / 2.0, cy = map.MapHeight / 2.0;
+  double lat, lon;
+  if (!map.ScreenToLatLong(cx, cy, lat, lon)) return 0;
+  // A fixed distance north of the centre, whatever the margins: true north
+  // on the grid of the map's UTM zone.
+  const double lat2 = lat + 0.01;
+  double e1, n1, e2, n2;
+  if (dem->DEMHeader.IsLatLongBased()) {
+    dem->DEMLatLongToUTM(lat, lon, e1, n1);
+    dem->DEMLatLongToUTM(lat2, lon, e2, n2);
+  } else {
+    LatLongToUTM(dem->DEMDatumRec, lat, lon, e1, n1);
+    LatLongToUTM(dem->DEMDatumRec, lat2, lon, e2, n2);
+  }
+  // The signed angle from grid north to true north (east positive).
+  return std::atan2(e2 - e1, n2 - n1) / kDegToRad;
+}
+
+void DrawDeclinationDiagram(tMapDraw& map, tCanvas& canvas, int x, int y) {
+  const tDEMDataSet* dem = map.DEM();
+  if (!dem || dem->DEMHeader.DatumIndex == kDatumSphere) return;
+  map.GridDeclination = MeasureGridDeclination(map);
+  const double gt = double(map.GridDeclination), tm = 0;
+  double gm = gt + tm;
+  if (gm > 180) gm = 360 - gm;
+  canvas.SetPen(kBlack, 1);
+  canvas.Rectangle(x - 25, y, x + 100, y + 50, kWhite);
+  tFont font;
+  auto line = [&](const char* head, double v, int dy) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%s%.1f\xB0", head, v);
+    canvas.DrawText(x + 43, y + dy, buf, font);
+  };
+  line("GT:", gt, 5);
+  line("TM:", tm, 20);
+  line("GM:", gm, 35);
+  canvas.Line(x + 10, y + 50, x + 10, y + 10);
+  canvas.DrawText(x + 4, y + 1, "GN", tFont{7});
+  const double a = std::fabs(gt);
+  const int lean = a < 0.5 ? 0 : (a < 2 ? 15 : (a < 5 ? 20 : 30));
+  const int tx = x + 10 + (gt < 0 ? lean : -lean);
+  canvas.Line(x + 10, y + 50, tx, y + 12);
+  canvas.DrawText(tx - 3, y + 2, "*", font);
+}
+
+// ---- all of it --------------------------------------------------------------------
+
+void DrawGridAndMarginalia(tMapDraw& map, tRGBImage& bitmap) {
+  tCanvas canvas(bitmap);
+  bitmap.FillRect(0, map.MapHeight, bitmap.Width(), bitmap.Height(), kWhite);
+  bitmap.FillRect(0, 0, map.LeftMargin, bitmap.Height(), kWhite);
+  const tDEMDataSet* dem = map.DEM();
+  if (!dem) return;
+  const ProgramSettings& st = Settings();
+  const int kind = st.MapGridKind;
+  double lat = 0, lon = 0;
+  // A DEM this coarse gets no UTM grid on its maps.
+  const bool utm = (kind == 0 || kind == 2) && dem->XSpacingM < kUTMGridMaxSpacing &&
+                   map.ScreenToLatLong(map.LeftMargin + map.MapWidth / 2.0, map.MapHeight / 2.0, lat, lon);
+  if (utm) {
+    if (st.SecondaryGrid && map.SecondDatum.datumCode != map.DisplayDatum.datumCode) {
+      SetUTMZone(map.SecondDatum, UTMZoneOfLongitude(lon));
+      DrawUTMGrid(map, canvas, map.SecondDatum, ColourFromValue(st.SecondaryGridColour),
+                  std::max<int>(1, st.SecondaryGridWidth));
+    }
+    SetUTMZone(map.DisplayDatum, UTMZoneOfLongitude(lon));
+    DrawUTMGrid(map, canvas, map.DisplayDatum, ColourFromValue(st.GridColour),
+                std::max<int>(1, st.GridWidth));
+  }
+  if (kind == 1 || kind == 2) DrawLatLongGrid(map, canvas);
+  if (map.ShowMGRSZones) DrawMGRSZones(map, canvas);
+  if (map.ShowMGRS100k) DrawMGRS100kSquares(map, canvas);
+  // The margins belong to the labels and marginalia: lines leaving the map
+  // stop at its edge.
+  bitmap.FillRect(0, map.MapHeight, bitmap.Width(), bitmap.Height(), kWhite);
+  bitmap.FillRect(0, 0, map.LeftMargin, map.MapHeight, kWhite);
+  if (utm && st.UTMLabels) DrawUTMLabels(map, canvas, map.DisplayDatum);
+  if (kind == 1 || kind == 2) DrawLatLongLabels(map, canvas);
+  if (st.ScaleBar && map.ScaleBarAnchor.x >= 0)
+    DrawScaleBar(map, canvas, map.ScaleBarAnchor.x + map.LeftMargin + 10, map.ScaleBarAnchor.y);
+  if (st.ColourLegend) {
+    tMapAnchor a = map.ColourLegendAnchor;
+    if (a.x < 0) a = {map.LeftMargin, map.MapHeight + map.BottomMargin - 50};
+    DrawColourLegend(map, canvas, a.x + map.LeftMargin + 10, a.y);
+  }
+  if (st.DeclinationDiagram) {
+    tMapAnchor a = map.DeclinationAnchor;
+    if (a.x < 0) a = {map.LeftMargin + map.MapWidth - 100, map.MapHeight + map.BottomMargin - 50};
+    DrawDeclinationDiagram(map, canvas, a.x, a.y);
+  }
+}
+
+}  // namespace tv

@@ -1,0 +1,64 @@
+// Everything drawn over or beside the painted map: the UTM and lat/long
+// grids with their labels, the MGRS grid zones and 100 km squares, and the
+// marginalia (scale bar, colour legend, declination diagram). Grids are
+// drawn for UTM and lat/long DEMs; a DEM with a projection of its own gets
+// none yet.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "map/canvas.h"
+#include "map/rgb_image.h"
+
+namespace tv {
+
+class tMapDraw;
+struct tDatumRecord;
+
+// Called by DrawMap after painting: margins white, the grid(s) by the grid
+// kind, the MGRS overlays that are on, then the marginalia.
+void DrawGridAndMarginalia(tMapDraw& map, tRGBImage& bitmap);
+
+// UTM grid spacing (m) for a nominal scale; lat/long grid spacing
+// (degrees) for a longitude extent.
+double AutoUTMGridSpacing(double nominalScale);
+double AutoLatLongGridSpacing(double longExtent);
+
+// The UTM grid in `datum` (its zone) with a pen; labels when asked. The
+// spacing is the map's or the automatic one.
+void DrawUTMGrid(tMapDraw& map, tCanvas& canvas, const tDatumRecord& datum, tRGB colour,
+                 int width);
+// Two-digit kilometre (or full) labels of the grid lines in the margins.
+void DrawUTMLabels(tMapDraw& map, tCanvas& canvas, const tDatumRecord& datum);
+// Crosses at the intersections, and their labels in the margins.
+void DrawLatLongGrid(tMapDraw& map, tCanvas& canvas);
+void DrawLatLongLabels(tMapDraw& map, tCanvas& canvas);
+void DrawMGRSZones(tMapDraw& map, tCanvas& canvas);
+void DrawMGRS100kSquares(tMapDraw& map, tCanvas& canvas);
+
+// Scale bar with its top-left near (x, y); false (nothing drawn) when the
+// map is not between 0.001 and 7500 km wide.
+struct tScaleBar {
+  double lengthKm = 0;
+  double blockPixels = 0;  // one fifth of the bar
+  std::string label;
+};
+bool ScaleBarFor(double mapWidthKm, int mapWidthPixels, tScaleBar& bar);
+bool DrawScaleBar(tMapDraw& map, tCanvas& canvas, int x, int y);
+
+// The colour legend of the map type at (x, y); false when the type has
+// none.
+bool DrawColourLegend(tMapDraw& map, tCanvas& canvas, int x, int y);
+// The label step of a legend spanning `range`.
+double LegendStep(double range);
+
+// GridDeclination of the map (degrees), measured between the map centre
+// and a point a fixed distance north of it.
+double MeasureGridDeclination(tMapDraw& map);
+void DrawDeclinationDiagram(tMapDraw& map, tCanvas& canvas, int x, int y);
+
+// Screen position of a lat/long on the map (in the DEM's datum).
+bool LatLongToScreen(const tMapDraw& map, double lat, double lon, int& x, int& y);
+
+}  // namespace tv
