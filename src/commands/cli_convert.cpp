@@ -53,12 +53,16 @@ bool AddExportAnswers(Context& ctx) {
     if (!TextToInt16(text, value)) {
       ctx.err << "tolvane-cli convert: --missing-value wants a whole number from -32768 to 32767, not \""
               << text << "\"\n";
+      return false;
+    }
     ctx.session.SetAnswer("Missing value", IntToText(value));
   } else if (!ctx.session.HasAnswer("Missing value")) {
     ctx.session.SetAnswer("Missing value", "32767");
+  }
   if (!ctx.session.HasAnswer(kBSQDetailsDialog)) ctx.session.SetAnswer(kBSQDetailsDialog, "OK");
   if (!ctx.session.HasAnswer(kProjectionParamsDialog)) ctx.session.SetAnswer(kProjectionParamsDialog, "OK");
   return true;
+}
 
 }  // namespace
 

@@ -1,10 +1,8 @@
-// tolvane-cli import KIND IN OUT: finds the kind in the table and runs it.
 #include "commands/cli_import.h"
 
 #include <algorithm>
 #include <ostream>
 
-#include "core/open_dems.h"
 #include "shell/paths.h"
 
 namespace tv::cli {
@@ -35,6 +33,7 @@ void RegisterImportKind(ImportKind kind) {
 
 const std::vector<ImportKind>& ImportKinds() {
   static const bool registered = [] {
+    RegisterGlobalGridImportKinds();
     RegisterGISImportKinds();
     return true;
   }();
@@ -53,16 +52,9 @@ std::vector<std::string> ImportFlags() {
   for (const auto& k : ImportKinds()) AddUnique(all, k.flags);
   return all;
 }
-  static const std::vector<ImportKind> kinds = [] {
-    std::vector<ImportKind> k;
-    AddGlobalGridImportKinds(k);
-    return k;
 
-const std::vector<std::string>& ImportValueOptions() {
-  static const std::vector<std::string> options = {"--nw", "--se"};
-  return options;
-
-const char* const kImportSummary = "imports a global grid or GIS grid into a native DEM";
+const char* const kImportSummary =
+    "imports a global or GIS grid with its own import command into a native DEM";
 
 const char* ImportUsage() {
   static const std::string usage = [] {
@@ -85,19 +77,6 @@ const char* ImportUsage() {
       }
     u += "  --answer PROMPT=VALUE answer any other question (repeatable)\n"
          "  --quiet              no progress bar\n\n"
-        "Runs one of the Import menu's own commands on IN and writes the native DEM\n"
-        "OUT. KIND is one of:\n";
-    for (const ImportKind& k : ImportKinds()) {
-      name.resize(std::max<std::size_t>(name.size(), 9), ' ');
-      u += "  " + name + " " + k.summary + "\n";
-    u += "\n"
-         "  --nw LAT,LON          north-west corner of the window (gtopo30, globe);\n"
-         "                        default the tile's north-west corner\n"
-         "  --se LAT,LON          south-east corner of the window; default 1000 cells\n"
-         "                        south-east of the north-west corner\n"
-         "  --answer PROMPT=VALUE answer a question (repeatable), e.g.\n"
-         "                        \"Prime meridian left side of map=no\"\n"
-         "  --quiet               no progress bar\n\n"
          "Exit codes: 0 written, 1 failed, 2 a question needs an --answer.\n";
     return u;
   }();
@@ -135,17 +114,11 @@ int RunImportCommand(Context& ctx) {
       ctx.err << "tolvane-cli import " << kind->name << ": " << o << " does not apply\n";
       return kExitFailed;
     }
-  for (const ImportKind& k : ImportKinds())
-    ctx.err << "tolvane-cli import: unknown kind \"" << pos[0] << "\"; one of:";
-    for (const ImportKind& k : ImportKinds()) ctx.err << " " << k.name;
   if (!FileExists(pos[1])) {
     ctx.err << "tolvane-cli import: no such file \"" << pos[1] << "\"\n";
     return kExitFailed;
   }
   return kind->run(ctx, pos[1], pos[2]);
-  const int code = kind->run(ctx, pos[1], pos[2]);
-  CloseAllDEMs();
-  return code;
 }
 
 }  // namespace tv::cli

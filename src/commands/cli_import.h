@@ -2,9 +2,6 @@
 // DEM of their own and write it as a native file. Each family of formats
 // registers its kinds (name, options, runner) in the table below; the
 // dispatcher names none of them.
-// "tolvane-cli import KIND IN OUT": the Import menu's commands of their own
-// (global grids, GIS grids, ...) without the window. Each family of kinds
-// lives in its own file and adds itself to the table in cli_import.cpp.
 #pragma once
 
 #include <string>
@@ -31,27 +28,16 @@ const std::vector<ImportKind>& ImportKinds();
 
 // Registration of each family; called once by ImportKinds().
 void RegisterGISImportKinds();
+void RegisterGlobalGridImportKinds();
 
 // The union of every kind's options, for the command table.
 std::vector<std::string> ImportValueOptions();
 std::vector<std::string> ImportFlags();
 const char* ImportUsage();
+extern const char* const kImportSummary;
 int RunImportCommand(Context& ctx);
 
 // Sets `prompt` to `value` unless an --answer already gave it.
 void DefaultAnswer(BatchSession& session, const std::string& prompt, const std::string& value);
-  const char* name;     // "gtopo30"
-  const char* summary;  // one line for "import -h"
-  // Runs the import of IN into the native DEM OUT; answers of the command
-  // line (--nw, --se, --answer) are already in ctx.session.
-
-// Every kind, in the order "import -h" lists them.
-
-// Families of kinds (one file each).
-void AddGlobalGridImportKinds(std::vector<ImportKind>& kinds);
-
-extern const char* const kImportSummary;
-// The value options of every kind.
-const std::vector<std::string>& ImportValueOptions();
 
 }  // namespace tv::cli

@@ -90,11 +90,22 @@ int RunNED(Context& ctx, const std::string& in, const std::string& out) {
 
 }  // namespace
 
-void AddGlobalGridImportKinds(std::vector<ImportKind>& kinds) {
-  kinds.push_back({"gtopo30", "a window of a GTOPO30 tile (IN is its .HDR)", RunGTOPO30});
-  kinds.push_back({"globe", "a window of a GLOBE tile (IN is its .HDR)", RunGLOBE});
-  kinds.push_back({"etopo5", "the ETOPO5 world grid (IN is ETOPO5.DOS)", RunETOPO5});
-  kinds.push_back({"ned", "a NED BIL or GridFloat grid (IN is the .BIL or .FLT)", RunNED});
+namespace {
+const char* const kGlobalOptionsUsage =
+    "  --nw LAT,LON          north-west corner of the window (gtopo30, globe);\n"
+    "                        default the tile's north-west corner\n"
+    "  --se LAT,LON          south-east corner of the window; default 1000 cells\n"
+    "                        south-east of the north-west corner\n";
+}  // namespace
+
+void RegisterGlobalGridImportKinds() {
+  RegisterImportKind({"gtopo30", "a window of a GTOPO30 tile (IN is its .HDR)", {"--nw", "--se"},
+                      {}, kGlobalOptionsUsage, RunGTOPO30});
+  RegisterImportKind({"globe", "a window of a GLOBE tile (IN is its .HDR)", {"--nw", "--se"}, {},
+                      kGlobalOptionsUsage, RunGLOBE});
+  RegisterImportKind({"etopo5", "the ETOPO5 world grid (IN is ETOPO5.DOS)", {}, {}, "", RunETOPO5});
+  RegisterImportKind({"ned", "a NED BIL or GridFloat grid (IN is the .BIL or .FLT)", {}, {}, "",
+                      RunNED});
 }
 
 }  // namespace tv::cli

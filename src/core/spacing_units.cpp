@@ -63,10 +63,19 @@ tSpacingChoice ChooseSpacingUnits(double dx, double dy, bool geographic, int col
   for (const tUnit& u : order) {
     const double x = dx * u.perGround, y = dy * u.perGround;
     if (!Whole(x) || !Whole(y) || !FitsByte(x) || !FitsByte(y)) continue;
-    if (Whole(cornerX * u.perGround) && Whole(cornerY * u.perGround)) return Take(u, dx, dy);
+    const double cornerUnits = geographic ? u.perGround : 1;  // projected corners are metres
+    if (Whole(cornerX * cornerUnits) && Whole(cornerY * cornerUnits)) {
+      tSpacingChoice c = Take(u, dx, dy);
+      c.geographic = geographic;
+      return c;
+    }
     if (!spacingOnly) spacingOnly = &u;
   }
-  if (spacingOnly) return Take(*spacingOnly, dx, dy);
+  if (spacingOnly) {
+    tSpacingChoice c = Take(*spacingOnly, dx, dy);
+    c.geographic = geographic;
+    return c;
+  }
   // No unit holds it exactly: the nearest value in the finest unit that fits.
   const std::span<const tUnit> fine = geographic ? std::span<const tUnit>(kGeographicFine)
                                                   : std::span<const tUnit>(kProjectedFine);
@@ -74,6 +83,7 @@ tSpacingChoice ChooseSpacingUnits(double dx, double dy, bool geographic, int col
     const double x = dx * u.perGround, y = dy * u.perGround;
     if (!FitsByte(x) || !FitsByte(y)) continue;
     tSpacingChoice c = Take(u, dx, dy);
+    c.geographic = geographic;
     c.exact = false;
     const double moveX = (c.spacingX / u.perGround - dx) * std::max(0, cols - 1);
     const double moveY = (c.spacingY / u.perGround - dy) * std::max(0, rows - 1);
@@ -94,7 +104,7 @@ tSpacingChoice ChooseSpacingUnits(double dx, double dy, bool geographic, int col
 }
 
 bool CornerInUnits(double ground, const tSpacingChoice& c, std::int32_t& out) {
-  const double v = std::round(ground * c.unitsPerGround);
+  const double v = std::round(ground * (c.geographic ? c.unitsPerGround : 1));
   if (!(v >= -2147483647.0 && v <= 2147483647.0)) return false;
   out = std::int32_t(v);
   return true;

@@ -17,6 +17,7 @@ struct tSpacingChoice {
   std::uint8_t xyUnits = 0;     // XYUnits code chosen
   std::uint8_t spacingX = 0, spacingY = 0;
   double unitsPerGround = 1;    // header units per metre or per degree
+  bool geographic = false;      // corners in the unit (geographic) or in metres
   bool exact = true;            // false: rounded, `note` says by how much
   std::string note;             // message-list line when rounded
   std::string failure;          // why nothing fits
@@ -30,8 +31,10 @@ struct tSpacingChoice {
 tSpacingChoice ChooseSpacingUnits(double dx, double dy, bool geographic, int cols, int rows,
                                   double cornerX = 0, double cornerY = 0);
 
-// A corner in ground units (metres or degrees) as a header value in the
-// chosen unit; false when it leaves the 32-bit field.
+// A corner in ground units (metres or degrees) as a header value: in the
+// chosen unit for a geographic grid, in whole metres for a projected one
+// (a projected header corner is an easting and northing whatever unit holds
+// the spacing); false when it leaves the 32-bit field.
 bool CornerInUnits(double ground, const tSpacingChoice& c, std::int32_t& out);
 
 // Stores reals as 16-bit values: value x factor rounded; NaN, infinities and

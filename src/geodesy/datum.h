@@ -62,11 +62,10 @@ void SetUTMZone(tDatumRecord& r, int zone);
 
 void LatLongToUTM(const tDatumRecord& r, double lat, double lon, double& easting,
                   double& northing);
-// The terms of the UTM series that depend on the latitude alone: a grid
-// converts a whole row of points with one set of them (the same result as
-// the call above, without repeating its trigonometry for every point).
+// A row of points at one latitude: the terms the row shares, then each
+// point of the row (the same result as the call above).
 struct tUTMLatitudeTerms {
-  long double phi = 0, cosPhi = 0, N = 0, t = 0, T = 0, C = 0, M = 0;
+  double lat = 0;
 };
 tUTMLatitudeTerms UTMLatitudeTerms(const tDatumRecord& r, double lat);
 void LatLongToUTM(const tDatumRecord& r, const tUTMLatitudeTerms& terms, double lon, double& easting,

@@ -46,46 +46,22 @@ tTMConstants ZoneConstants(const tDatumRecord& r) {
 
 }  // namespace
 
-tUTMLatitudeTerms UTMLatitudeTerms(const tDatumRecord& r, double lat) {
-  tUTMLatitudeTerms L;
+void LatLongToUTM(const tDatumRecord& r, double lat, double lon, double& easting,
+                  double& northing) {
   const real phi = lat * real(kDegToRad);
   const real lambda = lon * real(kDegToRad);
   real x = 0, y = 0;
   TMForward<real>(ZoneConstants(r), phi, WrappedDifference(lambda, r.centralMeridian), x, y);
   if (phi < 0) y += 10000000;
   easting = double(x);
-  const real s = std::sin(phi), c = std::cos(phi);
-  L.phi = phi;
-  L.cosPhi = c;
-  L.N = r.a / std::sqrt(1 - real(r.e2) * s * s);
-  L.t = SafeTan(phi);
-  L.T = L.t * L.t;
-  L.C = real(r.ep2) * c * c;
-  L.M = r.e0a * phi - r.e1a * std::sin(2 * phi) + r.e2a * std::sin(4 * phi) - r.e3a * std::sin(6 * phi);
-  return L;
-}
-
-void LatLongToUTM(const tDatumRecord& r, const tUTMLatitudeTerms& L, double lon, double& easting,
-                  double& northing) {
-  const real ep2 = r.ep2, k0 = r.k0;
-  const real N = L.N, t = L.t, T = L.T, C = L.C;
-  const real A = L.cosPhi * WrappedDifference(lambda, r.centralMeridian);
-  const real A2 = A * A, A3 = A2 * A, A4 = A3 * A, A5 = A4 * A, A6 = A5 * A;
-  easting = double(k0 * N *
-                       (A + (1 - T + C) * A3 / 6 +
-                        (5 - 18 * T + T * T + 72 * C - 58 * ep2) * A5 / 120) +
-                   500000);
-  real y = k0 * (L.M - r.m0 +
-                 N * t *
-                     (A2 / 2 + (5 - T + 9 * C + 4 * C * C) * A4 / 24 +
-                      (61 - 58 * T + T * T + 600 * C - 330 * ep2) * A6 / 720));
-  if (L.phi < 0) y += 10000000;
   northing = double(y);
 }
 
-void LatLongToUTM(const tDatumRecord& r, double lat, double lon, double& easting,
-                  double& northing) {
-  LatLongToUTM(r, UTMLatitudeTerms(r, lat), lon, easting, northing);
+tUTMLatitudeTerms UTMLatitudeTerms(const tDatumRecord&, double lat) { return {lat}; }
+
+void LatLongToUTM(const tDatumRecord& r, const tUTMLatitudeTerms& terms, double lon,
+                  double& easting, double& northing) {
+  LatLongToUTM(r, terms.lat, lon, easting, northing);
 }
 
 void UTMToLatLong(char hemisphere, const tDatumRecord& r, double easting, double northing,

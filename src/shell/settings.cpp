@@ -21,47 +21,6 @@ namespace {
 
 using namespace bytes;
 
-// Offsets of the fields this program uses. Everything else in the record
-// belongs to the sibling program and is carried through untouched.
-namespace off {
-constexpr std::size_t MapDataDrive = 0, DEMDirectory = 1, ProjectDirectory = 137,
-                      ImageryDirectory = 273, LastDEMDirectory = 681, WorldProjectionFile = 817,
-                      DEMIndexFile = 953, DEMSelectionBaseMap = 1089, GeotransPath = 1225,
-                      MapDataRoot = 1361, NIMADataDirectory = 1497, ProgramMode = 1633,
-                      PrimaryDatumCode = 1634, SecondaryDatumCode = 1640, LatLongFormat = 1647,
-                      DefaultDisplay = 1648, MapGridKind = 1649, SlopeAlgorithm = 1650,
-                      LocationFormat = 1652, SpeedUnits = 1653, DXFMaxSegments = 1655,
-                      DXFInUTM = 1659, SaveDefaultsOnExit = 1980, ToolBars = 1981,
-                      DualElevations = 1985, ImportReports = 1994, DEMFilterIndex = 2031,
-                      MaxDrapeWidth = 2079, MaxDrapeHeight = 2083, VectorMapWidth = 2087,
-                      VectorMapHeight = 2091, DefaultMapWidth = 2095, DefaultMapHeight = 2099,
-                      SamplingInterval = 2107, IHSIntensity = 2109, IHSHueRange = 2111,
-                      IHSSaturation = 2113, SunAzimuth = 2142, SunElevation = 2150,
-                      VertExag = 2158, MissingToSeaLevel = 2463, WrapETOPO5 = 2631,
-                      MaxGapToFill = 2632, BothDatumsWhenRoaming = 2633,
-                      VerifySubsetCorners = 2635, MGRSAndLatLongWhenRoaming = 2636,
-                      AutoFillHolesOnMerge = 2637, VerifyCloseDEMs = 2642, DefaultUTMZone = 2653,
-                      OverlayColour = 2671, MissingColour = 2675, WaterColour = 2679,
-                      VerifyDatums = 2732, MaxMapSize = 2734, SphericalThreshold = 2739,
-                      MapMemoryCheck = 2784;
-// Map display.
-constexpr std::size_t ElevMapType = 1646, SlopeColouring = 1651, GeomorphometryMenu = 1961,
-                      MethodComparisonsMenu = 1963, ConversionsMenu = 1964, CartographyMenu = 1975,
-                      LakeCheck = 1983, SeaLevelCheck = 1984, ColourLegend = 1988,
-                      LatLongLabels = 1998, UTMLabels = 1999, ReflectanceColours = 2016,
-                      ContourIntervalDefault = 2105, SlopeCategoryCount = 2115,
-                      SlopeLimits = 2273, SlopeColours = 2303, ElevDisplayUnit = 2615,
-                      ShowRoamOnAllMaps = 2639, UnderwaterElevs = 2738, ScaleBar = 2767;
-// Map overlays and tools.
-constexpr std::size_t FullUTMLabels = 2785, SecondaryGrid = 2007, GridColour = 2663,
-                      SecondaryGridColour = 2667, GridWidth = 2725, SecondaryGridWidth = 2726,
-                      DeclinationDiagram = 2634, TerrainCategoryLegend = 2770,
-                      ContourWidth = 2103, IndexContourWidth = 2742, ContourColouring = 1654,
-                      RegularContourColour = 2683, IndexContourColour = 2687,
-                      HighIndexContourColour = 2691, OverlayContourColour = 2695,
-                      LowIndexContourColour = 2699, ZeroContourColour = 2703,
-                      LabelContours = 2741, MaxMergeSlope = 2464, CurvatureMethod = 2017,
-                      RefractionK = 2117, PrinterScale = 2134, ForcePrinterBW = 1977;
 // Sibling fields with a range repair after loading, and the sibling copy of
 // the drive letter. Everything else outside the table below belongs to the
 // sibling program and is carried through untouched.
@@ -158,6 +117,30 @@ const std::vector<SettingsField>& Table() {
     {"SphericalThreshold", 2739, &PS::SphericalThreshold, 1, 255},
     {"ScaleBar", 2767, &PS::ScaleBar, 0, 1},
     {"MapMemoryCheck", 2784, &PS::MapMemoryCheck, 0, 255},
+    // Map overlays and tools.
+    {"FullUTMLabels", 2785, &PS::FullUTMLabels, 0, 1},
+    {"SecondaryGrid", 2007, &PS::SecondaryGrid, 0, 1},
+    {"GridColour", 2663, &PS::GridColour, 0, 0xFFFFFF},
+    {"SecondaryGridColour", 2667, &PS::SecondaryGridColour, 0, 0xFFFFFF},
+    {"GridWidth", 2725, &PS::GridWidth, 1, 50},
+    {"SecondaryGridWidth", 2726, &PS::SecondaryGridWidth, 1, 50},
+    {"DeclinationDiagram", 2634, &PS::DeclinationDiagram, 0, 1},
+    {"TerrainCategoryLegend", 2770, &PS::TerrainCategoryLegend, 0, 1},
+    {"ContourWidth", 2103, &PS::ContourWidth, 1, 50},
+    {"IndexContourWidth", 2742, &PS::IndexContourWidth, 1, 50},
+    {"ContourColouring", 1654, &PS::ContourColouring, 0, 3},
+    {"RegularContourColour", 2683, &PS::RegularContourColour, 0, 0xFFFFFF},
+    {"IndexContourColour", 2687, &PS::IndexContourColour, 0, 0xFFFFFF},
+    {"HighIndexContourColour", 2691, &PS::HighIndexContourColour, 0, 0xFFFFFF},
+    {"OverlayContourColour", 2695, &PS::OverlayContourColour, 0, 0xFFFFFF},
+    {"LowIndexContourColour", 2699, &PS::LowIndexContourColour, 0, 0xFFFFFF},
+    {"ZeroContourColour", 2703, &PS::ZeroContourColour, 0, 0xFFFFFF},
+    {"LabelContours", 2741, &PS::LabelContours, 0, 1},
+    {"MaxMergeSlope", 2464, &PS::MaxMergeSlope, 0, 1000},
+    {"CurvatureMethod", 2017, &PS::CurvatureMethod, 0, 3},
+    {"RefractionK", 2117, &PS::RefractionK, 0.01, 100},
+    {"PrinterScale", 2134, &PS::PrinterScale, 1, 1e9},
+    {"ForcePrinterBW", 1977, &PS::ForcePrinterBW, 0, 1},
 };
   return fields;
 }
@@ -404,33 +387,6 @@ void ProgramSettings::Decode() {
           this->*m = ReadValue<T>(raw.data() + f.offset, f.capacity);
         },
         f.member);
-  ElevDisplayUnit = r[off::ElevDisplayUnit];
-  ShowRoamOnAllMaps = r[off::ShowRoamOnAllMaps];
-  UnderwaterElevs = Bool(r + off::UnderwaterElevs);
-  ScaleBar = Bool(r + off::ScaleBar);
-  FullUTMLabels = Bool(r + off::FullUTMLabels);
-  SecondaryGrid = Bool(r + off::SecondaryGrid);
-  GridColour = U32LE(r + off::GridColour);
-  SecondaryGridColour = U32LE(r + off::SecondaryGridColour);
-  GridWidth = r[off::GridWidth];
-  SecondaryGridWidth = r[off::SecondaryGridWidth];
-  DeclinationDiagram = Bool(r + off::DeclinationDiagram);
-  TerrainCategoryLegend = Bool(r + off::TerrainCategoryLegend);
-  ContourWidth = I16LE(r + off::ContourWidth);
-  IndexContourWidth = r[off::IndexContourWidth];
-  ContourColouring = r[off::ContourColouring];
-  RegularContourColour = U32LE(r + off::RegularContourColour);
-  IndexContourColour = U32LE(r + off::IndexContourColour);
-  HighIndexContourColour = U32LE(r + off::HighIndexContourColour);
-  OverlayContourColour = U32LE(r + off::OverlayContourColour);
-  LowIndexContourColour = U32LE(r + off::LowIndexContourColour);
-  ZeroContourColour = U32LE(r + off::ZeroContourColour);
-  LabelContours = Bool(r + off::LabelContours);
-  MaxMergeSlope = F64LE(r + off::MaxMergeSlope);
-  CurvatureMethod = r[off::CurvatureMethod];
-  RefractionK = F64LE(r + off::RefractionK);
-  PrinterScale = F64LE(r + off::PrinterScale);
-  ForcePrinterBW = Bool(r + off::ForcePrinterBW);
 }
 
 std::array<std::uint8_t, kSettingsSize> ProgramSettings::Encode(
@@ -451,107 +407,6 @@ std::array<std::uint8_t, kSettingsSize> ProgramSettings::Encode(
           WriteValue<T>(out.data() + f.offset, f.capacity, this->*m);
         },
         f.member);
-  std::uint8_t* r = out.data();
-  r[off::MapDataDrive] = MapDataDrive;
-  for (const auto& f : kPathFields) {
-    const std::string& value = this->*f.member;
-    // A path cut to its field would name another place; keep what the field
-    // held instead and let the caller say why.
-    if (value.size() > kPathCapacity) {
-      if (tooLong) tooLong->push_back(f.name);
-      continue;
-    }
-    PutCountedString(r + f.offset, kPathCapacity, value);
-  }
-  r[off::ProgramMode] = ProgramMode;
-  PutCountedString(r + off::PrimaryDatumCode, kDatumCodeCapacity, PrimaryDatumCode);
-  PutCountedString(r + off::SecondaryDatumCode, kDatumCodeCapacity, SecondaryDatumCode);
-  r[off::LatLongFormat] = LatLongFormat;
-  r[off::DefaultDisplay] = DefaultDisplay;
-  r[off::MapGridKind] = MapGridKind;
-  r[off::SlopeAlgorithm] = SlopeAlgorithm;
-  r[off::LocationFormat] = LocationFormat;
-  r[off::SpeedUnits] = SpeedUnits;
-  PutI32LE(r + off::DXFMaxSegments, DXFMaxSegments);
-  r[off::DXFInUTM] = DXFInUTM;
-  r[off::SaveDefaultsOnExit] = SaveDefaultsOnExit;
-  r[off::ToolBars] = ToolBars;
-  r[off::DualElevations] = DualElevations;
-  r[off::ImportReports] = ImportReports;
-  PutI32LE(r + off::DEMFilterIndex, DEMFilterIndex);
-  PutI32LE(r + off::MaxDrapeWidth, MaxDrapeWidth);
-  PutI32LE(r + off::MaxDrapeHeight, MaxDrapeHeight);
-  PutI32LE(r + off::VectorMapWidth, VectorMapWidth);
-  PutI32LE(r + off::VectorMapHeight, VectorMapHeight);
-  PutI32LE(r + off::DefaultMapWidth, DefaultMapWidth);
-  PutI32LE(r + off::DefaultMapHeight, DefaultMapHeight);
-  PutI16LE(r + off::SamplingInterval, SamplingInterval);
-  PutI16LE(r + off::IHSIntensity, IHSIntensity);
-  PutI16LE(r + off::IHSHueRange, IHSHueRange);
-  PutI16LE(r + off::IHSSaturation, IHSSaturation);
-  PutF64LE(r + off::SunAzimuth, SunAzimuth);
-  PutF64LE(r + off::SunElevation, SunElevation);
-  PutF64LE(r + off::VertExag, VertExag);
-  r[off::MissingToSeaLevel] = MissingToSeaLevel;
-  r[off::WrapETOPO5] = WrapETOPO5;
-  r[off::MaxGapToFill] = MaxGapToFill;
-  r[off::BothDatumsWhenRoaming] = BothDatumsWhenRoaming;
-  r[off::VerifySubsetCorners] = VerifySubsetCorners;
-  r[off::MGRSAndLatLongWhenRoaming] = MGRSAndLatLongWhenRoaming;
-  r[off::AutoFillHolesOnMerge] = AutoFillHolesOnMerge;
-  r[off::VerifyCloseDEMs] = VerifyCloseDEMs;
-  PutI16LE(r + off::DefaultUTMZone, DefaultUTMZone);
-  PutU32LE(r + off::OverlayColour, OverlayColour);
-  PutU32LE(r + off::MissingColour, MissingColour);
-  PutU32LE(r + off::WaterColour, WaterColour);
-  r[off::VerifyDatums] = VerifyDatums;
-  PutI16LE(r + off::MaxMapSize, MaxMapSize);
-  r[off::SphericalThreshold] = SphericalThreshold;
-  r[off::MapMemoryCheck] = MapMemoryCheck;
-  r[off::ElevMapType] = ElevMapType;
-  r[off::SlopeColouring] = SlopeColouring;
-  r[off::GeomorphometryMenu] = GeomorphometryMenu;
-  r[off::MethodComparisonsMenu] = MethodComparisonsMenu;
-  r[off::ConversionsMenu] = ConversionsMenu;
-  r[off::CartographyMenu] = CartographyMenu;
-  r[off::LakeCheck] = LakeCheck;
-  r[off::SeaLevelCheck] = SeaLevelCheck;
-  r[off::ColourLegend] = ColourLegend;
-  r[off::LatLongLabels] = LatLongLabels;
-  r[off::UTMLabels] = UTMLabels;
-  r[off::ReflectanceColours] = ReflectanceColours;
-  PutI16LE(r + off::ContourIntervalDefault, ContourIntervalDefault);
-  PutI16LE(r + off::SlopeCategoryCount, SlopeCategoryCount);
-  for (std::size_t i = 0; i < SlopeLimits.size(); ++i) {
-    PutI16LE(r + off::SlopeLimits + 2 * i, SlopeLimits[i]);
-    PutU32LE(r + off::SlopeColours + 4 * i, SlopeColours[i]);
-  r[off::ElevDisplayUnit] = ElevDisplayUnit;
-  r[off::ShowRoamOnAllMaps] = ShowRoamOnAllMaps;
-  r[off::UnderwaterElevs] = UnderwaterElevs;
-  r[off::ScaleBar] = ScaleBar;
-  r[off::FullUTMLabels] = FullUTMLabels;
-  r[off::SecondaryGrid] = SecondaryGrid;
-  PutU32LE(r + off::GridColour, GridColour);
-  PutU32LE(r + off::SecondaryGridColour, SecondaryGridColour);
-  r[off::GridWidth] = GridWidth;
-  r[off::SecondaryGridWidth] = SecondaryGridWidth;
-  r[off::DeclinationDiagram] = DeclinationDiagram;
-  r[off::TerrainCategoryLegend] = TerrainCategoryLegend;
-  PutI16LE(r + off::ContourWidth, ContourWidth);
-  r[off::IndexContourWidth] = IndexContourWidth;
-  r[off::ContourColouring] = ContourColouring;
-  PutU32LE(r + off::RegularContourColour, RegularContourColour);
-  PutU32LE(r + off::IndexContourColour, IndexContourColour);
-  PutU32LE(r + off::HighIndexContourColour, HighIndexContourColour);
-  PutU32LE(r + off::OverlayContourColour, OverlayContourColour);
-  PutU32LE(r + off::LowIndexContourColour, LowIndexContourColour);
-  PutU32LE(r + off::ZeroContourColour, ZeroContourColour);
-  r[off::LabelContours] = LabelContours;
-  PutF64LE(r + off::MaxMergeSlope, MaxMergeSlope);
-  r[off::CurvatureMethod] = CurvatureMethod;
-  PutF64LE(r + off::RefractionK, RefractionK);
-  PutF64LE(r + off::PrinterScale, PrinterScale);
-  r[off::ForcePrinterBW] = ForcePrinterBW;
   return out;
 }
 

@@ -100,7 +100,6 @@ struct ProgramSettings {
   bool UnderwaterElevs = false;         // 2738
   bool ScaleBar = false;                // 2767
 
-  // Reads every listed field from `raw` (the field table in settings.cpp).
   // Map overlays and tools.
   bool FullUTMLabels = false;           // 2785
   bool SecondaryGrid = false;           // 2007
@@ -126,7 +125,7 @@ struct ProgramSettings {
   double PrinterScale = 50000;          // 2134
   bool ForcePrinterBW = false;          // 1977
 
-  // Reads every listed field from `raw`.
+  // Reads every listed field from `raw` (the field table in settings.cpp).
   void Decode();
   // `raw` with every listed field written at its offset. A path longer than
   // its field is not stored cut: the field keeps the bytes it held, and the

@@ -21,8 +21,9 @@ TEST(SpacingUnits, ExactUnitFirstThenNearestInFinestThenRefused) {
       {1000, 1000, false, true, true, tv::kXY10m, 100, 100},       // not 1000 m in a byte
       {2500, 5000, false, true, true, tv::kXY100m, 25, 50},
       {90000, 90000, false, true, true, tv::kXYKilometres, 90, 90},
-      {20.14, 20.14, false, true, false, tv::kXYMeters, 20, 20},  // nearest: moves the far edge
-      {0.4, 0.4, false, false, false, 0, 0, 0},                    // rounds to 0 m: no unit
+      {1.4, 1.4, false, true, true, tv::kXYDecimetres, 14, 14},
+      {20.14, 20.14, false, true, false, tv::kXYDecimetres, 201, 201},  // nearest: moves the far edge
+      {0.04, 0.04, false, false, false, 0, 0, 0},                  // rounds to 0 dm: no unit
       {300000, 300000, false, false, false, 0, 0, 0},              // past 255 km
       {3 * sec, 3 * sec, true, true, true, tv::kXYArcSeconds, 3, 3},
       {0.000833333333 , 0.000833333333, true, true, true, tv::kXYArcSeconds, 3, 3},
@@ -49,8 +50,8 @@ TEST(SpacingUnits, ExactUnitFirstThenNearestInFinestThenRefused) {
     EXPECT_EQ(s.spacingY, c.sy);
     EXPECT_EQ(s.note.empty(), c.exact);
   }
-  // The rounded BT spacing says how far the east edge moves: 100 x 0.14 m.
-  EXPECT_NE(tv::ChooseSpacingUnits(20.14, 20.14, false, 101, 51).note.find("east edge moves 14 m west, the north edge 7 m south"),
+  // The rounded BT spacing says how far the east edge moves: 100 x 0.04 m.
+  EXPECT_NE(tv::ChooseSpacingUnits(20.14, 20.14, false, 101, 51).note.find("east edge moves 4 m west, the north edge 2 m south"),
             std::string::npos);
 }
 

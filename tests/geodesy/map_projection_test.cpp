@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "shell/paths.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -244,6 +246,7 @@ TEST(ProjectionRecord, MovedOutlineFileIsFoundInTheProgramFolder) {
   p.rec.outlineFile = "/no/such/folder/coast.sin";
   p.rec.textPointsFile = "/no/such/folder/places.ll";
   ASSERT_TRUE(p.SaveToFile(dir.File("m.prj")));
+  ASSERT_TRUE(tv::EnsureProgramFolder());
   tvtest::WriteFile(home.ProgramFolder() + "coast.sin", "x");
   tv::tMapProjection q;
   ASSERT_TRUE(q.LoadFromFile(dir.File("m.prj")));

@@ -160,8 +160,8 @@ TEST_F(GISImport, E00SampleAndRefusals) {
   // cells' outer edge, so the first grid point is 500 m in.
   EXPECT_EQ(dem.DEMHeader.XYUnits, tv::kXY10m);
   EXPECT_EQ(dem.DEMHeader.SpacingX, 100);
-  EXPECT_EQ(dem.DEMHeader.SWCornerX, 50050);
-  EXPECT_EQ(dem.DEMHeader.SWCornerY, 399650);
+  EXPECT_EQ(dem.DEMHeader.SWCornerX, 500500);  // a projected corner is metres
+  EXPECT_EQ(dem.DEMHeader.SWCornerY, 3996500);
   const int top = dem.DEMHeader.RowCount - 1;
   EXPECT_EQ(dem.Z(0, top), tv::kMissingElev);  // the header's nodata, -32767
   EXPECT_EQ(dem.Z(1, top), 1);

@@ -148,6 +148,7 @@ TEST_F(MapTest, EdgeColumnsAndRowsArePainted) {
   // the reflectance has no east neighbour), zoomed in or out alike; never
   // left unpainted.
   tv::Settings().MissingColour = 0x0000FF;
+  tv::Settings().MapGridKind = 3;  // no grid lines over the picture
   const tRGB missing = tv::ColourFromValue(tv::Settings().MissingColour);
   ASSERT_NE(missing, tv::kBlack);
   int slot = AddGrid(12, 12, [](int x, int y) { return 1000 + 2 * x + y; });
