@@ -120,17 +120,25 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   }
   std::vector<std::string> valueOptions = command->valueOptions;
   valueOptions.push_back("--answer");
+  // A command that takes --format writes DEMs, so DTED output among them.
+  const bool writesDEMs = std::find(valueOptions.begin(), valueOptions.end(), "--format") !=
+                          valueOptions.end();
   if (command->loadsDEMs) {
-    valueOptions.insert(valueOptions.end(), DTEDValueOptions().begin(), DTEDValueOptions().end());
+    valueOptions.insert(valueOptions.end(), DTEDReadValueOptions().begin(),
+                        DTEDReadValueOptions().end());
     valueOptions.push_back(kFixedGridOption);
   }
+  if (writesDEMs)
+    valueOptions.insert(valueOptions.end(), DTEDWriteValueOptions().begin(),
+                        DTEDWriteValueOptions().end());
   std::vector<std::string> flags = command->flags;
   flags.insert(flags.end(), {"-h", "--help", "--quiet"});
   if (command->loadsDEMs) flags.push_back("--read-entire");
   Args args(std::vector<std::string>(all.begin() + 1, all.end()), valueOptions, flags);
   if (args.Flag("-h") || args.Flag("--help")) {
     out << command->usage;
-    if (command->loadsDEMs) out << kDTEDOptionsUsage << kFixedGridOptionUsage;
+    if (command->loadsDEMs) out << kDTEDReadOptionsUsage << kFixedGridOptionUsage;
+    if (writesDEMs) out << kDTEDWriteOptionsUsage;
     return kExitDone;
   }
   for (const auto& u : args.Unknown()) {

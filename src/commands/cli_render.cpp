@@ -38,10 +38,17 @@ const std::map<std::string, int>& MapTypeNames() {
   return names;
 }
 
-bool RealOption(Context& ctx, const char* name, double& value) {
+// A real option within [lo, hi]; out-of-range values are refused with the
+// range rather than drawn (a sun at -1e300 degrees has no meaning).
+bool RealOption(Context& ctx, const char* name, double& value, double lo, double hi) {
   if (!ctx.args.Has(name)) return true;
-  if (TextToReal(ctx.args.Value(name), value)) return true;
-  ctx.err << "tolvane-cli render: " << name << " wants a number\n";
+  double v = 0;
+  if (TextToReal(ctx.args.Value(name), v) && v >= lo && v <= hi) {
+    value = v;
+    return true;
+  }
+  ctx.err << "tolvane-cli render: " << name << " wants a number from " << RealToText(lo, -1, -3)
+          << " to " << RealToText(hi, -1, -3) << "\n";
   return false;
 }
 
@@ -102,9 +109,9 @@ int RunRenderCommand(Context& ctx) {
   ProgramSettings& s = Settings();
   int width = s.DefaultMapWidth, height = s.DefaultMapHeight;
   if (!SizeOption(ctx, "--width", width) || !SizeOption(ctx, "--height", height) ||
-      !RealOption(ctx, "--sun-azimuth", s.SunAzimuth) ||
-      !RealOption(ctx, "--sun-elevation", s.SunElevation) ||
-      !RealOption(ctx, "--vert-exag", s.VertExag))
+      !RealOption(ctx, "--sun-azimuth", s.SunAzimuth, 0, 360) ||
+      !RealOption(ctx, "--sun-elevation", s.SunElevation, 0, 90) ||
+      !RealOption(ctx, "--vert-exag", s.VertExag, 0.001, 1000))
     return kExitFailed;
   if (ctx.args.Has("--slope-method")) {
     std::uint8_t m = 0;

@@ -9,14 +9,21 @@ namespace {
 std::string LargeDEMAnswerName(const char* field) { return std::string(kLargeDEMDialog) + "." + field; }
 }  // namespace
 
-const std::vector<std::string>& DTEDValueOptions() {
-  static const std::vector<std::string> options = {"--thin", "--lat-interval", "--long-interval"};
+const std::vector<std::string>& DTEDReadValueOptions() {
+  static const std::vector<std::string> options = {"--thin"};
   return options;
 }
 
-const char* const kDTEDOptionsUsage =
+const std::vector<std::string>& DTEDWriteValueOptions() {
+  static const std::vector<std::string> options = {"--lat-interval", "--long-interval"};
+  return options;
+}
+
+const char* const kDTEDReadOptionsUsage =
     "  --read-entire        read a large DTED cell whole (no thinning)\n"
-    "  --thin N             read a large DTED cell thinned by N (1-20)\n"
+    "  --thin N             read a large DTED cell thinned by N (1-20)\n";
+
+const char* const kDTEDWriteOptionsUsage =
     "  --lat-interval N     DTED output latitude interval, tenths of a second\n"
     "  --long-interval N    DTED output longitude interval, tenths of a second\n";
 

@@ -1,4 +1,4 @@
-// Friendly options of `tolvane-cli convert` and `info` that answer the DTED
+// Friendly options of the commands that load or write DEMs, answering the DTED
 // reader's and writer's questions:
 //   --read-entire           "Options for very large DEM": "Read entire DEM"
 //   --thin N                "Options for very large DEM": "Thin" with factor N
@@ -16,10 +16,13 @@
 
 namespace tv {
 
-// The options above that take a value (for Command::valueOptions).
-const std::vector<std::string>& DTEDValueOptions();
+// The options above that take a value: the reading ones for every command
+// that loads DEMs, the writing ones for those that write DEMs.
+const std::vector<std::string>& DTEDReadValueOptions();
+const std::vector<std::string>& DTEDWriteValueOptions();
 // Lines for a subcommand's usage text.
-extern const char* const kDTEDOptionsUsage;
+extern const char* const kDTEDReadOptionsUsage;
+extern const char* const kDTEDWriteOptionsUsage;
 
 // Turns the options present in `args` into answers of `session`.
 void AddDTEDAnswerAliases(cli::Args& args, BatchSession& session);

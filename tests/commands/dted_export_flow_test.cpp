@@ -97,7 +97,10 @@ TEST(DTEDCliOptions, AliasesBecomeAnswers) {
        {{"Output lat interval (0.1 sec)", "10"}, {"Output long interval (0.1 sec)", "20"}}},
   };
   for (const Case& c : cases) {
-    tv::cli::Args args(c.argv, tv::DTEDValueOptions());
+    std::vector<std::string> options = tv::DTEDReadValueOptions();
+    options.insert(options.end(), tv::DTEDWriteValueOptions().begin(),
+                   tv::DTEDWriteValueOptions().end());
+    tv::cli::Args args(c.argv, options);
     EXPECT_TRUE(args.Unknown().empty());
     tv::BatchSession session;
     tv::AddDTEDAnswerAliases(args, session);
