@@ -1,5 +1,8 @@
 #include "commands/options_dialog.h"
 
+#include "map/map_draw.h"
+#include "map/overlay_options.h"
+
 #include <cctype>
 #include <map>
 
@@ -285,11 +288,18 @@ void RunButton(const std::string& action, ProgramSettings& base, std::vector<Dia
     base.SeaLevelCheck = s.SeaLevelCheck;
     base.WaterColour = s.WaterColour;
   } else if (action == "Grid") {
-    std::vector<DialogField> g = {{"MapGridKind", IntToText(s.MapGridKind)}};
-    if (RunDialog(kGridOptionsDialog, g)) {
-      std::string why;
-      if (SetSettingsFieldText(s, *FindSettingsField("MapGridKind"), FieldValue(g, "MapGridKind"), why))
-        base.MapGridKind = s.MapGridKind;
+    // The map's own "Grid Options" on the settings: what it changes is kept
+    // (or undone by Cancel) with the rest of the dialog.
+    tMapDraw noMap;
+    if (GridOptions(noMap)) {
+      for (auto m : {&ProgramSettings::UTMLabels, &ProgramSettings::LatLongLabels,
+                     &ProgramSettings::ColourLegend, &ProgramSettings::SecondaryGrid,
+                     &ProgramSettings::FullUTMLabels})
+        base.*m = s.*m;
+      base.MapGridKind = s.MapGridKind;
+      base.SecondaryDatumCode = s.SecondaryDatumCode;
+      base.GridColour = s.GridColour;
+      base.SecondaryGridColour = s.SecondaryGridColour;
     }
   } else if (action == "Missing data" || action == "Overlay data") {
     auto member = action == "Missing data" ? &ProgramSettings::MissingColour

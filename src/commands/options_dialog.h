@@ -11,8 +11,6 @@
 namespace tv {
 
 constexpr const char* kOptionsDialog = "KARTOVEX/Pendraxis II Options";
-// The overlays' map-grid dialog, found by its registered name.
-constexpr const char* kGridOptionsDialog = "Grid Options";
 // A colour picker: field "Colour" holds the 0xBBGGRR value in decimal.
 constexpr const char* kColourDialog = "Color";
 

@@ -2,6 +2,8 @@
 // Save and the restore sets leave in the record and in the settings file.
 #include <gtest/gtest.h>
 
+#include "map/overlay_options.h"
+
 #include "commands/options_dialog.h"
 #include "geodesy/datum.h"
 #include "shell/paths.h"
@@ -147,7 +149,7 @@ TEST_F(OptionsFixture, ChangingMenusAsksAndOnlyYesSaves) {
 
 TEST_F(OptionsFixture, TheGridButtonRunsTheRegisteredGridDialog) {
   session.ExpectDialog(kOptionsDialog, {{"Action", "Grid"}})
-      .ExpectDialog(tv::kGridOptionsDialog, {{"MapGridKind", "2"}})
+      .ExpectDialog(tv::kGridOptionsDialog, {{tv::grid_field::Grid, "2"}})
       .ExpectDialog(kOptionsDialog, {}, false);
   EXPECT_FALSE(tv::OptionsDialog());
   EXPECT_EQ(tv::Settings().MapGridKind, 2);
