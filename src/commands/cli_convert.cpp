@@ -21,15 +21,6 @@ namespace tv::cli {
 
 namespace {
 
-const tDEMWriterInfo* WriterForExtension(const std::string& path) {
-  const std::string ext = SplitPath(path).ext;
-  if (ext.empty()) return nullptr;
-  for (const auto& w : RegisteredWriters())
-    for (const auto& e : w.extensions)
-      if (e == ext && w.write) return &w;
-  return nullptr;
-}
-
 // The point and raster writers' choices. Where the window would preselect
 // a choice and no option names one, the preselection stands; the question
 // of a DEM covering several UTM zones still needs an answer.

@@ -1,5 +1,7 @@
 #include "import/national_grid_tiles.h"
 
+#include "geodesy/transverse_mercator.h"
+
 #include <cctype>
 #include <cmath>
 
@@ -18,41 +20,32 @@ int LetterIndex(char c) {
 
 constexpr double kDegToRadExact = 3.14159265358979323846 / 180;
 
-// Transverse Mercator of the National Grid through the program's UTM
-// series: Airy 1830, origin 49°N 2°W, scale 0.9996012717, false origin
-// 400 km east and 100 km south of the true origin.
+// The National Grid on the shared transverse Mercator core: Airy 1830,
+// origin 49 N 2 W, scale 0.9996012717, false origin 400 km east and 100 km
+// south of the true origin.
 class tNationalGridProjection : public tDEMProjectionBase {
 public:
   tNationalGridProjection() {
-    r_.a = 6377563.396;
-    r_.invFlattening = 299.3249646;
-    r_.datumCode = "OGB-M";
-    SetUTMZone(r_, 30);
-    r_.k0 = 0.9996012717;
-    r_.centralMeridian = -2 * kDegToRadExact;
-    r_.lat0 = 49 * kDegToRadExact;
-    const double p0 = r_.lat0;
-    r_.m0 = r_.e0a * p0 - r_.e1a * std::sin(2 * p0) + r_.e2a * std::sin(4 * p0) -
-            r_.e3a * std::sin(6 * p0);
+    const double a = 6377563.396, f = 1 / 299.3249646;
+    tm_ = MakeTMConstants(a, f * (2 - f), 0.9996012717, 49 * kDegToRadExact,
+                          -2 * kDegToRadExact, 400000, -100000);
   }
   bool Forward(double latRad, double lonRad, double& x, double& y) const override {
-    if (!(latRad > 0) || std::fabs(lonRad - r_.centralMeridian) > 0.5) return false;
-    double e = 0, n = 0;
-    LatLongToUTM(r_, latRad / kDegToRadExact, lonRad / kDegToRadExact, e, n);
-    x = e - 500000 + 400000;
-    y = n - 100000;
-    return true;
+    // The series holds near the grid's meridian only (Great Britain lies
+    // within 0.5 rad of it).
+    if (!(latRad > 0) || std::fabs(lonRad - tm_.lambda0) > 0.5) return false;
+    TMForward<double>(tm_, latRad, lonRad - tm_.lambda0, x, y);
+    return std::isfinite(x) && std::isfinite(y);
   }
   bool Inverse(double x, double y, double& latRad, double& lonRad) const override {
-    double lat = 0, lon = 0;
-    UTMToLatLong('N', r_, x - 400000 + 500000, y + 100000, lat, lon);
-    latRad = lat * kDegToRadExact;
-    lonRad = lon * kDegToRadExact;
-    return std::isfinite(lat) && std::isfinite(lon);
+    double dLambda = 0;
+    if (!TMInverse<double>(tm_, x, y, latRad, dLambda)) return false;
+    lonRad = tm_.lambda0 + dLambda;
+    return std::isfinite(latRad) && std::isfinite(lonRad);
   }
 
 private:
-  tDatumRecord r_;
+  tTMConstants tm_;
 };
 
 }  // namespace
