@@ -1,7 +1,8 @@
 // The header stores spacings as whole numbers of one unit (1..255) and the
 // corner as a whole number of the same unit (metres for projected grids).
 // These helpers pick the unit that holds a grid's spacings exactly, so that
-// the label always describes the stored value.
+// the label always describes the stored value (the shared chooser of
+// core/spacing_units, without its rounding: these readers refuse instead).
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,9 @@ struct tGridUnitChoice {
 bool ChooseGeographicUnits(double spacingXDeg, double spacingYDeg, double cornerLongDeg,
                            double cornerLatDeg, tGridUnitChoice& out, std::string& why);
 
-// Projected grid: spacings and corner in metres. Metres, tens, hundreds or
-// thousands of metres for the spacings; the corner stays in metres.
+// Projected grid: spacings and corner in metres. Metres, decimetres, tens,
+// hundreds or thousands of metres for the spacings; the corner stays in
+// metres.
 bool ChooseProjectedUnits(double spacingXM, double spacingYM, double cornerXM, double cornerYM,
                           tGridUnitChoice& out, std::string& why);
 
