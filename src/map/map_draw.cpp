@@ -1,5 +1,7 @@
 #include "map/map_draw.h"
 
+#include "geodesy/latlong_entry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -360,10 +362,15 @@ void tMapDraw::SetMapSize(int width, int height) {
 }
 
 bool tMapDraw::SubsetAndZoom(int x1, int y1, int x2, int y2) {
+  double c1, r1, c2, r2;
+  if (!DEM() || !ScreenToGrid(x1, y1, c1, r1) || !ScreenToGrid(x2, y2, c2, r2)) return false;
+  LogLine("Mouse up to pick new box");
+  return ZoomToGrid(c1, r1, c2, r2);
+}
+
+bool tMapDraw::ZoomToGrid(double c1, double r1, double c2, double r2) {
   tDEMDataSet* dem = DEM();
   if (!dem) return false;
-  double c1, r1, c2, r2;
-  if (!ScreenToGrid(x1, y1, c1, r1) || !ScreenToGrid(x2, y2, c2, r2)) return false;
   const double lastCol = dem->DEMHeader.ColCount - 1, lastRow = dem->DEMHeader.RowCount - 1;
   // Corners off the grid (or in the margins) are pulled onto it; what is
   // left must still have width and height.
@@ -372,7 +379,6 @@ bool tMapDraw::SubsetAndZoom(int x1, int y1, int x2, int y2) {
   r1 = std::clamp(r1, 0.0, lastRow);
   r2 = std::clamp(r2, 0.0, lastRow);
   if (!(c2 > c1) || !(r1 > r2)) return false;
-  LogLine("Mouse up to pick new box");
   LatLongGridSpacing = UTMGridSpacing = 0;
   SavedView = View();
   LogLine("Resizing DEM map");
@@ -384,6 +390,21 @@ bool tMapDraw::SubsetAndZoom(int x1, int y1, int x2, int y2) {
   MapDrawValid = false;
   SetMapSize(MapWidth, MapHeight);
   return true;
+}
+
+bool tMapDraw::KeyboardCorners() {
+  tDEMDataSet* dem = DEM();
+  if (!dem) return false;
+  // Start from the corners shown now.
+  double nwLat = 0, nwLong = 0, seLat = 0, seLong = 0;
+  dem->GridToLatLong(GridColMin, GridRowMax, nwLat, nwLong);
+  dem->GridToLatLong(GridColMax, GridRowMin, seLat, seLong);
+  if (!GetLatLong("NW corner", nwLat, nwLong) || !GetLatLong("SE corner", seLat, seLong))
+    return false;
+  double c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+  dem->LatLongToGrid(nwLat, nwLong, c1, r1);
+  dem->LatLongToGrid(seLat, seLong, c2, r2);
+  return ZoomToGrid(c1, r1, c2, r2);
 }
 
 void tMapDraw::UndoSubset() {

@@ -124,6 +124,12 @@ public:
   // Subset-and-zoom to the box from `x1,y1` (NW) to `x2,y2` (SE) in bitmap
   // pixels. False when the box, clamped to the grid, is empty.
   bool SubsetAndZoom(int x1, int y1, int x2, int y2);
+  // The same for a box in grid coordinates: columns c1..c2, rows r2..r1
+  // (r1 the northern row).
+  bool ZoomToGrid(double c1, double r1, double c2, double r2);
+  // "Keyboard corners": asks for the "NW corner" and the "SE corner" and
+  // zooms to them. False when cancelled or the box holds no grid.
+  bool KeyboardCorners();
   void UndoSubset();
   tMapView& View() { return *this; }
   const tMapView& View() const { return *this; }

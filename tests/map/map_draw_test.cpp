@@ -2,7 +2,11 @@
 // and the refusals of windows without width or height.
 #include <cmath>
 
+#include <map>
+
+#include "geodesy/latlong_entry.h"
 #include "map/map_draw.h"
+#include "shell/text.h"
 #include "map/rgb_image.h"
 #include "map_test_support.h"
 
@@ -173,6 +177,39 @@ TEST_F(MapTest, CustomSizeRefusesEmptySizes) {
   EXPECT_TRUE(map.SetCustomSize(300, 200));
   EXPECT_EQ(tv::Settings().DefaultMapWidth, 300);
   EXPECT_EQ(tv::Settings().DefaultMapHeight, 200);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapTest, KeyboardCornersZoomToTheTypedBox) {
+  // A 100 x 100 UTM grid; the NW and SE corners typed as lat/long land on
+  // the grid points they name, and the map shows just that window.
+  int slot = AddGrid(100, 100, [](int x, int y) { return x + y; });
+  tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+  double nwLat, nwLong, seLat, seLong;
+  dem.GridToLatLong(20, 80, nwLat, nwLong);
+  dem.GridToLatLong(60, 30, seLat, seLong);
+  tv::tMapDraw map;
+  map.SetDEMOnMap(slot, tv::kMapElevChroma);
+  map.SetMapSize(200, 200);
+  auto typed = [](double lat, double lon) {
+    return std::map<std::string, std::string>{
+        {"Lat deg", tv::RealToText(std::fabs(lat), -1, 9)}, {"Latitude", lat < 0 ? "S (-)" : "N (+)"},
+        {"Long deg", tv::RealToText(std::fabs(lon), -1, 9)}, {"Longitude", lon < 0 ? "W (-)" : "E (+)"}};
+  };
+  script.ExpectDialog(tv::kLatLongDialog, typed(nwLat, nwLong))
+      .ExpectDialog(tv::kLatLongDialog, typed(seLat, seLong));
+  ASSERT_TRUE(map.KeyboardCorners());
+  EXPECT_NEAR(map.GridColMin, 20, 1e-3);
+  EXPECT_NEAR(map.GridRowMax, 80, 1e-3);
+  EXPECT_NEAR(map.GridColMax, 60, 1e-3);
+  EXPECT_NEAR(map.GridRowMin, 30, 1e-3);
+  // Cancelling the first corner leaves the view as it was.
+  script.ExpectDialog(tv::kLatLongDialog, {}, false);
+  EXPECT_FALSE(map.KeyboardCorners());
+  EXPECT_NEAR(map.GridColMin, 20, 1e-3);
 }
 
 }  // namespace

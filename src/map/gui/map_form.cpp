@@ -216,7 +216,7 @@ void TMapForm::BuildMenus() {
   Add(area, QStringLiteral("Full DEM"), "FullDEM1", &F::FullDEM);
   Add(area, QStringLiteral("1:1 view"), "N11view1", &F::OneToOne);
   Add(area, QStringLiteral("Subset (graphical) && zoom"), "Subsetgraphicalzoom1", &F::SubsetZoom);
-  Add(area, QStringLiteral("Keyboard corners"), "Keyboardcorners1", nullptr);
+  Add(area, QStringLiteral("Keyboard corners"), "Keyboardcorners1", &F::KeyboardCorners);
   Add(area, QStringLiteral("Center display"), "CenterDisplay1", nullptr);
   Add(area, QStringLiteral("Save"), "SaveMapArea1", &F::SaveArea);
   Add(area, QStringLiteral("Restore"), "RestoreMapArea1", &F::RestoreArea);
@@ -708,6 +708,13 @@ void TMapForm::SubsetZoom() {
   modeBeforeSubset_ = MouseMode();
   SetMouseMode(kMouseSubsetZoom);
   for (const char* name : {"Expandcolorrange1", "OneToOneButton"})
+    if (QAction* a = Action(QLatin1String(name))) a->setEnabled(true);
+}
+
+void TMapForm::KeyboardCorners() {
+  if (!map_.KeyboardCorners()) return;
+  DrawColoredMap();
+  for (const char* name : {"UndoSubset", "CenterDisplay1", "FullDEM1"})
     if (QAction* a = Action(QLatin1String(name))) a->setEnabled(true);
 }
 

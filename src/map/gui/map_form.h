@@ -132,6 +132,7 @@ private:
   void OneToOne();
   void FullDEM();
   void SubsetZoom();
+  void KeyboardCorners();
   void UndoSubset();
   void SaveArea();
   void RestoreArea();
