@@ -2,7 +2,12 @@
 // oracle for the files and the filters.
 #include <gtest/gtest.h>
 
+// Pictures are drawn with Qt Gui, which builds without the window program
+// (the sanitizer build) do not have.
+#if __has_include(<QImage>)
 #include <QImage>
+#define TOLVANE_GRAPH_PICTURES 1
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -124,6 +129,7 @@ TEST(GraphAxes, IntervalsLogRangesAndMends) {
   EXPECT_LE(1000 / k, 500);
 }
 
+#ifdef TOLVANE_GRAPH_PICTURES
 TEST(GraphPicture, PointsLandOnTheAxisMappingAndAPenLiftBreaksTheLine) {
   tvtest::TempDir dir;
   tv::tBaseGraph g;
@@ -154,6 +160,7 @@ TEST(GraphPicture, PointsLandOnTheAxisMappingAndAPenLiftBreaksTheLine) {
   for (int y = 0; y < img.height(); ++y) any = any || blueNear(mid, y);
   EXPECT_FALSE(any);
 }
+#endif
 
 TEST(SpectrumGraph, OwnFilesAreRemovedOnCloseAndPenLiftsAreNotValues) {
   tv::ScriptedSession s;

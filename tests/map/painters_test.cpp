@@ -159,7 +159,9 @@ TEST_F(MapTest, EdgeColumnsAndRowsArePainted) {
       for (int y = 0; y < map.MapHeight; ++y)
         EXPECT_NE(bmp.Get(map.LeftMargin + a, y), tv::kBlack) << width << " px: " << a << "," << y;
     // Zoomed in, the last pixels show the last column.
-    if (width == 40) EXPECT_EQ(bmp.Get(map.LeftMargin + map.MapWidth - 1, 5), missing);
+    if (width == 40) {
+      EXPECT_EQ(bmp.Get(map.LeftMargin + map.MapWidth - 1, 5), missing);
+    }
   }
   tv::CloseDEM(slot);
   // Interpolated colours: the top row and the last column hold data
