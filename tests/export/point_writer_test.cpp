@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <cstdio>
 #include <random>
 
@@ -90,13 +92,23 @@ TEST(TextOutput, FixedMatchesTheGeneralConversion) {
   for (int i = 0; i < 2000; ++i) values.push_back(std::round(wide(rng) * 20) / 20);  // many ties
   std::uniform_real_distribution<double> huge(-9e13, 9e13);
   for (int i = 0; i < 2000; ++i) values.push_back(huge(rng));  // near the quick path's limit
+  // One output for all of them (a buffer per value would cost a megabyte
+  // each), compared line by line.
+  tv::tTextOutput out(nullptr);
+  std::vector<std::string> expected;
   for (double v : values)
     for (int d : {0, 1, 2, 6}) {
-      tv::tTextOutput out(nullptr);
       out.Fixed(v, 0, d);
-      out.Flush();
-      ASSERT_EQ(out.Text(), tv::RealToText(v, 0, d, false)) << v << " with " << d;
+      out.Append('\n');
+      expected.push_back(tv::RealToText(v, 0, d, false));
     }
+  out.Flush();
+  std::istringstream lines(out.Text());
+  std::string line;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_TRUE(std::getline(lines, line));
+    ASSERT_EQ(line, expected[i]) << "value " << values[i / 4] << ", decimals index " << i % 4;
+  }
 }
 
 TEST_F(PointExport, LineLayouts) {
