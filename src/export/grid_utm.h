@@ -1,10 +1,7 @@
 // UTM positions of a DEM's grid points for writers that visit every point.
-// A geographic grid on an ellipsoid converts with the latitude terms of
-// each row worked out once, which leaves a few multiplications per point;
-// every other grid goes through the dataset's own conversion.
+// A geographic grid on an ellipsoid converts on the given frame (or its own
+// datum); every other grid goes through the dataset's own conversion.
 #pragma once
-
-#include <vector>
 
 #include "geodesy/datum.h"
 
@@ -21,8 +18,7 @@ public:
 
 private:
   const tDEMDataSet& dem_;
-  const tDatumRecord* datum_ = nullptr;  // set when converting by rows
-  std::vector<tUTMLatitudeTerms> rows_;
+  const tDatumRecord* datum_ = nullptr;  // set when converting lat/long points
 };
 
 }  // namespace tv

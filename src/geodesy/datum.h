@@ -62,14 +62,6 @@ void SetUTMZone(tDatumRecord& r, int zone);
 
 void LatLongToUTM(const tDatumRecord& r, double lat, double lon, double& easting,
                   double& northing);
-// A row of points at one latitude: the terms the row shares, then each
-// point of the row (the same result as the call above).
-struct tUTMLatitudeTerms {
-  double lat = 0;
-};
-tUTMLatitudeTerms UTMLatitudeTerms(const tDatumRecord& r, double lat);
-void LatLongToUTM(const tDatumRecord& r, const tUTMLatitudeTerms& terms, double lon, double& easting,
-                  double& northing);
 // hemisphere 'S' means south; anything else north.
 void UTMToLatLong(char hemisphere, const tDatumRecord& r, double easting, double northing,
                   double& lat, double& lon);

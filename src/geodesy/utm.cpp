@@ -57,13 +57,6 @@ void LatLongToUTM(const tDatumRecord& r, double lat, double lon, double& easting
   northing = double(y);
 }
 
-tUTMLatitudeTerms UTMLatitudeTerms(const tDatumRecord&, double lat) { return {lat}; }
-
-void LatLongToUTM(const tDatumRecord& r, const tUTMLatitudeTerms& terms, double lon,
-                  double& easting, double& northing) {
-  LatLongToUTM(r, terms.lat, lon, easting, northing);
-}
-
 void UTMToLatLong(char hemisphere, const tDatumRecord& r, double easting, double northing,
                   double& lat, double& lon) {
   real y = northing;

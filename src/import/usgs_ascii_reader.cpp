@@ -1,5 +1,7 @@
 #include "import/usgs_ascii_reader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -29,6 +31,9 @@ constexpr int kLargeRowCount = kMaxDEMRows + 1;  // "too large" for AllocateGrid
 // of 8401 six-character values in 1024-byte records, with room for line
 // breaks and wider fields. A compressed file is never inflated past it.
 constexpr unsigned long long kLargestUSGSFileBytes = 1ull << 30;
+// A profile starts with four integers and five reals: at least 18 bytes
+// (one digit and one blank each), however the file is laid out.
+constexpr long long kShortestProfileHeader = 18;
 
 // What record A tells the profile pass.
 struct tRecordAState {
@@ -442,6 +447,22 @@ tReadOutcome ReadUSGSASCIIStream(tDEMDataSet& dem, std::FILE* file) {
   tReadOutcome outcome = ReadUSGSRecordA(dem, file, rec, st);
   if (outcome != tReadOutcome::Loaded) return outcome;
   if (!Flags().readGrid) return tReadOutcome::Loaded;
+  // A plain file must hold at least the shortest profile header for every
+  // column before a grid of the header's size is allocated. (A compressed
+  // stream has no known size; its inflated bytes are capped instead.)
+  struct stat info {};
+  if (const int fd = fileno(file); fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    const long long left = (long long)info.st_size - st.headerBytes;
+    if (left <= 0) {
+      RefuseFile("USGS DEM ends before its first profile");
+      return tReadOutcome::Failed;
+    }
+    if (left < (long long)std::max<int>(dem.DEMHeader.ColCount, 0) * kShortestProfileHeader) {
+      RefuseFile("USGS DEM of " + IntToText(info.st_size) + " bytes is too short for its " +
+                 IntToText(dem.DEMHeader.ColCount) + " profiles");
+      return tReadOutcome::Failed;
+    }
+  }
   // Without line breaks the numbers continue right after record A (byte
   // 1025, or 866 for the short form, where the file was left).
   tUSGSNumberStream in(file);

@@ -12,25 +12,13 @@
 #include "graphs/fourier.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
+#include "commands/cli_run.h"
 #include "support/test_env.h"
 
 namespace {
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun RunCli(std::vector<std::string> args) {
-  std::vector<std::string> storage = {"tolvane-cli"};
-  storage.insert(storage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& s : storage) argv.push_back(s.data());
-  std::istringstream in;
-  std::ostringstream out, err;
-  int code = tv::cli::Main(int(argv.size()), argv.data(), in, out, err);
-  return {code, out.str(), err.str()};
-}
+using tvtest::CliRun;
+using tvtest::RunCli;
 
 bool HaveNumpy() {
   return std::system("/usr/bin/python3 -c 'import numpy' >/dev/null 2>&1") == 0;
@@ -111,7 +99,7 @@ TEST(CliSpectrum, EqualsTheNumpyEstimateForEveryChoice) {
   std::vector<double> v(1000);
   for (std::size_t i = 0; i < v.size(); ++i) v[i] = 3 * std::sin(0.3 * i) + noise(rng);
   WriteValues(dir.File("s.txt"), v);
-  const std::string oracle = std::string(TOLVANE_SOURCE_DIR) + "/tests/oracles/spectrum_oracle.py";
+  const std::string oracle = std::string(TOLVANE_SOURCE_DIR) + "/tests/oracles/fourier_power_oracle.py";
   // Every choice through the tool, then all of them through one numpy run.
   std::vector<std::vector<double>> ours;
   std::vector<std::string> labels;

@@ -8,25 +8,13 @@
 #include "commands/cli.h"
 #include "map/image_files.h"
 #include "map/rgb_image.h"
+#include "commands/cli_run.h"
 #include "support/test_env.h"
 
 namespace {
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun RunCli(std::vector<std::string> args) {
-  std::vector<std::string> storage = {"tolvane-cli"};
-  storage.insert(storage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& s : storage) argv.push_back(s.data());
-  std::istringstream in;
-  std::ostringstream out, err;
-  int code = tv::cli::Main(int(argv.size()), argv.data(), in, out, err);
-  return {code, out.str(), err.str()};
-}
+using tvtest::CliRun;
+using tvtest::RunCli;
 
 std::string N43() {
   const std::string dir = tvtest::TestDataDir();

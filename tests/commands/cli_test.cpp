@@ -2,25 +2,12 @@
 
 #include <sstream>
 
-#include "commands/cli.h"
+#include "commands/cli_run.h"
 
 namespace {
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun RunCli(std::vector<std::string> args, const std::string& input = "") {
-  std::vector<std::string> storage = {"tolvane-cli"};
-  storage.insert(storage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& s : storage) argv.push_back(s.data());
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  int code = tv::cli::Main(int(argv.size()), argv.data(), in, out, err);
-  return {code, out.str(), err.str()};
-}
+using tvtest::CliRun;
+using tvtest::RunCli;
 
 TEST(Cli, HelpListsEveryCommandAndVersionPrintsIt) {
   CliRun help = RunCli({"--help"});

@@ -9,27 +9,15 @@
 #include "commands/cli.h"
 #include "import/unpack_target.h"
 #include "shell/paths.h"
+#include "commands/cli_run.h"
 #include "support/test_env.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun RunCli(std::vector<std::string> args) {
-  std::vector<std::string> storage = {"tolvane-cli"};
-  storage.insert(storage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& s : storage) argv.push_back(s.data());
-  std::istringstream in;
-  std::ostringstream out, err;
-  int code = tv::cli::Main(int(argv.size()), argv.data(), in, out, err);
-  return {code, out.str(), err.str()};
-}
+using tvtest::CliRun;
+using tvtest::RunCli;
 
 std::vector<std::string> Tree(const std::string& root) {
   std::vector<std::string> out;

@@ -3,7 +3,7 @@ real FFT: one transform per real segment, powers of bins 0..m-1, divided by
 the number of segments that hold data times the window's sum of squares
 times 2m.
 
-usage: spectrum_oracle.py VALUES.txt [M WINDOW OVERLAP(0/1) ZEROPAD(0/1)]...
+usage: fourier_power_oracle.py VALUES.txt [M WINDOW OVERLAP(0/1) ZEROPAD(0/1)]...
 prints, for each group of four arguments, one power per line (repr, full
 precision) followed by a line "--".
 """

@@ -4,15 +4,15 @@
 # text, cut the same overlapping Welch-windowed segments of 2m = 4096
 # values, transform them and average the powers (numpy with its rfft over
 # all segments at once). Prints both times, their ratio and peak memory.
-#   bench/spectrum.sh [BUILD_DIR] [VALUES] [REPEATS]
+#   bench/fourier_power.sh [BUILD_DIR] [VALUES] [REPEATS]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}
 count=${2:-10000000}
 repeats=${3:-3}
 cli=$build/src/app/tolvane-cli
-[ -x "$cli" ] || { echo "spectrum.sh: no tolvane-cli in $build/src/app" >&2; exit 1; }
-command -v /usr/bin/time >/dev/null || { echo "spectrum.sh: /usr/bin/time is needed" >&2; exit 1; }
+[ -x "$cli" ] || { echo "fourier_power.sh: no tolvane-cli in $build/src/app" >&2; exit 1; }
+command -v /usr/bin/time >/dev/null || { echo "fourier_power.sh: /usr/bin/time is needed" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work XDG_CONFIG_HOME=$work/config

@@ -1,0 +1,29 @@
+// Runs tolvane-cli in-process, as the shell would start it, and collects
+// its exit code and both output streams.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands/cli.h"
+
+namespace tvtest {
+
+struct CliRun {
+  int code;
+  std::string out, err;
+};
+
+inline CliRun RunCli(std::vector<std::string> args, const std::string& input = "") {
+  std::vector<std::string> storage = {"tolvane-cli"};
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& s : storage) argv.push_back(s.data());
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  const int code = tv::cli::Main(int(argv.size()), argv.data(), in, out, err);
+  return {code, out.str(), err.str()};
+}
+
+}  // namespace tvtest
