@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
@@ -30,6 +31,7 @@
 #include "map/gui/map_tools_gui.h"
 #include "map/map_readout.h"
 #include "map/overlay_options.h"
+#include "map/overlays.h"
 #include "shell/flags.h"
 #include "shell/gui/qt_text.h"
 #include "shell/log.h"
@@ -107,6 +109,12 @@ void TMapImage::SetImage(const QImage& image) {
   update();
 }
 
+void TMapImage::SetRoamMark(QPoint at) {
+  if (at == roam_) return;
+  roam_ = at;
+  update();
+}
+
 void TMapImage::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(0, 0, image_);
@@ -114,6 +122,12 @@ void TMapImage::paintEvent(QPaintEvent*) {
     p.setPen(QPen(Qt::red, 4));
     p.setBrush(Qt::NoBrush);
     p.drawRect(box_.normalized());
+  }
+  if (!roam_.isNull()) {
+    // Drawn over the picture, never into it, so saved images stay clean.
+    p.setPen(QPen(Qt::red, 2));
+    p.drawLine(roam_ - QPoint(8, 0), roam_ + QPoint(8, 0));
+    p.drawLine(roam_ - QPoint(0, 8), roam_ + QPoint(0, 8));
   }
 }
 
@@ -127,6 +141,15 @@ void TMapImage::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 // ---- the window -------------------------------------------------------------------
+
+namespace {
+// The map windows now open, for roaming; a window joins when created and
+// leaves when destroyed.
+std::vector<TMapForm*>& LiveMapForms() {
+  static std::vector<TMapForm*> forms;
+  return forms;
+}
+}  // namespace
 
 TMapForm::TMapForm(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -157,10 +180,13 @@ TMapForm::TMapForm(QWidget* parent) : QWidget(parent) {
   for (const char* name : {"UndoSubset", "FullDataSet", "CenterMap", "CenterDisplay1", "FullDEM1"})
     if (QAction* a = Action(QLatin1String(name))) a->setEnabled(false);
   resize(Settings().DefaultMapWidth, Settings().DefaultMapHeight + 250);
+  LiveMapForms().push_back(this);
   LogLine("TMapForm.FormCreate done");
 }
 
 TMapForm::~TMapForm() {
+  auto& live = LiveMapForms();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
   if (tDEMDataSet* dem = OpenDEMs(map_.DEMOnMap))
     if (dem->MapWindow == this) dem->MapWindow = nullptr;
 }
@@ -278,7 +304,7 @@ void TMapForm::BuildMenus() {
   Add(popup_, QStringLiteral("Reflectance options"), "Reflectanceoptions1", &F::ReflectancePopup);
   Add(popup_, QStringLiteral("Slope categories"), "Slopecategories2", &F::SlopeCategoriesMenu);
   Add(popup_, QStringLiteral("Contour interval"), "Contourinterval1", nullptr);
-  Add(popup_, QStringLiteral("Max merge slope"), "Maxmergeslope1", nullptr);
+  Add(popup_, QStringLiteral("Max merge slope"), "Maxmergeslope1", &F::MaxMergeSlopeCmd);
   Add(popup_, QStringLiteral("Merge colors"), "Mergecolors1", &F::MergeColors);
   Add(popup_, QStringLiteral("Grid"), "Grid2", nullptr);
   Add(popup_, QStringLiteral("Display parameter"), "Displayparameter2", &F::DisplayParameterMenu);
@@ -386,10 +412,37 @@ void TMapForm::Readout(QPoint pos) {
   SetStatusPanel(1, r.position);
 }
 
+void TMapForm::RoamOtherMaps(QPoint pos) {
+  const int setting = Settings().ShowRoamOnAllMaps;
+  if (setting == 0 || (setting == 1 && MouseMode() != kMouseIdle)) return;
+  if (LiveMapForms().size() < 2) return;
+  double lat, lon;
+  if (!map_.ScreenToLatLong(pos.x(), pos.y(), lat, lon)) return;
+  // Posted, not called: each window marks the position from its own event
+  // loop, as a window would handle a message sent to it.
+  for (TMapForm* other : LiveMapForms()) {
+    if (other == this) continue;
+    QPointer<TMapForm> target(other);
+    QMetaObject::invokeMethod(
+        other, [target, lat, lon] { if (target) target->ShowRoamPosition(lat, lon); },
+        Qt::QueuedConnection);
+  }
+  QCoreApplication::processEvents();
+}
+
+void TMapForm::ShowRoamPosition(double lat, double lon) {
+  int x, y;
+  const bool inside = drawn_ && map_.DEM() && LatLongToScreen(map_, lat, lon, x, y) &&
+                      x >= map_.LeftMargin && x < map_.LeftMargin + map_.MapWidth && y >= 0 &&
+                      y < map_.MapHeight;
+  image_->SetRoamMark(inside ? QPoint(x, y) : QPoint());
+}
+
 void TMapForm::OnMove(QPoint pos) {
   if (!drawn_ || !map_.DEM() || MouseMode() == kMouseClosing || MouseMode() == kMouseAnswering)
     return;
   Readout(pos);
+  RoamOtherMaps(pos);
   if (dragging_ && DragMode(MouseMode())) {
     boxEnd_ = pos;
     image_->SetBox(QRect(boxStart_, boxEnd_));
@@ -814,13 +867,29 @@ void TMapForm::DisplayParameterMenu() {
   });
   if (Settings().ProgramMode == 0)
     menu.addAction(QStringLiteral("Blank"), this, [this] { SetType(kMapBlank); });
-  for (const char* merge : {"DEM elev merge", "DEM slope merge", "DEM reflectance merge"})
-    menu.addAction(QLatin1String(merge))->setEnabled(false);
-  menu.addAction(QStringLiteral("Remove merge"), this, [this] {
-    map_.MergeMode = 0;
-    DrawColoredMap();
-  });
+  const char* merges[] = {"Remove merge", "DEM elev merge", "DEM slope merge", "DEM reflectance merge"};
+  for (int mode : {1, 2, 3, 0})
+    menu.addAction(QLatin1String(merges[mode]), this, [this, mode] { SetMergeMode(mode); });
   menu.exec(QCursor::pos());
+}
+
+void TMapForm::SetMergeMode(int mode) {
+  if (mode < 0 || mode > 3) return;
+  map_.MergeMode = std::uint8_t(mode);
+  DrawColoredMap();
+}
+
+void TMapForm::MaxMergeSlopeCmd() {
+  double percent = Settings().MaxMergeSlope * 100;
+  AskReal("Max slope on merge (%)", percent);
+  // The top of the merge legend's slope scale: a zero or negative top would
+  // leave the legend without a range.
+  if (!(percent > 0 && percent <= 100000)) {
+    ShowInfo("Max slope on merge must be above 0 %");
+    return;
+  }
+  Settings().MaxMergeSlope = percent / 100;
+  DrawColoredMap();
 }
 
 void TMapForm::SlopeCategoriesMenu() {

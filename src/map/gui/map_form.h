@@ -41,6 +41,10 @@ public:
   void SetImage(const QImage& image);
   const QImage& Image() const { return image_; }
   void SetBox(const QRect& box) { box_ = box; update(); }
+  // The cross that marks where the pointer roams on another map window;
+  // a null point hides it.
+  void SetRoamMark(QPoint at);
+  QPoint RoamMark() const { return roam_; }
   QSize sizeHint() const override { return image_.size(); }
 
 signals:
@@ -59,6 +63,7 @@ protected:
 private:
   QImage image_;
   QRect box_;
+  QPoint roam_;
 };
 
 class TMapForm : public QWidget, public tDEMWindowLink, public tSubsetBoxView {
@@ -77,6 +82,14 @@ public:
   QToolBar* ToolBar() const { return toolbar_; }
   QAction* Action(const QString& objectName) const;
   void SetToolbarVisible(bool visible);
+
+  // "DEM elev merge", "DEM slope merge", "DEM reflectance merge" (1..3) and
+  // "Remove merge" (0): sets the merge mode and redraws.
+  void SetMergeMode(int mode);
+
+  // Marks the geographic position another map window's pointer is over, or
+  // clears the mark when it falls outside this map.
+  void ShowRoamPosition(double lat, double lon);
 
   // tDEMWindowLink: the DEM is being freed; the window closes with it.
   void DEMClosing() override;
@@ -142,6 +155,10 @@ private:
   void ReflectancePopup();
   void IHSMerge();
   void MergeColors();
+  void MaxMergeSlopeCmd();
+  // Sends the position under the pointer to every other map window when the
+  // roaming setting asks for it.
+  void RoamOtherMaps(QPoint pos);
   void ForceRedraw();
   void DisplayParameterMenu();
   void SlopeCategoriesMenu();

@@ -1,6 +1,7 @@
 // The map window on Qt's offscreen platform: the status-bar readout under
 // the mouse, rubber-band zoom and "Undo subset", picture files, and the
 // window closing with its DEM.
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QtTest>
@@ -97,6 +98,88 @@ private slots:
     tv::Settings().ElevDisplayUnit = 1;
     Send(form.ImageWidget(), QEvent::MouseMove, QPoint(x, y));
     QVERIFY(script_.statusPanels[1].find(" z=439.6 ft") != std::string::npos);
+  }
+
+  // The Display Parameter merges set the mode the right-click popup and the
+  // legend follow; "Max merge slope" stores the answer as a fraction.
+  void mergeModesAndMaxMergeSlope() {
+    int slot = AddPlane();
+    TMapForm form;
+    form.SetUpDEMMap(slot, tv::kMapReflectance, true, "");
+    form.show();
+    auto shown = [&form](const char* name) {
+      QAction* a = form.findChild<QAction*>(QLatin1String(name));
+      return a && a->isVisible();
+    };
+    struct Case {
+      int mode;
+      bool reflectance, slopeCategories, maxSlope, mergeColours;
+    } cases[] = {{1, true, false, false, true},
+                 {3, true, false, false, false},
+                 {0, true, false, false, false},
+                 {2, true, true, true, true}};
+    for (const auto& c : cases) {
+      form.SetMergeMode(c.mode);
+      QCOMPARE(int(form.MapDraw().MergeMode), c.mode);
+      QCOMPARE(int(form.MapDraw().MapType), int(tv::kMapReflectance));
+      Send(form.ImageWidget(), QEvent::MouseButtonPress, QPoint(30, 20), Qt::RightButton,
+           Qt::RightButton);
+      if (QMenu* popup = form.findChild<QMenu*>()) popup->hide();
+      QCOMPARE(shown("Reflectanceoptions1"), c.reflectance);
+      QCOMPARE(shown("Slopecategories2"), c.slopeCategories);
+      QCOMPARE(shown("Maxmergeslope1"), c.maxSlope);
+      QCOMPARE(shown("Mergecolors1"), c.mergeColours);
+    }
+
+    QAction* maxSlope = form.findChild<QAction*>(QStringLiteral("Maxmergeslope1"));
+    QVERIFY(maxSlope && maxSlope->isEnabled());
+    script_.ExpectInput("Max slope on merge (%)", "60");
+    maxSlope->trigger();
+    QCOMPARE(tv::Settings().MaxMergeSlope, 0.6);
+    script_.ExpectInput("Max slope on merge (%)", "0")
+        .ExpectInfo("Max slope on merge must be above 0 %");
+    maxSlope->trigger();
+    QCOMPARE(tv::Settings().MaxMergeSlope, 0.6);
+    QVERIFY2(script_.Done(), script_.Remaining().c_str());
+  }
+
+  // The pointer over one map marks the same place on the others, as the
+  // roaming setting allows: never, only while no tool is active, or always.
+  void roamingMarksTheOtherMaps() {
+    int a = AddPlane(), b = AddPlane();
+    TMapForm first, second;
+    first.SetUpDEMMap(a, tv::kMapReflectance, true, "");
+    second.SetUpDEMMap(b, tv::kMapElevChroma, true, "");
+    script_.ExpectInput("zoom in factor", "2");
+    QVERIFY(second.MapDraw().ZoomIn());
+    second.DrawColoredMap();
+    first.show();
+    second.show();
+    int x, y, wantX, wantY;
+    first.MapDraw().GridToScreen(20, 30, x, y);  // the middle of the grid
+    second.MapDraw().GridToScreen(20, 30, wantX, wantY);
+    struct Case {
+      int setting, mouseMode;
+      bool marked;
+    } cases[] = {{0, tv::gui::kMouseIdle, false},
+                 {1, tv::gui::kMouseIdle, true},
+                 {1, tv::gui::kMouseSubsetZoom, false},
+                 {2, tv::gui::kMouseSubsetZoom, true}};
+    for (const auto& c : cases) {
+      second.ShowRoamPosition(-89, 0);  // far off this map: no mark
+      QVERIFY(second.ImageWidget()->RoamMark().isNull());
+      tv::Settings().ShowRoamOnAllMaps = std::uint8_t(c.setting);
+      tv::gui::SetMouseMode(c.mouseMode);
+      Send(first.ImageWidget(), QEvent::MouseMove, QPoint(x, y));
+      QApplication::processEvents();
+      const QPoint mark = second.ImageWidget()->RoamMark();
+      QCOMPARE(!mark.isNull(), c.marked);
+      if (c.marked) {
+        QVERIFY(std::abs(mark.x() - wantX) <= 1 && std::abs(mark.y() - wantY) <= 1);
+        QVERIFY(first.ImageWidget()->RoamMark().isNull());
+      }
+    }
+    tv::gui::SetMouseMode(tv::gui::kMouseIdle);
   }
 
   void narrowWindowsDropToolbarButtons() {
