@@ -10,10 +10,12 @@
 #include "core/open_dems.h"
 #include "geodesy/coord_text.h"
 #include "geodesy/datum_tables.h"
+#include "geodesy/latlong_entry.h"
 #include "map/gui/map_form.h"
 #include "shell/log.h"
 #include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "shell/text.h"
 #include "support/test_env.h"
 
 using tv::gui::TMapForm;
@@ -180,6 +182,51 @@ private slots:
       }
     }
     tv::gui::SetMouseMode(tv::gui::kMouseIdle);
+  }
+
+  // "Keyboard corners" from the menu zooms to the typed box; an elevation
+  // merge on top keeps that view. TOLVANE_SCREENSHOT_DIR keeps a picture.
+  void keyboardCornersThenElevationMerge() {
+    int slot = 0;
+    tv::tDEMDataSet& dem = tv::NewDEMSlot(slot);
+    dem.DEMHeader.ColCount = dem.DEMHeader.RowCount = 301;
+    dem.DEMHeader.SpacingX = dem.DEMHeader.SpacingY = 30;
+    dem.DEMHeader.SWCornerX = 500000;
+    dem.DEMHeader.SWCornerY = 4000000;
+    dem.DEMHeader.UTMZone = 11;
+    dem.DEMHeader.DatumIndex = tv::kDatumWGS84;
+    dem.DEMName = "HILLS";
+    dem.AllocateGrid();
+    for (int c = 0; c < 301; ++c)
+      for (int r = 0; r < 301; ++r)
+        dem.SetZ(c, r, std::int16_t(800 + 300 * std::sin(c / 23.0) * std::cos(r / 31.0) + 2 * r));
+    dem.ComputeElevExtremes();
+    dem.SetUpGeometry();
+    TMapForm form;
+    form.SetUpDEMMap(slot, tv::kMapReflectance, true, "");
+    form.show();
+    double nwLat, nwLong, seLat, seLong;
+    dem.GridToLatLong(60, 240, nwLat, nwLong);
+    dem.GridToLatLong(200, 90, seLat, seLong);
+    auto typed = [](double lat, double lon) {
+      return std::map<std::string, std::string>{
+          {"Lat deg", tv::RealToText(std::fabs(lat), -1, 9)}, {"Latitude", "N (+)"},
+          {"Long deg", tv::RealToText(std::fabs(lon), -1, 9)}, {"Longitude", "W (-)"}};
+    };
+    script_.ExpectDialog(tv::kLatLongDialog, typed(nwLat, nwLong))
+        .ExpectDialog(tv::kLatLongDialog, typed(seLat, seLong));
+    form.findChild<QAction*>(QStringLiteral("Keyboardcorners1"))->trigger();
+    QVERIFY2(script_.Done(), script_.Remaining().c_str());
+    form.SetMergeMode(1);
+    const tv::tMapDraw& map = form.MapDraw();
+    QVERIFY(std::fabs(map.GridColMin - 60) < 1e-3 && std::fabs(map.GridColMax - 200) < 1e-3);
+    QVERIFY(std::fabs(map.GridRowMin - 90) < 1e-3 && std::fabs(map.GridRowMax - 240) < 1e-3);
+    QCOMPARE(int(map.MergeMode), 1);
+    const QByteArray shots = qgetenv("TOLVANE_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+      QApplication::processEvents();
+      form.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/map-keyboard-corners-merge.png"));
+    }
   }
 
   void narrowWindowsDropToolbarButtons() {
