@@ -394,18 +394,7 @@ tRowPainter PrepareReflectancePainter(tMapDraw& map, tColourTable* indexed) {
   std::shared_ptr<const tReflectanceTable> table;
   if (double(width) * map.MapHeight >= 1 << 20) table = std::make_shared<tReflectanceTable>(relief);
 
-  // ReflectanceValue, through the table when there is one.
-  auto rhoAt = [=](int c, int r) {
-    if (c < 1 || r < 1 || c > cols - 2 || r > rows - 2) return int(kNoValue);
-    const std::int16_t* w = dem->Columns[c - 1].data() + r;
-    const std::int16_t* m = dem->Columns[c].data() + r;
-    const std::int16_t* e = dem->Columns[c + 1].data() + r;
-    const int nw = w[1], wv = w[0], sw = w[-1], n = m[1], sv = m[-1], ne = e[1], ev = e[0], se = e[-1];
-    const int top = std::max({nw, wv, sw, n, int(m[0]), sv, ne, ev, se});
-    if (top >= kMissingThreshold) return int(kNoValue);
-    const int dp = (nw + 2 * n + ne) - (sw + 2 * sv + se), dq = (nw + 2 * wv + sw) - (ne + 2 * ev + se);
-    return table ? (*table)(dp, dq) : ReflectanceOfDifferences(relief, dp, dq);
-  };
+  auto rhoAt = [=](int c, int r) { return ReflectanceValue(*dem, relief, c, r, table.get()); };
 
   if (greys && !seaCheck && !lakeCheck && !underwater) {
     // Plain shaded relief: a grey by reflectance, or the missing colour.

@@ -1,5 +1,6 @@
 #include "map/relief.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -75,18 +76,17 @@ tReliefTerms PrepareRelief(const tDEMDataSet& dem, double sunAzimuth, double sun
   return t;
 }
 
-int ReflectanceValue(const tDEMDataSet& dem, const tReliefTerms& t, int c, int r) {
+int ReflectanceValue(const tDEMDataSet& dem, const tReliefTerms& t, int c, int r,
+                     const tReflectanceTable* table) {
   if (c < 1 || r < 1 || c > dem.DEMHeader.ColCount - 2 || r > dem.DEMHeader.RowCount - 2)
     return kNoValue;
   const std::int16_t* w = dem.Columns[c - 1].data() + r;
   const std::int16_t* m = dem.Columns[c].data() + r;
   const std::int16_t* e = dem.Columns[c + 1].data() + r;
-  int nw = w[1], wv = w[0], sw = w[-1], n = m[1], s = m[-1], ne = e[1], ev = e[0], se = e[-1];
-  if (nw >= 32766 || wv >= 32766 || sw >= 32766 || n >= 32766 || m[0] >= 32766 || s >= 32766 ||
-      ne >= 32766 || ev >= 32766 || se >= 32766)
-    return kNoValue;
-  return ReflectanceOfDifferences(t, (nw + 2 * n + ne) - (sw + 2 * s + se),
-                                  (nw + 2 * wv + sw) - (ne + 2 * ev + se));
+  const int nw = w[1], wv = w[0], sw = w[-1], n = m[1], s = m[-1], ne = e[1], ev = e[0], se = e[-1];
+  if (std::max({nw, wv, sw, n, int(m[0]), s, ne, ev, se}) >= kMissingThreshold) return kNoValue;
+  const int dp = (nw + 2 * n + ne) - (sw + 2 * s + se), dq = (nw + 2 * wv + sw) - (ne + 2 * ev + se);
+  return table ? (*table)(dp, dq) : ReflectanceOfDifferences(t, dp, dq);
 }
 
 int ReflectanceOfDifferences(const tReliefTerms& t, int dp, int dq) {

@@ -22,12 +22,11 @@ struct tReliefTerms {
 };
 tReliefTerms PrepareRelief(const tDEMDataSet& dem, double sunAzimuth, double sunElevation,
                            double vertExag);
-// 0..255, or kNoValue at the grid edge or next to a missing value.
-int ReflectanceValue(const tDEMDataSet& dem, const tReliefTerms& t, int c, int r);
 // 0..255 from the two weighted neighbour differences of stored values:
 // north minus south (dp) and west minus east (dq), each row or column of
 // three weighted 1, 2, 1.
 int ReflectanceOfDifferences(const tReliefTerms& t, int dp, int dq);
+class tReflectanceTable;
 
 // ReflectanceOfDifferences of every pair of differences within ±256,
 // worked out once, so that a large shaded-relief map costs one lookup per
@@ -46,6 +45,11 @@ private:
   tReliefTerms terms_;
   std::vector<std::uint8_t> table_;
 };
+
+// 0..255, or kNoValue at the grid edge or next to a missing value; through
+// the table when one is given (it must be built from the same terms).
+int ReflectanceValue(const tDEMDataSet& dem, const tReliefTerms& t, int c, int r,
+                     const tReflectanceTable* table = nullptr);
 
 // A grid point with a complete 3 × 3 neighbourhood, not 0, whose eight
 // neighbours all equal it.
