@@ -6,6 +6,7 @@
 #include "map/canvas.h"
 #include "map/colour_scales.h"
 #include "map/map_draw.h"
+#include "map/overlay_options.h"
 #include "map/overlays.h"
 #include "map_test_support.h"
 
@@ -44,6 +45,16 @@ TEST(Overlays, ScaleBarLengthAndLabel) {
   EXPECT_FALSE(tv::ScaleBarFor(0.0005, 600, bar));
   EXPECT_EQ(tv::LegendStep(385), 100);
   EXPECT_EQ(tv::LegendStep(0.5), 0.1);
+}
+
+TEST(Overlays, MarginaliaPreviewReducesByTheSmallestWholeFactor) {
+  struct Case {
+    int w, h, k;
+  };
+  for (auto c : {Case{400, 400, 1}, Case{401, 10, 2}, Case{10, 800, 2}, Case{801, 300, 3}, Case{0, 0, 1},
+                 Case{16000, 200, 40}})
+    EXPECT_EQ(tv::MarginaliaPreviewFactor(c.w, c.h), c.k) << c.w << " x " << c.h;
+  EXPECT_EQ(tv::MarginaliaPreviewStatus(7, 100, 3), "x=21 & y=300");
 }
 
 // East of the central meridian grid north leans west of true north, so
