@@ -135,16 +135,20 @@ void DrawSlopeBlocks(tCanvas& canvas, int x, int y, int colouring) {
   const std::string last = IntToText(blocks.empty() ? 0 : blocks.back().first) + "%";
   canvas.SetPen(kBlack, 1);
   canvas.Rectangle(x - 5, y, x + n * width + 10 + TextWidth(last, font) / 2, y + 45, kWhite);
-  int previousEnd = -1 << 30;
   for (int i = 0; i < n; ++i) {
     canvas.FillRect(x + i * width, y + 2, x + (i + 1) * width, y + 27, blocks[std::size_t(i)].second);
     canvas.SetPen(kBlack, 1);
     canvas.Frame(x + i * width, y + 2, x + (i + 1) * width, y + 27);
+  }
+  // Labels from the last (with the unit) leftwards; one that would run into
+  // the label right of it is left out.
+  int nextStart = 1 << 30;
+  for (int i = n - 1; i >= 0; --i) {
     const std::string text = IntToText(blocks[std::size_t(i)].first) + (i == n - 1 ? "%" : "");
     const int w = TextWidth(text, font), start = x + (i + 1) * width - w / 2;
-    if (start > previousEnd + 2) {
+    if (start + w + 2 < nextStart) {
       canvas.DrawText(start, y + 29, text, font);
-      previousEnd = start + w;
+      nextStart = start;
     }
   }
 }

@@ -350,7 +350,8 @@ void DrawLatLongLabels(tMapDraw& map, tCanvas& canvas) {
   if (map.LeftMargin > 0)
     for (double lat = std::ceil(f.south / f.s - 1e-9) * f.s; lat <= f.north + 1e-9; lat += f.s) {
       int x, y;
-      if (!LatLongToScreen(map, lat, (f.west + f.east) / 2, x, y) || y < 0 || y >= map.MapHeight)
+      // A label cut by the top edge reads wrong.
+      if (!LatLongToScreen(map, lat, (f.west + f.east) / 2, x, y) || y - 5 - th < 0 || y >= map.MapHeight)
         continue;
       canvas.DrawText(1, y - 5 - th, LatText(f.format, lat), font);
     }
