@@ -36,20 +36,43 @@ constexpr tRGB kPurple{128, 0, 128};
 constexpr double kUTMGridMaxSpacing = 500;
 
 
-// The lat/long of a point of `datum` shifted into the DEM's (display)
-// datum when they differ.
+// The datum the map's lat/long are read in: the display datum, except on a
+// DEM with a projection of its own, whose positions are in the DEM's datum
+// (a grid in another datum is shifted onto it, so that the National Grid's
+// OSGB36 map carries the WGS84 grid where WGS84 puts it).
+const tDatumRecord& MapDatum(const tMapDraw& map) {
+  const tDEMDataSet* dem = map.DEM();
+  if (!dem || !dem->DEMProjection) return map.DisplayDatum;
+  // The datums a DEM header names by index are built into the tables; a
+  // datum without one (the National Grid's) is read as the display datum.
+  const std::string code = DatumCodeOfIndex(dem->DEMHeader.DatumIndex);
+  if (code.empty() || code == map.DisplayDatum.datumCode) return map.DisplayDatum;
+  // Drawing asks for it per point: the record is defined once per code.
+  static tDatumRecord cached = [] {
+    tDatumRecord none;
+    none.datumCode.clear();
+    return none;
+  }();
+  if (cached.datumCode != code) DefineDatum(code, map.DisplayDatum.zone, cached);
+  return cached;
+}
+
+// The lat/long of a point of `datum` shifted into the map's datum when
+// they differ.
 void IntoDisplayDatum(const tMapDraw& map, const tDatumRecord& datum, double& lat, double& lon) {
-  if (datum.datumCode == map.DisplayDatum.datumCode) return;
+  const tDatumRecord& into = MapDatum(map);
+  if (datum.datumCode == into.datumCode) return;
   double la, lo;
-  MolodenskyShift(lat, lon, la, lo, datum, map.DisplayDatum);
+  MolodenskyShift(lat, lon, la, lo, datum, into);
   lat = la;
   lon = lo;
 }
 
 void FromDisplayDatum(const tMapDraw& map, const tDatumRecord& datum, double& lat, double& lon) {
-  if (datum.datumCode == map.DisplayDatum.datumCode) return;
+  const tDatumRecord& from = MapDatum(map);
+  if (datum.datumCode == from.datumCode) return;
   double la, lo;
-  MolodenskyShift(lat, lon, la, lo, map.DisplayDatum, datum);
+  MolodenskyShift(lat, lon, la, lo, from, datum);
   lat = la;
   lon = lo;
 }
@@ -326,8 +349,11 @@ void DrawLatLongGrid(tMapDraw& map, tCanvas& canvas) {
   };
   for (double lat = std::ceil(f.south / f.s - 1e-9) * f.s; lat <= f.north + 1e-9; lat += f.s)
     for (double lon = std::ceil(f.west / f.s - 1e-9) * f.s; lon <= f.east + 1e-9; lon += f.s) {
+      // The nominal lat/long read in the display datum.
+      double laP = lat, loP = lon;
+      IntoDisplayDatum(map, map.DisplayDatum, laP, loP);
       int x, y;
-      if (!LatLongToScreen(map, lat, lon, x, y) || !InMapArea(map, x, y)) continue;
+      if (!LatLongToScreen(map, laP, loP, x, y) || !InMapArea(map, x, y)) continue;
       if (second) {
         // The same nominal lat/long read in the secondary datum.
         double la = lat, lo = lon;

@@ -19,9 +19,8 @@
 namespace {
 
 constexpr double kDeg = 0.017453292519943295;
-constexpr int kSWX = 310000, kSWY = 105000, kSpacing = 100, kPoints = 401;
-const char* kLambert =
-    "+proj=lcc +lat_0=40 +lon_0=-100 +lat_1=33 +lat_2=45 +a=6378137 +es=0.00669438";
+constexpr int kSWX = 310000, kSWY = 105000, kPoints = 401;
+const std::string kLambert = "+proj=lcc +lat_0=40 +lon_0=-100 +lat_1=33 +lat_2=45";
 
 class ProjectedGrids : public tvtest::MapTest {
 protected:
@@ -30,18 +29,26 @@ protected:
     if (!tvtest::HaveCommand("cs2cs")) GTEST_SKIP() << "cs2cs (PROJ) is not installed";
     tv::Settings().MapGridKind = 3;
     tv::Settings().ColourLegend = false;
+    Build(100, tv::kDatumWGS84, 3, " +a=6378137 +es=0.00669438");
+  }
+
+  // The DEM: `spacing` metres, in a datum and on the projection's ellipsoid
+  // (`figure` says the same to PROJ).
+  void Build(int spacing, int datumIndex, int ellipsoid, const std::string& figure) {
+    spacing_ = spacing;
+    plane_ = kLambert + figure;
     int slot = 0;
     tv::tDEMDataSet& dem = tv::NewDEMSlot(slot);
     dem.DEMHeader.ColCount = dem.DEMHeader.RowCount = kPoints;
-    dem.DEMHeader.SpacingX = dem.DEMHeader.SpacingY = kSpacing;
+    dem.DEMHeader.SpacingX = dem.DEMHeader.SpacingY = std::uint8_t(spacing);
     dem.DEMHeader.SWCornerX = kSWX;
     dem.DEMHeader.SWCornerY = kSWY;
     dem.DEMHeader.UTMZone = 14;
-    dem.DEMHeader.DatumIndex = tv::kDatumWGS84;
+    dem.DEMHeader.DatumIndex = std::uint8_t(datumIndex);
     dem.DEMName = "LAMBERT";
     tv::tMapProjection p;
     p.rec.type = tv::kProjLambertConformal;
-    p.rec.ellipsoid = 3;  // WGS84
+    p.rec.ellipsoid = std::uint8_t(ellipsoid);
     p.rec.phi0 = 40 * kDeg;
     p.rec.lambda0 = -100 * kDeg;
     p.rec.phi1 = 33 * kDeg;
@@ -54,6 +61,7 @@ protected:
       for (int r = 0; r < kPoints; ++r) dem.SetZ(c, r, std::int16_t(200 + c + r));
     dem.ComputeElevExtremes();
     dem.SetUpGeometry();
+    map = tv::tMapDraw();
     map.SetDEMOnMap(slot, tv::kMapElevChroma);
     map.SetMapSize(600, 600);
     tv::tRGBImage painted;
@@ -68,13 +76,13 @@ protected:
     for (auto [a, b] : xy) input += tv::RealToText(a, -1, 9) + " " + tv::RealToText(b, -1, 9) + "\n";
     tvtest::WriteFile(dir.File("cs2cs.in"), input);
     std::string out;
-    EXPECT_EQ(tvtest::RunCommand("cs2cs -f %.4f " + from + " +to " + kLambert + " < " + dir.File("cs2cs.in"), &out), 0);
+    EXPECT_EQ(tvtest::RunCommand("cs2cs -f %.4f " + from + " +to " + plane_ + " < " + dir.File("cs2cs.in"), &out), 0);
     std::vector<tv::tPoint> px;
     std::istringstream s(out);
     double e, n, z;
     while (s >> e >> n >> z) {
       tv::tPoint p;
-      map.GridToScreen((n - kSWY) / kSpacing, (e - kSWX) / kSpacing, p.x, p.y);
+      map.GridToScreen((n - kSWY) / spacing_, (e - kSWX) / spacing_, p.x, p.y);
       px.push_back(p);
     }
     EXPECT_EQ(px.size(), xy.size());
@@ -95,6 +103,8 @@ protected:
 
   tv::tMapDraw map;
   tv::tRGBImage white;
+  int spacing_ = 100;
+  std::string plane_;
 };
 
 TEST_F(ProjectedGrids, UTMLinesLieWhereProjPutsThem) {
@@ -154,6 +164,35 @@ TEST_F(ProjectedGrids, LatLongCrossesAndZoneBoundaryLieWhereProjPutsThem) {
     ++checked;
   }
   EXPECT_GT(checked, 20);
+}
+
+// A NAD27 DEM on Clarke 1866 under a WGS84 display: the WGS84 UTM grid is
+// shifted onto the DEM's datum (tens of metres, several pixels at 10 m).
+TEST_F(ProjectedGrids, GridOfTheDisplayDatumIsShiftedOntoTheDEMDatum) {
+  tv::CloseAllDEMs(true);
+  Build(10, tv::kDatumNAD27, 0, " +a=6378206.4 +es=0.006768658 +towgs84=-8,160,176");
+  map.UTMGridSpacing = 500;
+  tv::tCanvas canvas(white);
+  tv::tDatumRecord zone14 = map.DisplayDatum;
+  tv::SetUTMZone(zone14, 14);
+  ASSERT_EQ(zone14.datumCode, "WGS84");
+  tv::DrawUTMGrid(map, canvas, zone14, tv::kBlack, 1);
+  std::vector<std::pair<double, double>> points;
+  for (double e = 726000; e <= 733000; e += 50)
+    for (double n = 4529000; n <= 4536000; n += 50)
+      if (std::fmod(e, 500) == 0 || std::fmod(n, 500) == 0) points.push_back({e, n});
+  const auto px = ToPixels("+proj=utm +zone=14 +datum=WGS84", points);
+  // The same UTM positions read as NAD27, where an unshifted grid would be.
+  const auto unshifted = ToPixels("+proj=utm +zone=14 +a=6378206.4 +es=0.006768658 +towgs84=-8,160,176", points);
+  int checked = 0, apart = 0;
+  for (std::size_t k = 0; k < px.size(); ++k) {
+    if (!Inside(px[k])) continue;
+    EXPECT_TRUE(Near(px[k], tv::kBlack)) << "E " << points[k].first << " N " << points[k].second;
+    apart += std::abs(px[k].x - unshifted[k].x) + std::abs(px[k].y - unshifted[k].y) > 2;
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
+  EXPECT_GT(apart, checked / 2);
 }
 
 }  // namespace
