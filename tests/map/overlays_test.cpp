@@ -82,6 +82,29 @@ TEST_F(MapTest, DeclinationHasTheSignOfTheSideOfTheZone) {
   }
 }
 
+// Which maps have a legend, and the underwater scale of shaded relief:
+// chroma depth from the deepest value (entry 0, at the right end) to 0.
+TEST_F(MapTest, LegendOfShadedReliefShowsOnlyTheSeaFloor) {
+  const int slot = AddGrid(60, 60, [](int c, int) { return c * 20 - 600; });
+  struct Case {
+    int mapType;
+    bool underwater, drawn;
+  };
+  for (auto c : {Case{tv::kMapReflectance, false, false}, Case{tv::kMapReflectance, true, true},
+                 Case{tv::kMapContour, true, false}, Case{tv::kMapAspect, false, true}}) {
+    tv::Settings().UnderwaterElevs = c.underwater;
+    tv::tMapDraw map;
+    map.SetDEMOnMap(slot, c.mapType);
+    tv::tRGBImage bmp(400, 60);
+    tv::tCanvas canvas(bmp);
+    EXPECT_EQ(tv::DrawColourLegend(map, canvas, 10, 5), c.drawn) << c.mapType;
+    if (c.mapType == tv::kMapReflectance && c.drawn) {
+      EXPECT_EQ(bmp.Get(10 + 256, 10), tv::ChromaDepthColour(0, map.MinZShown, map.MinZShown));
+      EXPECT_EQ(bmp.Get(10 + 1, 10), tv::ChromaDepthColour(0, map.MinZShown, 0));
+    }
+  }
+}
+
 TEST(Canvas, InvertingWideLinesUndoThemselves) {
   tv::tRGBImage img(40, 30);
   for (int y = 0; y < 30; ++y)
