@@ -35,7 +35,6 @@ constexpr tRGB kPurple{128, 0, 128};
 // A DEM this coarse (column spacing, m) gets no UTM grid.
 constexpr double kUTMGridMaxSpacing = 500;
 
-
 // The datum the map's lat/long are read in: the display datum, except on a
 // DEM with a projection of its own, whose positions are in the DEM's datum
 // (a grid in another datum is shifted onto it, so that the National Grid's
@@ -90,26 +89,33 @@ struct LatLongBox {
   bool Empty() const { return east < west; }
 };
 
-LatLongBox MapLatLongBox(const tMapDraw& map) {
-  LatLongBox b;
+// Calls f(lat, lon) for points along the border of the map area.
+template <class F>
+void ForEachBorderPoint(const tMapDraw& map, F f) {
   const int samples = 16;
   for (int i = 0; i <= samples; ++i)
     for (int side = 0; side < 4; ++side) {
-      const double f = double(i) / samples;
+      const double t = double(i) / samples;
       double px = map.LeftMargin, py = 0;
       switch (side) {
-        case 0: px += f * map.MapWidth; break;
-        case 1: px += f * map.MapWidth; py = map.MapHeight; break;
-        case 2: py = f * map.MapHeight; break;
-        default: px += map.MapWidth; py = f * map.MapHeight; break;
+        case 0: px += t * map.MapWidth; break;
+        case 1: px += t * map.MapWidth; py = map.MapHeight; break;
+        case 2: py = t * map.MapHeight; break;
+        default: px += map.MapWidth; py = t * map.MapHeight; break;
       }
       double lat, lon;
-      if (!map.ScreenToLatLong(px, py, lat, lon)) continue;
-      b.west = std::min(b.west, lon);
-      b.east = std::max(b.east, lon);
-      b.south = std::min(b.south, lat);
-      b.north = std::max(b.north, lat);
+      if (map.ScreenToLatLong(px, py, lat, lon)) f(lat, lon);
     }
+}
+
+LatLongBox MapLatLongBox(const tMapDraw& map) {
+  LatLongBox b;
+  ForEachBorderPoint(map, [&](double lat, double lon) {
+    b.west = std::min(b.west, lon);
+    b.east = std::max(b.east, lon);
+    b.south = std::min(b.south, lat);
+    b.north = std::max(b.north, lat);
+  });
   return b;
 }
 
@@ -176,27 +182,16 @@ struct UTMRange {
 // range.
 UTMRange RangeInZone(const tMapDraw& map, const tDatumRecord& datum) {
   UTMRange r;
-  const int samples = 16;
-  for (int i = 0; i <= samples; ++i)
-    for (int side = 0; side < 4; ++side) {
-      double px = map.LeftMargin, py = 0;
-      const double f = double(i) / samples;
-      switch (side) {
-        case 0: px += f * map.MapWidth; break;
-        case 1: px += f * map.MapWidth; py = map.MapHeight; break;
-        case 2: py = f * map.MapHeight; break;
-        default: px += map.MapWidth; py = f * map.MapHeight; break;
-      }
-      double lat, lon, e, n;
-      if (!map.ScreenToLatLong(px, py, lat, lon)) continue;
-      FromDisplayDatum(map, datum, lat, lon);
-      LatLongToUTM(datum, lat, lon, e, n);
-      if (lat < 0) r.hemisphere = 'S';
-      r.minE = std::min(r.minE, e);
-      r.maxE = std::max(r.maxE, e);
-      r.minN = std::min(r.minN, n);
-      r.maxN = std::max(r.maxN, n);
-    }
+  ForEachBorderPoint(map, [&](double lat, double lon) {
+    double e, n;
+    FromDisplayDatum(map, datum, lat, lon);
+    LatLongToUTM(datum, lat, lon, e, n);
+    if (lat < 0) r.hemisphere = 'S';
+    r.minE = std::min(r.minE, e);
+    r.maxE = std::max(r.maxE, e);
+    r.minN = std::min(r.minN, n);
+    r.maxN = std::max(r.maxN, n);
+  });
   return r;
 }
 
