@@ -168,6 +168,12 @@ TEST(CliMapTools, RenderLegendOfEachMapKind) {
       EXPECT_TRUE(seen.count({colour.r, colour.g, colour.b}))
           << int(colour.r) << "," << int(colour.g) << "," << int(colour.b);
   }
+  // Unknown kinds are refused with the choices.
+  for (auto [option, value] : {std::pair{"--merge", "hue"}, std::pair{"--slope-colours", "purple"}}) {
+    CliRun bad = RunCli({"render", N43(), dir.File("bad.bmp"), option, value, "--quiet"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find(std::string(option) + " wants"), std::string::npos) << bad.err;
+  }
 }
 
 }  // namespace
