@@ -34,7 +34,7 @@ const std::map<std::string, int>& MapTypeNames() {
       {"terrain-interpolated", kMapElevTerrainInterp},
       {"colour-bands", kMapElevColourBands},  {"ihs", kMapElevIHS},
       {"land-sea", kMapElevLandSea},          {"spectrum", kMapElevSpectrum},
-      {"contour", kMapContour}};
+      {"contour", kMapContour},              {"merge", kMapMergeChoice}};
   return names;
 }
 
@@ -121,6 +121,28 @@ int RunRenderCommand(Context& ctx) {
     }
     s.SlopeAlgorithm = m;
   }
+  if (ctx.args.Has("--slope-colours")) {
+    static const char* const kColourings[] = {"standard", "trafficability", "grey", "rainbow", "pastel", "go-no-go"};
+    const std::string c = ctx.args.Value("--slope-colours");
+    int code = -1;
+    for (int i = 0; i < 6; ++i)
+      if (c == kColourings[i]) code = i;
+    if (code < 0) {
+      ctx.err << "tolvane-cli render: --slope-colours wants standard, trafficability, grey, rainbow, "
+                 "pastel or go-no-go\n";
+      return kExitFailed;
+    }
+    s.SlopeColouring = std::uint8_t(code);
+  }
+  int merge = 0;
+  if (ctx.args.Has("--merge")) {
+    const std::string m = ctx.args.Value("--merge");
+    merge = m == "elevation" ? 1 : m == "slope" ? 2 : m == "reflectance" ? 3 : 0;
+    if (merge == 0) {
+      ctx.err << "tolvane-cli render: --merge wants elevation, slope or reflectance\n";
+      return kExitFailed;
+    }
+  }
 
   // Overlays and marginalia only when asked for: the plain picture is the
   // map area, whatever the settings file says.
@@ -163,7 +185,10 @@ int RunRenderCommand(Context& ctx) {
   tMapDraw map;
   map.MapPurpose = 5;
   map.SetDEMOnMap(slot, mapType);
-  map.MapType = std::uint8_t(mapType);  // code 0 is chroma depth here, not the ElevMapType setting
+  // Code 0 is chroma depth here, not the ElevMapType setting; code 3 is
+  // already the merge SetDEMOnMap made of it.
+  if (mapType != kMapMergeChoice) map.MapType = std::uint8_t(mapType);
+  if (merge > 0) map.MergeMode = std::uint8_t(merge);
   map.SetMapSize(width, height);
   map.ContourInterval = mapType == kMapContour ? interval : overlayInterval;
   map.ShowMGRSZones = map.ShowMGRS100k = mgrs;

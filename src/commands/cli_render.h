@@ -11,7 +11,8 @@ inline constexpr const char* kRenderUsage =
     "  --map-type TYPE      reflectance (default), elevation, slope, aspect, grey,\n"
     "                       terrain, bands, colour-bands, ihs, land-sea, spectrum,\n"
     "                       chroma-interpolated, grey-interpolated,\n"
-    "                       terrain-interpolated, contour, or a map type code\n"
+    "                       terrain-interpolated, contour, merge, or a map type\n"
+    "                       code\n"
     "  --interval W         contour interval of --map-type contour (settings: 50)\n"
     "  --contours INTERVAL  contours over the map at this interval\n"
     "  --grid KIND          utm, latlong or both: the coordinate grid with labels\n"
@@ -24,7 +25,11 @@ inline constexpr const char* kRenderUsage =
     "  --sun-azimuth A      degrees clockwise from north (settings: 335)\n"
     "  --sun-elevation E    degrees above the horizon (settings: 45)\n"
     "  --vert-exag V        vertical exaggeration of the relief (settings: 1)\n"
-    "  --slope-method M     slope and aspect method 0..7 (settings: 1)\n";
+    "  --slope-method M     slope and aspect method 0..7 (settings: 1)\n"
+    "  --slope-colours C    standard, trafficability, grey, rainbow, pastel or\n"
+    "                       go-no-go: the colours of slope maps and their legend\n"
+    "  --merge KIND         elevation, slope or reflectance: the map is a merge\n"
+    "                       of that kind (its legend follows)\n";
 
 int RunRenderCommand(Context& ctx);
 

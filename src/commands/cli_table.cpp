@@ -37,7 +37,7 @@ const std::vector<Command>& Commands() {
        ImportFlags()},
       {"render", "draws a DEM as a map picture (PNG or BMP)", kRenderUsage,
        {"--map-type", "--width", "--height", "--sun-azimuth", "--sun-elevation", "--vert-exag",
-        "--slope-method", "--interval", "--contours", "--grid"},
+        "--slope-method", "--interval", "--contours", "--grid", "--slope-colours", "--merge"},
        RunRenderCommand, true, {"--legend", "--scale-bar", "--mgrs"}},
       {"info", "prints a DEM's header and derived geometry", kInfoUsage, {}, RunInfoCommand, true,
        {"--json"}},

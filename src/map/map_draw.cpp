@@ -82,6 +82,14 @@ void tMapDraw::ComputeMargins() {
   } else if (s.ScaleBar) {
     ScaleBarAnchor = {0, MapHeight + 25};
   }
+  // With both grids labelled the longitudes take a second line under the
+  // eastings: the marginalia move down by one line of text.
+  if (s.MapGridKind == 2 && s.UTMLabels && s.LatLongLabels && s.ColourLegend && BottomMargin > 0) {
+    constexpr int kLabelLine = 16;
+    BottomMargin += kLabelLine;
+    for (tMapAnchor* a : {&ColourLegendAnchor, &ScaleBarAnchor})
+      if (a->y >= 0) a->y += kLabelLine;
+  }
 }
 
 void tMapDraw::CheckMapSize() {

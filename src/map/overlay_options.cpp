@@ -141,4 +141,13 @@ bool MarginaliaOptions(tMapDraw& map) {
   return true;
 }
 
+int MarginaliaPreviewFactor(int width, int height) {
+  const int side = std::max({width, height, 1});
+  return std::max(1, (side + 399) / 400);
+}
+
+std::string MarginaliaPreviewStatus(int x, int y, int factor) {
+  return "x=" + IntToText(x * factor) + " & y=" + IntToText(y * factor);
+}
+
 }  // namespace tv

@@ -58,6 +58,11 @@ constexpr const char* BottomMargin = "Bottom margin";
 // check boxes in the settings and the anchors and margins in the map, and
 // returns true (the caller redraws).
 bool MarginaliaOptions(tMapDraw& map);
+// The dialog's preview of the current map picture: reduced by the smallest
+// whole factor that brings both sides to at most 400 pixels, and the status
+// text for the pointer at (x, y) of the preview (the picture's pixel).
+int MarginaliaPreviewFactor(int width, int height);
+std::string MarginaliaPreviewStatus(int x, int y, int factor);
 
 // Runs the dialog; on OK stores the answers and returns true (the caller
 // redraws). An interval outside 1..32767 is refused with a message and the

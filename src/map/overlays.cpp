@@ -17,12 +17,6 @@
 
 namespace tv {
 
-namespace {
-
-constexpr tRGB kPurple{128, 0, 128};
-// A DEM this coarse (column spacing, m) gets no UTM grid.
-constexpr double kUTMGridMaxSpacing = 500;
-
 std::string TrimmedReal(double v, int decimals) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
@@ -35,28 +29,94 @@ std::string TrimmedReal(double v, int decimals) {
   return s;
 }
 
-// The lat/long of a point of `datum` shifted into the DEM's (display)
-// datum when they differ.
+namespace {
+
+constexpr tRGB kPurple{128, 0, 128};
+// A DEM this coarse (column spacing, m) gets no UTM grid.
+constexpr double kUTMGridMaxSpacing = 500;
+
+// The datum the map's lat/long are read in: the display datum, except on a
+// DEM with a projection of its own, whose positions are in the DEM's datum
+// (a grid in another datum is shifted onto it, so that the National Grid's
+// OSGB36 map carries the WGS84 grid where WGS84 puts it).
+const tDatumRecord& MapDatum(const tMapDraw& map) {
+  const tDEMDataSet* dem = map.DEM();
+  if (!dem || !dem->DEMProjection) return map.DisplayDatum;
+  // The datums a DEM header names by index are built into the tables; a
+  // datum without one (the National Grid's) is read as the display datum.
+  const std::string code = DatumCodeOfIndex(dem->DEMHeader.DatumIndex);
+  if (code.empty() || code == map.DisplayDatum.datumCode) return map.DisplayDatum;
+  // Drawing asks for it per point: the record is defined once per code.
+  static tDatumRecord cached = [] {
+    tDatumRecord none;
+    none.datumCode.clear();
+    return none;
+  }();
+  if (cached.datumCode != code) DefineDatum(code, map.DisplayDatum.zone, cached);
+  return cached;
+}
+
+// The lat/long of a point of `datum` shifted into the map's datum when
+// they differ.
 void IntoDisplayDatum(const tMapDraw& map, const tDatumRecord& datum, double& lat, double& lon) {
-  if (datum.datumCode == map.DisplayDatum.datumCode) return;
+  const tDatumRecord& into = MapDatum(map);
+  if (datum.datumCode == into.datumCode) return;
   double la, lo;
-  MolodenskyShift(lat, lon, la, lo, datum, map.DisplayDatum);
+  MolodenskyShift(lat, lon, la, lo, datum, into);
   lat = la;
   lon = lo;
 }
 
 void FromDisplayDatum(const tMapDraw& map, const tDatumRecord& datum, double& lat, double& lon) {
-  if (datum.datumCode == map.DisplayDatum.datumCode) return;
+  const tDatumRecord& from = MapDatum(map);
+  if (datum.datumCode == from.datumCode) return;
   double la, lo;
-  MolodenskyShift(lat, lon, la, lo, map.DisplayDatum, datum);
+  MolodenskyShift(lat, lon, la, lo, from, datum);
   lat = la;
   lon = lo;
 }
 
 bool GridsApply(const tMapDraw& map) {
   const tDEMDataSet* dem = map.DEM();
-  // A DEM on a projection of its own is drawn without grids for now.
-  return dem && !dem->DEMProjection && dem->DEMHeader.DatumIndex != kDatumRect;
+  return dem && dem->DEMHeader.DatumIndex != kDatumRect;
+}
+
+// The lat/long box of the map area, from points along its border: on a DEM
+// with a projection of its own the meridians and parallels lean, and the
+// corners alone do not bound them.
+struct LatLongBox {
+  double west = 1e300, east = -1e300, south = 1e300, north = -1e300;
+  bool Empty() const { return east < west; }
+};
+
+// Calls f(lat, lon) for points along the border of the map area.
+template <class F>
+void ForEachBorderPoint(const tMapDraw& map, F f) {
+  const int samples = 16;
+  for (int i = 0; i <= samples; ++i)
+    for (int side = 0; side < 4; ++side) {
+      const double t = double(i) / samples;
+      double px = map.LeftMargin, py = 0;
+      switch (side) {
+        case 0: px += t * map.MapWidth; break;
+        case 1: px += t * map.MapWidth; py = map.MapHeight; break;
+        case 2: py = t * map.MapHeight; break;
+        default: px += map.MapWidth; py = t * map.MapHeight; break;
+      }
+      double lat, lon;
+      if (map.ScreenToLatLong(px, py, lat, lon)) f(lat, lon);
+    }
+}
+
+LatLongBox MapLatLongBox(const tMapDraw& map) {
+  LatLongBox b;
+  ForEachBorderPoint(map, [&](double lat, double lon) {
+    b.west = std::min(b.west, lon);
+    b.east = std::max(b.east, lon);
+    b.south = std::min(b.south, lat);
+    b.north = std::max(b.north, lat);
+  });
+  return b;
 }
 
 }  // namespace
@@ -65,6 +125,14 @@ bool LatLongToScreen(const tMapDraw& map, double lat, double lon, int& x, int& y
   const tDEMDataSet* dem = map.DEM();
   if (!dem) return false;
   double c, r;
+  if (dem->DEMProjection) {
+    // The projection may not show every point (beyond a cone's apex, a
+    // hemisphere's horizon): such a point has no place on the map.
+    double e, n;
+    if (!dem->DEMProjection->Forward(lat * kDegToRad, lon * kDegToRad, e, n) || !std::isfinite(e) ||
+        !std::isfinite(n))
+      return false;
+  }
   dem->LatLongToGrid(lat, lon, c, r);
   if (!std::isfinite(c) || !std::isfinite(r)) return false;
   const double fx = (c - map.GridColMin) * map.PixelsPerCol, fy = (map.GridRowMax - r) * map.PixelsPerRow;
@@ -114,27 +182,16 @@ struct UTMRange {
 // range.
 UTMRange RangeInZone(const tMapDraw& map, const tDatumRecord& datum) {
   UTMRange r;
-  const int samples = 16;
-  for (int i = 0; i <= samples; ++i)
-    for (int side = 0; side < 4; ++side) {
-      double px = map.LeftMargin, py = 0;
-      const double f = double(i) / samples;
-      switch (side) {
-        case 0: px += f * map.MapWidth; break;
-        case 1: px += f * map.MapWidth; py = map.MapHeight; break;
-        case 2: py = f * map.MapHeight; break;
-        default: px += map.MapWidth; py = f * map.MapHeight; break;
-      }
-      double lat, lon, e, n;
-      if (!map.ScreenToLatLong(px, py, lat, lon)) continue;
-      FromDisplayDatum(map, datum, lat, lon);
-      LatLongToUTM(datum, lat, lon, e, n);
-      if (lat < 0) r.hemisphere = 'S';
-      r.minE = std::min(r.minE, e);
-      r.maxE = std::max(r.maxE, e);
-      r.minN = std::min(r.minN, n);
-      r.maxN = std::max(r.maxN, n);
-    }
+  ForEachBorderPoint(map, [&](double lat, double lon) {
+    double e, n;
+    FromDisplayDatum(map, datum, lat, lon);
+    LatLongToUTM(datum, lat, lon, e, n);
+    if (lat < 0) r.hemisphere = 'S';
+    r.minE = std::min(r.minE, e);
+    r.maxE = std::max(r.maxE, e);
+    r.minN = std::min(r.minN, n);
+    r.maxN = std::max(r.maxN, n);
+  });
   return r;
 }
 
@@ -254,14 +311,17 @@ struct LatLongGridFrame {
 
 LatLongGridFrame LatLongFrame(const tMapDraw& map) {
   LatLongGridFrame f;
-  f.west = std::min(map.NWLong, map.SELong);
-  f.east = std::max(map.NWLong, map.SELong);
-  f.south = std::min(map.NWLat, map.SELat);
-  f.north = std::max(map.NWLat, map.SELat);
-  f.s = map.LatLongGridSpacing >= 0.000001 ? map.LatLongGridSpacing
-                                           : AutoLatLongGridSpacing(f.east - f.west);
+  // The automatic spacing follows the longitude extent between the map's
+  // corners; the lines drawn cover the whole map area.
+  const double d = std::fabs(map.SELong - map.NWLong);
+  const LatLongBox box = MapLatLongBox(map);
+  f.west = std::min({map.NWLong, map.SELong, box.west});
+  f.east = std::max({map.NWLong, map.SELong, box.east});
+  f.south = std::min({map.NWLat, map.SELat, box.south});
+  f.north = std::max({map.NWLat, map.SELat, box.north});
+  f.s = map.LatLongGridSpacing >= 0.000001 ? map.LatLongGridSpacing : AutoLatLongGridSpacing(d);
   if ((f.east - f.west) / f.s > map.MapWidth || (f.north - f.south) / f.s > map.MapHeight)
-    f.s = AutoLatLongGridSpacing(f.east - f.west);
+    f.s = AutoLatLongGridSpacing(d);
   f.format = f.s > 0.99 ? 3 : (f.s > 1.0 / 61 ? 4 : 5);
   return f;
 }
@@ -284,8 +344,11 @@ void DrawLatLongGrid(tMapDraw& map, tCanvas& canvas) {
   };
   for (double lat = std::ceil(f.south / f.s - 1e-9) * f.s; lat <= f.north + 1e-9; lat += f.s)
     for (double lon = std::ceil(f.west / f.s - 1e-9) * f.s; lon <= f.east + 1e-9; lon += f.s) {
+      // The nominal lat/long read in the display datum.
+      double laP = lat, loP = lon;
+      IntoDisplayDatum(map, map.DisplayDatum, laP, loP);
       int x, y;
-      if (!LatLongToScreen(map, lat, lon, x, y) || !InMapArea(map, x, y)) continue;
+      if (!LatLongToScreen(map, laP, loP, x, y) || !InMapArea(map, x, y)) continue;
       if (second) {
         // The same nominal lat/long read in the secondary datum.
         double la = lat, lo = lon;
@@ -308,7 +371,8 @@ void DrawLatLongLabels(tMapDraw& map, tCanvas& canvas) {
   if (map.LeftMargin > 0)
     for (double lat = std::ceil(f.south / f.s - 1e-9) * f.s; lat <= f.north + 1e-9; lat += f.s) {
       int x, y;
-      if (!LatLongToScreen(map, lat, (f.west + f.east) / 2, x, y) || y < 0 || y >= map.MapHeight)
+      // A label cut by the top edge reads wrong.
+      if (!LatLongToScreen(map, lat, (f.west + f.east) / 2, x, y) || y - 5 - th < 0 || y >= map.MapHeight)
         continue;
       canvas.DrawText(1, y - 5 - th, LatText(f.format, lat), font);
     }
@@ -364,8 +428,9 @@ std::vector<ZoneCell> GridZoneCells(double south, double north, double west, dou
 
 void DrawMGRSZones(tMapDraw& map, tCanvas& canvas) {
   if (!GridsApply(map)) return;
-  double west = std::min(map.NWLong, map.SELong), east = std::max(map.NWLong, map.SELong);
-  double south = std::min(map.NWLat, map.SELat), north = std::max(map.NWLat, map.SELat);
+  const LatLongBox box = MapLatLongBox(map);
+  if (box.Empty()) return;
+  const double west = box.west, east = box.east, south = box.south, north = box.north;
   canvas.SetPen(kPurple, 3);
   for (const ZoneCell& c : GridZoneCells(south, north, west, east)) {
     std::vector<tPoint> outline;
@@ -481,74 +546,6 @@ bool DrawScaleBar(tMapDraw& map, tCanvas& canvas, int x, int y) {
   return true;
 }
 
-// ---- colour legend ---------------------------------------------------------------
-
-double LegendStep(double R) {
-  static const double kSteps[][2] = {
-      {0.01, 0.001},  {0.1, 0.01},    {1, 0.1},        {10, 1},          {20, 2},
-      {40, 5},        {50, 10},       {100, 20},       {250, 50},        {500, 100},
-      {1000, 200},    {1500, 250},    {2500, 500},     {5000, 1000},     {15000, 2500},
-      {30000, 5000},  {100000, 10000}, {500000, 50000}, {1000000, 250000}, {5000000, 500000},
-      {10000000, 1000000}};
-  for (const auto& st : kSteps)
-    if (R < st[0]) return st[1];
-  return 5000000;
-}
-
-bool DrawColourLegend(tMapDraw& map, tCanvas& canvas, int x, int y) {
-  const tDEMDataSet* dem = map.DEM();
-  if (!dem || !IsElevationMapType(map.MapType)) return false;
-  tPalette pal, sea;
-  BuildMapPalette(map.MapType, pal, sea);
-  const ProgramSettings& st = Settings();
-  const int zu = dem->DEMHeader.ZUnits;
-  const double factor = (zu == 11 || zu == 12 || zu == 15) ? 0.01 : (zu == 16 || zu == 17) ? 0.001 : 1;
-  std::string unit;
-  if (zu == 1 || zu == 5 || zu == 8 || zu == 9)
-    unit = " m";
-  else if (zu == 11)
-    unit = " Ma";
-  else if (zu == 12)
-    unit = "% slope";
-  else if (zu != 15)
-    unit = ZUnitName(zu);
-  std::array<tRGB, 256> colour;
-  std::array<double, 256> value;
-  for (int i = 0; i < 256; ++i) {
-    value[i] = (map.MinZShown + i / 255.0 * (map.MaxZShown - map.MinZShown)) * factor;
-    colour[i] = pal[i];
-    if (map.MapType == kMapElevIHS)
-      colour[i] = IHSToRGB(st.IHSIntensity, st.IHSSaturation, 360 - st.IHSHueRange / 255.0 * (i / 255.0 * 360));
-  }
-  tFont font;
-  canvas.SetPen(kBlack, 1);
-  canvas.Rectangle(x - 5, y, x + 276 + TextWidth(unit, font), y + 45, kWhite);
-  for (int i = 0; i < 256; ++i) {
-    canvas.SetPen(colour[i], 1);
-    canvas.Line(x + 256 - i, y, x + 256 - i, y + 15);
-  }
-  const double lowest = std::min(value[0], 9999.0), highest = value[255];
-  const double t = LegendStep(highest - lowest);
-  double v = lowest > 0 ? std::ceil((lowest - 0.0001) / t) * t : std::trunc(lowest / t) * t;
-  int previousStart = 1 << 30;
-  bool first = true;
-  canvas.SetPen(kBlack, 1);
-  for (int guard = 0; v <= highest + 1e-9 && guard < 1000; v += t, ++guard) {
-    int i = 0;
-    while (i < 254 && std::fabs(value[i + 1] - v) < std::fabs(value[i] - v)) ++i;
-    canvas.Line(x + 256 - i, y + 15, x + 256 - i, y + 25);
-    std::string text = TrimmedReal(v, 2);
-    if (first) text += "  " + unit;
-    const int start = x + 251 - i;
-    if (start + TextWidth(text, font) < previousStart) {
-      canvas.DrawText(start, y + 28, text, font);
-      previousStart = start;
-    }
-    first = false;
-  }
-  return true;
-}
-
 // ---- declination diagram -----------------------------------------------------------
 
 double MeasureGridDeclination(tMapDraw& map) {
@@ -561,7 +558,9 @@ double MeasureGridDeclination(tMapDraw& map) {
   // on the grid of the map's UTM zone.
   const double lat2 = lat + 0.01;
   double e1, n1, e2, n2;
-  if (dem->DEMHeader.IsLatLongBased()) {
+  // A geographic DEM, or one with a projection of its own, measures on its
+  // own grid; a UTM DEM on the UTM grid of its datum.
+  if (dem->DEMHeader.IsLatLongBased() || dem->DEMProjection) {
     dem->DEMLatLongToUTM(lat, lon, e1, n1);
     dem->DEMLatLongToUTM(lat2, lon, e2, n2);
   } else {

@@ -1,8 +1,8 @@
 // Everything drawn over or beside the painted map: the UTM and lat/long
 // grids with their labels, the MGRS grid zones and 100 km squares, and the
-// marginalia (scale bar, colour legend, declination diagram). Grids are
-// drawn for UTM and lat/long DEMs; a DEM with a projection of its own gets
-// none yet.
+// marginalia (scale bar, colour legend, declination diagram). On a DEM
+// with a projection of its own the grids follow that projection: lines
+// lean and curve as they do on its plane.
 #pragma once
 
 #include <string>
@@ -47,11 +47,16 @@ struct tScaleBar {
 bool ScaleBarFor(double mapWidthKm, int mapWidthPixels, tScaleBar& bar);
 bool DrawScaleBar(tMapDraw& map, tCanvas& canvas, int x, int y);
 
-// The colour legend of the map type at (x, y); false when the type has
-// none.
+// The colour legend of the map type at (x, y): the elevation scale of the
+// elevation maps, the slope scale or categories of slope maps and slope
+// merges, the direction wheel of aspect maps, the merge scale, the
+// underwater scale of shaded relief. False when the map has none.
 bool DrawColourLegend(tMapDraw& map, tCanvas& canvas, int x, int y);
 // The label step of a legend spanning `range`.
 double LegendStep(double range);
+
+// A number with at most `decimals` decimals, trailing zeros removed.
+std::string TrimmedReal(double v, int decimals);
 
 // GridDeclination of the map (degrees), measured between the map centre
 // and a point a fixed distance north of it.

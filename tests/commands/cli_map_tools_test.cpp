@@ -2,11 +2,17 @@
 // their refusals, and render with contours, grids and marginalia.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 #include "commands/cli.h"
+#include "map/colour_scales.h"
 #include "map/image_files.h"
+#include "map/map_draw.h"
+#include "map/painters.h"
+#include "shell/settings.h"
 #include "map/rgb_image.h"
 #include "commands/cli_run.h"
 #include "support/test_env.h"
@@ -100,6 +106,74 @@ TEST(CliMapTools, RenderDrawsContoursGridAndMarginalia) {
     for (int x = b.Width() - a.Width(); x < b.Width(); ++x) (b.Get(x, y) == tv::kWhite ? white : other)++;
   EXPECT_GT(white, other);
   EXPECT_GT(other, 1000);
+}
+
+// The legend of each kind of map, read from the margin under the map area
+// of a picture rendered with --legend: the colours each legend must show.
+TEST(CliMapTools, RenderLegendOfEachMapKind) {
+  tvtest::FreshHome home;
+  if (N43().empty()) GTEST_SKIP() << "the shared sample dted/n43.dt0 is absent";
+  tvtest::TempDir dir;
+  const tv::ProgramSettings defaults;
+  auto ihs = [&](double e) {
+    return tv::IHSToRGB(defaults.IHSIntensity, defaults.IHSSaturation, 360 - defaults.IHSHueRange / 255.0 * e * 360);
+  };
+  tv::tPalette terrain, sea;
+  tv::BuildMapPalette(tv::kMapElevTerrain, terrain, sea);
+  struct Case {
+    const char* label;
+    std::vector<std::string> options;
+    std::vector<tv::tRGB> shown;  // colours the legend must hold
+    int distinct;                 // at least this many colours in it
+  };
+  const Case cases[] = {
+      {"standard slope categories", {"--map-type", "slope", "--slope-colours", "standard"},
+       {{0, 50, 0}, {0, 75, 0}, {125, 125, 0}, {255, 0, 255}}, 15},
+      {"trafficability", {"--map-type", "slope", "--slope-colours", "trafficability"},
+       {tv::kBlack, tv::kLime, tv::kYellow, tv::kRed}, 4},
+      {"go / no go", {"--map-type", "slope", "--slope-colours", "go-no-go"},
+       {{147, 230, 153}, {252, 113, 106}}, 2},
+      {"grey slopes", {"--map-type", "slope", "--slope-colours", "grey"}, {{127, 127, 127}}, 100},
+      {"rainbow slopes", {"--map-type", "slope", "--slope-colours", "rainbow"},
+       {tv::ChromaDepthColour(100, 0, 50)}, 60},
+      {"pastel slopes", {"--map-type", "slope", "--slope-colours", "pastel"}, {ihs(0), ihs(128 / 255.0)}, 100},
+      {"aspect wheel", {"--map-type", "aspect"}, {}, 40},
+      {"elevation merge", {"--map-type", "merge"}, {ihs(0), ihs(128 / 255.0), ihs(1)}, 100},
+      {"slope merge", {"--map-type", "reflectance", "--merge", "slope", "--slope-colours", "trafficability"},
+       {tv::kBlack, tv::kLime, tv::kYellow, tv::kRed}, 4},
+      {"terrain colours", {"--map-type", "terrain"}, {terrain[1], terrain[128], terrain[254]}, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::string> plainArgs = {"render", N43(), dir.File("plain.bmp"), "--width", "600", "--height", "700", "--quiet"};
+    plainArgs.insert(plainArgs.end(), c.options.begin(), c.options.end());
+    std::vector<std::string> legendArgs = plainArgs;
+    legendArgs[2] = dir.File("legend.bmp");
+    legendArgs.push_back("--legend");
+    CliRun plain = RunCli(plainArgs), legend = RunCli(legendArgs);
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    ASSERT_EQ(legend.code, 0) << legend.err;
+    tv::tRGBImage a, b;
+    ASSERT_TRUE(tv::ReadBMP(dir.File("plain.bmp"), a));
+    ASSERT_TRUE(tv::ReadBMP(dir.File("legend.bmp"), b));
+    ASSERT_GT(b.Height(), a.Height() + 40);
+    std::set<std::tuple<int, int, int>> seen;
+    for (int y = a.Height(); y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x) {
+        const tv::tRGB p = b.Get(x, y);
+        seen.insert({p.r, p.g, p.b});
+      }
+    EXPECT_GE(int(seen.size()), c.distinct);
+    for (const tv::tRGB& colour : c.shown)
+      EXPECT_TRUE(seen.count({colour.r, colour.g, colour.b}))
+          << int(colour.r) << "," << int(colour.g) << "," << int(colour.b);
+  }
+  // Unknown kinds are refused with the choices.
+  for (auto [option, value] : {std::pair{"--merge", "hue"}, std::pair{"--slope-colours", "purple"}}) {
+    CliRun bad = RunCli({"render", N43(), dir.File("bad.bmp"), option, value, "--quiet"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find(std::string(option) + " wants"), std::string::npos) << bad.err;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "map/canvas.h"
 #include "map/colour_scales.h"
 #include "map/map_draw.h"
+#include "map/overlay_options.h"
 #include "map/overlays.h"
 #include "map_test_support.h"
 
@@ -46,6 +47,16 @@ TEST(Overlays, ScaleBarLengthAndLabel) {
   EXPECT_EQ(tv::LegendStep(0.5), 0.1);
 }
 
+TEST(Overlays, MarginaliaPreviewReducesByTheSmallestWholeFactor) {
+  struct Case {
+    int w, h, k;
+  };
+  for (auto c : {Case{400, 400, 1}, Case{401, 10, 2}, Case{10, 800, 2}, Case{801, 300, 3}, Case{0, 0, 1},
+                 Case{16000, 200, 40}})
+    EXPECT_EQ(tv::MarginaliaPreviewFactor(c.w, c.h), c.k) << c.w << " x " << c.h;
+  EXPECT_EQ(tv::MarginaliaPreviewStatus(7, 100, 3), "x=21 & y=300");
+}
+
 // East of the central meridian grid north leans west of true north, so
 // the angle from grid north to true north is negative; west of it,
 // positive. Small margins do not change it.
@@ -68,6 +79,29 @@ TEST_F(MapTest, DeclinationHasTheSignOfTheSideOfTheZone) {
     map.BottomMargin = 5;
     EXPECT_DOUBLE_EQ(tv::MeasureGridDeclination(map), d);
     tv::CloseDEM(slot);
+  }
+}
+
+// Which maps have a legend, and the underwater scale of shaded relief:
+// chroma depth from the deepest value (entry 0, at the right end) to 0.
+TEST_F(MapTest, LegendOfShadedReliefShowsOnlyTheSeaFloor) {
+  const int slot = AddGrid(60, 60, [](int c, int) { return c * 20 - 600; });
+  struct Case {
+    int mapType;
+    bool underwater, drawn;
+  };
+  for (auto c : {Case{tv::kMapReflectance, false, false}, Case{tv::kMapReflectance, true, true},
+                 Case{tv::kMapContour, true, false}, Case{tv::kMapAspect, false, true}}) {
+    tv::Settings().UnderwaterElevs = c.underwater;
+    tv::tMapDraw map;
+    map.SetDEMOnMap(slot, c.mapType);
+    tv::tRGBImage bmp(400, 60);
+    tv::tCanvas canvas(bmp);
+    EXPECT_EQ(tv::DrawColourLegend(map, canvas, 10, 5), c.drawn) << c.mapType;
+    if (c.mapType == tv::kMapReflectance && c.drawn) {
+      EXPECT_EQ(bmp.Get(10 + 256, 10), tv::ChromaDepthColour(0, map.MinZShown, map.MinZShown));
+      EXPECT_EQ(bmp.Get(10 + 1, 10), tv::ChromaDepthColour(0, map.MinZShown, 0));
+    }
   }
 }
 

@@ -386,7 +386,10 @@ void TMapForm::RefreshVisibility() {
   show("RestoreMapArea1", s.ProgramMode == 0);
   show("Pointslope1", map_.DEMOnMap > 0 && s.MethodComparisonsMenu);
   show("Datumshift1", s.PrimaryDatumCode != s.SecondaryDatumCode);
-  if (QAction* print = Action(QStringLiteral("Print1"))) print->setEnabled(true);
+  // Printing needs a printer; the printer image is prepared without one.
+  const bool printers = PrintersAvailable();
+  for (const char* name : {"Print1", "PrintButton"})
+    if (QAction* print = Action(QLatin1String(name))) print->setEnabled(printers);
   ApplyToolbarWidthRules();
 }
 

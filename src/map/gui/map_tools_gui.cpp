@@ -326,7 +326,10 @@ void AttachMapTools(TMapForm& form) {
   wire("Contourinterval1", [contourOptions] { contourOptions(false); });
   wire("OverlayContour1", [contourOptions] { contourOptions(true); });
   wire("MapMarginalia1", [f] {
-    if (MarginaliaOptions(f->MapDraw())) Redraw(*f);
+    SetMarginaliaPreview(f->ImageWidget()->Image());
+    const bool changed = MarginaliaOptions(f->MapDraw());
+    SetMarginaliaPreview(QImage());
+    if (changed) Redraw(*f);
   });
   wire("Scalebar1", [f] {
     DrawOnMap(*f, [f](tCanvas& c) { DrawScaleBar(f->MapDraw(), c, 10, f->MapDraw().MapHeight - 30); });
@@ -395,6 +398,19 @@ void AttachMapTools(TMapForm& form) {
 
 // ---- printing -------------------------------------------------------------------
 
+bool PrintersAvailable() { return !QPrinterInfo::availablePrinters().isEmpty(); }
+
+void PrintQuick(QPrinter& printer, const QImage& img) {
+  QPainter p(&printer);
+  const QRect page = p.viewport();
+  const double k = QuickPrintScale(img.width(), img.height(), page.width(), page.height());
+  const int copies = std::max(1, printer.copyCount());
+  for (int i = 0; i < copies; ++i) {
+    if (i > 0) printer.newPage();
+    p.drawImage(QRect(page.x(), page.y(), int(img.width() * k), int(img.height() * k)), img);
+  }
+}
+
 void QuickPrint(TMapForm& form) {
   LogLine("Quick print selected");
   if (QPrinterInfo::defaultPrinter().isNull()) {
@@ -411,15 +427,33 @@ void QuickPrint(TMapForm& form) {
   const bool read = ReadBMP(temp, back);
   std::remove(temp.c_str());
   if (!read) return;
-  const QImage img = ToQImage(back);
+  PrintQuick(printer, ToQImage(back));
+}
+
+int PrintTiled(QPrinter& printer, const QImage& img, double widthInches, bool forceBW) {
+  if (!(widthInches > 0) || img.isNull()) return 0;
   QPainter p(&printer);
   const QRect page = p.viewport();
-  const double k = QuickPrintScale(img.width(), img.height(), page.width(), page.height());
-  const int copies = std::max(1, printer.copyCount());
-  for (int i = 0; i < copies; ++i) {
-    if (i > 0) printer.newPage();
-    p.drawImage(QRect(page.x(), page.y(), int(img.width() * k), int(img.height() * k)), img);
-  }
+  const double imagePerInch = img.width() / widthInches;
+  const int tileW = std::max(1, int(std::lround(page.width() * imagePerInch / printer.resolution())));
+  const int tileH = std::max(1, int(std::lround(page.height() * imagePerInch / printer.resolution())));
+  int pages = 0;
+  for (int copy = 0; copy < std::max(1, printer.copyCount()); ++copy)
+    for (int x = 0; x < img.width(); x += tileW)
+      for (int y = 0; y < img.height(); y += tileH) {
+        QImage tile = img.copy(x, y, std::min(tileW, img.width() - x), std::min(tileH, img.height() - y))
+                          .convertToFormat(QImage::Format_RGB32);
+        if (forceBW)
+          for (int ty = 0; ty < tile.height(); ++ty)
+            for (int tx = 0; tx < tile.width(); ++tx)
+              if (tile.pixel(tx, ty) != qRgb(255, 255, 255)) tile.setPixel(tx, ty, qRgb(0, 0, 0));
+        if (pages > 0) printer.newPage();
+        ++pages;
+        p.drawImage(QRect(page.x(), page.y(), int(double(tile.width()) / tileW * page.width()),
+                          int(double(tile.height()) / tileH * page.height())),
+                    tile);
+      }
+  return pages;
 }
 
 void PreparePrinterImage(TMapForm& form) {
@@ -503,26 +537,7 @@ void PrintPreview(TMapForm& form) {
   QObject::connect(print, &QPushButton::clicked, &d, [&] {
     QPrintDialog dialog(&printer, &d);
     if (dialog.exec() != QDialog::Accepted || !(W > 0)) return;
-    QPainter p(&printer);
-    const QRect page = p.viewport();
-    const double imagePerInch = img.width() / W;
-    const int tileW = int(std::lround(page.width() * imagePerInch / printer.resolution()));
-    const int tileH = int(std::lround(page.height() * imagePerInch / printer.resolution()));
-    bool firstPage = true;
-    for (int copy = 0; copy < std::max(1, printer.copyCount()); ++copy)
-      for (int x = 0; x < img.width(); x += std::max(1, tileW))
-        for (int y = 0; y < img.height(); y += std::max(1, tileH)) {
-          QImage tile = img.copy(x, y, std::min(tileW, img.width() - x), std::min(tileH, img.height() - y));
-          if (s.ForcePrinterBW)
-            for (int ty = 0; ty < tile.height(); ++ty)
-              for (int tx = 0; tx < tile.width(); ++tx)
-                if (tile.pixel(tx, ty) != qRgb(255, 255, 255)) tile.setPixel(tx, ty, qRgb(0, 0, 0));
-          if (!firstPage) printer.newPage();
-          firstPage = false;
-          p.drawImage(QRect(page.x(), page.y(), int(double(tile.width()) / tileW * page.width()),
-                            int(double(tile.height()) / tileH * page.height())),
-                      tile);
-        }
+    PrintTiled(printer, img, W, s.ForcePrinterBW);
   });
   QObject::connect(close, &QPushButton::clicked, &d, &QDialog::accept);
   d.exec();

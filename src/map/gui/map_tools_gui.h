@@ -3,7 +3,10 @@
 // run on double-clicks by MouseMode.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
+
+class QPrinter;
 
 namespace tv::gui {
 
@@ -13,10 +16,23 @@ void AttachMapTools(TMapForm& form);
 // What a double-click at `pos` does in the current MouseMode.
 void OnMapDoubleClick(TMapForm& form, QPoint pos);
 void RegisterOverlayDialogs();
+// The map picture "Move Map Marginalia" previews while it runs (a null
+// image: no preview).
+void SetMarginaliaPreview(const QImage& picture);
 
-// The print popup's commands.
+// The print popup's commands. The popup is offered only when the system has
+// a printer.
+bool PrintersAvailable();
 void QuickPrint(TMapForm& form);
 void PrintPreview(TMapForm& form);
 void PreparePrinterImage(TMapForm& form);
+
+// The printing itself, on any printer (a PDF file too): the picture once
+// per copy at the top-left of the page, magnified by a whole factor or
+// shrunk to fit; and tiled to scale over as many pages as a map
+// `widthInches` wide takes (every pixel that is not white printed black
+// with `forceBW`). PrintTiled returns the pages printed.
+void PrintQuick(QPrinter& printer, const QImage& img);
+int PrintTiled(QPrinter& printer, const QImage& img, double widthInches, bool forceBW);
 
 }  // namespace tv::gui

@@ -10,9 +10,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "geodesy/datum.h"
@@ -198,6 +201,31 @@ bool RunGrid(QWidget* parent, Fields& f) {
   return true;
 }
 
+QImage& PreviewPicture() {
+  static QImage picture;
+  return picture;
+}
+
+// Shows the picture position under the pointer in the status bar.
+class PreviewPointer : public QObject {
+public:
+  PreviewPointer(QStatusBar* status, int factor, QObject* parent)
+      : QObject(parent), status_(status), factor_(factor) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::MouseMove) {
+      const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
+      status_->showMessage(ToQt(MarginaliaPreviewStatus(p.x(), p.y(), factor_)));
+    }
+    return QObject::eventFilter(watched, e);
+  }
+
+private:
+  QStatusBar* status_;
+  int factor_;
+};
+
 bool RunMarginalia(QWidget* parent, Fields& f) {
   QDialog d(parent);
   d.setWindowTitle(QString::fromLatin1(kMarginaliaDialog));
@@ -229,12 +257,31 @@ bool RunMarginalia(QWidget* parent, Fields& f) {
       editors.push_back({n, check});
     }
   }
-  v->addLayout(form);
+  auto* top = new QHBoxLayout;
+  top->addLayout(form);
+  const QImage& picture = PreviewPicture();
+  auto* status = new QStatusBar(&d);
+  status->setObjectName(QStringLiteral("MarginaliaStatus"));
+  if (!picture.isNull()) {
+    const int k = MarginaliaPreviewFactor(picture.width(), picture.height());
+    auto* preview = new QLabel(&d);
+    preview->setObjectName(QStringLiteral("MarginaliaPreview"));
+    const QImage reduced = picture.scaled(std::max(1, picture.width() / k), std::max(1, picture.height() / k),
+                                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    preview->setPixmap(QPixmap::fromImage(reduced));
+    preview->setFixedSize(reduced.size());
+    preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    preview->setMouseTracking(true);
+    preview->installEventFilter(new PreviewPointer(status, k, preview));
+    top->addWidget(preview, 0, Qt::AlignTop);
+  }
+  v->addLayout(top);
   auto* row = new QHBoxLayout;
   auto* close = new QPushButton(QStringLiteral("OK (Close)"), &d);
   row->addWidget(redraw);
   row->addWidget(close);
   v->addLayout(row);
+  v->addWidget(status);
   QObject::connect(redraw, &QPushButton::clicked, &d, &QDialog::accept);
   QObject::connect(close, &QPushButton::clicked, &d, [&] {
     if (changed && AskYesNo("Redraw diagram"))
@@ -253,6 +300,8 @@ bool RunMarginalia(QWidget* parent, Fields& f) {
 }
 
 }  // namespace
+
+void SetMarginaliaPreview(const QImage& picture) { PreviewPicture() = picture; }
 
 void RegisterOverlayDialogs() {
   RegisterDialog(kMarginaliaDialog, RunMarginalia);

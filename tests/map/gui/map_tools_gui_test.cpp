@@ -4,18 +4,29 @@
 // TOLVANE_SCREENSHOT_DIR set, the window is also saved there as a picture
 // (a contour map with grid, scale bar and legend, and the measuring tool
 // in use).
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
 #include <QtTest>
 #include <cmath>
+#include <functional>
 
 #include "core/dem_dataset.h"
+#include "core/map_projection_seam.h"
 #include "core/open_dems.h"
 #include "geodesy/coord_text.h"
 #include "geodesy/datum_tables.h"
 #include "map/gui/map_form.h"
 #include "map/gui/map_tools_gui.h"
 #include "map/map_info.h"
+#include "map/image_files.h"
 #include "map/overlay_options.h"
+#include "shell/gui/dialog_registry.h"
+#include "shell/paths.h"
 #include "shell/log.h"
 #include "shell/scripted_session.h"
 #include "shell/settings.h"
@@ -51,6 +62,30 @@ int AddHills() {
   return slot;
 }
 
+// The same hills held in a Lambert conformal conic projection of their own
+// (100 m spacing), astride the boundary of UTM zones 14 and 15.
+int AddLambertHills() {
+  const int slot = AddHills();
+  tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+  dem.DEMHeader.SpacingX = dem.DEMHeader.SpacingY = 100;
+  dem.DEMHeader.SWCornerX = 315000;
+  dem.DEMHeader.SWCornerY = 105000;
+  dem.DEMHeader.UTMZone = 14;
+  dem.DEMName = "LAMBERT HILLS";
+  tv::tMapProjection p;
+  p.rec.type = tv::kProjLambertConformal;
+  p.rec.ellipsoid = 3;  // WGS84
+  const double deg = 0.017453292519943295;
+  p.rec.phi0 = 40 * deg;
+  p.rec.lambda0 = -100 * deg;
+  p.rec.phi1 = 33 * deg;
+  p.rec.phi2 = 45 * deg;
+  p.SetUp(640, 480);
+  dem.DEMProjection = std::make_unique<tv::tMapProjectionSeam>(p);
+  dem.SetUpGeometry();
+  return slot;
+}
+
 void DoubleClick(QWidget* w, QPoint p) {
   QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton,
                 Qt::LeftButton, Qt::NoModifier);
@@ -62,6 +97,35 @@ void Screenshot(QWidget& w, const char* name) {
   if (dir.isEmpty()) return;
   QApplication::processEvents();
   w.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name));
+}
+
+// Runs `act` on the next modal dialog once it is shown (it must close it).
+void OnModalDialog(std::function<void(QDialog*)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(d);
+  });
+  timer->start();
+}
+
+QPushButton* Button(QDialog* d, const QString& text) {
+  for (QPushButton* b : d->findChildren<QPushButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+// Pages of a PDF file written by Qt: one page object each.
+int PdfPages(const std::string& path) {
+  const std::string pdf = tvtest::ReadFile(path);
+  int pages = 0;
+  for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  return pages;
 }
 
 }  // namespace
@@ -192,6 +256,124 @@ private slots:
     script_.ExpectYesNo(second, false);
     DoubleClick(form.ImageWidget(), c);
     QCOMPARE(tv::gui::MouseMode(), 1);
+  }
+  // A DEM in a projection of its own carries both grids (leaning with the
+  // projection), their labels, the scale bar and the terrain legend.
+  void projectedDEMWithGridsAndLegend() {
+    tv::Settings().MapGridKind = 2;
+    tv::Settings().LatLongLabels = true;
+    tv::Settings().UTMLabels = true;
+    tv::Settings().ScaleBar = true;
+    tv::Settings().ColourLegend = true;
+    int slot = AddLambertHills();
+    TMapForm form;
+    form.SetUpDEMMap(slot, tv::kMapElevTerrain, true, "");
+    form.MapDraw().LatLongGridSpacing = 0.05;
+    form.show();
+    form.resize(820, 860);
+    form.DrawColoredMap();
+    const tv::tMapDraw& map = form.MapDraw();
+    const QImage img = form.ImageWidget()->Image();
+    QVERIFY(map.LeftMargin > 0 && map.BottomMargin > 0);
+    // Grid lines (black) cross the coloured map area; the legend strip
+    // under it holds the terrain colours.
+    int black = 0;
+    for (int y = 0; y < map.MapHeight; ++y)
+      for (int x = map.LeftMargin; x < map.LeftMargin + map.MapWidth; ++x) black += img.pixel(x, y) == qRgb(0, 0, 0);
+    QVERIFY2(black > map.MapWidth, qPrintable(QString::number(black)));
+    Screenshot(form, "ovl-lambert-grid-legend.png");
+    const QByteArray shots = qgetenv("TOLVANE_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) img.save(QString::fromLocal8Bit(shots) + QStringLiteral("/ovl-lambert-picture.png"));
+  }
+
+  // Without a printer the print popup is not offered; the printer image
+  // still goes to the run's temporary folder, and both ways of printing
+  // work on a PDF printer.
+  void printingWithoutAPrinter() {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("this machine has a printer");
+    int slot = AddHills();
+    TMapForm form;
+    form.SetUpDEMMap(slot, tv::kMapElevChroma, true, "");
+    form.show();
+    form.DrawColoredMap();
+    QVERIFY(!form.Action(QStringLiteral("Print1"))->isEnabled());
+    QVERIFY(!form.Action(QStringLiteral("PrintButton"))->isEnabled());
+
+    const QImage img = form.ImageWidget()->Image();
+    tv::gui::PreparePrinterImage(form);
+    tv::tRGBImage framed;
+    QVERIFY(tv::ReadBMP(tv::TempFolder() + "working.bmp", framed));
+    QCOMPARE(framed.Width(), img.width() + 100);
+    QCOMPARE(framed.Height(), img.height() + 60);
+
+    // Quick print: one page a copy.
+    {
+      QPrinter pdf(QPrinter::HighResolution);
+      pdf.setOutputFormat(QPrinter::PdfFormat);
+      pdf.setOutputFileName(QString::fromStdString(dir_->File("quick.pdf")));
+      pdf.setCopyCount(2);
+      tv::gui::PrintQuick(pdf, img);
+    }
+    QCOMPARE(PdfPages(dir_->File("quick.pdf")), 2);
+
+    // To scale: a map 20 inches wide over as many pages as it needs.
+    const double W = 20, H = W * img.height() / img.width();
+    int printed = 0, across = 0, down = 0;
+    {
+      QPrinter pdf(QPrinter::HighResolution);
+      pdf.setOutputFormat(QPrinter::PdfFormat);
+      pdf.setOutputFileName(QString::fromStdString(dir_->File("tiled.pdf")));
+      const QRectF paper = pdf.pageLayout().paintRectPixels(pdf.resolution());
+      across = int(std::ceil(W / (paper.width() / pdf.resolution())));
+      down = int(std::ceil(H / (paper.height() / pdf.resolution())));
+      printed = tv::gui::PrintTiled(pdf, img, W, true);
+    }
+    QCOMPARE(printed, across * down);
+    QVERIFY(across >= 2);
+    QCOMPARE(PdfPages(dir_->File("tiled.pdf")), printed);
+
+    // The preview window reports the pages and the printed size.
+    QString pagesText, sizeText;
+    OnModalDialog([&](QDialog* d) {
+      QCOMPARE(d->windowTitle(), QStringLiteral("Map Print Preview"));
+      for (QLabel* l : d->findChildren<QLabel*>()) {
+        if (l->text().contains(QStringLiteral(" pages, "))) pagesText = l->text();
+        if (l->text().contains(QStringLiteral(" by "))) sizeText = l->text();
+      }
+      QVERIFY(Button(d, QStringLiteral("Scale 1:50000")) != nullptr);
+      Button(d, QStringLiteral("OK (Close)"))->click();
+    });
+    tv::gui::PrintPreview(form);
+    QVERIFY2(pagesText.contains(QStringLiteral(" w x ")), qPrintable(pagesText));
+    QVERIFY2(sizeText.endsWith(QLatin1Char('"')), qPrintable(sizeText));
+    QVERIFY(tvtest::ReadFile(dir_->File("session.log")).find("Printer scale, 1:50000") != std::string::npos);
+  }
+
+  // "Move Map Marginalia" previews the picture reduced to at most 400
+  // pixels a side and names the picture position under the pointer.
+  void marginaliaPreviewShowsThePictureAndThePointer() {
+    const tv::gui::DialogRunner* run = tv::gui::FindDialog(tv::kMarginaliaDialog);
+    QVERIFY(run);
+    QImage picture(900, 500, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    tv::gui::SetMarginaliaPreview(picture);
+    QSize shown;
+    QString status;
+    OnModalDialog([&](QDialog* d) {
+      auto* preview = d->findChild<QLabel*>(QStringLiteral("MarginaliaPreview"));
+      QVERIFY(preview);
+      shown = preview->pixmap().size();
+      QMouseEvent move(QEvent::MouseMove, QPointF(10, 20), preview->mapToGlobal(QPointF(10, 20)), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(preview, &move);
+      status = d->findChild<QStatusBar*>(QStringLiteral("MarginaliaStatus"))->currentMessage();
+      Button(d, QStringLiteral("OK (Close)"))->click();
+    });
+    std::vector<tv::DialogField> fields = {{tv::marginalia_field::ScaleBar, "1"}, {"Scale bar X", "10"}};
+    QVERIFY(!(*run)(nullptr, fields));  // closed without a change
+    tv::gui::SetMarginaliaPreview(QImage());
+    QCOMPARE(shown, QSize(300, 166));
+    QCOMPARE(status, QStringLiteral("x=30 & y=60"));
   }
 };
 
