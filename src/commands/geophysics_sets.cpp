@@ -1,11 +1,14 @@
 #include "commands/geophysics_sets.h"
 
+#include "commands/view_flow.h"
+
 #include "core/companion_files.h"
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "import/import_readers.h"
 #include "shell/paths.h"
 #include "shell/session.h"
+#include "shell/settings.h"
 #include "shell/text.h"
 
 namespace tv {
@@ -41,6 +44,19 @@ std::vector<tGeophysicsSet> OpenGeophysicsSets(const std::string& chosen) {
     opened.push_back({slot, OpenDEMs(slot)->DEMName + " " + kSetKinds[i].title});
   }
   return opened;
+}
+
+bool GeophysicsModeOn() {
+  constexpr std::uint8_t kProgramModeMGT = 1;  // "Menus": Regular, MGT, PAPA
+  return Settings().ProgramMode == kProgramModeMGT;
+}
+
+int OpenAndShowGeophysicsSets(bool withToolbar, const std::string& chosen) {
+  CloseAllDEMs();
+  const std::vector<tGeophysicsSet> sets = OpenGeophysicsSets(chosen);
+  for (const tGeophysicsSet& set : sets)
+    if (MapViewer()) MapViewer()->OpenMap(set.slot, set.mapTitle, Settings().DefaultDisplay, withToolbar);
+  return sets.empty() ? 0 : sets.front().slot;
 }
 
 }  // namespace tv

@@ -22,4 +22,13 @@ constexpr const char* kGeophysicsFilter = "Bathymetry|???BATH.D*";
 // the DEMs opened, in order; empty when cancelled or the first fails.
 std::vector<tGeophysicsSet> OpenGeophysicsSets(const std::string& chosen = "");
 
+// The "MGT" mode's opening for the subset commands: every open DEM is
+// closed, the set is opened and each member is shown in its own map window
+// (with the default map type). Returns the bathymetry's slot, the DEM the
+// command works on; 0 when nothing was opened.
+int OpenAndShowGeophysicsSets(bool withToolbar, const std::string& chosen = "");
+
+// The program mode ("Menus") that opens DEMs for subsets this way.
+bool GeophysicsModeOn();
+
 }  // namespace tv

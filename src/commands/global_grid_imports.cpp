@@ -11,6 +11,7 @@
 #include "geodesy/latlong_entry.h"
 #include "import/global_grids.h"
 #include "shell/atomic_file.h"
+#include "shell/flags.h"
 #include "shell/log.h"
 #include "shell/paths.h"
 #include "shell/session.h"
@@ -160,7 +161,7 @@ std::string OneDegreeTileRoot(bool globe) {
   return root + (globe ? "globe/" : "gtopo30/");
 }
 
-void ConvertGlobalTilesToDegrees(bool globe) {
+std::vector<std::string> AskGlobalTileHeaders(bool globe) {
   const std::string name = GridName(globe);
   std::vector<std::string> headers;
   for (;;) {
@@ -169,6 +170,17 @@ void ConvertGlobalTilesToDegrees(bool globe) {
     if (!OpenFileDialog(name + " file", name + " header|*.HDR", h, index)) break;
     headers.push_back(h);
   }
+  return headers;
+}
+
+void ConvertGlobalTilesToDegrees(bool globe) {
+  ConvertGlobalTilesToDegrees(globe, AskGlobalTileHeaders(globe));
+}
+
+void ConvertGlobalTilesToDegrees(bool globe, const std::vector<std::string>& headers) {
+  const std::string name = GridName(globe);
+  // Hundreds of small tiles: a progress window per tile would only flicker.
+  FlagGuard quiet(Flags().fileProgress, false);
   const std::string root = OneDegreeTileRoot(globe);
   MakeFolder(root);
   for (const std::string& headerFile : headers) {
@@ -178,6 +190,7 @@ void ConvertGlobalTilesToDegrees(bool globe) {
       AddMessage(headerFile + ": " + why);
       continue;
     }
+    for (const std::string& line : header.lines) LogLine(line);
     const std::string dataFile = GlobalGridDataFile(headerFile, globe);
     AddMessage(name + " file: " + headerFile);
     AddMessage("NW corner:" + CornerText(header.uly, header.ulx));
@@ -197,8 +210,14 @@ void ConvertGlobalTilesToDegrees(bool globe) {
         int slot = 0;
         std::string reason;
         const std::string tile = OneDegreeTileName(globe, lat, lon);
-        if (!ExtractGlobalTile(dataFile, header, SplitPath(tile).name, lat + 1, lon, lat, lon + 1,
-                               slot, reason))
+        // The block's edges fall on cell centres (grid-point files) or half
+        // a cell between them (GTOPO30, GLOBE), where rounding the edge
+        // itself would go either way with the header's last digit. A
+        // quarter cell inward takes exactly the cells whose centres lie in
+        // the degree, both edge rows and columns for grid-point files.
+        const double insetX = header.xdim / 4, insetY = header.ydim / 4;
+        if (!ExtractGlobalTile(dataFile, header, SplitPath(tile).name, lat + 1 - insetY,
+                               lon + insetX, lat + insetY, lon + 1 - insetX, slot, reason))
           continue;
         std::string out = folder + tile;
         if (SaveAndClose(slot, out)) ++written;

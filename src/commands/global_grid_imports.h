@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tv {
 
@@ -17,7 +18,11 @@ bool ImportNEDGrid(const std::string& output = "");
 
 // "GTOPO30-->1 degree" / "GLOBE--> 1 degree": every whole degree of the
 // chosen tiles into its own DEM below the map data root.
+// Asks for header files until the dialog is cancelled, then converts them
+// without progress windows.
 void ConvertGlobalTilesToDegrees(bool globe);
+std::vector<std::string> AskGlobalTileHeaders(bool globe);
+void ConvertGlobalTilesToDegrees(bool globe, const std::vector<std::string>& headers);
 // "GTOPO30 index" / "GLOBE index": the 64980-byte table of the one-degree
 // DEMs found below a base folder, written beside that folder.
 void IndexOneDegreeTiles(bool globe);

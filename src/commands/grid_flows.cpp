@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "commands/geophysics_sets.h"
 #include "commands/view_flow.h"
 #include "core/dem_dataset.h"
 #include "core/grid_ops.h"
@@ -23,6 +24,7 @@ namespace {
 // was loaded.
 int OpenForSelection(bool withToolbar) {
   RegisterImportReaders();
+  if (GeophysicsModeOn()) return OpenAndShowGeophysicsSets(withToolbar);
   int slot = 0;
   std::string fileName;
   if (!LoadDEM(slot, "new DEM", fileName)) return 0;

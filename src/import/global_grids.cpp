@@ -13,6 +13,7 @@
 #include "import/geographic_grid.h"
 #include "import/grid_units.h"
 #include "shell/bytes.h"
+#include "shell/flags.h"
 #include "shell/log.h"
 #include "shell/mapped_file.h"
 #include "shell/paths.h"
@@ -210,8 +211,10 @@ bool ExtractGlobalTile(const std::string& dataFile, const tGlobalGridHeader& hdr
   reason = "All water region";
 
   // 5. One file row per grid row, from the north.
-  StartProgress("Import Lat" + IntToText(std::lround(nwLat), 4) + "  Long" +
-                IntToText(std::lround(nwLong), 5));
+  const bool progress = Flags().fileProgress;
+  if (progress)
+    StartProgress("Import Lat" + IntToText(std::lround(nwLat), 4) + "  Long" +
+                  IntToText(std::lround(nwLong), 5));
   LogLine("Ready to read");
   const std::int16_t missing = hdr.haveMissing && std::fabs(hdr.missing) <= 32767
                                    ? std::int16_t(std::lround(hdr.missing))
@@ -219,7 +222,7 @@ bool ExtractGlobalTile(const std::string& dataFile, const tGlobalGridHeader& hdr
   const bool checkMissing = !hdr.haveMissing || std::fabs(hdr.missing) <= 32767;
   bool anyData = false;
   for (long k = 0; k < rows; ++k) {
-    if (k % 50 == 0) SetProgress(double(k) / double(rows));
+    if (progress && k % 50 == 0) SetProgress(double(k) / double(rows));
     const int y = int(rows - 1 - k);
     const std::uint8_t* p =
         data.Data() + 2 * (std::uint64_t(firstRow + k) * std::uint64_t(hdr.cols) + std::uint64_t(firstCol));
@@ -233,7 +236,7 @@ bool ExtractGlobalTile(const std::string& dataFile, const tGlobalGridHeader& hdr
       }
     }
   }
-  EndProgress();
+  if (progress) EndProgress();
   LogLine("Ready OK");
   dem.ComputeElevExtremes();
   dem.SetUpGeometry();

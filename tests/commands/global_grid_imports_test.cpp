@@ -134,6 +134,47 @@ TEST_F(GlobalGrids, GTOPO30TileWholeAndWindowEqualGdal) {
   }
 }
 
+// The sample tile covers 52..54 N, 2 W..0: each of its four degrees
+// becomes a DEM equal to GDAL's reading of that degree.
+TEST_F(GlobalGrids, SampleTileIntoOneDegreeDEMsEqualGdalPerDegree) {
+  const std::string dir = tvtest::TestDataDir();
+  if (dir.empty()) GTEST_SKIP() << "the shared test data folder is absent";
+  if (!HaveGdalPython()) GTEST_SKIP() << "GDAL's Python bindings are not installed";
+  const std::string hdr = dir + "gtopo30_globe/W002N52/W002N52.HDR";
+  const std::string oldRoot = tv::Paths().mapDataRoot;
+  tv::Paths().mapDataRoot = tmp_.File("MapData/");
+  tv::MakeFolder(tv::Paths().mapDataRoot);
+  tv::ConvertGlobalTilesToDegrees(false, {hdr});
+  tv::Paths().mapDataRoot = oldRoot;
+  int written = 0;
+  for (int lat : {52, 53})
+    for (int lon : {-2, -1}) {
+      SCOPED_TRACE(tv::OneDegreeTileName(false, lat, lon));
+      GdalGrid g;
+      std::ostringstream win;
+      win << lon << " " << lat + 1 << " " << lon + 1 << " " << lat;
+      ASSERT_TRUE(GdalRead(tv::GlobalGridDataFile(hdr, false), win.str(), tmp_.Path(), g));
+      ASSERT_EQ(g.cols, 120);
+      const std::string tile = tmp_.File("MapData/gtopo30/") + tv::OneDegreeTileFolder(lon) + "/" +
+                               tv::OneDegreeTileName(false, lat, lon);
+      if (std::all_of(g.cells.begin(), g.cells.end(), [](double v) { return v == -9999; })) {
+        EXPECT_FALSE(tv::FileExists(tile));
+        continue;
+      }
+      int slot = 0;
+      std::string name = tile;
+      ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name));
+      const tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+      ExpectSameCells(dem, g, -9999, 1);
+      EXPECT_EQ(dem.DEMHeader.SWCornerX, std::lround((g.gt[0] + g.gt[1] / 2) * 3600));
+      EXPECT_EQ(dem.DEMHeader.SWCornerY, std::lround((g.gt[3] + (g.rows - 0.5) * g.gt[5]) * 3600));
+      tv::CloseDEM(slot);
+      ++written;
+    }
+  EXPECT_GT(written, 0);
+  EXPECT_TRUE(session_.Done()) << session_.Remaining();
+}
+
 // A 4 x 4 GTOPO30 tile of NODATA with the given rows and columns.
 std::string WriteTile(const tvtest::TempDir& dir, int rows, int cols, std::size_t dataBytes) {
   std::ostringstream hdr;

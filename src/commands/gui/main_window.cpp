@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "commands/gui/about_box.h"
@@ -109,6 +110,13 @@ void Twmdem::BuildMenus() {
   AddItem(import, QStringLiteral("Alberta  ASCII DEM"), "AlbertaASCIIDEM1");
   AddItem(import, QStringLiteral("ASCII Arc Grid"), "ASCIIArcGrid1");
   AddItem(import, QStringLiteral("ASCII .E00 grid"), "ASCIIE00grid1");
+  // The one-degree tile conversion and its index are kept out of sight: they
+  // rewrite a whole map data tree and are meant for whoever prepares one.
+  for (auto [caption, name] : {std::pair{"GTOPO30-->1 degree", "GTOPO3011"},
+                               std::pair{"GLOBE--> 1 degree", "GLOBE1degree1"},
+                               std::pair{"GTOPO30 index", "GTOPO30index1"},
+                               std::pair{"GLOBE index", "GLOBEindex1"}})
+    AddItem(import, QString::fromLatin1(caption), name)->setVisible(false);
 
   QMenu* exportMenu = AddMenu(nullptr, QStringLiteral("&Export"), "Export1");
   AddItem(exportMenu, QStringLiteral("DEM in DTED format"), "DEMinDTEDformat1");

@@ -7,11 +7,15 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
+#include "commands/gui/global_grid_menu.h"
 #include "commands/gui/main_window.h"
 #include "shell/gui/modal_helper.h"
 #include "shell/gui/qt_session.h"
+#include "core/dem_dataset.h"
+#include "core/open_dems.h"
 #include "shell/paths.h"
 #include "shell/scripted_session.h"
 #include "shell/session.h"
@@ -23,10 +27,11 @@ using tv::gui::Twmdem;
 
 namespace {
 
+// The captions a menu shows (hidden items left out).
 QStringList Texts(const QList<QAction*>& actions) {
   QStringList out;
   for (QAction* a : actions)
-    if (!a->isSeparator()) out << a->text();
+    if (!a->isSeparator() && a->isVisible()) out << a->text();
   return out;
 }
 
@@ -158,6 +163,93 @@ private slots:
     QVERIFY(window_->Item("ThinDEM1")->isEnabled());
     QVERIFY(window_->Item("Close1")->isEnabled());
     QVERIFY(!window_->Item("ExportDEM1")->isEnabled());
+  }
+
+  // The one-degree tile conversion and its index sit hidden in the Import
+  // menu; triggered, they cut a tile into DEMs below the map data root and
+  // write the 64980-byte index beside the tile folder.
+  void hiddenTileConversionAndIndex_data() {
+    QTest::addColumn<bool>("globe");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("indexItem");
+    QTest::addColumn<QString>("indexCaption");
+    QTest::newRow("GTOPO30") << false << "GTOPO3011" << "GTOPO30-->1 degree" << "GTOPO30index1"
+                             << "GTOPO30 index";
+    QTest::newRow("GLOBE") << true << "GLOBE1degree1" << "GLOBE--> 1 degree" << "GLOBEindex1"
+                           << "GLOBE index";
+  }
+  void hiddenTileConversionAndIndex() {
+    QFETCH(bool, globe);
+    QFETCH(QString, item);
+    QFETCH(QString, caption);
+    QFETCH(QString, indexItem);
+    QFETCH(QString, indexCaption);
+    for (const auto& [name, text] : {std::pair{item, caption}, std::pair{indexItem, indexCaption}}) {
+      QAction* action = window_->Item(name);
+      QVERIFY(action);
+      QCOMPARE(action->text(), text);
+      QVERIFY(!action->isVisible());
+    }
+    tv::gui::ConnectGlobalGridCommands(*window_);
+
+    // 121 x 121 cells of 30 seconds from 10.004 E, 40.996 N: the 120 x 120
+    // whose centres lie in the degree 40..41 N, 10..11 E make its tile (the
+    // last row and column belong to the neighbours). The north-west cell is
+    // missing, the rest tell their row and column.
+    tvtest::TempDir dir;
+    const std::string kind = globe ? "GLOBE" : "GTOPO30";
+    const std::string header = dir.File(globe ? "a10g.hdr" : "E010N41.HDR");
+    tvtest::WriteFile(header, globe ? "number_of_rows = 121\nnumber_of_columns = 121\n"
+                                      "left_map_x = 10.004166666666667\nupper_map_y = 40.99583333333333\n"
+                                      "grid_size = 0.008333333333333333\nelev_m_missing_flag = -500\n"
+                                    : "NROWS 121\nNCOLS 121\nNODATA -500\nULXMAP 10.004166666666667\n"
+                                      "ULYMAP 40.99583333333333\nXDIM 0.008333333333333333\n"
+                                      "YDIM 0.008333333333333333\n");
+    std::string data;
+    for (int i = 0; i < 121 * 121; ++i) {
+      const int v = i == 0 ? -500 : (i / 121) * 200 + i % 121;
+      const char hi = char((v >> 8) & 0xFF), lo = char(v & 0xFF);
+      data += globe ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    tvtest::WriteFile(globe ? dir.File("a10g") : dir.File("E010N41.DEM"), data);
+    const std::string oldRoot = tv::Paths().mapDataRoot;
+    tv::Paths().mapDataRoot = dir.File("MapData/");
+    tv::MakeFolder(tv::Paths().mapDataRoot);
+
+    tv::ScriptedSession script;
+    tv::ScopedSession scoped(script);
+    script.ExpectOpenFile("Open " + kind + " file", header).ExpectOpenFile("Open " + kind + " file", "");
+    window_->Item(item)->trigger();
+    QVERIFY2(script.Done(), script.Remaining().c_str());
+    // Each tile is read and written without a progress window.
+    QVERIFY(script.progressCaptions.empty());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    const std::string folder = tv::Paths().mapDataRoot + (globe ? "globe/E010/" : "gtopo30/E010/");
+    const std::string tile = folder + (globe ? "GLOBE-N40E010.DEM" : "GT30-N40E010.DEM");
+    QVERIFY2(tv::FileExists(tile), tile.c_str());
+    int slot = 0;
+    std::string name = tile;
+    QVERIFY(tv::LoadDEM(slot, "DEM", name));
+    const tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+    QCOMPARE(int(dem.DEMHeader.ColCount), 120);
+    QCOMPARE(int(dem.DEMHeader.RowCount), 120);
+    QCOMPARE(int(dem.Z(0, 119)), int(tv::kMissingElev));
+    QCOMPARE(int(dem.Z(1, 119)), 1);
+    QCOMPARE(int(dem.Z(119, 0)), 119 * 200 + 119);
+    tv::CloseAllDEMs();
+    QVERIFY(std::find(script.messages.begin(), script.messages.end(), "SW Long: 10  Converted: 1/1") !=
+            script.messages.end());
+
+    script.ExpectFolder(kind + " base directory", tv::Paths().mapDataRoot + (globe ? "globe/" : "gtopo30/"));
+    window_->Item(indexItem)->trigger();
+    QVERIFY2(script.Done(), script.Remaining().c_str());
+    const std::string index = tvtest::ReadFile(tv::Paths().mapDataRoot + kind + " index.DIX");
+    QCOMPARE(index.size(), std::size_t(64980));
+    QCOMPARE(int(index[std::size_t(40 + 90) * 361 + std::size_t(10 + 180)]), 1);
+    QCOMPARE(std::count(index.begin(), index.end(), char(1)), 1L);
+    QCOMPARE(script.messages.back(), kind + " cells found: 1");
+    tv::Paths().mapDataRoot = oldRoot;
   }
 
   void messageListAndStatusPanels() {
