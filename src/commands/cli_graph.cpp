@@ -12,7 +12,7 @@
 namespace tv::cli {
 
 const char* const kGraphUsage =
-    "Usage: tolvane-cli graph SERIES OUT.png [--log-x] [--log-y]\n"
+    "Usage: tolvane-cli graph SERIES OUT.png [--log-x] [--log-y] [--time-x DATE]\n"
     "Draws a series as the graph window would. SERIES is a text file of one\n"
     "value or one \"x y\" pair per line.\n"
     "  --log-x, --log-y   logarithmic axis (values at or below 0 are not drawn)\n"

@@ -88,7 +88,8 @@ void DrawXAxis(QPainter& p, const tGraphLayout& g, int top, int bottom) {
   std::vector<tTimeLabel> timeLabels;
   std::vector<double> marks;
   if (IsTimeAxis(g))
-    TimeAxisMarks(g, g.Width - g.LeftMargin, timeLabels, marks);
+    TimeAxisMarks(g, g.Width - g.LeftMargin, timeLabels, marks,
+                  fm.horizontalAdvance(QStringLiteral("28 Sep")) + 6);
   else
     marks = MarkValues(g.X, g.Width - g.LeftMargin);
   for (double v : marks) {
@@ -217,8 +218,9 @@ void ComputeGraphMargins(tGraphLayout& g) {
   EnsureGuiApplication();
   QFontMetrics fm(GraphFont(g.Font));
   const int h = fm.height();
-  // A time axis writes its dates or years on a second line.
-  g.BottomMargin = 2 * h + 40 + (IsTimeAxis(g) ? h + 4 : 0);
+  // A time axis writes its dates or years on a second line: 30 pixels
+  // more, or a line's height for large fonts.
+  g.BottomMargin = 2 * h + 40 + (IsTimeAxis(g) ? std::max(30, h + 4) : 0);
   int widest = 0;
   for (double v : AxisLabels(g.Y))
     widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(AxisLabelText(v))));

@@ -183,7 +183,7 @@ bool CheckTimeAxis(const tGraphLayout& g, std::string& why) {
 }
 
 void TimeAxisMarks(const tGraphLayout& g, int pixels, std::vector<tTimeLabel>& labels,
-                   std::vector<double>& ticks) {
+                   std::vector<double>& ticks, int labelPixels) {
   labels.clear();
   ticks.clear();
   const double lo = g.X.Min, hi = g.X.Max;
@@ -196,6 +196,7 @@ void TimeAxisMarks(const tGraphLayout& g, int pixels, std::vector<tTimeLabel>& l
   // The finest step that gives at most ten segments.
   for (; li < ladder.size(); ++li) {
     if ((hi - lo) / ladder[li].days > 12) continue;
+    if (pixels > 0 && labelPixels > 0 && ladder[li].days / (hi - lo) * pixels < labelPixels) continue;
     at = Instants(ladder[li], start, lo, hi);
     if (at.size() <= 11) break;
   }

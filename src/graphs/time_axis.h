@@ -43,8 +43,9 @@ struct tTimeLabel {
 
 // The labels of a time axis in order, and the x values of its ticks (which
 // include the label positions). `pixels` is the axis length: ticks closer
-// than one pixel apart are thinned.
+// than one pixel apart are thinned, and labels are kept `labelPixels` apart
+// (the width of a label's text) by choosing a coarser step.
 void TimeAxisMarks(const tGraphLayout& g, int pixels, std::vector<tTimeLabel>& labels,
-                   std::vector<double>& ticks);
+                   std::vector<double>& ticks, int labelPixels = 0);
 
 }  // namespace tv
