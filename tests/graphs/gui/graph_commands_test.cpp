@@ -3,8 +3,15 @@
 // Save image and Edit image, and a graph with a time axis.
 #include <QtTest>
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -13,7 +20,9 @@
 #include "graphs/gui/graph_window.h"
 #include "graphs/time_axis.h"
 #include "shell/paths.h"
+#include "shell/gui/qt_session.h"
 #include "shell/scripted_session.h"
+#include "../../shell/gui/modal_helper.h"
 #include "support/test_env.h"
 
 namespace {
@@ -55,6 +64,54 @@ int Differing(const QImage& a, const QImage& b) {
 class GraphCommandsTest : public QObject {
   Q_OBJECT
 private slots:
+  void initTestCase() { tv::gui::RegisterGraphDialogs(); }
+
+  // The Qt windows behind the session's dialogs: a time grid kind renames
+  // the x range "Starting" and "Ending", and the font dialog's choice
+  // reaches the graph.
+  void theQtDialogsCarryTimeAxesAndFonts() {
+    tvtest::FreshHome home;
+    tv::gui::QtSession session;
+    tv::ScopedSession use(session);
+    tv::tBaseGraph g;
+    QVERIFY(g.AddSeries({{0, 1}, {400, 2}}));
+    QString minCaption, maxCaption;
+    tvtest::WhenModal([&](QWidget* w) {
+      auto* grid = w->findChild<QComboBox*>(QStringLiteral("Grid"));
+      auto* form = w->findChild<QFormLayout*>();
+      auto* minX = w->findChild<QLineEdit*>(QStringLiteral("Min x"));
+      auto caption = [&](const char* name) {
+        auto* label = qobject_cast<QLabel*>(form->labelForField(w->findChild<QLineEdit*>(QString::fromUtf8(name))));
+        return label ? label->text() : QString();
+      };
+      QCOMPARE(caption("Min x"), QStringLiteral("Min x"));
+      grid->setCurrentIndex(tv::kXTimeYFullGrid);
+      minCaption = caption("Min x");
+      maxCaption = caption("Max x");
+      w->findChild<QLineEdit*>(QStringLiteral("Year "))->setText(QStringLiteral("2020"));
+      minX->setText(QStringLiteral("2020-01-11"));
+      w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QVERIFY(g.Modify());
+    QCOMPARE(minCaption, QStringLiteral("Starting"));
+    QCOMPARE(maxCaption, QStringLiteral("Ending"));
+    QVERIFY(tv::IsTimeAxis(g.Layout));
+    QCOMPARE(g.Layout.Start.year, 2020);
+    QCOMPARE(g.Layout.X.Min, 10.0);
+
+    tvtest::WhenModal([](QWidget* w) {
+      auto* d = qobject_cast<QFontDialog*>(w);
+      QVERIFY(d);
+      QFont f(QStringLiteral("DejaVu Sans Mono"));
+      f.setPointSize(14);
+      d->setCurrentFont(f);
+      d->accept();
+    });
+    QVERIFY(g.PickFont());
+    QCOMPARE(g.Layout.Font.Points, 14);
+    QVERIFY(g.Layout.Font.Name.find("DejaVu Sans Mono") != std::string::npos);
+  }
+
   void fontComesFromTheSessionDialogAndRedraws() {
     tvtest::FreshHome home;
     tv::ScriptedSession script;
