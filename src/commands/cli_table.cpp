@@ -56,7 +56,7 @@ const std::vector<Command>& Commands() {
        {"--into", "--max-output"}, RunUnpackCommand, false, {"--overwrite"}},
       {"settings", "shows or edits the settings (show, get, set, reset)", kSettingsUsage, {},
        RunSettingsCommand},
-      {"graph", "draws a series as a graph picture", kGraphUsage, {"--width", "--height"},
+      {"graph", "draws a series as a graph picture", kGraphUsage, {"--width", "--height", "--time-x"},
        RunGraphCommand, false, {"--log-x", "--log-y"}},
       {"spectrum", "Fourier power spectrum of a series", kSpectrumUsage,
        {"--bins", "--window", "--interval", "--table", "--png"}, RunSpectrumCommand, false,

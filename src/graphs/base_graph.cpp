@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "graphs/graph_render.h"
+#include "graphs/time_axis.h"
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
 #include "shell/log.h"
+#include "shell/paths.h"
 #include "shell/session.h"
 #include "shell/text.h"
 
@@ -30,6 +32,35 @@ bool ReadReal(const std::vector<DialogField>& f, const char* name, double& v, st
 bool ReadIndex(const std::vector<DialogField>& f, const char* name, int count, int& v) {
   std::int32_t n = 0;
   if (!TextToInt32(FieldValue(f, name, IntToText(v)), n) || n < 0 || n >= count) return false;
+  v = n;
+  return true;
+}
+
+// An x range end: on a time axis a whole day shows as its date.
+std::string XText(const tGraphLayout& g, double x) {
+  if (IsTimeAxis(g) && x == std::floor(x) && std::fabs(x) <= kMaxTimeAxisDays)
+    return DateText(CivilFromDays(DaysFromCivil(g.Start) + std::int64_t(x)));
+  return Real(x);
+}
+
+// An x range end as typed: a date (days from the start date) or a number.
+bool ReadX(const std::vector<DialogField>& f, const char* name, const tCalendarDate& start,
+           double& v, std::string& why) {
+  tCalendarDate d;
+  if (ParseDate(Trim(FieldValue(f, name)), d)) {
+    v = DaysAfter(start, d);
+    return true;
+  }
+  return ReadReal(f, name, v, why);
+}
+
+bool ReadDatePart(const std::vector<DialogField>& f, const char* name, int& v, std::string& why) {
+  std::int32_t n = 0;
+  std::string t = Trim(FieldValue(f, name, IntToText(v)));
+  if (!TextToInt32(t, n)) {
+    why = std::string("\"") + name + "\" needs a whole number, not \"" + t + "\"";
+    return false;
+  }
   v = n;
   return true;
 }
@@ -103,8 +134,8 @@ bool tBaseGraph::Modify() {
   tGraphLayout& g = Layout;
   namespace gf = graph_field;
   std::vector<DialogField> f = {
-      {gf::MinX, Real(g.X.Min)},
-      {gf::MaxX, Real(g.X.Max)},
+      {gf::MinX, XText(g, g.X.Min)},
+      {gf::MaxX, XText(g, g.X.Max)},
       {gf::MinY, Real(g.Y.Min)},
       {gf::MaxY, Real(g.Y.Max)},
       {gf::XLabel, g.XLabel},
@@ -116,12 +147,19 @@ bool tBaseGraph::Modify() {
       {gf::Grid, IntToText(g.Grid)},
       {gf::Probability, "0"},
       {gf::ReverseY, g.YUp ? "0" : "1"},
+      {gf::Year, IntToText(g.Start.year)},
+      {gf::Month, IntToText(g.Start.month)},
+      {gf::Day, IntToText(g.Start.day)},
   };
   while (true) {
     if (!RunDialog(kGraphSettingsDialog, f)) return false;
     tGraphLayout n = g;
     std::string why;
-    bool ok = ReadReal(f, gf::MinX, n.X.Min, why) && ReadReal(f, gf::MaxX, n.X.Max, why) &&
+    bool ok = ReadDatePart(f, gf::Year, n.Start.year, why) &&
+              ReadDatePart(f, gf::Month, n.Start.month, why) &&
+              ReadDatePart(f, gf::Day, n.Start.day, why) &&
+              CheckDate(n.Start, "the date of the time axis", why) &&
+              ReadX(f, gf::MinX, n.Start, n.X.Min, why) && ReadX(f, gf::MaxX, n.Start, n.X.Max, why) &&
               ReadReal(f, gf::MinY, n.Y.Min, why) && ReadReal(f, gf::MaxY, n.Y.Max, why) &&
               ReadReal(f, gf::XLabelInterval, n.X.LabelInterval, why) &&
               ReadReal(f, gf::XTickInterval, n.X.TickInterval, why) &&
@@ -141,7 +179,7 @@ bool tBaseGraph::Modify() {
     n.XLabel = FieldValue(f, gf::XLabel, g.XLabel);
     n.YLabel = FieldValue(f, gf::YLabel, g.YLabel);
     n.YUp = FieldValue(f, gf::ReverseY, "0") != "1";
-    if (ok) ok = NormaliseAxis(n.X, why) && NormaliseAxis(n.Y, why);
+    if (ok) ok = NormaliseAxis(n.X, why) && NormaliseAxis(n.Y, why) && CheckTimeAxis(n, why);
     if (!ok) {
       ShowInfo(why);  // the dialog again, with the entry to mend
       continue;
@@ -169,6 +207,45 @@ bool tBaseGraph::DragResize(int x0, int y0, int x1, int y1) {
   Layout = n;
   SetUp();
   return true;
+}
+
+bool tBaseGraph::PickFont() {
+  namespace gf = graph_field;
+  tGraphFont& font = Layout.Font;
+  std::vector<DialogField> f = {
+      {gf::FontName, font.Name},
+      {gf::FontSize, IntToText(font.Points)},
+      {gf::FontBold, font.Bold ? "1" : "0"},
+      {gf::FontItalic, font.Italic ? "1" : "0"},
+  };
+  while (true) {
+    if (!RunDialog(kGraphFontDialog, f)) return false;
+    tGraphFont n;
+    n.Name = Trim(FieldValue(f, gf::FontName, font.Name));
+    std::int32_t size = 0;
+    n.Bold = FieldValue(f, gf::FontBold) == "1";
+    n.Italic = FieldValue(f, gf::FontItalic) == "1";
+    if (n.Name.empty() || n.Name.size() > 100) {
+      ShowInfo("\"Font name\" must name a font");
+      continue;
+    }
+    if (!TextToInt32(Trim(FieldValue(f, gf::FontSize)), size) || size < kMinGraphFontPoints ||
+        size > kMaxGraphFontPoints) {
+      ShowInfo("\"Size\" must be from " + IntToText(kMinGraphFontPoints) + " to " +
+               IntToText(kMaxGraphFontPoints) + " points");
+      continue;
+    }
+    n.Points = size;
+    font = n;
+    LogLine("Graph font: " + font.Name + " " + IntToText(font.Points));
+    SetUp();
+    return true;
+  }
+}
+
+std::string tBaseGraph::WriteEditImage(std::string& why) const {
+  const std::string path = TempFolder() + kEditImageName;
+  return SavePicture(path, why) ? path : std::string();
 }
 
 bool tBaseGraph::SavePicture(const std::string& path, std::string& why) const {
@@ -201,7 +278,9 @@ bool tFFTGraph::Compute(std::string& why) {
   EndProgress();
   if (!ok) return false;
   Options.BinCount = Spectrum.BinCount;
+  StartProgress("Order Power series");
   TableText = RankedTable(Spectrum);
+  EndProgress();
   WriteFileAtomically(TableFile, TableText);
   tSpectrumPlot plot = SpectrumPlot(Spectrum, Options);
   std::vector<tGraphPoint> pts;

@@ -17,6 +17,12 @@ namespace tv {
 
 constexpr const char* kGraphSettingsDialog = "Graph Modifications";
 constexpr const char* kFourierOptionsDialog = "Fourier Transform Options";
+constexpr const char* kGraphFontDialog = "Font";
+// The printer choice: which printer (or PDF file), copies, orientation.
+constexpr const char* kGraphPrintDialog = "Print graph";
+// Edit image writes the picture here, in the run's temporary folder, for
+// the system's picture editor (the map window's Load image reads it back).
+constexpr const char* kEditImageName = "WORKING1.BMP";
 
 namespace graph_field {
 constexpr const char* MinX = "Min x";
@@ -32,6 +38,23 @@ constexpr const char* YTickInterval = "Vertical tick interval";
 constexpr const char* Grid = "Grid";                  // 0..6, kGridKindNames
 constexpr const char* Probability = "Probability axis";  // 0..3, kProbabilityAxisNames
 constexpr const char* ReverseY = "Reverse y axis";    // "0"/"1"
+// Time axes: the date of x = 0 (x counts days). "Min x" and "Max x" then
+// also take dates, YYYY-MM-DD, and are captioned "Starting" and "Ending".
+constexpr const char* Year = "Year ";
+constexpr const char* Month = "Month";
+constexpr const char* Day = "Day";
+constexpr const char* StartingCaption = "Starting";
+constexpr const char* EndingCaption = "Ending";
+// Font.
+constexpr const char* FontName = "Font name";
+constexpr const char* FontSize = "Size";
+constexpr const char* FontBold = "Bold";
+constexpr const char* FontItalic = "Italic";
+// Print graph.
+constexpr const char* Printer = "Printer";          // a printer's name
+constexpr const char* OutputFile = "Output file";   // a PDF file instead of a printer
+constexpr const char* Copies = "Copies";
+constexpr const char* Landscape = "Landscape";      // "0"/"1"
 // Fourier Transform Options.
 constexpr const char* Window = "Window";              // 0 Parzen, 1 Square, 2 Welch
 constexpr const char* Overlap = "Overlap segments";
@@ -72,8 +95,15 @@ public:
   // refused with the message the window shows.
   bool DragResize(int x0, int y0, int x1, int y1);
 
+  // Font: the session's "Font" dialog; on OK the labels and titles use the
+  // font picked and the margins follow it.
+  bool PickFont();
+
   // The graph as a picture file.
   bool SavePicture(const std::string& path, std::string& why) const;
+  // Edit image: the picture as kEditImageName in the run's temporary folder;
+  // the path, or empty with the reason.
+  std::string WriteEditImage(std::string& why) const;
 
 private:
   std::vector<std::string> made_;  // every file this graph wrote

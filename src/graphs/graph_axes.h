@@ -29,12 +29,30 @@ struct tGraphAxis {
   double LabelInterval = 0, TickInterval = 0;  // 0: automatic
 };
 
+// A day of the proleptic Gregorian calendar.
+struct tCalendarDate {
+  int year = 2000, month = 1, day = 1;
+};
+
+constexpr int kMinGraphFontPoints = 4, kMaxGraphFontPoints = 72;
+// The font of the axis labels and titles.
+struct tGraphFont {
+  std::string Name = "DejaVu Sans";
+  int Points = 10;
+  bool Bold = true;
+  bool Italic = false;
+};
+
 struct tGraphLayout {
   tGraphAxis X, Y;
   bool LeftToRight = true;
   bool YUp = true;
   int Grid = kFullGrid;
   std::string XLabel, YLabel;
+  tGraphFont Font;
+  // On a time axis (grid kinds "X Time, ...") x counts days from midnight
+  // of this date.
+  tCalendarDate Start;
   int Width = 640, Height = 480;  // the picture
   int TopMargin = 10, LeftMargin = 60, BottomMargin = 60;
 };

@@ -1,6 +1,11 @@
 #include "graphs/graph_painter.h"
 
 #include "graphs/graph_render.h"
+#include "graphs/time_axis.h"
+#include "shell/flags.h"
+#include "shell/paths.h"
+#include "shell/session.h"
+#include "shell/text.h"
 
 #if __has_include(<QPainter>)
 #include <QFont>
@@ -11,6 +16,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -18,10 +24,11 @@ namespace tv {
 
 namespace {
 
-QFont GraphFont() {
-  QFont f(QStringLiteral("DejaVu Sans"));
-  f.setPointSize(10);
-  f.setBold(true);
+QFont GraphFont(const tGraphFont& font) {
+  QFont f(QString::fromStdString(font.Name));
+  f.setPointSize(std::clamp(font.Points, kMinGraphFontPoints, kMaxGraphFontPoints));
+  f.setBold(font.Bold);
+  f.setItalic(font.Italic);
   return f;
 }
 
@@ -47,11 +54,45 @@ std::vector<double> MarkValues(const tGraphAxis& a, int pixels) {
   return out;
 }
 
+// Calendar labels under a time axis: the instant on the first line, and on
+// the second the date or year it belongs to, written where that changes.
+void DrawTimeLabels(QPainter& p, const tGraphLayout& g, int bottom,
+                    const std::vector<tTimeLabel>& labels) {
+  const QFontMetrics fm(p.font());
+  int lastRight = -1000000, lastContextRight = -1000000;
+  std::string lastContext;
+  for (const tTimeLabel& l : labels) {
+    int x = XToPixel(g, l.x);
+    p.drawLine(x, bottom, x, bottom + 5);
+    QString text = QString::fromStdString(l.text);
+    int w = fm.horizontalAdvance(text);
+    int left = std::min(x - w / 2, g.Width - w - 1);
+    if (left <= lastRight + 4) continue;  // would overlap the previous label
+    p.drawText(left, bottom + 6 + fm.ascent(), text);
+    lastRight = left + w;
+    if (l.context.empty() || l.context == lastContext) continue;
+    QString context = QString::fromStdString(l.context);
+    int cw = fm.horizontalAdvance(context);
+    int cleft = std::max(0, std::min(x - cw / 2, g.Width - cw - 1));
+    if (cleft <= lastContextRight + 4) continue;
+    p.drawText(cleft, bottom + 8 + fm.height() + fm.ascent(), context);
+    lastContextRight = cleft + cw;
+    lastContext = l.context;
+  }
+}
+
 void DrawXAxis(QPainter& p, const tGraphLayout& g, int top, int bottom) {
   const QFontMetrics fm(p.font());
   const bool grid = g.Grid == kFullGrid || g.Grid == kXFullGridOnly || g.Grid == kXTimeYFullGrid;
   QPen dots(Qt::black, 1, Qt::DotLine);
-  for (double v : MarkValues(g.X, g.Width - g.LeftMargin)) {
+  std::vector<tTimeLabel> timeLabels;
+  std::vector<double> marks;
+  if (IsTimeAxis(g))
+    TimeAxisMarks(g, g.Width - g.LeftMargin, timeLabels, marks,
+                  fm.horizontalAdvance(QStringLiteral("28 Sep")) + 6);
+  else
+    marks = MarkValues(g.X, g.Width - g.LeftMargin);
+  for (double v : marks) {
     int x = XToPixel(g, v);
     if (grid) {
       p.setPen(dots);
@@ -63,6 +104,10 @@ void DrawXAxis(QPainter& p, const tGraphLayout& g, int top, int bottom) {
     }
   }
   p.setPen(Qt::black);
+  if (IsTimeAxis(g)) {
+    DrawTimeLabels(p, g, bottom, timeLabels);
+    return;
+  }
   int lastRight = -1000000;
   for (double v : AxisLabels(g.X)) {
     int x = XToPixel(g, v);
@@ -106,10 +151,14 @@ void DrawYAxis(QPainter& p, const tGraphLayout& g, int left, int right) {
   }
 }
 
-void PlotSeries(QPainter& p, const tGraphLayout& g, const std::string& file,
-                const tSeriesStyle& style, bool (*abort)()) {
+// False when the plotting was aborted.
+bool PlotSeries(QPainter& p, const tGraphLayout& g, const std::string& file,
+                const tSeriesStyle& style, bool progress) {
   tSeriesReader reader(file);
-  if (!reader.IsOpen()) return;
+  if (!reader.IsOpen()) return true;
+  const double records = double(FileSize(file) / std::int64_t(kSeriesRecordSize));
+  double done = 0;
+  bool aborted = false;
   QPen pen(Colour(style.colour), style.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
   p.setPen(pen);
   p.setBrush(Colour(style.colour));
@@ -138,11 +187,19 @@ void PlotSeries(QPainter& p, const tGraphLayout& g, const std::string& file,
         line << q;
       }
     }
-    if (abort && abort()) break;
+    if (progress) {
+      done += double(block.size());
+      SetProgress(records > 0 ? done / records : 1);
+      if (AbortRequested()) {
+        aborted = true;
+        break;
+      }
+    }
     // Past the axis maximum nothing more is drawn, as long as x only rises.
     if (rising && !block.empty() && block.back().x > g.X.Max) break;
   }
   flush();
+  return !aborted;
 }
 
 }  // namespace
@@ -159,9 +216,11 @@ void EnsureGuiApplication() {
 
 void ComputeGraphMargins(tGraphLayout& g) {
   EnsureGuiApplication();
-  QFontMetrics fm(GraphFont());
+  QFontMetrics fm(GraphFont(g.Font));
   const int h = fm.height();
-  g.BottomMargin = 2 * h + 40 + (g.Grid >= kXTimeYFullGrid ? 30 : 0);
+  // A time axis writes its dates or years on a second line: 30 pixels
+  // more, or a line's height for large fonts.
+  g.BottomMargin = 2 * h + 40 + (IsTimeAxis(g) ? std::max(30, h + 4) : 0);
   int widest = 0;
   for (double v : AxisLabels(g.Y))
     widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(AxisLabelText(v))));
@@ -169,9 +228,9 @@ void ComputeGraphMargins(tGraphLayout& g) {
 }
 
 void PaintGraph(QPainter& p, const tGraphLayout& g, const std::vector<std::string>& seriesFiles,
-                bool (*abort)()) {
+                bool progress) {
   p.fillRect(0, 0, g.Width, g.Height, Qt::white);
-  p.setFont(GraphFont());
+  p.setFont(GraphFont(g.Font));
   const QFontMetrics fm(p.font());
   const int left = g.LeftMargin, right = g.Width - 1;
   const int top = g.TopMargin, bottom = g.Height - g.BottomMargin;
@@ -193,8 +252,15 @@ void PaintGraph(QPainter& p, const tGraphLayout& g, const std::vector<std::strin
     p.restore();
   }
   p.setClipRect(left, top, right - left + 1, bottom - top + 1);
-  for (std::size_t i = 0; i < seriesFiles.size(); ++i)
-    PlotSeries(p, g, seriesFiles[i], DefaultSeriesStyle(int(i)), abort);
+  for (std::size_t i = 0; i < seriesFiles.size(); ++i) {
+    const tSeriesStyle& style = DefaultSeriesStyle(int(i));
+    if (progress)
+      StartProgressWithAbort((style.points ? "Plotting points" : "Plotting series") +
+                             IntToText(long(i + 1), 3));
+    const bool whole = PlotSeries(p, g, seriesFiles[i], style, progress);
+    if (progress) EndProgress();
+    if (!whole) break;
+  }
   p.setClipping(false);
 }
 

@@ -12,9 +12,11 @@ class QPainter;
 namespace tv {
 
 // Paints axes, grid, titles and every series on a white picture of the
-// layout's size. `abort`, when given, is polled between blocks of points.
+// layout's size. With `progress`, each series runs the session's progress
+// window ("Plotting series  1"), and its abort button stops the plotting,
+// leaving the picture drawn so far.
 void PaintGraph(QPainter& p, const tGraphLayout& g, const std::vector<std::string>& seriesFiles,
-                bool (*abort)() = nullptr);
+                bool progress = false);
 
 // Ensures a Qt Gui application exists so that fonts can be measured and
 // drawn; the batch tool runs it on the offscreen platform.

@@ -1,4 +1,5 @@
 #include "graphs/series_file.h"
+#include "graphs/time_axis.h"
 
 #include <atomic>
 #include <charconv>
@@ -31,6 +32,17 @@ bool Number(const char*& p, const char* end, double& v) {
   auto [next, ec] = std::from_chars(p, end, v);
   if (ec != std::errc() || !std::isfinite(v)) return false;
   p = next;
+  return true;
+}
+
+// A date "YYYY-MM-DD" at p, as days after `dayZero`; advances p.
+bool DateValue(const char*& p, const char* end, const tCalendarDate& dayZero, double& v) {
+  const char* e = p;
+  while (e < end && *e != ' ' && *e != '\t' && *e != '\r' && *e != ',') ++e;
+  tCalendarDate d;
+  if (e - p > 16 || !ParseDate(std::string(p, e), d)) return false;
+  v = DaysAfter(dayZero, d);
+  p = e;
   return true;
 }
 
@@ -85,7 +97,8 @@ bool tSeriesReader::Next(std::vector<tGraphPoint>& block, std::size_t count) {
   return got > 0;
 }
 
-bool ParseSeriesText(const std::string& text, std::vector<tGraphPoint>& points, std::string& why) {
+bool ParseSeriesText(const std::string& text, std::vector<tGraphPoint>& points, std::string& why,
+                     const tCalendarDate* dayZero) {
   points.clear();
   const char* p = text.data();
   const char* end = p + text.size();
@@ -105,7 +118,8 @@ bool ParseSeriesText(const std::string& text, std::vector<tGraphPoint>& points, 
       double v[2];
       int n = 0;
       while (q < eol && n < 3) {
-        if (n == 2 || !Number(q, eol, v[n])) {
+        const bool date = n == 0 && dayZero && DateValue(q, eol, *dayZero, v[0]);
+        if (n == 2 || (!date && !Number(q, eol, v[n]))) {
           why = "line " + std::to_string(lineNo) + " is not one value or an \"x y\" pair";
           return false;
         }
@@ -127,13 +141,14 @@ bool ParseSeriesText(const std::string& text, std::vector<tGraphPoint>& points, 
   return true;
 }
 
-bool ReadSeriesText(const std::string& path, std::vector<tGraphPoint>& points, std::string& why) {
+bool ReadSeriesText(const std::string& path, std::vector<tGraphPoint>& points, std::string& why,
+                    const tCalendarDate* dayZero) {
   std::string text;
   if (!ReadWholeFile(path, text)) {
     why = "cannot read " + path;
     return false;
   }
-  if (!ParseSeriesText(text, points, why)) {
+  if (!ParseSeriesText(text, points, why, dayZero)) {
     why = path + ": " + why;
     return false;
   }

@@ -44,8 +44,13 @@ private:
 // A text series: one value per line (x is then the line's number among the
 // values, from 1) or one "x y" pair per line; blank lines and lines starting
 // with '#' are skipped. A line that is neither is refused with its number.
-bool ParseSeriesText(const std::string& text, std::vector<tGraphPoint>& points, std::string& why);
-bool ReadSeriesText(const std::string& path, std::vector<tGraphPoint>& points, std::string& why);
+// With `dayZero`, an x written as a date YYYY-MM-DD counts the days after it
+// (a time axis).
+struct tCalendarDate;
+bool ParseSeriesText(const std::string& text, std::vector<tGraphPoint>& points, std::string& why,
+                     const tCalendarDate* dayZero = nullptr);
+bool ReadSeriesText(const std::string& path, std::vector<tGraphPoint>& points, std::string& why,
+                    const tCalendarDate* dayZero = nullptr);
 
 // The running mean of n consecutive points, x and y averaged separately:
 // N - n + 1 points. Refuses n outside 1..N.

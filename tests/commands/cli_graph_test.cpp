@@ -188,4 +188,39 @@ TEST(CliSpectrum, RefusesWhatCannotBeAnalysed) {
   }
 }
 
+TEST(CliGraph, ATimeAxisPlacesDatesOnTheirDaysAndRefusesBadDates) {
+  tvtest::TempDir dir;
+  tvtest::WriteFile(dir.File("dated.txt"), "2024-01-01 3\n2024-02-15 5\n2024-06-30 4\n2025-01-01 6\n");
+  tvtest::WriteFile(dir.File("days.txt"), "0 3\n45 5\n181 4\n366 6\n");
+  tvtest::WriteFile(dir.File("far.txt"), "0 1\n20000000 2\n");
+#if __has_include(<QImage>)
+  ASSERT_EQ(RunCli({"graph", dir.File("dated.txt"), dir.File("a.png"), "--time-x", "2024-01-01"}).code, 0);
+  ASSERT_EQ(RunCli({"graph", dir.File("days.txt"), dir.File("b.png"), "--time-x", "2024-01-01"}).code, 0);
+  const std::string a = tvtest::ReadFile(dir.File("a.png"));
+  EXPECT_GT(a.size(), 1000u);
+  EXPECT_EQ(a, tvtest::ReadFile(dir.File("b.png")));  // the same picture
+  // Without a time axis the same numbers draw plain labels.
+  ASSERT_EQ(RunCli({"graph", dir.File("days.txt"), dir.File("c.png")}).code, 0);
+  EXPECT_NE(a, tvtest::ReadFile(dir.File("c.png")));
+#endif
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"graph", dir.File("days.txt"), dir.File("x.png"), "--time-x", "2023-02-29"}, "YYYY-MM-DD"},
+      {{"graph", dir.File("days.txt"), dir.File("x.png"), "--time-x", "2024-01-01", "--log-x"},
+       "logarithmic"},
+      {{"graph", dir.File("dated.txt"), dir.File("x.png")}, "line 1"},
+#if __has_include(<QImage>)
+      {{"graph", dir.File("far.txt"), dir.File("x.png"), "--time-x", "2024-01-01"}, "10000000 days"},
+#endif
+  };
+  for (const auto& c : cases) {
+    CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.code, 1) << c.args[1];
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(tv::FileExists(dir.File("x.png")));
+}
+
 }  // namespace

@@ -5,13 +5,18 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontDialog>
 #include <QFormLayout>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -40,6 +45,11 @@ public:
     e->setObjectName(QString::fromUtf8(name));
     form_->addRow(QString::fromUtf8(name), e);
     get_[name] = [e] { return e->text().toStdString(); };
+  }
+  QWidget* Widget(const char* name) { return findChild<QWidget*>(QString::fromUtf8(name)); }
+  void Relabel(const char* name, const char* caption) {
+    if (auto* label = qobject_cast<QLabel*>(form_->labelForField(Widget(name))))
+      label->setText(QString::fromUtf8(caption));
   }
   void List(const char* name, const std::vector<const char*>& items) {
     auto* c = new QComboBox;
@@ -102,6 +112,18 @@ bool RunGraphSettings(QWidget* parent, std::vector<DialogField>& f) {
   d.List(gf::Grid, std::vector<const char*>(kGridKindNames, kGridKindNames + 7));
   d.List(gf::Probability, std::vector<const char*>(kProbabilityAxisNames, kProbabilityAxisNames + 4));
   d.Check(gf::ReverseY);
+  for (const char* name : {gf::Year, gf::Month, gf::Day}) d.Edit(name);
+  // A time axis runs from a starting to an ending date; the date fields
+  // matter only then.
+  auto* grid = static_cast<QComboBox*>(d.Widget(gf::Grid));
+  auto timeCaptions = [&d](int kind) {
+    const bool time = kind >= kXTimeYFullGrid;
+    d.Relabel(gf::MinX, time ? gf::StartingCaption : gf::MinX);
+    d.Relabel(gf::MaxX, time ? gf::EndingCaption : gf::MaxX);
+    for (const char* name : {gf::Year, gf::Month, gf::Day}) d.Widget(name)->setEnabled(time);
+  };
+  QObject::connect(grid, &QComboBox::currentIndexChanged, &d, timeCaptions);
+  timeCaptions(grid->currentIndex());
   return d.Run();
 }
 
@@ -123,11 +145,50 @@ bool RunFourierOptions(QWidget* parent, std::vector<DialogField>& f) {
   return d.Run();
 }
 
+bool RunFont(QWidget* parent, std::vector<DialogField>& f) {
+  namespace gf = graph_field;
+  QFont font(Q(FieldValue(f, gf::FontName, "DejaVu Sans")));
+  font.setPointSize(std::max(1, std::atoi(FieldValue(f, gf::FontSize, "10").c_str())));
+  font.setBold(FieldValue(f, gf::FontBold) == "1");
+  font.setItalic(FieldValue(f, gf::FontItalic) == "1");
+  bool ok = false;
+  QFont picked = QFontDialog::getFont(&ok, font, parent, QString::fromUtf8(kGraphFontDialog));
+  if (!ok) return false;
+  SetFieldValue(f, gf::FontName, picked.family().toStdString());
+  SetFieldValue(f, gf::FontSize, std::to_string(std::max(1, picked.pointSize())));
+  SetFieldValue(f, gf::FontBold, picked.bold() ? "1" : "0");
+  SetFieldValue(f, gf::FontItalic, picked.italic() ? "1" : "0");
+  return true;
+}
+
+// The system's print dialog; what it chose goes back as fields, so that
+// the graph prints the same way when a script chooses.
+bool RunPrint(QWidget* parent, std::vector<DialogField>& f) {
+  namespace gf = graph_field;
+  QPrinter printer(QPrinter::HighResolution);
+  const std::string name = FieldValue(f, gf::Printer);
+  if (!name.empty()) printer.setPrinterName(Q(name));
+  printer.setPageOrientation(FieldValue(f, gf::Landscape) == "1" ? QPageLayout::Landscape
+                                                                  : QPageLayout::Portrait);
+  QPrintDialog dialog(&printer, parent);
+  dialog.setWindowTitle(QString::fromUtf8(kGraphPrintDialog));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+  SetFieldValue(f, gf::Printer, toFile ? "" : printer.printerName().toStdString());
+  SetFieldValue(f, gf::OutputFile, toFile ? printer.outputFileName().toStdString() : "");
+  SetFieldValue(f, gf::Copies, std::to_string(std::max(1, printer.copyCount())));
+  SetFieldValue(f, gf::Landscape,
+                printer.pageLayout().orientation() == QPageLayout::Landscape ? "1" : "0");
+  return true;
+}
+
 }  // namespace
 
 void RegisterGraphDialogs() {
   RegisterDialog(kGraphSettingsDialog, RunGraphSettings);
   RegisterDialog(kFourierOptionsDialog, RunFourierOptions);
+  RegisterDialog(kGraphFontDialog, RunFont);
+  RegisterDialog(kGraphPrintDialog, RunPrint);
 }
 
 }  // namespace tv::gui

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -9,10 +10,19 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QToolBar>
+#include <QUrl>
+
+#include <algorithm>
 
 #include "graphs/graph_painter.h"
+#include "map/gui/map_form.h"
+#include "shell/gui/qt_text.h"
 #include "shell/session.h"
+#include "shell/settings.h"
+#include "shell/text.h"
 
 namespace tv::gui {
 
@@ -65,9 +75,14 @@ TThisBaseGraph::TThisBaseGraph(std::unique_ptr<tBaseGraph> graph, QWidget* paren
   setCentralWidget(canvas_);
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  print_ = file->addAction(QStringLiteral("Print"), this, [this] { Print(); });
+  print_->setObjectName(QStringLiteral("Print1"));
+  print_->setEnabled(PrinterAvailable());
   file->addAction(QStringLiteral("Save image"), this, [this] { SaveImage(); });
-  file->addAction(QStringLiteral("Copy to clipboard"), this,
-                  [this] { QApplication::clipboard()->setImage(image_); });
+  file->addAction(QStringLiteral("Edit image"), this, [this] { EditImage(); });
+  file->addAction(QStringLiteral("Copy to clipboard"), this, [this] { CopyToClipboard(); });
+  file->addAction(QStringLiteral("Font"), this, [this] { PickFont(); })
+      ->setObjectName(QStringLiteral("Font1"));
   file->addAction(QStringLiteral("Redraw"), this, [this] { Redraw(); });
 
   QMenu* analyze = menuBar()->addMenu(QStringLiteral("Analyze Graph"));
@@ -96,6 +111,10 @@ TThisBaseGraph::TThisBaseGraph(std::unique_ptr<tBaseGraph> graph, QWidget* paren
   }
 
   QToolBar* tools = addToolBar(QStringLiteral("Graph"));
+  tools->addAction(print_);
+  tools->addAction(QStringLiteral("Save image"), this, [this] { SaveImage(); });
+  tools->addAction(QStringLiteral("Edit image"), this, [this] { EditImage(); });
+  tools->addAction(QStringLiteral("Copy to clipboard"), this, [this] { CopyToClipboard(); });
   tools->addAction(QStringLiteral("Rescale graph"), this, [this] {
     if (graph_->Modify()) Redraw();
   });
@@ -114,7 +133,7 @@ void TThisBaseGraph::Redraw() {
   const tGraphLayout& g = graph_->Layout;
   image_ = QImage(g.Width, g.Height, QImage::Format_RGB32);
   QPainter p(&image_);
-  PaintGraph(p, g, graph_->SeriesFiles, [] { return false; });
+  PaintGraph(p, g, graph_->SeriesFiles, true);
   p.end();
   canvas_->update();
 }
@@ -143,10 +162,85 @@ void TThisBaseGraph::StartSpectrum(bool useY) {
   ShowGraphWindow(std::move(spectrum), this);
 }
 
+bool TThisBaseGraph::PrinterAvailable() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+void TThisBaseGraph::Print() {
+  namespace gf = graph_field;
+  std::vector<DialogField> f = {
+      {gf::Printer, FromQt(QPrinterInfo::defaultPrinterName())},
+      {gf::OutputFile, ""},
+      {gf::Copies, "1"},
+      {gf::Landscape, graph_->Layout.Width > graph_->Layout.Height ? "1" : "0"},
+  };
+  if (!RunDialog(kGraphPrintDialog, f)) return;
+  QPrinter printer(QPrinter::HighResolution);
+  const std::string file = FieldValue(f, gf::OutputFile);
+  if (!file.empty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(PathToQt(file));
+  } else {
+    const QString name = QString::fromStdString(FieldValue(f, gf::Printer));
+    if (name.isEmpty() || !QPrinterInfo::availablePrinterNames().contains(name)) {
+      ShowInfo("No printer named \"" + FromQt(name) + "\"");
+      return;
+    }
+    printer.setPrinterName(name);
+  }
+  std::int32_t copies = 1;
+  if (TextToInt32(FieldValue(f, gf::Copies, "1"), copies)) printer.setCopyCount(std::clamp(copies, 1, 99));
+  printer.setPageOrientation(FieldValue(f, gf::Landscape) == "1" ? QPageLayout::Landscape
+                                                                  : QPageLayout::Portrait);
+  if (!PrintTo(printer)) ShowInfo("The graph could not be printed");
+}
+
+bool TThisBaseGraph::PrintTo(QPrinter& printer) {
+  const tGraphLayout& g = graph_->Layout;
+  QPainter p;
+  if (!p.begin(&printer)) return false;
+  // The same drawing as on screen, scaled as a whole so the page holds the
+  // graph with its proportions, lines and text kept as vectors.
+  const QRect page = p.viewport();
+  const double k = std::min(double(page.width()) / g.Width, double(page.height()) / g.Height);
+  const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+  for (int i = 0; i < copies; ++i) {
+    if (i > 0) printer.newPage();
+    p.save();
+    p.translate(page.x(), page.y());
+    p.scale(k, k);
+    PaintGraph(p, g, graph_->SeriesFiles);
+    p.restore();
+  }
+  return p.end();
+}
+
 void TThisBaseGraph::SaveImage() {
-  std::string path;
-  if (!SaveFileDialog("Save graph image", "PNG image|*.PNG|BMP image|*.BMP", path)) return;
-  if (!image_.save(QString::fromStdString(path))) ShowInfo("Could not write " + path);
+  std::string path = Paths().imagesFolder;
+  if (!SaveFileDialog("Save Image As", "BMP|*.BMP|JPEG|*.JPG|GIF|*.GIF|PNG|*.PNG", path)) return;
+  if (SplitPath(path).ext.empty()) path += ".BMP";
+  std::int32_t quality = 75;
+  const std::string ext = SplitPath(path).ext;
+  if (ext == ".JPG" || ext == ".JPEG") {
+    AskInt32("Compression (1-100)", quality);
+    quality = std::clamp(quality, 1, 100);
+  }
+  if (!TMapForm::SaveImageFile(image_, path, quality)) ShowInfo("Could not write " + path);
+}
+
+std::string TThisBaseGraph::EditImage(bool openEditor) {
+  std::string why;
+  const std::string path = graph_->WriteEditImage(why);
+  if (path.empty()) {
+    ShowInfo(why);
+    return path;
+  }
+  if (openEditor) QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQt(path)));
+  return path;
+}
+
+void TThisBaseGraph::CopyToClipboard() { QApplication::clipboard()->setImage(image_); }
+
+void TThisBaseGraph::PickFont() {
+  if (graph_->PickFont()) Redraw();
 }
 
 TThisBaseGraph* ShowGraphWindow(std::unique_ptr<tBaseGraph> graph, QWidget* near) {

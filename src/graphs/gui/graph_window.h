@@ -11,6 +11,7 @@
 #include "graphs/base_graph.h"
 
 class QAction;
+class QPrinter;
 
 namespace tv::gui {
 
@@ -26,18 +27,33 @@ public:
   void Press(QPoint p);
   void Release(QPoint p);
 
+  // The commands of the File menu and toolbar.
+  // Print: asks through the session's "Print graph" dialog which printer (or
+  // PDF file), then prints. The command is disabled without a printer.
+  void Print();
+  // Draws the graph on the printer's page, scaled to fit, in vector form.
+  bool PrintTo(QPrinter& printer);
+  void SaveImage();
+  // Writes the picture to the run's temporary folder and opens it with the
+  // system's picture program; the path written, or empty.
+  std::string EditImage(bool openEditor = true);
+  void CopyToClipboard();
+  void PickFont();
+  // True when the system has a printer, so Print is enabled.
+  static bool PrinterAvailable();
+
 protected:
   void resizeEvent(QResizeEvent* e) override;
 
 private:
   void Fit();
   void StartSpectrum(bool useY);
-  void SaveImage();
 
   std::unique_ptr<tBaseGraph> graph_;
   QImage image_;
   QWidget* canvas_ = nullptr;
   QAction* dragResize_ = nullptr;
+  QAction* print_ = nullptr;
   QPoint pressed_;
   bool dragging_ = false;
 };
