@@ -42,6 +42,8 @@
 
 namespace tv::gui {
 
+using A = tMapAction;
+
 namespace {
 
 int gMouseMode = kMouseIdle;
@@ -177,8 +179,8 @@ TMapForm::TMapForm(QWidget* parent) : QWidget(parent) {
   BuildMenus();
   AttachMapTools(*this);
   toolbar_->setVisible(Settings().ToolBars);
-  for (const char* name : {"UndoSubset", "FullDataSet", "CenterMap", "CenterDisplay1", "FullDEM1"})
-    if (QAction* a = Action(QLatin1String(name))) a->setEnabled(false);
+  for (tMapAction name : {A::UndoSubset, A::FullDataSet, A::CenterMap, A::CenterDisplay1, A::FullDEM1})
+    if (QAction* a = Action(name)) a->setEnabled(false);
   resize(Settings().DefaultMapWidth, Settings().DefaultMapHeight + 250);
   LiveMapForms().push_back(this);
   LogLine("TMapForm.FormCreate done");
@@ -191,20 +193,20 @@ TMapForm::~TMapForm() {
     if (dem->MapWindow == this) dem->MapWindow = nullptr;
 }
 
-QAction* TMapForm::Add(QWidget* menu, const QString& caption, const char* name,
+QAction* TMapForm::Add(QWidget* menu, const QString& caption, tMapAction action,
                        void (TMapForm::*slot)(), bool enabled) {
   auto* a = new QAction(caption, this);
-  a->setObjectName(QLatin1String(name));
+  a->setObjectName(QLatin1String(MapActionName(action)));
   a->setEnabled(enabled && slot != nullptr);
   if (slot) connect(a, &QAction::triggered, this, slot);
   menu->addAction(a);
-  actions_[a->objectName()] = a;
+  actions_[int(action)] = a;
   return a;
 }
 
-QAction* TMapForm::Action(const QString& name) const {
-  auto it = actions_.find(name);
-  return it == actions_.end() ? nullptr : it->second;
+void TMapForm::Register(tMapAction action, QAction* a) {
+  a->setObjectName(QLatin1String(MapActionName(action)));
+  actions_[int(action)] = a;
 }
 
 void TMapForm::BuildMenus() {
@@ -212,106 +214,103 @@ void TMapForm::BuildMenus() {
   // Commands whose work belongs to the overlays, the measuring tools and the
   // grid operations are shown disabled until those parts are present.
   QMenu* file = menuBar_->addMenu(QStringLiteral("&File"));
-  Add(file, QStringLiteral("Map Marginalia"), "MapMarginalia1", nullptr);
-  Add(file, QStringLiteral("Print"), "Print1", &F::PrintMap);
-  Add(file, QStringLiteral("Edit image"), "Editimage1", &F::EditImage);
-  Add(file, QStringLiteral("Load image"), "Loadimage1", &F::LoadImage);
-  Add(file, QStringLiteral("Save image"), "Saveimage1", &F::SaveImage);
-  Add(file, QStringLiteral("Save DEM"), "SaveDEM1", &F::SaveDEM);
-  Add(file, QStringLiteral("Grayscale map"), "Grayscalemap1", &F::GrayscaleMap);
-  Add(file, QStringLiteral("Subdue base map"), "Subduebasemap1", &F::SubdueBaseMap);
-  Add(file, QStringLiteral("Clear map"), "Clearmap1", &F::ClearMap);
+  Add(file, QStringLiteral("Map Marginalia"), A::MapMarginalia1, nullptr);
+  Add(file, QStringLiteral("Print"), A::Print1, &F::PrintMap);
+  Add(file, QStringLiteral("Edit image"), A::Editimage1, &F::EditImage);
+  Add(file, QStringLiteral("Load image"), A::Loadimage1, &F::LoadImage);
+  Add(file, QStringLiteral("Save image"), A::Saveimage1, &F::SaveImage);
+  Add(file, QStringLiteral("Save DEM"), A::SaveDEM1, &F::SaveDEM);
+  Add(file, QStringLiteral("Grayscale map"), A::Grayscalemap1, &F::GrayscaleMap);
+  Add(file, QStringLiteral("Subdue base map"), A::Subduebasemap1, &F::SubdueBaseMap);
+  Add(file, QStringLiteral("Clear map"), A::Clearmap1, &F::ClearMap);
 
   QMenu* edit = menuBar_->addMenu(QStringLiteral("&Edit"));
-  edit->menuAction()->setObjectName(QStringLiteral("Edit2"));
-  actions_[QStringLiteral("Edit2")] = edit->menuAction();
+  Register(A::Edit2, edit->menuAction());
   QMenu* mark = edit->addMenu(QStringLiteral("Mark as missing"));
-  Add(mark, QStringLiteral("Selected range"), "Selectedrange1", &F::MarkRange);
-  Add(mark, QStringLiteral("Land"), "Land1", &F::MarkLand);
-  Add(mark, QStringLiteral("Water"), "Water1", &F::MarkWater);
-  Add(edit, QStringLiteral("Fill DEM Holes"), "FillDEMHoles1", &F::FillDEMHoles);
-  Add(edit, QStringLiteral("Missing data to sea level"), "Missingdatatosealevel1",
+  Add(mark, QStringLiteral("Selected range"), A::Selectedrange1, &F::MarkRange);
+  Add(mark, QStringLiteral("Land"), A::Land1, &F::MarkLand);
+  Add(mark, QStringLiteral("Water"), A::Water1, &F::MarkWater);
+  Add(edit, QStringLiteral("Fill DEM Holes"), A::FillDEMHoles1, &F::FillDEMHoles);
+  Add(edit, QStringLiteral("Missing data to sea level"), A::Missingdatatosealevel1,
       &F::MissingToSeaLevel);
 
   QMenu* modify = menuBar_->addMenu(QStringLiteral("&Modify"));
   QMenu* area = modify->addMenu(QStringLiteral("Map area"));
-  Add(area, QStringLiteral("Maximize"), "Maximize1", &F::Maximize);
-  Add(area, QStringLiteral("Custom image size"), "Forcesize1", &F::CustomSize);
-  Add(area, QStringLiteral("Zoom In"), "Blowup2", &F::ZoomIn);
-  Add(area, QStringLiteral("Zoom out"), "Zoomout1", &F::ZoomOut);
-  Add(area, QStringLiteral("Full DEM"), "FullDEM1", &F::FullDEM);
-  Add(area, QStringLiteral("1:1 view"), "N11view1", &F::OneToOne);
-  Add(area, QStringLiteral("Subset (graphical) && zoom"), "Subsetgraphicalzoom1", &F::SubsetZoom);
-  Add(area, QStringLiteral("Keyboard corners"), "Keyboardcorners1", &F::KeyboardCorners);
-  Add(area, QStringLiteral("Center display"), "CenterDisplay1", nullptr);
-  Add(area, QStringLiteral("Save"), "SaveMapArea1", &F::SaveArea);
-  Add(area, QStringLiteral("Restore"), "RestoreMapArea1", &F::RestoreArea);
-  Add(modify, QStringLiteral("Display Parameter"), "DisplayParameter1", &F::DisplayParameterMenu);
-  Add(modify, QStringLiteral("Grid"), "Grid1", nullptr);
+  Add(area, QStringLiteral("Maximize"), A::Maximize1, &F::Maximize);
+  Add(area, QStringLiteral("Custom image size"), A::Forcesize1, &F::CustomSize);
+  Add(area, QStringLiteral("Zoom In"), A::Blowup2, &F::ZoomIn);
+  Add(area, QStringLiteral("Zoom out"), A::Zoomout1, &F::ZoomOut);
+  Add(area, QStringLiteral("Full DEM"), A::FullDEM1, &F::FullDEM);
+  Add(area, QStringLiteral("1:1 view"), A::N11view1, &F::OneToOne);
+  Add(area, QStringLiteral("Subset (graphical) && zoom"), A::Subsetgraphicalzoom1, &F::SubsetZoom);
+  Add(area, QStringLiteral("Keyboard corners"), A::Keyboardcorners1, &F::KeyboardCorners);
+  Add(area, QStringLiteral("Center display"), A::CenterDisplay1, nullptr);
+  Add(area, QStringLiteral("Save"), A::SaveMapArea1, &F::SaveArea);
+  Add(area, QStringLiteral("Restore"), A::RestoreMapArea1, &F::RestoreArea);
+  Add(modify, QStringLiteral("Display Parameter"), A::DisplayParameter1, &F::DisplayParameterMenu);
+  Add(modify, QStringLiteral("Grid"), A::Grid1, nullptr);
   QMenu* elev = modify->addMenu(QStringLiteral("Elevation"));
-  elev->menuAction()->setObjectName(QStringLiteral("Elevation1"));
-  actions_[QStringLiteral("Elevation1")] = elev->menuAction();
-  Add(elev, QStringLiteral("Colors"), "Colors1", &F::ElevationColors);
-  Add(elev, QStringLiteral("Expand color range"), "Expandcolorrange1", &F::ExpandColorRange);
-  Add(modify, QStringLiteral("Slope categories"), "Slopecategories1", &F::SlopeCategoriesMenu);
-  Add(modify, QStringLiteral("Contour"), "Contour1", nullptr);
-  Add(modify, QStringLiteral("Reflectance"), "Reflectance1", &F::ReflectanceOptionsCmd);
-  Add(modify, QStringLiteral("DEM/Image merge"), "DEMImagemerge1", &F::IHSMerge);
-  Add(modify, QStringLiteral("Force redraw"), "Forceredraw1", &F::ForceRedraw);
+  Register(A::Elevation1, elev->menuAction());
+  Add(elev, QStringLiteral("Colors"), A::Colors1, &F::ElevationColors);
+  Add(elev, QStringLiteral("Expand color range"), A::Expandcolorrange1, &F::ExpandColorRange);
+  Add(modify, QStringLiteral("Slope categories"), A::Slopecategories1, &F::SlopeCategoriesMenu);
+  Add(modify, QStringLiteral("Contour"), A::Contour1, nullptr);
+  Add(modify, QStringLiteral("Reflectance"), A::Reflectance1, &F::ReflectanceOptionsCmd);
+  Add(modify, QStringLiteral("DEM/Image merge"), A::DEMImagemerge1, &F::IHSMerge);
+  Add(modify, QStringLiteral("Force redraw"), A::Forceredraw1, &F::ForceRedraw);
 
   QMenu* overlay = menuBar_->addMenu(QStringLiteral("&Overlay"));
-  Add(overlay, QStringLiteral("Contour"), "OverlayContour1", nullptr);
-  Add(overlay, QStringLiteral("Scale bar"), "Scalebar1", nullptr);
-  Add(overlay, QStringLiteral("DEM index file"), "DEMindexfile1", nullptr);
+  Add(overlay, QStringLiteral("Contour"), A::OverlayContour1, nullptr);
+  Add(overlay, QStringLiteral("Scale bar"), A::Scalebar1, nullptr);
+  Add(overlay, QStringLiteral("DEM index file"), A::DEMindexfile1, nullptr);
 
   QMenu* calc = menuBar_->addMenu(QStringLiteral("&Calculate"));
-  for (auto [caption, name] : {std::pair{"Distance", "Distance1"}, {"Bearing", "Bearing1"},
-                               {"Horizon blocking", "Horizonblocking1"}, {"Slope", "Slope1"},
-                               {"Offset", "Offset1"}, {"Point slope (algorithm)", "Pointslope1"},
-                               {"Map window corners", "Mapwindowcorners1"},
-                               {"Where is? (keyboard)", "Whereis1"},
-                               {"Printed map size", "Printedmapsize1"}})
+  for (auto [caption, name] : {std::pair{"Distance", A::Distance1}, {"Bearing", A::Bearing1},
+                               {"Horizon blocking", A::Horizonblocking1}, {"Slope", A::Slope1},
+                               {"Offset", A::Offset1}, {"Point slope (algorithm)", A::Pointslope1},
+                               {"Map window corners", A::Mapwindowcorners1},
+                               {"Where is? (keyboard)", A::Whereis1},
+                               {"Printed map size", A::Printedmapsize1}})
     Add(calc, QLatin1String(caption), name, nullptr);
 
   QMenu* carto = menuBar_->addMenu(QStringLiteral("Cartography"));
-  carto->menuAction()->setObjectName(QStringLiteral("Cartography1"));
-  actions_[QStringLiteral("Cartography1")] = carto->menuAction();
-  Add(carto, QStringLiteral("Datum shift"), "Datumshift1", nullptr);
-  Add(carto, QStringLiteral("MGRS Grid Zones"), "MGRSGridZones1", nullptr);
-  Add(carto, QStringLiteral("MGRS 100K Squares"), "MGRS100KSquares1", nullptr);
-  Add(menuBar_, QStringLiteral("Info"), "Info1", nullptr);
+  Register(A::Cartography1, carto->menuAction());
+  Add(carto, QStringLiteral("Datum shift"), A::Datumshift1, nullptr);
+  Add(carto, QStringLiteral("MGRS Grid Zones"), A::MGRSGridZones1, nullptr);
+  Add(carto, QStringLiteral("MGRS 100K Squares"), A::MGRS100KSquares1, nullptr);
+  Add(menuBar_, QStringLiteral("Info"), A::Info1, nullptr);
 
   // Toolbar: the same commands.
-  Add(toolbar_, QStringLiteral("Print"), "PrintButton", &F::PrintMap);
-  Add(toolbar_, QStringLiteral("Save image"), "SaveImageButton", &F::SaveImage);
-  Add(toolbar_, QStringLiteral("Edit image"), "EditImageButton", &F::EditImage);
-  Add(toolbar_, QStringLiteral("Copy to clipboard"), "CopyButton", &F::CopyToClipboard);
-  Add(toolbar_, QStringLiteral("Subset && zoom"), "SubsetZoomButton", &F::SubsetZoom);
-  Add(toolbar_, QStringLiteral("Undo subset"), "UndoSubset", &F::UndoSubset);
-  Add(toolbar_, QStringLiteral("No zoom (1:1 view)"), "OneToOneButton", &F::OneToOne);
-  Add(toolbar_, QStringLiteral("Full data set"), "FullDataSet", &F::FullDEM);
-  Add(toolbar_, QStringLiteral("Center map"), "CenterMap", nullptr);
-  Add(toolbar_, QStringLiteral("Map parameter"), "MapParameterButton", &F::DisplayParameterMenu);
-  Add(toolbar_, QStringLiteral("Grid"), "GridButton", nullptr);
-  Add(toolbar_, QStringLiteral("Calculate distance"), "DistanceButton", nullptr);
-  Add(toolbar_, QStringLiteral("Map information"), "InfoButton", nullptr);
-  Add(toolbar_, QStringLiteral("Force redraw"), "ForceRedrawButton", &F::ForceRedraw);
+  Add(toolbar_, QStringLiteral("Print"), A::PrintButton, &F::PrintMap);
+  Add(toolbar_, QStringLiteral("Save image"), A::SaveImageButton, &F::SaveImage);
+  Add(toolbar_, QStringLiteral("Edit image"), A::EditImageButton, &F::EditImage);
+  Add(toolbar_, QStringLiteral("Copy to clipboard"), A::CopyButton, &F::CopyToClipboard);
+  Add(toolbar_, QStringLiteral("Subset && zoom"), A::SubsetZoomButton, &F::SubsetZoom);
+  Add(toolbar_, QStringLiteral("Undo subset"), A::UndoSubset, &F::UndoSubset);
+  Add(toolbar_, QStringLiteral("No zoom (1:1 view)"), A::OneToOneButton, &F::OneToOne);
+  Add(toolbar_, QStringLiteral("Full data set"), A::FullDataSet, &F::FullDEM);
+  Add(toolbar_, QStringLiteral("Center map"), A::CenterMap, nullptr);
+  Add(toolbar_, QStringLiteral("Map parameter"), A::MapParameterButton, &F::DisplayParameterMenu);
+  Add(toolbar_, QStringLiteral("Grid"), A::GridButton, nullptr);
+  Add(toolbar_, QStringLiteral("Calculate distance"), A::DistanceButton, nullptr);
+  Add(toolbar_, QStringLiteral("Map information"), A::InfoButton, nullptr);
+  Add(toolbar_, QStringLiteral("Force redraw"), A::ForceRedrawButton, &F::ForceRedraw);
 
   // Right-click popup.
   popup_ = new QMenu(this);
-  Add(popup_, QStringLiteral("Recenter"), "Recenter1", nullptr);
-  Add(popup_, QStringLiteral("Elevation colors"), "Elevationcolors1", &F::ElevationColors);
-  Add(popup_, QStringLiteral("Reflectance options"), "Reflectanceoptions1", &F::ReflectancePopup);
-  Add(popup_, QStringLiteral("Slope categories"), "Slopecategories2", &F::SlopeCategoriesMenu);
-  Add(popup_, QStringLiteral("Contour interval"), "Contourinterval1", nullptr);
-  Add(popup_, QStringLiteral("Max merge slope"), "Maxmergeslope1", &F::MaxMergeSlopeCmd);
-  Add(popup_, QStringLiteral("Merge colors"), "Mergecolors1", &F::MergeColors);
-  Add(popup_, QStringLiteral("Grid"), "Grid2", nullptr);
-  Add(popup_, QStringLiteral("Display parameter"), "Displayparameter2", &F::DisplayParameterMenu);
-  Add(popup_, QStringLiteral("Edit image"), "Editimage2", &F::EditImage);
-  Add(popup_, QStringLiteral("Save image"), "Saveimage2", &F::SaveImage);
-  Add(popup_, QStringLiteral("Copy to clipboard"), "Copytoclipboard1", &F::CopyToClipboard);
-  Add(popup_, QStringLiteral("Abort current operation"), "Abortcurrentoperation1", &F::AbortOperation);
+  Add(popup_, QStringLiteral("Recenter"), A::Recenter1, nullptr);
+  Add(popup_, QStringLiteral("Elevation colors"), A::Elevationcolors1, &F::ElevationColors);
+  Add(popup_, QStringLiteral("Reflectance options"), A::Reflectanceoptions1, &F::ReflectancePopup);
+  Add(popup_, QStringLiteral("Slope categories"), A::Slopecategories2, &F::SlopeCategoriesMenu);
+  Add(popup_, QStringLiteral("Contour interval"), A::Contourinterval1, nullptr);
+  Add(popup_, QStringLiteral("Max merge slope"), A::Maxmergeslope1, &F::MaxMergeSlopeCmd);
+  Add(popup_, QStringLiteral("Merge colors"), A::Mergecolors1, &F::MergeColors);
+  Add(popup_, QStringLiteral("Grid"), A::Grid2, nullptr);
+  Add(popup_, QStringLiteral("Display parameter"), A::Displayparameter2, &F::DisplayParameterMenu);
+  Add(popup_, QStringLiteral("Edit image"), A::Editimage2, &F::EditImage);
+  Add(popup_, QStringLiteral("Save image"), A::Saveimage2, &F::SaveImage);
+  Add(popup_, QStringLiteral("Copy to clipboard"), A::Copytoclipboard1, &F::CopyToClipboard);
+  Add(popup_, QStringLiteral("Abort current operation"), A::Abortcurrentoperation1, &F::AbortOperation);
 }
 
 void TMapForm::SetToolbarVisible(bool visible) { toolbar_->setVisible(visible); }
@@ -363,42 +362,44 @@ void TMapForm::FitWindow() {
 void TMapForm::RefreshVisibility() {
   const ProgramSettings& s = Settings();
   const int t = map_.MapType;
-  auto show = [this](const char* name, bool on) {
-    if (QAction* a = Action(QLatin1String(name))) a->setVisible(on);
+  auto show = [this](tMapAction name, bool on) {
+    if (QAction* a = Action(name)) a->setVisible(on);
   };
   const bool limited = s.ProgramMode == 1 || s.ProgramMode == 3;
-  show("Colors1", t == 0 || (t >= 6 && t <= 9) || t == 14 || t == 16 || t == 17);
-  show("Expandcolorrange1", IsElevationMapType(t));
-  show("Slopecategories1", t == kMapSlope);
-  show("Contour1", t == kMapContour);
-  show("Reflectance1", t == kMapReflectance);
-  show("SaveDEM1", s.ConversionsMenu && !limited);
-  show("Grayscalemap1", !limited);
-  show("Subduebasemap1", !limited);
-  show("Edit2", s.GeomorphometryMenu && !limited);
-  show("Cartography1", s.CartographyMenu && !limited);
-  show("Info1", !limited);
-  show("Slope1", !limited);
-  show("Offset1", s.ProgramMode == 0);
-  show("Loadimage1", s.ProgramMode == 0);
-  show("N11view1", s.ProgramMode == 0);
-  show("SaveMapArea1", s.ProgramMode == 0);
-  show("RestoreMapArea1", s.ProgramMode == 0);
-  show("Pointslope1", map_.DEMOnMap > 0 && s.MethodComparisonsMenu);
-  show("Datumshift1", s.PrimaryDatumCode != s.SecondaryDatumCode);
+  show(A::Colors1, t == 0 || (t >= 6 && t <= 9) || t == 14 || t == 16 || t == 17);
+  show(A::Expandcolorrange1, IsElevationMapType(t));
+  show(A::Slopecategories1, t == kMapSlope);
+  show(A::Contour1, t == kMapContour);
+  show(A::Reflectance1, t == kMapReflectance);
+  show(A::SaveDEM1, s.ConversionsMenu && !limited);
+  show(A::Grayscalemap1, !limited);
+  show(A::Subduebasemap1, !limited);
+  show(A::Edit2, s.GeomorphometryMenu && !limited);
+  show(A::Cartography1, s.CartographyMenu && !limited);
+  show(A::Info1, !limited);
+  show(A::Slope1, !limited);
+  show(A::Offset1, s.ProgramMode == 0);
+  show(A::Loadimage1, s.ProgramMode == 0);
+  show(A::N11view1, s.ProgramMode == 0);
+  show(A::SaveMapArea1, s.ProgramMode == 0);
+  show(A::RestoreMapArea1, s.ProgramMode == 0);
+  show(A::Pointslope1, map_.DEMOnMap > 0 && s.MethodComparisonsMenu);
+  show(A::Datumshift1, s.PrimaryDatumCode != s.SecondaryDatumCode);
   // Printing needs a printer; the printer image is prepared without one.
   const bool printers = PrintersAvailable();
-  for (const char* name : {"Print1", "PrintButton"})
-    if (QAction* print = Action(QLatin1String(name))) print->setEnabled(printers);
+  for (tMapAction name : {A::Print1, A::PrintButton})
+    if (QAction* print = Action(name)) print->setEnabled(printers);
   ApplyToolbarWidthRules();
 }
 
 void TMapForm::ApplyToolbarWidthRules() {
   const int w = width();
-  for (const char* name : {"CopyButton", "GridButton", "MapParameterButton"})
-    if (QAction* a = Action(QLatin1String(name))) a->setVisible(w >= 700);
-  for (const char* name : {"SaveImageButton", "EditImageButton", "NewMapWindowButton"})
-    if (QAction* a = Action(QLatin1String(name))) a->setVisible(w >= 600);
+  for (tMapAction name : {A::CopyButton, A::GridButton, A::MapParameterButton})
+    if (QAction* a = Action(name)) a->setVisible(w >= 700);
+  // The narrow-window rule also names a "New map window" button; this window
+  // has no such command (one map window per DEM), so there is none to hide.
+  for (tMapAction name : {A::SaveImageButton, A::EditImageButton})
+    if (QAction* a = Action(name)) a->setVisible(w >= 600);
 }
 
 void TMapForm::resizeEvent(QResizeEvent* e) {
@@ -464,16 +465,16 @@ void TMapForm::OnPress(QPoint pos, Qt::MouseButton button) {
   if (button == Qt::RightButton) {
     LogLine("Right mouse click");
     const int t = map_.MapType, m = map_.MergeMode;
-    auto show = [this](const char* name, bool on) {
-      if (QAction* a = Action(QLatin1String(name))) a->setVisible(on);
+    auto show = [this](tMapAction name, bool on) {
+      if (QAction* a = Action(name)) a->setVisible(on);
     };
-    show("Reflectanceoptions1", t == kMapReflectance || m == 3);
-    show("Slopecategories2", t == kMapSlope || m == 2);
-    show("Elevationcolors1", IsElevationMapType(t));
-    show("Contourinterval1", t == kMapContour);
-    show("Maxmergeslope1", m == 2);
-    show("Mergecolors1", m == 1 || m == 2);
-    show("Abortcurrentoperation1", MouseMode() != kMouseIdle);
+    show(A::Reflectanceoptions1, t == kMapReflectance || m == 3);
+    show(A::Slopecategories2, t == kMapSlope || m == 2);
+    show(A::Elevationcolors1, IsElevationMapType(t));
+    show(A::Contourinterval1, t == kMapContour);
+    show(A::Maxmergeslope1, m == 2);
+    show(A::Mergecolors1, m == 1 || m == 2);
+    show(A::Abortcurrentoperation1, MouseMode() != kMouseIdle);
     popup_->popup(image_->mapToGlobal(pos));
   }
 }
@@ -498,8 +499,8 @@ void TMapForm::OnRelease(QPoint pos) {
   if (!map_.SubsetAndZoom(boxStart_.x(), boxStart_.y(), lastMouse_.x(), lastMouse_.y())) return;
   DrawColoredMap();
   SetMouseMode(modeBeforeSubset_ == kMouseSubsetZoom ? kMouseIdle : modeBeforeSubset_);
-  for (const char* name : {"FullDataSet", "CenterMap", "UndoSubset", "FullDEM1"})
-    if (QAction* a = Action(QLatin1String(name))) a->setEnabled(true);
+  for (tMapAction name : {A::FullDataSet, A::CenterMap, A::UndoSubset, A::FullDEM1})
+    if (QAction* a = Action(name)) a->setEnabled(true);
 }
 
 void TMapForm::keyPressEvent(QKeyEvent* e) {
@@ -686,8 +687,8 @@ void TMapForm::GraphicalSubset() {
   auto grid = [](double v) { return int(std::clamp(std::nearbyint(v), -1e9, 1e9)); };
   const bool written = SubsetDEM(*dem, grid(c1), grid(r2), grid(r1), grid(c2));
   SetMouseMode(kMouseIdle);
-  for (const char* name : {"FullDataSet", "CenterMap", "UndoSubset", "FullDEM1"})
-    if (QAction* a = Action(QLatin1String(name))) a->setEnabled(true);
+  for (tMapAction name : {A::FullDataSet, A::CenterMap, A::UndoSubset, A::FullDEM1})
+    if (QAction* a = Action(name)) a->setEnabled(true);
   if (written && GraphicalSubsetDone()) GraphicalSubsetDone()();
 }
 
@@ -737,47 +738,47 @@ void TMapForm::CustomSize() {
 void TMapForm::ZoomIn() {
   if (!map_.ZoomIn()) return;
   DrawColoredMap();
-  if (QAction* a = Action(QStringLiteral("OneToOneButton"))) a->setEnabled(true);
+  if (QAction* a = Action(A::OneToOneButton)) a->setEnabled(true);
 }
 
 void TMapForm::ZoomOut() {
   if (!map_.ZoomOut()) return;
   DrawColoredMap();
-  if (QAction* a = Action(QStringLiteral("OneToOneButton"))) a->setEnabled(true);
+  if (QAction* a = Action(A::OneToOneButton)) a->setEnabled(true);
 }
 
 void TMapForm::OneToOne() {
   if (!map_.OneToOne()) return;
   DrawColoredMap();
-  if (QAction* a = Action(QStringLiteral("OneToOneButton"))) a->setEnabled(false);
+  if (QAction* a = Action(A::OneToOneButton)) a->setEnabled(false);
 }
 
 void TMapForm::FullDEM() {
   map_.FullDEM();
   DrawColoredMap();
-  for (const char* name : {"Expandcolorrange1", "FullDataSet", "CenterMap", "CenterDisplay1", "FullDEM1"})
-    if (QAction* a = Action(QLatin1String(name))) a->setEnabled(false);
-  if (QAction* a = Action(QStringLiteral("OneToOneButton"))) a->setEnabled(true);
+  for (tMapAction name : {A::Expandcolorrange1, A::FullDataSet, A::CenterMap, A::CenterDisplay1, A::FullDEM1})
+    if (QAction* a = Action(name)) a->setEnabled(false);
+  if (QAction* a = Action(A::OneToOneButton)) a->setEnabled(true);
 }
 
 void TMapForm::SubsetZoom() {
   modeBeforeSubset_ = MouseMode();
   SetMouseMode(kMouseSubsetZoom);
-  for (const char* name : {"Expandcolorrange1", "OneToOneButton"})
-    if (QAction* a = Action(QLatin1String(name))) a->setEnabled(true);
+  for (tMapAction name : {A::Expandcolorrange1, A::OneToOneButton})
+    if (QAction* a = Action(name)) a->setEnabled(true);
 }
 
 void TMapForm::KeyboardCorners() {
   if (!map_.KeyboardCorners()) return;
   DrawColoredMap();
-  for (const char* name : {"UndoSubset", "CenterDisplay1", "FullDEM1"})
-    if (QAction* a = Action(QLatin1String(name))) a->setEnabled(true);
+  for (tMapAction name : {A::UndoSubset, A::CenterDisplay1, A::FullDEM1})
+    if (QAction* a = Action(name)) a->setEnabled(true);
 }
 
 void TMapForm::UndoSubset() {
   map_.UndoSubset();
   DrawColoredMap();
-  if (QAction* a = Action(QStringLiteral("UndoSubset"))) a->setEnabled(false);
+  if (QAction* a = Action(A::UndoSubset)) a->setEnabled(false);
 }
 
 void TMapForm::SaveArea() {

@@ -6,12 +6,14 @@
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "core/dem_dataset.h"
 #include "core/grid_ops.h"
+#include "map/gui/map_actions.h"
 #include "map/map_draw.h"
 
 class QAction;
@@ -80,7 +82,7 @@ public:
   tMapDraw& MapDraw() { return map_; }
   TMapImage* ImageWidget() const { return image_; }
   QToolBar* ToolBar() const { return toolbar_; }
-  QAction* Action(const QString& objectName) const;
+  QAction* Action(tMapAction action) const { return actions_[int(action)]; }
   void SetToolbarVisible(bool visible);
 
   // "DEM elev merge", "DEM slope merge", "DEM reflectance merge" (1..3) and
@@ -114,8 +116,10 @@ protected:
 
 private:
   void BuildMenus();
-  QAction* Add(QWidget* menu, const QString& caption, const char* name, void (TMapForm::*slot)(),
+  QAction* Add(QWidget* menu, const QString& caption, tMapAction action, void (TMapForm::*slot)(),
                bool enabled = true);
+  // A submenu's own action, kept so that rules can show or hide the menu.
+  void Register(tMapAction action, QAction* a);
   void Readout(QPoint pos);
   void OnMove(QPoint pos);
   void OnPress(QPoint pos, Qt::MouseButton button);
@@ -176,7 +180,7 @@ private:
   QScrollArea* scroll_ = nullptr;
   TMapImage* image_ = nullptr;
   QMenu* popup_ = nullptr;
-  std::map<QString, QAction*> actions_;
+  std::array<QAction*, kMapActionCount> actions_{};
   bool dragging_ = false;
   QPoint boxStart_, boxEnd_, lastMouse_{1 << 30, 1 << 30};
   int modeBeforeSubset_ = kMouseIdle;

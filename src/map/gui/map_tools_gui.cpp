@@ -43,6 +43,8 @@
 
 namespace tv::gui {
 
+using A = tMapAction;
+
 namespace {
 
 // The state of the two-point tools, shared by every map window.
@@ -284,27 +286,27 @@ void OnMapDoubleClick(TMapForm& form, QPoint p) {
 
 void AttachMapTools(TMapForm& form) {
   TMapForm* f = &form;
-  auto wire = [f](const char* name, auto fn) {
-    if (QAction* a = f->Action(QLatin1String(name))) {
+  auto wire = [f](tMapAction name, auto fn) {
+    if (QAction* a = f->Action(name)) {
       a->setEnabled(true);
       QObject::connect(a, &QAction::triggered, f, fn);
     }
   };
-  auto tool = [&](const char* name, int mode) { wire(name, [mode] { StartTool(mode); }); };
-  tool("Distance1", 2);
-  tool("DistanceButton", 2);
-  tool("Bearing1", 4);
-  tool("Slope1", 7);
-  tool("Horizonblocking1", 98);
-  tool("Pointslope1", 93);
-  tool("CenterDisplay1", 12);
-  tool("CenterMap", 12);
-  wire("Offset1", [] {
+  auto tool = [&](tMapAction name, int mode) { wire(name, [mode] { StartTool(mode); }); };
+  tool(A::Distance1, 2);
+  tool(A::DistanceButton, 2);
+  tool(A::Bearing1, 4);
+  tool(A::Slope1, 7);
+  tool(A::Horizonblocking1, 98);
+  tool(A::Pointslope1, 93);
+  tool(A::CenterDisplay1, 12);
+  tool(A::CenterMap, 12);
+  wire(A::Offset1, [] {
     AskReal("Distance (km)", gTool.offsetKm);
     AskReal("Bearing (\xB0)", gTool.offsetBearing);
     SetMouseMode(25);
   });
-  wire("Datumshift1", [f] {
+  wire(A::Datumshift1, [f] {
     QMenu menu(f);
     const char* items[] = {"No Labels", "Label Lat/Long difference", "Label UTM difference"};
     for (int i : {1, 2, 0})
@@ -322,35 +324,35 @@ void AttachMapTools(TMapForm& form) {
       Redraw(*f);
     }
   };
-  wire("Contour1", [contourOptions] { contourOptions(false); });
-  wire("Contourinterval1", [contourOptions] { contourOptions(false); });
-  wire("OverlayContour1", [contourOptions] { contourOptions(true); });
-  wire("MapMarginalia1", [f] {
+  wire(A::Contour1, [contourOptions] { contourOptions(false); });
+  wire(A::Contourinterval1, [contourOptions] { contourOptions(false); });
+  wire(A::OverlayContour1, [contourOptions] { contourOptions(true); });
+  wire(A::MapMarginalia1, [f] {
     SetMarginaliaPreview(f->ImageWidget()->Image());
     const bool changed = MarginaliaOptions(f->MapDraw());
     SetMarginaliaPreview(QImage());
     if (changed) Redraw(*f);
   });
-  wire("Scalebar1", [f] {
+  wire(A::Scalebar1, [f] {
     DrawOnMap(*f, [f](tCanvas& c) { DrawScaleBar(f->MapDraw(), c, 10, f->MapDraw().MapHeight - 30); });
   });
-  for (const char* name : {"Grid1", "Grid2", "GridButton"})
+  for (tMapAction name : {A::Grid1, A::Grid2, A::GridButton})
     wire(name, [f] {
       if (GridOptions(f->MapDraw())) Redraw(*f);
     });
-  for (auto [name, zones] : {std::pair{"MGRSGridZones1", true}, std::pair{"MGRS100KSquares1", false}}) {
-    if (QAction* a = f->Action(QLatin1String(name))) a->setCheckable(true);
+  for (auto [name, zones] : {std::pair{A::MGRSGridZones1, true}, std::pair{A::MGRS100KSquares1, false}}) {
+    if (QAction* a = f->Action(name)) a->setCheckable(true);
     wire(name, [f, zones] {
       bool& on = zones ? f->MapDraw().ShowMGRSZones : f->MapDraw().ShowMGRS100k;
       on = !on;
-      if (QAction* a = f->Action(QLatin1String(zones ? "MGRSGridZones1" : "MGRS100KSquares1"))) a->setChecked(on);
+      if (QAction* a = f->Action(zones ? A::MGRSGridZones1 : A::MGRS100KSquares1)) a->setChecked(on);
       Redraw(*f);
     });
   }
-  for (const char* name : {"Info1", "InfoButton"})
+  for (tMapAction name : {A::Info1, A::InfoButton})
     wire(name, [f] { ShowInfo(MapInformationText(f->MapDraw())); });
-  wire("Mapwindowcorners1", [f] { ShowTextWindow(*f, "Map window corners and center", MapCornerLines(f->MapDraw())); });
-  wire("Whereis1", [f] {
+  wire(A::Mapwindowcorners1, [f] { ShowTextWindow(*f, "Map window corners and center", MapCornerLines(f->MapDraw())); });
+  wire(A::Whereis1, [f] {
     tMapDraw& map = f->MapDraw();
     do {
       double lat, lon;
@@ -373,7 +375,7 @@ void AttachMapTools(TMapForm& form) {
       }
     } while (AskYesNo("Another location"));
   });
-  wire("Printedmapsize1", [f] {
+  wire(A::Printedmapsize1, [f] {
     ProgramSettings& s = Settings();
     double scale = s.PrinterScale;
     AskReal("Map scale on printer, 1:", scale);
@@ -388,7 +390,7 @@ void AttachMapTools(TMapForm& form) {
   });
   QObject::connect(form.ImageWidget(), &TMapImage::MouseDoubleClicked, &form,
                    [f](QPoint p) { OnMapDoubleClick(*f, p); });
-  if (QAction* recenter = form.Action(QStringLiteral("Recenter1"))) {
+  if (QAction* recenter = form.Action(A::Recenter1)) {
     recenter->setEnabled(true);
     QObject::connect(recenter, &QAction::triggered, f, [f] {
       RecenterMenu(*f, f->ImageWidget()->mapFromGlobal(QCursor::pos()));

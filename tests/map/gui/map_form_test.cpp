@@ -261,7 +261,7 @@ private slots:
     form.show();
     const tv::tMapDraw& map = form.MapDraw();
     const tv::tMapView before = map.View();
-    form.Action(QStringLiteral("SubsetZoomButton"))->trigger();
+    form.Action(tv::gui::tMapAction::SubsetZoomButton)->trigger();
     QCOMPARE(tv::gui::MouseMode(), int(tv::gui::kMouseSubsetZoom));
     QCOMPARE(QString::fromStdString(script_.statusPanels[0]), QStringLiteral("NW corner"));
     QWidget* image = form.ImageWidget();
@@ -276,16 +276,16 @@ private slots:
     QVERIFY(map.GridRowMax < before.GridRowMax);
     QVERIFY(map.MapDrawValid);
     QCOMPARE(tv::gui::MouseMode(), int(tv::gui::kMouseIdle));
-    QVERIFY(form.Action(QStringLiteral("UndoSubset"))->isEnabled());
-    form.Action(QStringLiteral("UndoSubset"))->trigger();
+    QVERIFY(form.Action(tv::gui::tMapAction::UndoSubset)->isEnabled());
+    form.Action(tv::gui::tMapAction::UndoSubset)->trigger();
     QCOMPARE(map.GridColMin, before.GridColMin);
     QCOMPARE(map.GridColMax, before.GridColMax);
     QCOMPARE(map.GridRowMin, before.GridRowMin);
     QCOMPARE(map.GridRowMax, before.GridRowMax);
-    QVERIFY(!form.Action(QStringLiteral("UndoSubset"))->isEnabled());
+    QVERIFY(!form.Action(tv::gui::tMapAction::UndoSubset)->isEnabled());
 
     // Dragging towards the north-west leaves the map as it is.
-    form.Action(QStringLiteral("SubsetZoomButton"))->trigger();
+    form.Action(tv::gui::tMapAction::SubsetZoomButton)->trigger();
     script_.ExpectInfo("Pick NW corner, and drag to SE corner\n  while keeping mouse button depressed.");
     Send(image, QEvent::MouseButtonPress, b, Qt::LeftButton, Qt::LeftButton);
     Send(image, QEvent::MouseMove, a, Qt::NoButton, Qt::LeftButton);

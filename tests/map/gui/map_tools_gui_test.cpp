@@ -169,7 +169,7 @@ private slots:
     form.DrawColoredMap();
     const tv::tMapDraw& map = form.MapDraw();
     const QImage before = form.ImageWidget()->Image();
-    form.Action(QStringLiteral("DistanceButton"))->trigger();
+    form.Action(tv::gui::tMapAction::DistanceButton)->trigger();
     QCOMPARE(tv::gui::MouseMode(), 2);
     // 100 columns of 30 m due east.
     const QPoint a(map.LeftMargin + 50, 150), b(map.LeftMargin + 150, 150);
@@ -196,10 +196,10 @@ private slots:
     const int before = form.MapDraw().ContourInterval;
     script_.ExpectDialog(tv::kContourOptionsDialog, {{tv::contour_field::Interval, "0"}});
     script_.ExpectInfo("Contour interval must be from 1 to 32767");
-    form.Action(QStringLiteral("Contour1"))->trigger();
+    form.Action(tv::gui::tMapAction::Contour1)->trigger();
     QCOMPARE(form.MapDraw().ContourInterval, before);
     script_.ExpectDialog(tv::kContourOptionsDialog, {{tv::contour_field::Interval, "50"}});
-    form.Action(QStringLiteral("Contour1"))->trigger();
+    form.Action(tv::gui::tMapAction::Contour1)->trigger();
     QCOMPARE(form.MapDraw().ContourInterval, 50);
     QCOMPARE(int(form.MapDraw().MapType), int(tv::kMapContour));
     QCOMPARE(int(tv::Settings().ContourIntervalDefault), 50);
@@ -209,7 +209,7 @@ private slots:
     script_.ExpectDialog(tv::kGridOptionsDialog, {{tv::grid_field::Grid, "2"},
                                                   {tv::grid_field::LabelLatLong, "1"},
                                                   {tv::grid_field::UTMInterval, "1000"}});
-    form.Action(QStringLiteral("GridButton"))->trigger();
+    form.Action(tv::gui::tMapAction::GridButton)->trigger();
     QCOMPARE(int(tv::Settings().MapGridKind), 2);
     QCOMPARE(form.MapDraw().UTMGridSpacing, 1000.0);
     QCOMPARE(form.MapDraw().LeftMargin, 60);
@@ -218,16 +218,16 @@ private slots:
 
     // Moved marginalia stay where they were put through redraws.
     script_.ExpectDialog(tv::kMarginaliaDialog, {{"Scale bar X", "200"}, {tv::marginalia_field::BottomMargin, "140"}});
-    form.Action(QStringLiteral("MapMarginalia1"))->trigger();
+    form.Action(tv::gui::tMapAction::MapMarginalia1)->trigger();
     QCOMPARE(form.MapDraw().ScaleBarAnchor.x, 200);
     QCOMPARE(form.MapDraw().BottomMargin, 140);
     form.DrawColoredMap();
     QCOMPARE(form.MapDraw().BottomMargin, 140);
     QCOMPARE(form.ImageWidget()->Image().height(), form.MapDraw().MapHeight + 140);
 
-    form.Action(QStringLiteral("MGRSGridZones1"))->trigger();
+    form.Action(tv::gui::tMapAction::MGRSGridZones1)->trigger();
     QVERIFY(form.MapDraw().ShowMGRSZones);
-    QVERIFY(form.Action(QStringLiteral("MGRSGridZones1"))->isChecked());
+    QVERIFY(form.Action(tv::gui::tMapAction::MGRSGridZones1)->isChecked());
   }
 
   void measuringToolInUse() {
@@ -239,7 +239,7 @@ private slots:
     form.show();
     form.resize(760, 760);
     const tv::tMapDraw& map = form.MapDraw();
-    form.Action(QStringLiteral("Distance1"))->trigger();
+    form.Action(tv::gui::tMapAction::Distance1)->trigger();
     const QPoint a(map.LeftMargin + 80, 120), b(map.LeftMargin + 330, 380), c(map.LeftMargin + 420, 200);
     // The messages as the tool builds them; the second carries the total.
     double total = 0, ca, ra, cb, rb, cc, rc;
@@ -296,8 +296,8 @@ private slots:
     form.SetUpDEMMap(slot, tv::kMapElevChroma, true, "");
     form.show();
     form.DrawColoredMap();
-    QVERIFY(!form.Action(QStringLiteral("Print1"))->isEnabled());
-    QVERIFY(!form.Action(QStringLiteral("PrintButton"))->isEnabled());
+    QVERIFY(!form.Action(tv::gui::tMapAction::Print1)->isEnabled());
+    QVERIFY(!form.Action(tv::gui::tMapAction::PrintButton)->isEnabled());
 
     const QImage img = form.ImageWidget()->Image();
     tv::gui::PreparePrinterImage(form);
