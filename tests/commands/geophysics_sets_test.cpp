@@ -21,8 +21,7 @@ void WriteSmallDEM(const std::string& path) {
   dem.DEMHeader.SWCornerY = 4000000;
   dem.DEMHeader.UTMZone = 17;
   ASSERT_TRUE(dem.AllocateGrid());
-  for (auto& c : dem.Columns)
-    for (auto& v : c) v = -100;
+  dem.Columns.Fill(-100);
   std::string name = path;
   ASSERT_TRUE(tv::WriteDEMFile(dem, name));
 }
