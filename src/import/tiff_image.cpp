@@ -730,7 +730,7 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
       factor = 10;
       h.ZUnits = 5;
     }
-    // Both passes visit every cell.
+    // The second pass places every cell, or the read fails.
     if (!dem.AllocateGridForEveryCell()) return Fail("DEM too large to load");
     const float f = float(factor);
     auto convert = [=](const std::uint8_t* p) -> std::int16_t {
