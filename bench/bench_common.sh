@@ -1,7 +1,7 @@
 # Shared set-up of the conversion benchmarks; sourced, not run.
 #   source "$(dirname "$0")/bench_common.sh" "$@"
 # Sets top, build, cli and work (a temporary folder removed at exit, also
-# HOME for both programs), and defines make_terrain and best.
+# HOME for both programs), and defines make_terrain, best and peak.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$top/build}
@@ -32,13 +32,22 @@ ds.GetRasterBand(1).WriteArray(np.round(z).astype(np.int16))
 PY
 }
 
-best() {  # best of three wall-clock seconds of a command
-  local b=""
+# best [--fresh FILE] COMMAND...: best of three wall-clock seconds of a
+# command; with --fresh, FILE is removed before each run (untimed), so that
+# every run writes a new file as the first one did.
+best() {
+  local b="" fresh=""
+  if [ "$1" = --fresh ]; then fresh=$2; shift 2; fi
   for _ in 1 2 3; do
     local s e t
+    [ -z "$fresh" ] || rm -f "$fresh"
     s=$(date +%s.%N); "$@" >/dev/null 2>&1; e=$(date +%s.%N)
     t=$(echo "$e - $s" | bc -l)
     if [ -z "$b" ] || (( $(echo "$t < $b" | bc -l) )); then b=$t; fi
   done
   echo "$b"
+}
+
+peak() {  # peak resident memory of a command, in kB
+  /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1
 }

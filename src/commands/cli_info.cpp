@@ -1,5 +1,6 @@
 #include "commands/cli_info.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -59,10 +60,9 @@ std::string JsonString(const std::string& latin1) {
 
 std::vector<Field> Describe(const tDEMDataSet& dem) {
   const tDEMHeader& h = dem.DEMHeader;
-  long long missing = 0;
-  for (const auto& col : dem.Columns)
-    for (std::int16_t v : col)
-      if (v >= kMissingThreshold) ++missing;
+  const auto cells = dem.Columns.Cells();
+  const long long missing =
+      std::count_if(cells.begin(), cells.end(), [](std::int16_t v) { return v >= kMissingThreshold; });
   return {
       {"name", dem.DEMName},
       {"file", dem.DEMFileName},

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <atomic>
-#include <new>
-#include <system_error>
-#include <thread>
 
 #include "core/companion_files.h"
 #include "core/spherical_grids.h"
@@ -26,18 +22,13 @@ tDEMDataSet::~tDEMDataSet() { Free(); }
 
 // ---- grid ------------------------------------------------------------------
 
-namespace {
-// Grids of fewer cells are filled by one thread.
-constexpr double kParallelFillCells = 1 << 22;
-}  // namespace
-
 bool tDEMDataSet::HasGrid() const {
   return DEMHeader.ColCount > 0 && DEMHeader.RowCount > 0 &&
          Columns.size() == std::size_t(DEMHeader.ColCount) &&
-         Columns.front().size() == std::size_t(DEMHeader.RowCount);
+         Columns.Rows() == std::size_t(DEMHeader.RowCount);
 }
 
-bool tDEMDataSet::AllocateGrid(bool fillSeaLevel) {
+bool tDEMDataSet::AllocateGridForEveryCell() {
   Columns.clear();
   const int cols = DEMHeader.ColCount, rows = DEMHeader.RowCount;
   if (cols > kMaxDEMColumns || rows > kMaxDEMRows) {
@@ -48,49 +39,31 @@ bool tDEMDataSet::AllocateGrid(bool fillSeaLevel) {
     LogLine("Grid of " + IntToText(cols) + " x " + IntToText(rows) + " refused");
     return false;
   }
-  const std::int16_t fill = fillSeaLevel && Settings().MissingToSeaLevel ? 0 : kMissingElev;
-  // Filling a large grid is mostly the system handing out fresh pages, which
-  // two threads get about twice as fast as one.
-  std::atomic<bool> failed{false};
-  auto fillColumns = [&](int c0, int c1) noexcept {
-    try {
-      for (int c = c0; c < c1; ++c) Columns[std::size_t(c)].assign(std::size_t(rows), fill);
-    } catch (const std::bad_alloc&) {
-      failed = true;
-    }
-  };
-  try {
-    Columns.resize(std::size_t(cols));
-    std::thread other;
-    const int half = double(cols) * rows >= kParallelFillCells && cols > 1 ? cols / 2 : cols;
-    if (half < cols) {
-      try {
-        other = std::thread(fillColumns, half, cols);
-      } catch (const std::system_error&) {
-        fillColumns(half, cols);
-      }
-    }
-    fillColumns(0, half);
-    if (other.joinable()) other.join();
-  } catch (const std::bad_alloc&) {
-    failed = true;
-  }
-  if (failed) {
-    std::vector<std::vector<std::int16_t>>().swap(Columns);
+  if (!Columns.Allocate(std::size_t(cols), std::size_t(rows))) {
     ShowInfo("DEM too large to load");
     return false;
   }
   return true;
 }
 
+bool tDEMDataSet::AllocateGrid(bool fillSeaLevel) {
+  if (!AllocateGridForEveryCell()) return false;
+  // The cells come as 0, which is sea level already.
+  if (!(fillSeaLevel && Settings().MissingToSeaLevel)) Columns.Fill(kMissingElev);
+  return true;
+}
+
 void tDEMDataSet::ComputeElevExtremes() {
   std::int16_t hi = kNoElevMax, lo = kNoElevMin;
-  for (const auto& col : Columns)
-    for (std::int16_t v : col) {
-      if (v == kMissingElev) continue;
-      if (v > hi) hi = v;
-      if (v < lo) lo = v;
-    }
+  // A missing cell stands in as the start value, which leaves the result
+  // as it is: the loop has no branch and runs on many cells at once.
+  // (Written out so that the compiler sees the plain selects it vectorises.)
+  for (const std::int16_t v : Columns.Cells()) {
+    const bool missing = v == kMissingElev;
+    const std::int16_t up = missing ? kNoElevMax : v, down = missing ? kNoElevMin : v;
+    hi = up > hi ? up : hi;
+    lo = down < lo ? down : lo;
+  }
   DEMHeader.ElevMax = hi;
   DEMHeader.ElevMin = lo;
 }
@@ -164,7 +137,7 @@ bool tDEMDataSet::InsideGrid(double x, double y) const {
 
 void tDEMDataSet::CopyColumn(int col, std::vector<std::int16_t>& dest) const {
   if (col < 0 || col >= DEMHeader.ColCount || std::size_t(col) >= Columns.size()) return;
-  dest = Columns[std::size_t(col)];
+  dest.assign(Columns[std::size_t(col)].begin(), Columns[std::size_t(col)].end());
 }
 
 // ---- coordinates -------------------------------------------------------------
@@ -281,7 +254,7 @@ void tDEMDataSet::Free() {
     MapWindow = nullptr;  // the window may ask the dataset nothing more
     w->DEMClosing();
   }
-  std::vector<std::vector<std::int16_t>>().swap(Columns);
+  Columns.clear();
   USGSRecordA.reset();
   MergedNames.reset();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dem_grid.h"
 #include "core/dem_header.h"
 #include "core/dem_projection.h"
 #include "geodesy/datum.h"
@@ -44,7 +45,7 @@ public:
   tDEMHeader DEMHeader;
   std::string DEMFileName;  // path it was read from (case kept for file access)
   // Column c (west to east) holds RowCount values, row 0 at the south.
-  std::vector<std::vector<std::int16_t>> Columns;
+  tDEMGrid Columns;
 
   double UnitsPerDegree = 1;
   double LatExtent = 0, LongExtent = 0;     // degrees
@@ -83,6 +84,9 @@ public:
   // 1..8401, or memory that cannot be had, show "DEM too large to load" and
   // leave the dataset without a grid.
   bool AllocateGrid(bool fillSeaLevel = false);
+  // The same for a reader that stores every cell itself: the cells start
+  // at 0, and are not first filled only to be overwritten.
+  bool AllocateGridForEveryCell();
   // ElevMax/ElevMin over every stored value other than 32767 (-32000/32000
   // when there is none).
   void ComputeElevExtremes();

@@ -36,7 +36,7 @@ int FillHoles(tDEMDataSet& dem, bool allowTwoDirectional, int maxDistance) {
   const int reach = maxDistance - 1;
   for (int c = 0; c < cols && dem.HasGrid(); ++c) {
     if (c % 25 == 0) SetProgress(double(c) / cols);
-    std::vector<std::int16_t>& column = dem.Columns[std::size_t(c)];
+    const auto column = dem.Columns[std::size_t(c)];
     for (int r = rows - 1; r >= 0; --r) {
       if (column[std::size_t(r)] != kMissingElev) continue;
       tInverseDistanceMean mean;

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <system_error>
-#include <thread>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "core/companion_files.h"
@@ -38,59 +38,30 @@ bool HeaderUnusable(const tDEMHeader& h) {
   return h.ColCount < 1 || h.RowCount < 1 || h.SpacingX == 0 || h.SpacingY == 0;
 }
 
-// Reads the columns [c0, c1) of RowCount values each from `in` into the
-// dataset.
-bool ReadColumns(std::istream& in, tDEMDataSet& dem, int c0, int c1, int progressEvery) {
-  const int rows = dem.DEMHeader.RowCount;
-  const std::streamsize columnBytes = std::streamsize(rows) * 2;
-  std::vector<std::uint8_t> buffer;
-  if constexpr (std::endian::native != std::endian::little) buffer.resize(std::size_t(columnBytes));
-  for (int c = c0; c < c1; ++c) {
-    if (progressEvery > 0 && (c - c0) % progressEvery == 0)
-      SetProgress(double(c - c0) / std::max(c1 - c0 - 1, 1));
-    std::vector<std::int16_t>& col = dem.Columns[std::size_t(c)];
-    if constexpr (std::endian::native == std::endian::little) {
-      // The file's column is the buffer's layout: one block read, no copy.
-      if (!in.read(reinterpret_cast<char*>(col.data()), columnBytes)) return false;
-    } else {
-      if (!in.read(reinterpret_cast<char*>(buffer.data()), columnBytes)) return false;
-      for (int r = 0; r < rows; ++r) col[std::size_t(r)] = bytes::I16LE(&buffer[std::size_t(r) * 2]);
-    }
+// Columns are read and written this many bytes at a time (at least one
+// column): blocks large enough that the calls cost nothing beside the
+// copying, small enough for a progress bar to move.
+constexpr std::size_t kBlockBytes = std::size_t(8) << 20;
+
+int ColumnsPerBlock(const tDEMDataSet& dem) {
+  return int(std::max<std::size_t>(1, kBlockBytes / (2 * dem.Columns.Rows())));
+}
+
+// Reads `cols` columns from `in`, which stands at the first of them, into
+// the grid: the file's column order is the grid's, so on a little-endian
+// host the file's bytes are the cells and go straight into them.
+bool ReadColumns(std::istream& in, tDEMDataSet& dem, int cols, bool progress) {
+  const int step = ColumnsPerBlock(dem);
+  for (int c = 0; c < cols; c += step) {
+    if (progress) SetProgress(double(c) / cols);
+    const std::span<std::int16_t> run =
+        dem.Columns.ColumnRun(std::size_t(c), std::size_t(std::min(step, cols - c)));
+    if (!in.read(reinterpret_cast<char*>(run.data()), std::streamsize(run.size_bytes())))
+      return false;
+    if constexpr (std::endian::native != std::endian::little)
+      for (std::int16_t& v : run) v = bytes::I16LE(reinterpret_cast<const std::uint8_t*>(&v));
   }
   return true;
-}
-bool ReadColumns(std::istream& in, tDEMDataSet& dem, int cols, int progressEvery) {
-  return ReadColumns(in, dem, 0, cols, progressEvery);
-}
-
-// Grids of fewer cells are read by one thread.
-constexpr long long kParallelReadCells = 1 << 22;
-
-// Reads `cols` columns from `in`, which stands at the first of them, byte
-// `gridStart` of `fileName`. A large grid is read in two halves at once,
-// the second through its own stream: copying the file into fresh memory is
-// mostly the system's work on the pages, which two threads do about twice
-// as fast.
-bool ReadGrid(std::istream& in, const std::string& fileName, long long gridStart, tDEMDataSet& dem,
-              int cols, int progressEvery) {
-  const int rows = dem.DEMHeader.RowCount;
-  const int half = static_cast<long long>(cols) * rows >= kParallelReadCells ? cols / 2 : cols;
-  bool otherOk = true;
-  std::thread other;
-  if (half < cols) {
-    try {
-      other = std::thread([&] {
-        std::ifstream second(fileName, std::ios::binary);
-        second.seekg(gridStart + 2LL * rows * half);
-        otherOk = second && ReadColumns(second, dem, half, cols, 0);
-      });
-    } catch (const std::system_error&) {
-      return ReadColumns(in, dem, 0, cols, progressEvery);
-    }
-  }
-  const bool ok = ReadColumns(in, dem, 0, half, progressEvery);
-  if (other.joinable()) other.join();
-  return ok && otherOk;
 }
 
 // A whole number at the start of `text` after leading blanks; 0 otherwise.
@@ -169,6 +140,11 @@ bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtreme
   const bool withA = dem.USGSRecordA != nullptr;
   const long long gridBytes = GridBytes(h);
   AtomicFile out(fileName);
+  // Waiting for the disk costs more than all the rest of a large write, so
+  // only a file that replaces another is forced onto it first: there a
+  // system crash could otherwise lose the old contents with the new. A new
+  // file lost that way is made again from its source.
+  out.SetSync(FileExists(fileName));
   out.Write(NativePrologue(withA, kWithADataOffset + gridBytes));
 
   // The stored index names the datum the stored corner is in: the working
@@ -187,14 +163,21 @@ bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtreme
 
   const bool progress = Flags().fileProgress;
   if (progress) StartProgress("Writing new DEM");
-  const int cols = h.ColCount, rows = h.RowCount;
-  std::vector<std::uint8_t> buffer(std::size_t(rows) * 2);
-  for (int c = 0; c < cols; ++c) {
-    if (progress && c % 50 == 0) SetProgress(double(c) / std::max(cols - 1, 1));
-    const std::vector<std::int16_t>& col = dem.Columns[std::size_t(c)];
-    for (int r = 0; r < rows; ++r)
-      bytes::PutI16LE(&buffer[std::size_t(r) * 2], std::uint16_t(col[std::size_t(r)]));
-    out.Write(buffer.data(), buffer.size());
+  // The grid's column order is the file's: on a little-endian host its
+  // cells are the file's bytes and are written as they lie.
+  const int cols = h.ColCount, step = ColumnsPerBlock(dem);
+  std::vector<std::uint8_t> buffer;
+  for (int c = 0; c < cols; c += step) {
+    if (progress) SetProgress(double(c) / cols);
+    const std::span<const std::int16_t> run =
+        std::as_const(dem.Columns).ColumnRun(std::size_t(c), std::size_t(std::min(step, cols - c)));
+    if constexpr (std::endian::native == std::endian::little) {
+      out.Write(run.data(), run.size_bytes());
+    } else {
+      buffer.resize(run.size_bytes());
+      for (std::size_t i = 0; i < run.size(); ++i) bytes::PutI16LE(&buffer[2 * i], std::uint16_t(run[i]));
+      out.Write(buffer.data(), buffer.size());
+    }
   }
   if (progress) EndProgress();
   if (withA) out.Write(dem.USGSRecordA->data(), kUSGSRecordASize);
@@ -260,18 +243,20 @@ tReadOutcome ReadDEMFile(tDEMDataSet& dem, const std::string& fileName) {
       LogLine("Native DEM grid runs past end of file: " + fileName);
       return tReadOutcome::Failed;
     }
-    if (!dem.AllocateGrid()) return tReadOutcome::Failed;
+    if (!dem.AllocateGridForEveryCell()) return tReadOutcome::Failed;
     const bool progress = static_cast<long long>(h.ColCount) * h.RowCount > 50000;
     if (progress) StartProgress("Reading DEM " + dem.DEMName);
-    const bool ok = ReadGrid(in, fileName, in.tellg(), dem, storedCols, progress ? 50 : 0);
+    const bool ok = ReadColumns(in, dem, storedCols, progress);
     if (progress) EndProgress();
     if (!ok) {
       dem.Free();
       return tReadOutcome::Failed;
     }
-    if (wrap)
-      for (int c = kETOPO5Columns; c < h.ColCount; ++c)
-        dem.Columns[std::size_t(c)] = dem.Columns[std::size_t(c - kETOPO5Columns)];
+    if (wrap) {
+      const std::size_t repeated = std::size_t(h.ColCount - kETOPO5Columns);
+      std::ranges::copy(dem.Columns.ColumnRun(0, repeated),
+                        dem.Columns.ColumnRun(kETOPO5Columns, repeated).begin());
+    }
   }
 
   if (recordAOffset > 0 && recordAOffset < fileSize) {
@@ -325,12 +310,12 @@ tReadOutcome ReadOldKXDEM(tDEMDataSet& dem, const std::string& dataFileName) {
     LogLine("Old KX DEM grid shorter than its header claims: " + dataFileName);
     return tReadOutcome::Failed;
   }
-  if (!dem.AllocateGrid()) return tReadOutcome::Failed;
+  if (!dem.AllocateGridForEveryCell()) return tReadOutcome::Failed;
   {
     std::ifstream in(dataFileName, std::ios::binary);
     const bool progress = Flags().fileProgress;
     if (progress) StartProgress("Loading DEM");
-    const bool ok = in && ReadColumns(in, dem, h.ColCount, progress ? 25 : 0);
+    const bool ok = in && ReadColumns(in, dem, h.ColCount, progress);
     if (progress) EndProgress();
     if (!ok) {
       dem.Free();

@@ -161,8 +161,8 @@ bool WriteModelText(const tDEMDataSet& dem, tModelKind kind, tTextOutput& out, b
   for (int i = 0; i + 1 < cols; ++i) {
     if (withProgress) SetProgress(double(i) / (cols - 1));
     ColumnPositions(dem, toUTM, i + 1, utm, east);
-    const std::vector<std::int16_t>& cw = dem.Columns[std::size_t(i)];
-    const std::vector<std::int16_t>& ce = dem.Columns[std::size_t(i) + 1];
+    const auto cw = dem.Columns[std::size_t(i)];
+    const auto ce = dem.Columns[std::size_t(i) + 1];
     for (int j = 0; j + 1 < rows; ++j) {
       const std::int16_t stored[4] = {cw[std::size_t(j)], ce[std::size_t(j)], ce[std::size_t(j) + 1],
                                       cw[std::size_t(j) + 1]};

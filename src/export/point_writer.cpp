@@ -95,7 +95,7 @@ bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options,
       SetProgress(double(c) / cols);
       if (AbortRequested()) return false;
     }
-    const std::vector<std::int16_t>& column = dem.Columns[std::size_t(c)];
+    const auto column = dem.Columns[std::size_t(c)];
     for (int r = 0; r < rows; ++r) {
       const std::int16_t z = column[std::size_t(r)];
       if (z == kMissingElev) continue;

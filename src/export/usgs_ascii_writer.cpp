@@ -176,7 +176,7 @@ bool WriteRecords(tDEMDataSet& dem, const std::function<bool(const char*)>& sink
   const int cols = h.ColCount, rows = h.RowCount;
   for (int j = 1; j <= cols; ++j) {
     SetProgress(double(j) / cols);
-    const std::vector<std::int16_t>& column = dem.Columns[std::size_t(j - 1)];
+    const auto column = dem.Columns[std::size_t(j - 1)];
     int first = -1, last = -1;
     for (int i = 0; i < rows; ++i)
       if (column[std::size_t(i)] != kMissingElev) {

@@ -234,7 +234,7 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
   if (bt.dataSize == 2 && !bt.isFloat && !scaled) {
     for (long long c = 0; c < bt.cols; ++c) {
       if (!f.Read(column.data(), column.size())) return RefuseGrid("BT data cut short");
-      auto& col = dem.Columns[std::size_t(c)];
+      const auto col = dem.Columns[std::size_t(c)];
       for (std::size_t r = 0; r < rows; ++r) {
         const std::int16_t v = bytes::I16LE(&column[2 * r]);
         col[r] = v == kBTVoid ? kMissingElev : v;
@@ -266,7 +266,7 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
   tElevScaler scaler(factor);
   for (long long c = 0; c < bt.cols; ++c) {
     if (!f.Read(column.data(), column.size())) return RefuseGrid("BT data cut short");
-    auto& col = dem.Columns[std::size_t(c)];
+    const auto col = dem.Columns[std::size_t(c)];
     for (std::size_t r = 0; r < rows; ++r) col[r] = scaler.Store(value(r));
   }
   scaler.LogOutOfRange();

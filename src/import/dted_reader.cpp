@@ -443,7 +443,6 @@ bool tDTEDRead::TakeSubset() {
           LatLongText(Settings().LatLongFormat, h.SWCornerY / perDegree, h.SWCornerX / perDegree));
 
   dem_.Columns.clear();
-  dem_.Columns.shrink_to_fit();
   subsetTaken_ = true;
   factor_ = 1;
   asked_ = false;

@@ -97,7 +97,7 @@ tReadOutcome ReadEEZFile(tDEMDataSet& dem, const std::string& path) {
   tElevScaler scaler;
   for (int c2 = 0; c2 < int(cols); ++c2) {
     if (c2 % 25 == 0) SetProgress(double(c2) / cols);
-    auto& col = dem.Columns[std::size_t(c2)];
+    const auto col = dem.Columns[std::size_t(c2)];
     for (int r = int(rows) - 1; r >= 0; --r) {
       double z = 0;
       if (!dat.Line(line, 256) || !LeadingNumber(line, z)) {

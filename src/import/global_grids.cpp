@@ -305,7 +305,7 @@ bool ReadETOPO5(const std::string& path, bool byteSwap, int& slot, std::string& 
 
 void StartETOPO5AtDateLine(tDEMDataSet& dem) {
   if (dem.Columns.size() == std::size_t(kETOPO5Cols))
-    std::rotate(dem.Columns.begin(), dem.Columns.begin() + kETOPO5Cols / 2, dem.Columns.end());
+    dem.Columns.RotateColumns(kETOPO5Cols / 2);
   dem.DEMHeader.SWCornerX = 10800;
 }
 

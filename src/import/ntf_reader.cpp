@@ -23,7 +23,7 @@ struct tNTFLayout {
 
 // Reads fixed-width integers from `text` (from `start`) into the column
 // until it is full or the text has no complete number left.
-void TakeValues(const std::string& text, std::size_t start, int width, std::vector<std::int16_t>* col,
+void TakeValues(const std::string& text, std::size_t start, int width, std::int16_t* col,
                 int& filled, int rows, long& bad) {
   for (std::size_t p = start; p + std::size_t(width) <= text.size() && filled < rows; p += std::size_t(width)) {
     const std::string field = text.substr(p, std::size_t(width));
@@ -33,7 +33,7 @@ void TakeValues(const std::string& text, std::size_t start, int width, std::vect
       ++bad;
       v = kMissingElev;
     }
-    if (col) (*col)[std::size_t(filled)] = std::int16_t(v);
+    if (col) col[filled] = std::int16_t(v);
     ++filled;
   }
 }
@@ -90,7 +90,7 @@ tReadOutcome ReadNTFFile(tDEMDataSet& dem, const std::string& path) {
   long bad = 0;
   while (col < L.size && f.Line(line, 1024)) {
     if (line.compare(0, 2, "51") != 0) continue;
-    std::vector<std::int16_t>* column = grid ? &dem.Columns[std::size_t(col)] : nullptr;
+    std::int16_t* column = grid ? dem.Columns[std::size_t(col)].data() : nullptr;
     int filled = 0;
     if (large) {
       TakeValues(line, 16, L.width, column, filled, L.size, bad);

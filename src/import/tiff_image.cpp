@@ -1,7 +1,9 @@
 #include "import/tiff_image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -384,6 +386,61 @@ void UndoFloatingPointPredictor(std::uint8_t* row, int count, std::vector<std::u
   }
 }
 
+// Which float samples are elevations: not NaN, not the nodata value, and
+// inside the sample range the file declares (widened by one each way).
+// Plain compares without early exits, so that loops over many samples run
+// several at once.
+struct tFloatSampleTest {
+  bool noData = false, range = false;
+  float noDataValue = 0, lo = 0, hi = 0;  // lo, hi: the float bounds of the double range
+
+  tFloatSampleTest(bool haveNoData, double noDataAt, bool haveRange, double smallest, double largest)
+      : noData(haveNoData), range(haveRange), noDataValue(float(noDataAt)) {
+    // A float compares with a double bound as it does with the nearest
+    // float on the bound's inner side.
+    const double low = smallest - 1, high = largest + 1;
+    lo = float(low);
+    if (double(lo) < low) lo = std::nextafter(lo, std::numeric_limits<float>::infinity());
+    hi = float(high);
+    if (double(hi) > high) hi = std::nextafter(hi, -std::numeric_limits<float>::infinity());
+  }
+  bool Valid(float v) const {
+    const bool notNoData = !noData || v != noDataValue, inRange = !range || (v >= lo && v <= hi);
+    return (v == v) & notNoData & inRange;
+  }
+};
+
+// Over `count` samples (overwritten): whether any is valid, and the bit
+// pattern of the largest magnitude among the finite valid ones. Each sample
+// first becomes its magnitude, or -1 when not valid; then the patterns are
+// compared as integers, which order like the values (negative ones below
+// all others) and, unlike float compares, let the compiler take the
+// maximum of many at once. Two plain loops, because it cannot do that with
+// the two steps in one.
+void ScanFloatMagnitudes(float* v, std::size_t count, const tFloatSampleTest& test,
+                         std::int32_t& largestBits, bool& any) {
+  constexpr std::int32_t kInfinityBits = 0x7f800000;
+  for (std::size_t i = 0; i < count; ++i) v[i] = test.Valid(v[i]) ? std::fabs(v[i]) : -1.0f;
+  std::int32_t top = -1, largest = largestBits;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::int32_t bits = std::bit_cast<std::int32_t>(v[i]);
+    top = bits > top ? bits : top;
+    const std::int32_t finite = bits < kInfinityBits ? bits : 0;
+    largest = finite > largest ? finite : largest;
+  }
+  largestBits = largest;
+  any = any || top >= 0;
+}
+
+// A scaled float sample as stored: rounded half away from zero, missing
+// beyond ±32000. The float is exact in a double, where adding the half
+// and truncating rounds it exactly as std::round would, without a call.
+std::int16_t StoreScaledFloat(float scaled) {
+  const double d = scaled;
+  if (!(std::fabs(d) < 32000.5)) return kMissingElev;
+  return std::int16_t(long(d + std::copysign(0.5, d)));
+}
+
 // Reorders the loop over a block so that both the block's rows and the
 // grid's columns are walked in runs that stay in cache.
 template <typename Convert>
@@ -642,30 +699,29 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
 
   if (kind == tSampleKind::Float32) {
     auto load = [big](const std::uint8_t* p) { return big ? bytes::F32BE(p) : bytes::F32LE(p); };
-    const bool range = haveSampleRange;
-    const double lo = smallestSample - 1, hi = largestSample + 1;
-    const bool nd = haveNoData;
-    const float ndv = float(noData);
-    auto valid = [=](float v) {
-      return !std::isnan(v) && !(nd && v == ndv) && (!range || (v >= lo && v <= hi));
-    };
-    // First pass: the extremes decide the factor that keeps decimals.
-    double maxAbs = 0;
+    const tFloatSampleTest test(haveNoData, noData, haveSampleRange, smallestSample, largestSample);
+    // First pass: the extremes decide the factor that keeps decimals. Each
+    // row is turned into floats first, so that the scan over it has no byte
+    // order to ask about.
+    std::int32_t largestBits = 0;
     bool any = false;
+    std::vector<float> samples;
     if (!ForEachBlock([&](int row0, int col0, int rows, int cols, const std::uint8_t* data,
                           std::size_t stride) {
           rows = std::min(rows, length - row0);
           cols = std::min(cols, width - col0);
-          for (int r = 0; r < rows; ++r)
+          samples.resize(std::size_t(cols));
+          for (int r = 0; r < rows; ++r) {
+            const std::uint8_t* row = data + std::size_t(r) * stride;
             for (int c = 0; c < cols; ++c) {
-              const float v = load(data + std::size_t(r) * stride + 4 * std::size_t(c));
-              if (valid(v) && std::isfinite(v)) {
-                maxAbs = std::max(maxAbs, double(std::fabs(v)));
-                any = true;
-              }
+              const std::uint8_t* p = row + 4 * std::size_t(c);
+              samples[std::size_t(c)] = big ? bytes::F32BE(p) : bytes::F32LE(p);
             }
+            ScanFloatMagnitudes(samples.data(), samples.size(), test, largestBits, any);
+          }
         }))
       return false;
+    const double maxAbs = std::bit_cast<float>(largestBits);
     double factor = 1;
     if (any && maxAbs < 320) {
       factor = 100;
@@ -674,13 +730,12 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
       factor = 10;
       h.ZUnits = 5;
     }
-    if (!dem.AllocateGrid()) return Fail("DEM too large to load");
+    // The second pass places every cell, or the read fails.
+    if (!dem.AllocateGridForEveryCell()) return Fail("DEM too large to load");
     const float f = float(factor);
     auto convert = [=](const std::uint8_t* p) -> std::int16_t {
       const float v = load(p);
-      if (!valid(v)) return kMissingElev;
-      const float s = std::round(v * f);
-      return std::fabs(s) <= 32000 ? std::int16_t(s) : kMissingElev;
+      return test.Valid(v) ? StoreScaledFloat(v * f) : kMissingElev;
     };
     if (!ForEachBlock([&](int row0, int col0, int rows, int cols, const std::uint8_t* data,
                           std::size_t stride) {
@@ -688,7 +743,8 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
         }))
       return false;
   } else {
-    if (!dem.AllocateGrid()) return Fail("DEM too large to load");
+    // Every block is placed, or the read fails.
+    if (!dem.AllocateGridForEveryCell()) return Fail("DEM too large to load");
     const bool nd = haveNoData;
     const long ndv = std::isfinite(noData) ? long(std::lround(noData)) : 0;
     bool placed = false;

@@ -34,8 +34,10 @@ AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
   }
   // Writers hand over a value or a column at a time; a large buffer turns
   // that into a few large writes instead of thousands of page-sized ones.
-  // (The C library ignores a size given without a buffer.)
-  buffer_ = std::make_unique<char[]>(kBufferSize);
+  // (The C library ignores a size given without a buffer.) The buffer is
+  // left uninitialised: writers of large blocks pass it by, and its pages
+  // are then never touched.
+  buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
   setvbuf(file_, buffer_.get(), _IOFBF, kBufferSize);
 }
 

@@ -145,7 +145,7 @@ TEST(ConvertCli, ZonesQuestionOfASphericalDEM) {
   h.SWCornerY = 40 * 60;
   h.DatumIndex = tv::kDatumSphere;
   ASSERT_TRUE(dem.AllocateGrid());
-  for (auto& column : dem.Columns) std::fill(column.begin(), column.end(), std::int16_t(12));
+  dem.Columns.Fill(12);
   dem.ComputeElevExtremes();
   std::string native = dir.File("sphere.dem");
   ASSERT_TRUE(tv::WriteDEMFile(dem, native, true));

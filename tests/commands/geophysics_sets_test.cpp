@@ -26,8 +26,7 @@ void WriteSmallDEM(const std::string& path, std::int16_t value = -100) {
   dem.DEMHeader.SWCornerY = 4000000;
   dem.DEMHeader.UTMZone = 17;
   ASSERT_TRUE(dem.AllocateGrid());
-  for (auto& c : dem.Columns)
-    for (auto& v : c) v = value;
+  dem.Columns.Fill(value);
   std::string name = path;
   ASSERT_TRUE(tv::WriteDEMFile(dem, name));
 }

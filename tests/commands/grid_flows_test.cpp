@@ -206,7 +206,7 @@ TEST_F(GridFlows, CliRepairsMissingData) {
     int slot = 0;
     std::string name = path;
     EXPECT_TRUE(tv::LoadDEM(slot, "x", name));
-    std::vector<std::vector<std::int16_t>> cols = tv::OpenDEMs(slot)->Columns;
+    tv::tDEMGrid cols = tv::OpenDEMs(slot)->Columns;
     tv::CloseDEM(slot);
     return cols;
   };

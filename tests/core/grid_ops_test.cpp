@@ -370,9 +370,9 @@ TEST_F(GridOps, FillHolesRestoresAPlaneAndLeavesWideGapsAlone) {
 TEST_F(GridOps, MissingRepairs) {
   auto dem = MakeGrid(3, 1, [](int c, int) { return c == 0 ? M : c * 10; });
   tv::ReplaceMissing(*dem, 0);
-  EXPECT_EQ(dem->Columns, (std::vector<std::vector<std::int16_t>>{{0}, {10}, {20}}));
+  EXPECT_EQ(dem->Columns, tv::tDEMGrid::FromColumns({{0}, {10}, {20}}));
   tv::MarkRangeMissing(*dem, 0, 10);
-  EXPECT_EQ(dem->Columns, (std::vector<std::vector<std::int16_t>>{{M}, {M}, {20}}));
+  EXPECT_EQ(dem->Columns, tv::tDEMGrid::FromColumns({{M}, {M}, {20}}));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ protected:
     h.SWCornerY = 4000020;
     h.DatumIndex = tv::kDatumWGS84;
     ASSERT_TRUE(dem.AllocateGrid());
-    dem.Columns = {{1, 2}, {3, 4}};
+    dem.Columns = tv::tDEMGrid::FromColumns({{1, 2}, {3, 4}});
     dem.ComputeElevExtremes();
     dem.SetUpGeometry();
     tv::LastExportFormat() = 0;
