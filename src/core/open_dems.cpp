@@ -116,7 +116,6 @@ void PickOpenDEM(int& slot, bool cancelAllowed) {
 
 bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int wantedSlot,
              std::size_t maxNameLength) {
-  RegisterCoreReaders();
   tLoaderState& state = LoaderState();
   state.digitizationReport.clear();
   state.failureReason.clear();

@@ -166,8 +166,9 @@ bool WriteModelText(const tDEMDataSet& dem, tModelKind kind, tTextOutput& out, b
     for (int j = 0; j + 1 < rows; ++j) {
       const std::int16_t stored[4] = {cw[std::size_t(j)], ce[std::size_t(j)], ce[std::size_t(j) + 1],
                                       cw[std::size_t(j) + 1]};
-      // Missing cells hold 32767; anything from 32000 up is no ground.
-      if (std::any_of(stored, stored + 4, [](std::int16_t v) { return v >= 32000; })) continue;
+      // Missing cells hold kMissingElev; nothing from kGroundCeiling up is ground.
+      if (std::any_of(stored, stored + 4, [](std::int16_t v) { return v >= kGroundCeiling; }))
+        continue;
       const tCorner* p[4] = {&west[std::size_t(j)], &east[std::size_t(j)], &east[std::size_t(j) + 1],
                              &west[std::size_t(j) + 1]};
       double z[4];

@@ -81,6 +81,16 @@ void SetGeographicHeader(tDEMDataSet& dem, const tGridUnitChoice& u, int cols, i
   SetGeographicGrid(dem);
 }
 
+// Allocates the grid; when the memory cannot be had, the half-made DEM is
+// closed and its slot forgotten.
+bool AllocateOrClose(tDEMDataSet& dem, int& slot, std::string& reason) {
+  if (dem.AllocateGrid()) return true;
+  reason = "Insufficient memory";
+  CloseDEM(slot);
+  slot = 0;
+  return false;
+}
+
 std::int16_t Swap16(std::int16_t v) {
   const std::uint16_t u = std::uint16_t(v);
   return std::int16_t(std::uint16_t((u >> 8) | (u << 8)));
@@ -200,12 +210,7 @@ bool ExtractGlobalTile(const std::string& dataFile, const tGlobalGridHeader& hdr
   dem.DEMHeader.ZUnits = 0;
 
   // 4. The grid.
-  if (!dem.AllocateGrid()) {
-    reason = "Insufficient memory";
-    CloseDEM(slot);
-    slot = 0;
-    return false;
-  }
+  if (!AllocateOrClose(dem, slot, reason)) return false;
   LogLine("DEM memory allocated OK");
   reason = "All water region";
 
@@ -278,12 +283,7 @@ bool ReadETOPO5(const std::string& path, bool byteSwap, int& slot, std::string& 
   h.ZUnits = 0;
   h.ElevMin = -11000;
   h.ElevMax = 8000;
-  if (!dem.AllocateGrid()) {
-    reason = "Insufficient memory";
-    CloseDEM(slot);
-    slot = 0;
-    return false;
-  }
+  if (!AllocateOrClose(dem, slot, reason)) return false;
   // The file is little-endian unless the user says it must be swapped.
   StartProgress("Reading ETOPO5");
   for (int k = 0; k < kETOPO5Rows; ++k) {
@@ -444,12 +444,7 @@ bool ReadNEDGrid(const std::string& path, int& slot, std::string& reason) {
   }
   h.ElevMin = -11000;
   h.ElevMax = 8000;
-  if (!dem.AllocateGrid()) {
-    reason = "Insufficient memory";
-    CloseDEM(slot);
-    slot = 0;
-    return false;
-  }
+  if (!AllocateOrClose(dem, slot, reason)) return false;
   const std::uint8_t* base = data.Data() + n.skipBytes;
   const bool big = n.bigEndian;
   const bool nd = n.haveNoData;

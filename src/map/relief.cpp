@@ -9,7 +9,7 @@
 namespace tv {
 
 namespace {
-inline bool Missing(std::int16_t v) { return v >= 32766; }
+inline bool Missing(std::int16_t v) { return v >= kMissingThreshold; }
 
 // The 3 × 3 neighbourhood of (c, r) as stored values; false when it leaves
 // the grid or holds a missing value. Order: NW N NE / W C E / SW S SE.
@@ -82,8 +82,8 @@ int ReflectanceValue(const tDEMDataSet& dem, const tReliefTerms& t, int c, int r
   const std::int16_t* m = dem.Columns[c].data() + r;
   const std::int16_t* e = dem.Columns[c + 1].data() + r;
   int nw = w[1], wv = w[0], sw = w[-1], n = m[1], s = m[-1], ne = e[1], ev = e[0], se = e[-1];
-  if (nw >= 32766 || wv >= 32766 || sw >= 32766 || n >= 32766 || m[0] >= 32766 || s >= 32766 ||
-      ne >= 32766 || ev >= 32766 || se >= 32766)
+  if (Missing(nw) || Missing(wv) || Missing(sw) || Missing(n) || Missing(m[0]) || Missing(s) ||
+      Missing(ne) || Missing(ev) || Missing(se))
     return kNoValue;
   return ReflectanceOfDifferences(t, (nw + 2 * n + ne) - (sw + 2 * s + se),
                                   (nw + 2 * wv + sw) - (ne + 2 * ev + se));

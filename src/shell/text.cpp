@@ -128,6 +128,12 @@ std::string RealToText(double value, int width, int decimals, bool allowExpForm)
   return Finish(s, width);
 }
 
+std::string FixedText(double value, int width, int decimals) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, value);
+  return buf;
+}
+
 bool TextToByte(const std::string& text, std::uint8_t& value) { return TextToIntegral(text, value); }
 bool TextToInt16(const std::string& text, std::int16_t& value) { return TextToIntegral(text, value); }
 bool TextToInt32(const std::string& text, std::int32_t& value) { return TextToIntegral(text, value); }

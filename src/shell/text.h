@@ -17,6 +17,11 @@ std::string IntToText(long long value, int width = 0);
 // At most 35 characters.
 std::string RealToText(double value, int width, int decimals, bool allowExpForm = true);
 
+// The C library's fixed-point form ("%*.*f"): `decimals` places,
+// right-justified in `width`, without RealToText's exponent form or its
+// dropping of "-" from a negative zero.
+std::string FixedText(double value, int width, int decimals);
+
 // Every blank is removed first. On invalid or out-of-range text the target
 // is left unchanged and false is returned.
 bool TextToByte(const std::string& text, std::uint8_t& value);

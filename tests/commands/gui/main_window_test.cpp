@@ -13,10 +13,10 @@
 #include "shell/gui/modal_helper.h"
 #include "shell/gui/qt_session.h"
 #include "shell/paths.h"
-#include "shell/scripted_session.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 using tv::gui::Twmdem;

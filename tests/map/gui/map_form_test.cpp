@@ -11,8 +11,8 @@
 #include "geodesy/datum_tables.h"
 #include "map/gui/map_form.h"
 #include "shell/log.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 using tv::gui::TMapForm;

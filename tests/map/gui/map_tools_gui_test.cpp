@@ -17,8 +17,8 @@
 #include "map/map_info.h"
 #include "map/overlay_options.h"
 #include "shell/log.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 using tv::gui::TMapForm;
