@@ -244,35 +244,18 @@ tWriteOutcome Write3DModel(tModelKind kind, int slot, std::string& fileName) {
 }
 
 void RegisterModelWriters() {
-  struct Entry {
-    tModelKind kind;
-    int item;
-    const char* caption;
-    const char* memo;
-    const char* name;
-  };
-  static const Entry entries[] = {
+  static const tWriterRow<tModelKind> rows[] = {
       {tModelKind::DXFSquaresUTM, 7, "3D DXF format (squares, UTM)", " saved in 3D DXF format (squares, UTM).",
        "dxf-squares-utm"},
       {tModelKind::DXFTrianglesUTM, 8, "3D DXF format (triangles, UTM)", " saved in 3D DXF format (triangles,UTM).",
        "dxf-triangles-utm"},
-      {tModelKind::OBJ, 9, "3D OBJ format", " saved in 3D OBJ format (UTM).", "obj"},
+      {tModelKind::OBJ, 9, "3D OBJ format", " saved in 3D OBJ format (UTM).", "obj", {".OBJ"}},
       {tModelKind::DXFSquaresLatLong, 11, "3D DXF format (squares, lat/long)",
        " saved in 3D DXF format (squares, Lat/Long).", "dxf-squares-latlong"},
       {tModelKind::DXFTrianglesLatLong, 12, "3D DXF format (triangles, lat/long)",
        " saved in 3D DXF format (triangles,Lat/Long).", "dxf-triangles-latlong"},
   };
-  for (const Entry& e : entries) {
-    tDEMWriterInfo w;
-    w.item = e.item;
-    w.caption = e.caption;
-    w.memoText = e.memo;
-    w.cliName = e.name;
-    if (e.kind == tModelKind::OBJ) w.extensions = {".OBJ"};
-    const tModelKind kind = e.kind;
-    w.write = [kind](int slot, std::string& fileName) { return Write3DModel(kind, slot, fileName); };
-    RegisterDEMWriter(std::move(w));
-  }
+  RegisterWriterRows(rows, Write3DModel);
 }
 
 }  // namespace tv

@@ -10,7 +10,6 @@
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "geodesy/datum.h"
-#include "import/geographic_grid.h"
 #include "import/grid_units.h"
 #include "shell/bytes.h"
 #include "shell/log.h"
@@ -64,21 +63,8 @@ bool WholeNumber(const std::string& text, int& v) {
 // Sets the geographic header fields from the unit choice and the counts.
 void SetGeographicHeader(tDEMDataSet& dem, const tGridUnitChoice& u, int cols, int rows,
                          std::uint8_t datumIndex) {
-  tDEMHeader& h = dem.DEMHeader;
-  h.ColCount = std::int16_t(cols);
-  h.RowCount = std::int16_t(rows);
-  h.XYUnits = u.xyUnits;
-  h.SpacingX = u.spacingX;
-  h.SpacingY = u.spacingY;
-  h.SWCornerX = u.cornerX;
-  h.SWCornerY = u.cornerY;
-  h.DatumIndex = datumIndex;
-  dem.GridStepX = h.SpacingX;
-  dem.GridStepY = h.SpacingY;
-  dem.UnitsPerDegree = XYUnitsPerDegree(h.XYUnits);
-  dem.SWLong = h.SWCornerX / dem.UnitsPerDegree;
-  dem.SWLat = h.SWCornerY / dem.UnitsPerDegree;
-  SetGeographicGrid(dem);
+  dem.DEMHeader.DatumIndex = datumIndex;
+  ApplyGridUnits(dem, u, cols, rows, true);
 }
 
 // Allocates the grid; when the memory cannot be had, the half-made DEM is
