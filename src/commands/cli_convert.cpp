@@ -47,7 +47,7 @@ bool AddExportAnswers(Context& ctx) {
     }
     ctx.session.SetAnswer("Missing value", IntToText(value));
   } else if (!ctx.session.HasAnswer("Missing value")) {
-    ctx.session.SetAnswer("Missing value", "32767");
+    ctx.session.SetAnswer("Missing value", IntToText(kMissingElev));
   }
   if (!ctx.session.HasAnswer(kBSQDetailsDialog)) ctx.session.SetAnswer(kBSQDetailsDialog, "OK");
   if (!ctx.session.HasAnswer(kProjectionParamsDialog)) ctx.session.SetAnswer(kProjectionParamsDialog, "OK");

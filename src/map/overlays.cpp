@@ -24,9 +24,7 @@ constexpr tRGB kPurple{128, 0, 128};
 constexpr double kUTMGridMaxSpacing = 500;
 
 std::string TrimmedReal(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  std::string s = buf;
+  std::string s = FixedText(v, 0, decimals);
   if (s.find('.') != std::string::npos) {
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
