@@ -22,10 +22,6 @@ tHeaderEditor*& ActiveSlot() {
   return active;
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return UpperCase(a) == UpperCase(b);
-}
-
 std::int32_t RoundToInt32(double v) {
   if (!(v > std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
   if (!(v < std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();

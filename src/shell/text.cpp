@@ -35,6 +35,15 @@ std::string UpperCase(std::string s) {
   return s;
 }
 
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return UpperCase(a) == UpperCase(b);
+}
+
+bool EndsWith(const std::string& text, const std::string& ending) {
+  return text.size() >= ending.size() &&
+         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
 namespace {
 
 std::string PadLeft(const std::string& s, int width) {

@@ -33,6 +33,11 @@ std::string RemoveBlanks(const std::string& s);
 std::string Trim(const std::string& s);
 std::string TrimRight(const std::string& s);
 std::string UpperCase(std::string s);
+// Case-blind equality (ASCII letters), as names typed by users are compared.
+bool SameIgnoringCase(const std::string& a, const std::string& b);
+// Whether `text` ends with `ending`, exactly (upper-case both for a
+// case-blind test).
+bool EndsWith(const std::string& text, const std::string& ending);
 
 // Directory (with trailing '/'), base name and extension (with '.'), all upper
 // case: for comparisons, DEM names and logs, never for opening files.

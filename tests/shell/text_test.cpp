@@ -111,6 +111,15 @@ TEST(PathSplit, WithSlashEndsAFolderNameOnce) {
   EXPECT_EQ(tv::WithSlash("MapData/"), "MapData/");
 }
 
+TEST(PathSplit, EndingsAndCaseBlindNames) {
+  EXPECT_TRUE(tv::EndsWith("N38.TAR.GZ", "TAR.GZ"));
+  EXPECT_TRUE(tv::EndsWith("TAR.GZ", "TAR.GZ"));
+  EXPECT_FALSE(tv::EndsWith("A.GZ", "TAR.GZ"));  // shorter than the ending
+  EXPECT_FALSE(tv::EndsWith("a.tar.gz", "TAR.GZ"));
+  EXPECT_TRUE(tv::SameIgnoringCase("Nad27", "NAD27"));
+  EXPECT_FALSE(tv::SameIgnoringCase("NAD27", "NAD 27"));
+}
+
 TEST(Encoding, DegreeSignRoundTrip) {
   std::string latin1 = "45\xB0" "30'";
   EXPECT_EQ(tv::Latin1ToUtf8(latin1), "45\xC2\xB0" "30'");
