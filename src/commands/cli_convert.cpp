@@ -13,7 +13,6 @@
 #include "export/point_writer.h"
 #include "geodesy/projection_params.h"
 #include "export/writer_registry.h"
-#include "import/import_readers.h"
 #include "shell/paths.h"
 #include "shell/text.h"
 
@@ -48,7 +47,7 @@ bool AddExportAnswers(Context& ctx) {
     }
     ctx.session.SetAnswer("Missing value", IntToText(value));
   } else if (!ctx.session.HasAnswer("Missing value")) {
-    ctx.session.SetAnswer("Missing value", "32767");
+    ctx.session.SetAnswer("Missing value", IntToText(kMissingElev));
   }
   if (!ctx.session.HasAnswer(kBSQDetailsDialog)) ctx.session.SetAnswer(kBSQDetailsDialog, "OK");
   if (!ctx.session.HasAnswer(kProjectionParamsDialog)) ctx.session.SetAnswer(kProjectionParamsDialog, "OK");
@@ -69,8 +68,6 @@ int RunConvert(Context& ctx) {
   if (ctx.args.Flag("--overwrite")) ctx.session.SetAnswer("Overwrite file", "yes");
   if (!AddExportAnswers(ctx)) return kExitFailed;
 
-  RegisterImportReaders();
-  RegisterExportWriters();
   const std::string& in = pos[0];
   const std::string& out = pos[1];
 

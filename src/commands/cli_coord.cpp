@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <istream>
 #include <ostream>
@@ -68,12 +67,6 @@ bool WholeNumber(const std::string& t, int lo, int hi, int& v) {
   if (!TextToInt32(t, n) || n < lo || n > hi) return false;
   v = int(n);
   return true;
-}
-
-std::string Fixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
 }
 
 // "LAT LON"
@@ -204,15 +197,15 @@ int RunCoordCommand(Context& ctx) {
     switch (output) {
       case Form::LatLong: {
         const int d = precision >= 0 ? precision : 6;
-        ctx.out << Fixed(lat, d) << " " << Fixed(lon, d) << "\n";
+        ctx.out << FixedText(lat, 0, d) << " " << FixedText(lon, 0, d) << "\n";
         break;
       }
       case Form::UTM: {
         double x = 0, y = 0;
         LatLongToUTM(r, lat, lon, x, y);
         const int d = precision >= 0 ? precision : 3;
-        ctx.out << int(r.zone) << " " << (lat >= 0 ? 'N' : 'S') << " " << Fixed(x, d) << " "
-                << Fixed(y, d) << "\n";
+        ctx.out << int(r.zone) << " " << (lat >= 0 ? 'N' : 'S') << " " << FixedText(x, 0, d) << " "
+                << FixedText(y, 0, d) << "\n";
         break;
       }
       case Form::MGRS: {

@@ -1,6 +1,5 @@
 #include "commands/cli_measure.h"
 
-#include <cstdio>
 #include <ostream>
 
 #include "commands/cli_dem_point.h"
@@ -12,15 +11,9 @@ namespace tv::cli {
 
 namespace {
 
-std::string Fixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
-}
-
 std::string ElevationLine(const tDEMDataSet& dem, double col, double row) {
   double z;
-  return ElevationAt(dem, col, row, z) ? Fixed(z, 2) : "missing";
+  return ElevationAt(dem, col, row, z) ? FixedText(z, 0, 2) : "missing";
 }
 
 }  // namespace
@@ -35,8 +28,8 @@ int RunMeasureCommand(Context& ctx) {
     return kExitFailed;
   double km, bearing;
   DistanceAndBearing(*dem, c1, r1, c2, r2, km, bearing);
-  ctx.out << "Distance (m): " << Fixed(km * 1000, 3) << "\n";
-  ctx.out << "Bearing (degrees): " << Fixed(bearing, 6);
+  ctx.out << "Distance (m): " << FixedText(km * 1000, 0, 3) << "\n";
+  ctx.out << "Bearing (degrees): " << FixedText(bearing, 0, 6);
   if (!(dem->DEMHeader.IsLatLongBased() && dem->LongExtent > kQuadrantBearingLongExtent))
     ctx.out << "   " << QuadrantBearing(bearing);
   ctx.out << "\n";
@@ -45,8 +38,8 @@ int RunMeasureCommand(Context& ctx) {
   tAverageSlope slope;
   std::string reason;
   if (AverageSlope(*dem, c1, r1, c2, r2, slope, reason))
-    ctx.out << "Average slope: " << Fixed(slope.percent, 2) << "% or " << Fixed(slope.degrees, 1)
-            << Latin1ToUtf8("\xB0") << "\n";
+    ctx.out << "Average slope: " << FixedText(slope.percent, 0, 2) << "% or "
+            << FixedText(slope.degrees, 0, 1) << Latin1ToUtf8("\xB0") << "\n";
   else
     ctx.out << "Average slope: none (" << reason << ")\n";
   return kExitDone;

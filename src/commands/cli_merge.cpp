@@ -5,7 +5,6 @@
 #include "commands/cli_output.h"
 #include "core/grid_ops.h"
 #include "core/open_dems.h"
-#include "import/import_readers.h"
 #include "shell/paths.h"
 
 namespace tv::cli {
@@ -24,7 +23,6 @@ int RunMergeCommand(Context& ctx) {
       ctx.err << "tolvane-cli merge: no such file \"" << in << "\"\n";
       return kExitFailed;
     }
-  RegisterImportReaders();
   const int slot = MergeDEMs(inputs, true);
   if (slot <= 0) {
     ctx.err << "tolvane-cli merge: nothing could be merged\n";

@@ -4,7 +4,6 @@
 
 #include "core/open_dems.h"
 #include "export/export_dispatcher.h"
-#include "import/import_readers.h"
 #include "shell/paths.h"
 #include "shell/text.h"
 
@@ -25,7 +24,6 @@ const tDEMWriterInfo* WriterForExtension(const std::string& path) {
 
 const tDEMWriterInfo* ChooseWriter(Context& ctx, const std::string& command,
                                    const std::string& out) {
-  RegisterExportWriters();
   if (ctx.args.Has("--format")) {
     const std::string name = ctx.args.Value("--format");
     const tDEMWriterInfo* writer = FindWriterByName(name);
@@ -45,7 +43,6 @@ const tDEMWriterInfo* ChooseWriter(Context& ctx, const std::string& command,
 
 int LoadInput(Context& ctx, const std::string& command, const std::string& in,
               const std::string& caption) {
-  RegisterImportReaders();
   if (!FileExists(in)) {
     ctx.err << "tolvane-cli " << command << ": no such file \"" << in << "\"\n";
     return 0;

@@ -177,10 +177,7 @@ int RunRenderCommand(Context& ctx) {
     ctx.err << "tolvane-cli render: could not read a DEM from " << in << "\n";
     return kExitFailed;
   }
-  struct Close {
-    int slot;
-    ~Close() { CloseDEM(slot); }
-  } close{slot};
+  const tSlotCloser closer(slot);
 
   tMapDraw map;
   map.MapPurpose = 5;

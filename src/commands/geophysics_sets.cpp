@@ -5,7 +5,6 @@
 #include "core/companion_files.h"
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
-#include "import/import_readers.h"
 #include "shell/paths.h"
 #include "shell/session.h"
 #include "shell/settings.h"
@@ -30,7 +29,6 @@ std::vector<tGeophysicsSet> OpenGeophysicsSets(const std::string& chosen) {
   int filterIndex = 1;
   if (path.empty() && !OpenFileDialog(kGeophysicsCaption, kGeophysicsFilter, path, filterIndex))
     return opened;
-  RegisterImportReaders();
   const PathParts kept = SplitPathKeepCase(path);
   if (kept.name.size() < 3) return opened;
   const std::string prefix = kept.name.substr(0, 3);

@@ -9,8 +9,6 @@
 #include "core/open_dems.h"
 #include "core/reader_registry.h"
 #include "export/export_dispatcher.h"
-#include "export/writer_registry.h"
-#include "import/import_readers.h"
 #include "shell/log.h"
 #include "shell/session.h"
 #include "shell/settings.h"
@@ -20,15 +18,19 @@ namespace tv {
 
 namespace {
 
+// Asks for the DEM a subset is cut from; null when none was loaded.
+tDEMDataSet* LoadDEMToSubset(int& slot) {
+  slot = 0;
+  std::string fileName;
+  return LoadDEM(slot, "new DEM", fileName) ? OpenDEMs(slot) : nullptr;
+}
+
 // Loads the DEM for a subset and shows it in a map window; 0 when nothing
 // was loaded.
 int OpenForSelection(bool withToolbar) {
-  RegisterImportReaders();
   if (GeophysicsModeOn()) return OpenAndShowGeophysicsSets(withToolbar);
   int slot = 0;
-  std::string fileName;
-  if (!LoadDEM(slot, "new DEM", fileName)) return 0;
-  tDEMDataSet* dem = OpenDEMs(slot);
+  tDEMDataSet* dem = LoadDEMToSubset(slot);
   if (!dem) return 0;
   const std::string& image = LoaderState().baseMapImageFile;
   const std::string caption =
@@ -77,11 +79,8 @@ void SubsetByKeyboardCorners() {
 }
 
 int StartGraphicalSubset() {
-  RegisterImportReaders();
   int slot = 0;
-  std::string fileName;
-  if (!LoadDEM(slot, "new DEM", fileName)) return 0;
-  tDEMDataSet* dem = OpenDEMs(slot);
+  tDEMDataSet* dem = LoadDEMToSubset(slot);
   if (!dem) return 0;
   AddMessage("Loaded DEM " + dem->DEMName + " for graphical subset.");
   LogLine("Loaded DEM " + dem->DEMName + " for graphical subset.");
@@ -91,8 +90,6 @@ int StartGraphicalSubset() {
 }
 
 void ExportLastSubset() {
-  RegisterImportReaders();
-  RegisterExportWriters();
   int slot = 0;
   std::string fileName = LastSubsetFile();
   if (!fileName.empty() && LoadDEM(slot, "DEM to export", fileName)) {
@@ -105,16 +102,12 @@ void ExportLastSubset() {
 }
 
 void ThinAndExport() {
-  RegisterImportReaders();
-  RegisterExportWriters();
   if (!ThinDEM(true)) return;
   AddMessage("Loaded DEM for thin and export.");
   ExportDEMDispatcher(2);
 }
 
 void MergeAndExport() {
-  RegisterImportReaders();
-  RegisterExportWriters();
   const int slot = MergeDEMs({}, true);
   if (slot <= 0) return;
   ExportDEMDispatcher(slot);
@@ -122,7 +115,6 @@ void MergeAndExport() {
 }
 
 void BathymetryIntoDEMCommand() {
-  RegisterImportReaders();
   int land = 0, sea = 0;
   std::string landName, seaName;
   if (!LoadDEM(land, "DEM", landName)) return;

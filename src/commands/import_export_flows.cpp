@@ -6,7 +6,6 @@
 #include "core/reader_registry.h"
 #include "export/export_dispatcher.h"
 #include "export/writer_registry.h"
-#include "import/import_readers.h"
 #include "shell/log.h"
 #include "shell/session.h"
 #include "shell/settings.h"
@@ -15,7 +14,6 @@
 namespace tv {
 
 void ImportSingleDEMs() {
-  RegisterImportReaders();
   for (;;) {
     int slot = 0;
     std::string fileName;
@@ -35,8 +33,6 @@ void ImportSingleDEMs() {
 }
 
 void ExportDEMCommand() {
-  RegisterImportReaders();
-  RegisterExportWriters();
   int slot = 0;
   std::string fileName;
   if (!LoadDEM(slot, "DEM to export", fileName)) return;

@@ -7,11 +7,15 @@
 
 namespace tv {
 
-void PrepareProgram() {
-  InitDatumTables();
+void RegisterReadersAndWriters() {
   RegisterCoreReaders();
   RegisterImportReaders();
   RegisterExportWriters();
+}
+
+void PrepareProgram() {
+  InitDatumTables();
+  RegisterReadersAndWriters();
 }
 
 }  // namespace tv

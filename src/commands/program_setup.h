@@ -9,4 +9,9 @@ namespace tv {
 // reloading the datum tables. Call after the settings are loaded.
 void PrepareProgram();
 
+// The reader and writer tables alone (what test programs need before their
+// first test); idempotent. The loader, the export dispatcher and the flows
+// never register anything themselves.
+void RegisterReadersAndWriters();
+
 }  // namespace tv

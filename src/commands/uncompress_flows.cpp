@@ -15,11 +15,6 @@ namespace tv {
 
 namespace {
 
-bool EndsWith(const std::string& upper, const char* ending) {
-  const std::string e = ending;
-  return upper.size() >= e.size() && upper.compare(upper.size() - e.size(), e.size(), e) == 0;
-}
-
 // The window's way with an existing file: ask, naming it in the message list.
 tUnpackOptions WindowOptions(const std::string& folder) {
   tUnpackOptions options;

@@ -115,7 +115,7 @@ bool tDEMDataSet::ElevAtPosition(double x, double y, double& z) const {
         z01 == kMissingElev) {
       z = z01;
       for (std::int16_t v : {z00, z10, z11}) {
-        if (v <= 32000) {
+        if (v <= kGroundCeiling) {
           z = v;
           break;
         }

@@ -20,6 +20,10 @@ constexpr int kMaxDEMRows = 8401;
 // Stored value of a cell without elevation; 32766 and above read as missing.
 constexpr std::int16_t kMissingElev = 32767;
 constexpr std::int16_t kMissingThreshold = 32766;
+// No ground lies this high: where elevations are drawn, read out, modelled or
+// merged, values about this large count as missing (a value interpolated
+// beside a missing cell lands between the ground and the missing marker).
+constexpr std::int16_t kGroundCeiling = 32000;
 // Extremes of a grid that holds no valid value.
 constexpr std::int16_t kNoElevMax = -32000;
 constexpr std::int16_t kNoElevMin = 32000;

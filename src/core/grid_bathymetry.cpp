@@ -40,7 +40,7 @@ tBathymetryCount PutBathymetryInto(tDEMDataSet& land, const tDEMDataSet& sea) {
       // outside its edge); they take the point's own value.
       if (std::fabs(x - std::round(x)) < 1e-4) x = std::round(x);
       if (std::fabs(y - std::round(y)) < 1e-4) y = std::round(y);
-      if (!sea.ElevAtPosition(x, y, z) || !(z < 32000)) continue;
+      if (!sea.ElevAtPosition(x, y, z) || !(z < kGroundCeiling)) continue;
       double stored = 0;
       if (!StoredDepth(z, land.DEMHeader.ZUnits, stored)) continue;
       if (stored < -32767 || stored >= kMissingThreshold) {

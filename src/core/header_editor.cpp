@@ -22,20 +22,6 @@ tHeaderEditor*& ActiveSlot() {
   return active;
 }
 
-bool FitsUTMGrid(int code) {
-  switch (code) {
-    case 0: case 3: case 4: case 5: case 6: case 9: case 10: case 11: case 13: return true;
-    default: return false;
-  }
-}
-bool FitsLatLongGrid(int code) {
-  return code == 1 || code == 2 || code == 7 || code == 8 || code == 12;
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return UpperCase(a) == UpperCase(b);
-}
-
 std::int32_t RoundToInt32(double v) {
   if (!(v > std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
   if (!(v < std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
@@ -68,7 +54,8 @@ void tHeaderEditor::SetComment(const std::string& text) { h_.Comment = text.subs
 bool tHeaderEditor::ChooseXYUnits(const std::string& item) {
   for (int code = 0; code < kXYUnitCodeCount; ++code) {
     if (XYUnitEditorName(code) != item) continue;
-    if (openedLatLong_ ? !FitsLatLongGrid(code) : !FitsUTMGrid(code)) return false;
+    // Angular units fit a lat/long-based grid, lengths a UTM-based one.
+    if (XYUnitIsAngular(code) != openedLatLong_) return false;
     h_.XYUnits = std::uint8_t(code);
     return true;
   }
@@ -103,13 +90,10 @@ void tHeaderEditor::AutoCheck() {
 }
 
 double tHeaderEditor::UnitsPerDegree() const {
-  switch (h_.XYUnits) {
-    case kXYArcSeconds: return 3600;
-    case kXYArcMinutes: return 60;
-    case kXYHundredthArcSec: return 360000;
-    case kXYTenthArcSec: return 36000;
-    default: return 1;
-  }
+  // A lat/long-based header may still hold a length unit while it is being
+  // edited: its corner then reads as whole degrees.
+  const double perDegree = XYUnitsPerDegree(h_.XYUnits);
+  return perDegree > 0 ? perDegree : 1;
 }
 
 bool tHeaderEditor::CornerButtonEnabled() const { return h_.GridKind == kLatLongBasedGrid; }

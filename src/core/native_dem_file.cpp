@@ -346,16 +346,20 @@ void RegisterCoreReaders() {
   static bool done = false;
   if (done) return;
   done = true;
-  RegisterDEMReader({"Native DEM", {}, true, reader_order::Native, {}, nullptr,
+  // The native file comes first in the chain: its header is checked exactly,
+  // and it is the format most often opened. The old pair follows.
+  constexpr int kNativeOrder = 100;
+  constexpr int kOldNativeOrder = 200;
+  RegisterDEMReader({"Native DEM", {}, true, kNativeOrder, {}, nullptr,
                      [](tDEMDataSet& dem, const std::string& path) {
                        return ReadDEMFile(dem, path);
                      }});
-  RegisterDEMReader({"Old KX DEM", {}, true, reader_order::OldNative, {}, nullptr,
+  RegisterDEMReader({"Old KX DEM", {}, true, kOldNativeOrder, {}, nullptr,
                      [](tDEMDataSet& dem, const std::string& path) {
                        return ReadOldKXDEM(dem, path);
                      }});
   // A ".HDR" names the header of an old pair whose grid is the ".DEM" beside it.
-  RegisterDEMReader({"Old KX DEM header", {".HDR"}, false, reader_order::OldNative, {}, nullptr,
+  RegisterDEMReader({"Old KX DEM header", {".HDR"}, false, kOldNativeOrder, {}, nullptr,
                      [](tDEMDataSet& dem, const std::string& path) {
                        const PathParts p = SplitPathKeepCase(path);
                        const std::string data = CompanionFile(p.dir, p.name, ".DEM", p.ext);

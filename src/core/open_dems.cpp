@@ -116,7 +116,6 @@ void PickOpenDEM(int& slot, bool cancelAllowed) {
 
 bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int wantedSlot,
              std::size_t maxNameLength) {
-  RegisterCoreReaders();
   tLoaderState& state = LoaderState();
   state.digitizationReport.clear();
   state.failureReason.clear();
@@ -182,8 +181,7 @@ bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int w
   const std::string& readPath = dem.DEMFileName;
   tReadOutcome outcome = tReadOutcome::NotThisFormat;
   const tDEMReaderInfo* reader = FindReaderForPath(readPath);
-  const bool tarGz = UpperCase(readPath).size() >= 6 &&
-                     UpperCase(readPath).compare(UpperCase(readPath).size() - 6, 6, "TAR.GZ") == 0;
+  const bool tarGz = EndsWith(UpperCase(readPath), "TAR.GZ");
   if (tarGz) {
     // A packed transfer goes to its own reader or nowhere: never to the
     // gzip reader of single files.

@@ -20,6 +20,18 @@ int OpenDEMCount();
 tDEMDataSet& NewDEMSlot(int& slot);
 // Frees the DEM in a slot 1..12 (closing its map window); others ignored.
 void CloseDEM(int slot);
+// Closes a slot when it goes out of scope, whichever way the function using
+// it returns (a DEM made only to be written out or drawn).
+class tSlotCloser {
+public:
+  explicit tSlotCloser(int slot) : slot_(slot) {}
+  ~tSlotCloser() { CloseDEM(slot_); }
+  tSlotCloser(const tSlotCloser&) = delete;
+  tSlotCloser& operator=(const tSlotCloser&) = delete;
+
+private:
+  int slot_;
+};
 // Closes slots 12 down to 1, each after "Close NAME" is answered Yes when
 // asking; then logs "All DEMs now closed".
 void CloseAllDEMs(bool withoutAsking = true);

@@ -13,10 +13,6 @@ std::vector<tDEMReaderInfo>& Table() {
   return table;
 }
 
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 }  // namespace
 
 void RegisterDEMReader(tDEMReaderInfo reader) {

@@ -21,24 +21,18 @@ enum class tReadOutcome {
                   // stops and reports it (after any message the reader showed)
 };
 
-// Chain positions of the readers tried for extensions no reader claims.
-namespace reader_order {
-constexpr int Native = 100;
-constexpr int OldNative = 200;
-constexpr int DTED = 300;
-constexpr int USGSAscii = 400;
-constexpr int FixedBinary = 500;
-}  // namespace reader_order
-
 struct tDEMReaderInfo {
   std::string name;  // for logs and tests, e.g. "DTED"
   // Path endings (upper case, compared to the upper-cased path) that select
   // this reader directly, e.g. {".PRU"} or {"TAR.GZ"}. The longest matching
   // ending wins, so "TAR.GZ" beats ".GZ".
   std::vector<std::string> extensions;
-  // Chain membership: a reader with inChain is tried, in `order`, for any
-  // file no extension reader claimed; `chainExtensions`, when not empty,
-  // limits it to those extensions (e.g. {".BIN", ".BIL"}).
+  // Chain membership: a reader with inChain is tried, in `order` (smallest
+  // first), for any file no extension reader claimed; `chainExtensions`,
+  // when not empty, limits it to those extensions (e.g. {".BIN", ".BIL"}).
+  // Each reader states its own position: the core's native readers take
+  // 100 and 200, so a family's reader chooses a larger number, the more
+  // easily fooled the later.
   bool inChain = false;
   int order = 0;
   std::vector<std::string> chainExtensions;
@@ -55,8 +49,8 @@ struct tDEMReaderInfo {
 void RegisterDEMReader(tDEMReaderInfo reader);
 // Removes a reader by name (tests).
 void UnregisterDEMReader(const std::string& name);
-// Registers the native and old native readers; idempotent. The loader calls
-// it itself.
+// Registers the native and old native readers; idempotent. The programs call
+// it once at start-up, with every other family's registration.
 void RegisterCoreReaders();
 
 // The reader bound to the path's ending, or null.

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/dem_header.h"
+
 namespace tv {
 
 struct tSpacingChoice {
@@ -45,9 +47,9 @@ public:
   explicit tElevScaler(double factor = 1) : factor_(factor) {}
   std::int16_t Store(double v) {
     const double s = v * factor_;
-    if (!(s >= -32767.5 && s < 32765.5)) {
+    if (!(s >= -32767.5 && s < kMissingThreshold - 0.5)) {
       if (v == v && s - s == 0) ++outOfRange_;  // finite but too large
-      return 32767;
+      return kMissingElev;
     }
     return std::int16_t(s < 0 ? -static_cast<long>(-s + 0.5) : static_cast<long>(s + 0.5));
   }

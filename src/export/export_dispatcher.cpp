@@ -8,22 +8,13 @@
 
 namespace tv {
 
-const std::vector<std::string>& ExportFormatCaptions() {
-  static const std::vector<std::string> captions = {
-      "KARTOVEX format",
-      "USGS ASCII format",
-      "ASCII XYZ format, UTM",
-      "ASCII XYZ format, Lat/Long",
-      "ASCII XYZ format, Long/Lat",
-      "ASCII MGRS",
-      "ASCII ARC/Info Generate",
-      "3D DXF format (squares, UTM)",
-      "3D DXF format (triangles, UTM)",
-      "3D OBJ format",
-      "16 bit BSQ",
-      "3D DXF format (squares, lat/long)",
-      "3D DXF format (triangles, lat/long)",
-  };
+std::vector<std::string> ExportFormatCaptions() {
+  std::vector<std::string> captions;
+  for (const tDEMWriterInfo& w : RegisteredWriters()) {
+    if (w.item < 0) continue;
+    if (std::size_t(w.item) >= captions.size()) captions.resize(std::size_t(w.item) + 1);
+    captions[std::size_t(w.item)] = w.caption;
+  }
   return captions;
 }
 
@@ -59,12 +50,12 @@ tWriteOutcome RunExportWriter(const tDEMWriterInfo& writer, int slot, std::strin
 }
 
 void ExportDEMDispatcher(int slot) {
-  RegisterExportWriters();
   int item = LastExportFormat();
   const bool chosen = PickExportFormat(item);
   OutputFileName().clear();
   if (chosen) {
-    const tDEMWriterInfo* writer = item >= 0 && item <= 12 ? FindWriterByItem(item) : nullptr;
+    // Only a dialog item: -1 belongs to the writer with its own command.
+    const tDEMWriterInfo* writer = item >= 0 ? FindWriterByItem(item) : nullptr;
     if (!writer || !writer->write) {
       ShowInfo("not implemented yet");
     } else {

@@ -14,8 +14,9 @@ namespace tv {
 constexpr const char* kPickFormatDialog = "DEM output Format";
 constexpr const char* kPickFormatField = "DEM format";
 
-// The thirteen items of the dialog in order, whether or not a writer exists.
-const std::vector<std::string>& ExportFormatCaptions();
+// The dialog's items in order: the captions of the writers that have an
+// item, at their item numbers (0..12).
+std::vector<std::string> ExportFormatCaptions();
 
 // Asks for the format; `item` holds the preselected item in and the choice
 // out. False when the session gave no choice (the window always gives one).

@@ -166,8 +166,9 @@ bool WriteModelText(const tDEMDataSet& dem, tModelKind kind, tTextOutput& out, b
     for (int j = 0; j + 1 < rows; ++j) {
       const std::int16_t stored[4] = {cw[std::size_t(j)], ce[std::size_t(j)], ce[std::size_t(j) + 1],
                                       cw[std::size_t(j) + 1]};
-      // Missing cells hold 32767; anything from 32000 up is no ground.
-      if (std::any_of(stored, stored + 4, [](std::int16_t v) { return v >= 32000; })) continue;
+      // Missing cells hold kMissingElev; nothing from kGroundCeiling up is ground.
+      if (std::any_of(stored, stored + 4, [](std::int16_t v) { return v >= kGroundCeiling; }))
+        continue;
       const tCorner* p[4] = {&west[std::size_t(j)], &east[std::size_t(j)], &east[std::size_t(j) + 1],
                              &west[std::size_t(j) + 1]};
       double z[4];
@@ -243,35 +244,18 @@ tWriteOutcome Write3DModel(tModelKind kind, int slot, std::string& fileName) {
 }
 
 void RegisterModelWriters() {
-  struct Entry {
-    tModelKind kind;
-    int item;
-    const char* caption;
-    const char* memo;
-    const char* name;
-  };
-  static const Entry entries[] = {
+  static const tWriterRow<tModelKind> rows[] = {
       {tModelKind::DXFSquaresUTM, 7, "3D DXF format (squares, UTM)", " saved in 3D DXF format (squares, UTM).",
        "dxf-squares-utm"},
       {tModelKind::DXFTrianglesUTM, 8, "3D DXF format (triangles, UTM)", " saved in 3D DXF format (triangles,UTM).",
        "dxf-triangles-utm"},
-      {tModelKind::OBJ, 9, "3D OBJ format", " saved in 3D OBJ format (UTM).", "obj"},
+      {tModelKind::OBJ, 9, "3D OBJ format", " saved in 3D OBJ format (UTM).", "obj", {".OBJ"}},
       {tModelKind::DXFSquaresLatLong, 11, "3D DXF format (squares, lat/long)",
        " saved in 3D DXF format (squares, Lat/Long).", "dxf-squares-latlong"},
       {tModelKind::DXFTrianglesLatLong, 12, "3D DXF format (triangles, lat/long)",
        " saved in 3D DXF format (triangles,Lat/Long).", "dxf-triangles-latlong"},
   };
-  for (const Entry& e : entries) {
-    tDEMWriterInfo w;
-    w.item = e.item;
-    w.caption = e.caption;
-    w.memoText = e.memo;
-    w.cliName = e.name;
-    if (e.kind == tModelKind::OBJ) w.extensions = {".OBJ"};
-    const tModelKind kind = e.kind;
-    w.write = [kind](int slot, std::string& fileName) { return Write3DModel(kind, slot, fileName); };
-    RegisterDEMWriter(std::move(w));
-  }
+  RegisterWriterRows(rows, Write3DModel);
 }
 
 }  // namespace tv

@@ -200,30 +200,14 @@ tWriteOutcome WritePointFile(tPointKind kind, int slot, std::string& fileName) {
 }
 
 void RegisterPointWriters() {
-  struct Entry {
-    tPointKind kind;
-    int item;
-    const char* caption;
-    const char* memo;
-    const char* name;
-  };
-  static const Entry entries[] = {
+  static const tWriterRow<tPointKind> rows[] = {
       {tPointKind::UTM, 2, "ASCII XYZ format, UTM", " saved in ASCII UTM format.", "xyz-utm"},
       {tPointKind::LatLong, 3, "ASCII XYZ format, Lat/Long", " saved in ASCII Lat/Long format.", "xyz-latlong"},
       {tPointKind::LongLat, 4, "ASCII XYZ format, Long/Lat", " saved in ASCII Long/lat format.", "xyz-longlat"},
       {tPointKind::MGRS, 5, "ASCII MGRS", " saved in ASCII MGRS format.", "mgrs"},
       {tPointKind::Generate, 6, "ASCII ARC/Info Generate", " saved in ASCII Generate format.", "generate"},
   };
-  for (const Entry& e : entries) {
-    tDEMWriterInfo w;
-    w.item = e.item;
-    w.caption = e.caption;
-    w.memoText = e.memo;
-    w.cliName = e.name;
-    const tPointKind kind = e.kind;
-    w.write = [kind](int slot, std::string& fileName) { return WritePointFile(kind, slot, fileName); };
-    RegisterDEMWriter(std::move(w));
-  }
+  RegisterWriterRows(rows, WritePointFile);
 }
 
 }  // namespace tv

@@ -4,8 +4,10 @@
 // RegisterExportWriters() (writer_registry.cpp lists them).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -33,6 +35,35 @@ struct tDEMWriterInfo {
 };
 
 void RegisterDEMWriter(tDEMWriterInfo writer);
+
+// One row of a family that writes several kinds of output through one
+// function (the point files, the 3D models).
+template <typename Kind>
+struct tWriterRow {
+  Kind kind;
+  int item;
+  const char* caption;
+  const char* memoText;
+  const char* cliName;
+  std::vector<std::string> extensions = {};
+};
+
+// Registers a writer for each row, writing through `write` with its kind.
+template <typename Kind, std::size_t N>
+void RegisterWriterRows(const tWriterRow<Kind> (&rows)[N],
+                        tWriteOutcome (*write)(Kind, int, std::string&)) {
+  for (const tWriterRow<Kind>& row : rows) {
+    tDEMWriterInfo w;
+    w.item = row.item;
+    w.caption = row.caption;
+    w.memoText = row.memoText;
+    w.cliName = row.cliName;
+    w.extensions = row.extensions;
+    const Kind kind = row.kind;
+    w.write = [write, kind](int slot, std::string& fileName) { return write(kind, slot, fileName); };
+    RegisterDEMWriter(std::move(w));
+  }
+}
 // Registers every writer family of the program; idempotent.
 void RegisterExportWriters();
 const std::vector<tDEMWriterInfo>& RegisteredWriters();

@@ -13,13 +13,6 @@ namespace {
 
 bool gLongitude0To360 = false;
 
-// Pascal-style fixed-point field: right-justified in `width`.
-std::string Fixed(double v, int width, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
-  return buf;
-}
-
 std::string Whole(long long v, int width) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%*lld", width, v);
@@ -33,7 +26,7 @@ std::string DegreesMinutes(double a, bool decimalMinutes) {
   a += 0.000002;
   long long deg = (long long)std::trunc(a);
   double minutes = (a - double(deg)) * 60;
-  std::string m = decimalMinutes ? Fixed(minutes, 6, 3) : Whole(std::llround(minutes), 2);
+  std::string m = decimalMinutes ? FixedText(minutes, 6, 3) : Whole(std::llround(minutes), 2);
   if (m == (decimalMinutes ? "60.000" : "60")) {
     ++deg;
     m = decimalMinutes ? "00.000" : "00";
@@ -49,7 +42,7 @@ std::string DegreesMinutesSeconds(double a, bool decimalSeconds) {
   double rest = (a - double(deg)) * 60;
   long long min = (long long)std::trunc(rest);
   double seconds = (rest - double(min)) * 60;
-  std::string s = decimalSeconds ? Fixed(seconds, 5, 2) : Whole(std::llround(seconds), 2);
+  std::string s = decimalSeconds ? FixedText(seconds, 5, 2) : Whole(std::llround(seconds), 2);
   if (s == (decimalSeconds ? "60.00" : "60")) {
     s = decimalSeconds ? "00.00" : "00";
     ++min;
@@ -77,7 +70,7 @@ std::string AngleText(int format, double a) {
     case 3: return Whole(std::llround(a), 3) + kDegreeSign;
     case 4: return DegreesMinutes(a, false);
     case 5: return DegreesMinutesSeconds(a, false);
-    default: return Fixed(a, 10, 5) + kDegreeSign;
+    default: return FixedText(a, 10, 5) + kDegreeSign;
   }
 }
 

@@ -257,10 +257,7 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) 
 
   int slot = 0;
   tDEMDataSet& dem = NewDEMSlot(slot);
-  struct CloseSlot {
-    int slot;
-    ~CloseSlot() { CloseDEM(slot); }
-  } closer{slot};
+  const tSlotCloser closer(slot);
   tDEMHeader& h = dem.DEMHeader;
   dem.DEMName = SplitPath(file).name;
   const bool utm = AskYesNo("UTM data");

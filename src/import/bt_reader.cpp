@@ -223,7 +223,7 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
     h.Hemisphere = south < 0 ? 'S' : 'N';
   }
   dem.DEMName = SplitPath(shownName).name;
-  if (dem.DEMName.size() > 3 && dem.DEMName.compare(dem.DEMName.size() - 3, 3, ".BT") == 0)
+  if (dem.DEMName.size() > 3 && EndsWith(dem.DEMName, ".BT"))
     dem.DEMName.resize(dem.DEMName.size() - 3);
   if (!PrepareGrid(dem, bt.cols, bt.rows)) return tReadOutcome::Failed;
   if (!WantGrid()) return tReadOutcome::Loaded;
@@ -278,10 +278,7 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
 tReadOutcome ReadBTFile(tDEMDataSet& dem, const std::string& path) {
   dem.DEMFileName = path;
   const std::string upper = UpperCase(path);
-  auto endsWith = [&](const std::string& e) {
-    return upper.size() >= e.size() && upper.compare(upper.size() - e.size(), e.size(), e) == 0;
-  };
-  if (!endsWith(".BTZ") && !endsWith(".BT.GZ")) return ReadBTData(dem, path, path);
+  if (!EndsWith(upper, ".BTZ") && !EndsWith(upper, ".BT.GZ")) return ReadBTData(dem, path, path);
   std::string why;
   const std::string plain = InflateBTZ(path, why);
   if (plain.empty()) return RefuseGrid(why);

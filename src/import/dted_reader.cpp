@@ -460,7 +460,8 @@ void RegisterDTEDReader() {
   tDEMReaderInfo info;
   info.name = "DTED";
   info.inChain = true;
-  info.order = reader_order::DTED;
+  // First after the native readers: a DTED file starts with a fixed mark.
+  info.order = 300;
   info.identify = IsDTEDFile;
   info.read = ReadDTED;
   RegisterDEMReader(std::move(info));

@@ -93,10 +93,7 @@ bool ImportOne(const std::string& file, std::string output) {
 
   int slot = 0;
   tDEMDataSet& dem = NewDEMSlot(slot);
-  struct CloseSlot {
-    int slot;
-    ~CloseSlot() { CloseDEM(slot); }
-  } closer{slot};
+  const tSlotCloser closer(slot);
   tDEMHeader& h = dem.DEMHeader;
   dem.DEMName = SplitPath(file).name;
   h.DatumIndex = kDatumWGS84;

@@ -135,10 +135,7 @@ bool ImportOnce(const std::string& file, std::string output) {
 
   int slot = 0;
   tDEMDataSet& dem = NewDEMSlot(slot);
-  struct CloseSlot {
-    int slot;
-    ~CloseSlot() { CloseDEM(slot); }
-  } closer{slot};
+  const tSlotCloser closer(slot);
   dem.DEMName = "LAN import";
   tDEMHeader& h = dem.DEMHeader;
   h.GridKind = geographic ? kLatLongBasedGrid : kUTMBasedGrid;

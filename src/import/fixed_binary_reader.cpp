@@ -96,7 +96,9 @@ void RegisterFixedBinaryReader() {
   tDEMReaderInfo info;
   info.name = "Fixed binary grid";
   info.inChain = true;
-  info.order = reader_order::FixedBinary;
+  // Last: it has no content test and asks the user what the file is, so
+  // every reader that can recognise its own files goes first.
+  info.order = 500;
   info.chainExtensions = {".BIN", ".BIL"};
   info.read = ReadFixedBinaryGrid;
   RegisterDEMReader(std::move(info));

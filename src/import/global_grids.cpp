@@ -10,7 +10,6 @@
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "geodesy/datum.h"
-#include "import/geographic_grid.h"
 #include "import/grid_units.h"
 #include "shell/bytes.h"
 #include "shell/flags.h"
@@ -65,21 +64,18 @@ bool WholeNumber(const std::string& text, int& v) {
 // Sets the geographic header fields from the unit choice and the counts.
 void SetGeographicHeader(tDEMDataSet& dem, const tGridUnitChoice& u, int cols, int rows,
                          std::uint8_t datumIndex) {
-  tDEMHeader& h = dem.DEMHeader;
-  h.ColCount = std::int16_t(cols);
-  h.RowCount = std::int16_t(rows);
-  h.XYUnits = u.xyUnits;
-  h.SpacingX = u.spacingX;
-  h.SpacingY = u.spacingY;
-  h.SWCornerX = u.cornerX;
-  h.SWCornerY = u.cornerY;
-  h.DatumIndex = datumIndex;
-  dem.GridStepX = h.SpacingX;
-  dem.GridStepY = h.SpacingY;
-  dem.UnitsPerDegree = XYUnitsPerDegree(h.XYUnits);
-  dem.SWLong = h.SWCornerX / dem.UnitsPerDegree;
-  dem.SWLat = h.SWCornerY / dem.UnitsPerDegree;
-  SetGeographicGrid(dem);
+  dem.DEMHeader.DatumIndex = datumIndex;
+  ApplyGridUnits(dem, u, cols, rows, true);
+}
+
+// Allocates the grid; when the memory cannot be had, the half-made DEM is
+// closed and its slot forgotten.
+bool AllocateOrClose(tDEMDataSet& dem, int& slot, std::string& reason) {
+  if (dem.AllocateGrid()) return true;
+  reason = "Insufficient memory";
+  CloseDEM(slot);
+  slot = 0;
+  return false;
 }
 
 std::int16_t Swap16(std::int16_t v) {
@@ -201,12 +197,7 @@ bool ExtractGlobalTile(const std::string& dataFile, const tGlobalGridHeader& hdr
   dem.DEMHeader.ZUnits = 0;
 
   // 4. The grid.
-  if (!dem.AllocateGrid()) {
-    reason = "Insufficient memory";
-    CloseDEM(slot);
-    slot = 0;
-    return false;
-  }
+  if (!AllocateOrClose(dem, slot, reason)) return false;
   LogLine("DEM memory allocated OK");
   reason = "All water region";
 
@@ -281,12 +272,7 @@ bool ReadETOPO5(const std::string& path, bool byteSwap, int& slot, std::string& 
   h.ZUnits = 0;
   h.ElevMin = -11000;
   h.ElevMax = 8000;
-  if (!dem.AllocateGrid()) {
-    reason = "Insufficient memory";
-    CloseDEM(slot);
-    slot = 0;
-    return false;
-  }
+  if (!AllocateOrClose(dem, slot, reason)) return false;
   // The file is little-endian unless the user says it must be swapped.
   StartProgress("Reading ETOPO5");
   for (int k = 0; k < kETOPO5Rows; ++k) {
@@ -447,12 +433,7 @@ bool ReadNEDGrid(const std::string& path, int& slot, std::string& reason) {
   }
   h.ElevMin = -11000;
   h.ElevMax = 8000;
-  if (!dem.AllocateGrid()) {
-    reason = "Insufficient memory";
-    CloseDEM(slot);
-    slot = 0;
-    return false;
-  }
+  if (!AllocateOrClose(dem, slot, reason)) return false;
   const std::uint8_t* base = data.Data() + n.skipBytes;
   const bool big = n.bigEndian;
   const bool nd = n.haveNoData;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/dem_dataset.h"
 #include "core/dem_header.h"
 #include "core/spacing_units.h"
+#include "import/geographic_grid.h"
 #include "shell/text.h"
 
 namespace tv {
@@ -55,6 +57,25 @@ bool ChooseProjectedUnits(double spacingXM, double spacingYM, double cornerXM, d
                     Trim(RealToText(spacingYM, 0, 4, false)) +
                     " m is not a whole number (1 to 255) of metres, decimetres, tens, hundreds "
                     "or thousands of metres");
+}
+
+void ApplyGridUnits(tDEMDataSet& dem, const tGridUnitChoice& u, int cols, int rows,
+                    bool geographic) {
+  tDEMHeader& h = dem.DEMHeader;
+  h.ColCount = std::int16_t(cols);
+  h.RowCount = std::int16_t(rows);
+  h.XYUnits = u.xyUnits;
+  h.SpacingX = u.spacingX;
+  h.SpacingY = u.spacingY;
+  h.SWCornerX = u.cornerX;
+  h.SWCornerY = u.cornerY;
+  dem.GridStepX = h.SpacingX;
+  dem.GridStepY = h.SpacingY;
+  if (!geographic) return;
+  dem.UnitsPerDegree = XYUnitsPerDegree(h.XYUnits);
+  dem.SWLong = h.SWCornerX / dem.UnitsPerDegree;
+  dem.SWLat = h.SWCornerY / dem.UnitsPerDegree;
+  SetGeographicGrid(dem);
 }
 
 }  // namespace tv

@@ -31,4 +31,12 @@ bool ChooseGeographicUnits(double spacingXDeg, double spacingYDeg, double corner
 bool ChooseProjectedUnits(double spacingXM, double spacingYM, double cornerXM, double cornerYM,
                           tGridUnitChoice& out, std::string& why);
 
+class tDEMDataSet;
+
+// Writes a choice into the header with the grid's counts, and sets the grid
+// steps. For a geographic choice (`geographic`) the corner in degrees and the
+// geographic set-up follow (SetGeographicGrid).
+void ApplyGridUnits(tDEMDataSet& dem, const tGridUnitChoice& u, int cols, int rows,
+                    bool geographic);
+
 }  // namespace tv

@@ -94,10 +94,6 @@ std::vector<std::string> SplitAt(const std::string& s, char c) {
   return parts;
 }
 
-bool SameText(const std::string& a, const std::string& b) {
-  return UpperCase(a) == UpperCase(b);
-}
-
 }  // namespace
 
 bool ParseISO8211Formats(const std::string& textIn, std::vector<std::pair<char, int>>& items) {
@@ -263,8 +259,8 @@ bool tSDTStable::Lookup(const std::string& label, const std::string& prefix,
           value = bytes_.substr(p, q - p);
           p = q < end ? q + 1 : q;
         }
-        if (!SameText(sf.label, label)) continue;
-        if (!prefix.empty() && !SameText(value.substr(0, prefix.size()), prefix)) continue;
+        if (!SameIgnoringCase(sf.label, label)) continue;
+        if (!prefix.empty() && !SameIgnoringCase(value.substr(0, prefix.size()), prefix)) continue;
         result = value;
         return true;
       }

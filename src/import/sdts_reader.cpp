@@ -360,7 +360,7 @@ void RegisterSDTSReader() {
   info.extensions = {".DDF", "TAR.GZ"};
   info.read = [](tDEMDataSet& dem, const std::string& path) {
     const std::string upper = UpperCase(path);
-    if (upper.size() >= 6 && upper.compare(upper.size() - 6, 6, "TAR.GZ") == 0)
+    if (EndsWith(upper, "TAR.GZ"))
       return ReadSDTSArchive(dem, path);
     return ReadSDTSDEM(dem, path);
   };

@@ -13,7 +13,6 @@
 #include "geodesy/coord_text.h"
 #include "geodesy/datum.h"
 #include "geodesy/projection_params.h"
-#include "import/geographic_grid.h"
 #include "import/grid_units.h"
 #include "import/tiff_codecs.h"
 #include "import/tiff_tags.h"
@@ -663,22 +662,10 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
     LogLine("GEOTIFF corner rounded to whole " + Trim(XYUnitEditorName(geographic ? units.xyUnits : 0)));
 
   tDEMHeader& h = dem.DEMHeader;
-  h.ColCount = std::int16_t(width);
-  h.RowCount = std::int16_t(length);
-  h.XYUnits = units.xyUnits;
-  h.SpacingX = units.spacingX;
-  h.SpacingY = units.spacingY;
-  h.SWCornerX = units.cornerX;
-  h.SWCornerY = units.cornerY;
   h.DatumIndex = DatumIndexOfCode(datum);
   h.SetDatumCode(datum);
-  dem.GridStepX = h.SpacingX;
-  dem.GridStepY = h.SpacingY;
+  ApplyGridUnits(dem, units, width, length, geographic);
   if (geographic) {
-    dem.UnitsPerDegree = XYUnitsPerDegree(h.XYUnits);
-    dem.SWLong = h.SWCornerX / dem.UnitsPerDegree;
-    dem.SWLat = h.SWCornerY / dem.UnitsPerDegree;
-    SetGeographicGrid(dem);
     h.Hemisphere = dem.SWLat >= 0 ? 'N' : 'S';
   } else {
     h.GridKind = kUTMBasedGrid;

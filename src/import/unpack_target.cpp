@@ -7,15 +7,17 @@
 #include <cerrno>
 #include <cstring>
 
+#include "shell/paths.h"
+
 namespace tv {
 
 namespace {
 
 constexpr std::size_t kWriteBuffer = 1 << 20;
 
-std::string WithSlash(const std::string& folder) {
-  if (folder.empty()) return "./";
-  return folder.back() == '/' ? folder : folder + "/";
+// The target folder with its slash; an empty target is the current folder.
+std::string TargetWithSlash(const std::string& folder) {
+  return WithSlash(folder.empty() ? std::string(".") : folder);
 }
 
 }  // namespace
@@ -91,7 +93,7 @@ std::string SafeEntryPath(const std::string& entryName, std::string& why) {
 
 bool MakeFoldersInside(const std::string& target, const std::string& relativeFolder,
                        std::string& why) {
-  std::string path = WithSlash(target);
+  std::string path = TargetWithSlash(target);
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) {
     // The target itself is the user's choice: made with its parents.
@@ -139,7 +141,7 @@ tEntryWriter::tEntryWriter(const tUnpackOptions& options, const std::string& rel
   const std::size_t slash = relativePath.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : relativePath.substr(0, slash);
   if (!MakeFoldersInside(options.targetFolder, folder, error_)) return;
-  path_ = WithSlash(options.targetFolder) + relativePath;
+  path_ = TargetWithSlash(options.targetFolder) + relativePath;
   struct stat st {};
   if (lstat(path_.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) {
@@ -152,7 +154,7 @@ tEntryWriter::tEntryWriter(const tUnpackOptions& options, const std::string& rel
       return;
     }
   }
-  std::string dir = WithSlash(options.targetFolder) + folder;
+  std::string dir = TargetWithSlash(options.targetFolder) + folder;
   temp_ = WithSlash(dir) + ".tolvane-part-XXXXXX";
   fd_ = mkstemp(temp_.data());
   if (fd_ < 0) {

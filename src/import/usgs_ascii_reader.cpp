@@ -66,12 +66,6 @@ std::int16_t ClampInt16(double v) {
   return std::int16_t(std::lround(v));
 }
 
-std::int16_t ClampCount(double v) {
-  if (!(v >= -32768)) return -32768;
-  if (v > 32767) return 32767;
-  return std::int16_t(std::lround(v));
-}
-
 std::string Printable(std::string s) {
   for (char& c : s)
     if (c == '\r' || c == '\n' || c == 0) c = ' ';
@@ -130,10 +124,8 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
   LogLine(std::string("DEM type (0/1): ") + kind);
   LogLine(std::string("Data Spacing (2/3): ") + groundUnit);
   LogLine("DEM level: " + IntToText(st.level));
-  const long pattern = FixedFieldInt(rec, 151, 156);
-  const long system = FixedFieldInt(rec, 157, 162);
-  if (st.level < 1 || st.level > 3 || pattern < 1 || pattern > 2 || system < 0 || system > 20)
-    return tReadOutcome::NotThisFormat;
+  if (!LooksLikeUSGSRecordA(rec)) return tReadOutcome::NotThisFormat;
+  const long system = FixedFieldInt(rec, 157, 162);  // ground reference system
 
   // The corners, with every "D" exponent turned into "E" in the kept copy.
   auto realField = [&](int first, int last) {
@@ -173,8 +165,7 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
   }
 
   h.ElevMin = ClampInt16(realField(739, 762));
-  const double maxElev = realField(763, 786);
-  h.ElevMax = maxElev > 32767 ? std::int16_t(32767) : ClampInt16(maxElev);
+  h.ElevMax = ClampInt16(realField(763, 786));
 
   if (FixedFieldInt(rec, 811, 816) == 1) LogLine("Record C present");
 
@@ -236,7 +227,7 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
   }
 
   h.RowCount = std::int16_t(RowsBetween(st, st.stepY));
-  h.ColCount = ClampCount(double(FixedFieldInt(rec, 859, 864)));
+  h.ColCount = ClampInt16(double(FixedFieldInt(rec, 859, 864)));
 
   const double zRes = realField(841, 852);
   if (Near(zRes, 0.1)) {
@@ -495,12 +486,29 @@ tReadOutcome ExtractUSGS250K(tDEMDataSet& dem, const std::string& fileName) {
   return ReadUSGSASCIIStream(dem, file);
 }
 
+namespace {
+
+// The chain's cheap test: record A's level, pattern and system codes.
+bool IsUSGSFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  std::string rec(kUSGSRecordASize, ' ');
+  const bool whole = std::fread(rec.data(), 1, rec.size(), file) == rec.size();
+  std::fclose(file);
+  return whole && LooksLikeUSGSRecordA(rec);
+}
+
+}  // namespace
+
 void RegisterUSGSReader() {
   tDEMReaderInfo info;
   info.name = "USGS ASCII";
   info.extensions = {".GZ"};
   info.inChain = true;
-  info.order = reader_order::USGSAscii;
+  // After DTED, whose files start with a fixed mark; record A's codes are a
+  // weaker test, but stronger than the fixed-binary reader's none.
+  info.order = 400;
+  info.identify = IsUSGSFile;
   info.read = [](tDEMDataSet& dem, const std::string& path) {
     if (SplitPath(path).ext == ".GZ") return ExtractUSGS250K(dem, path);
     return ReadUSGSASCIIDEM(dem, path);

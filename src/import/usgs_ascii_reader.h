@@ -25,7 +25,9 @@ tReadOutcome ReadUSGSASCIIStream(tDEMDataSet& dem, std::FILE* file);
 // and the copy removed.
 tReadOutcome ExtractUSGS250K(tDEMDataSet& dem, const std::string& fileName);
 
-// Cheap test of the first 1024 bytes (levels, pattern and system codes).
+// Cheap test of the first 1024 bytes (levels, pattern and system codes): the
+// reader's identify hook in the loader's chain, and the first check of
+// record A on every path into the reader.
 bool LooksLikeUSGSRecordA(const std::string& recordA);
 
 // Adds the reader to the loader's chain and binds ".GZ" to it.

@@ -17,12 +17,6 @@ namespace tv {
 
 namespace {
 
-std::string Fixed(double v, int width, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
-  return buf;
-}
-
 bool QuadrantApplies(const tDEMDataSet& dem) {
   return !(dem.DEMHeader.IsLatLongBased() && dem.LongExtent > kQuadrantBearingLongExtent);
 }
@@ -38,9 +32,9 @@ std::string MapInformationText(const tMapDraw& map) {
   t += std::string("DEM") + " points on map: " + IntToText(RoundEven(cols)) + " x " + IntToText(RoundEven(rows)) + "\n";
   const double pixels = double(map.MapWidth) * map.MapHeight, points = cols * rows;
   if (pixels > points)
-    t += "Every point appears " + Fixed(pixels / points, 0, 2) + " times";
+    t += "Every point appears " + FixedText(pixels / points, 0, 2) + " times";
   else
-    t += Fixed(100 * pixels / points, 0, 1) + "% of points on map";
+    t += FixedText(100 * pixels / points, 0, 1) + "% of points on map";
   t += "\n";
   if (dem->DEMHeader.IsLatLongBased())
     t += std::string("True") + " north at top of map";
@@ -90,7 +84,7 @@ std::string DistanceMessage(const tMapDraw& map, double c1, double r1, int x1, i
   map.ScreenToUTM(x1, y1, e1, n1);
   map.ScreenToUTM(x2, y2, e2, n2);
   std::string t = "Distance:  " + DistanceText(km * 1000) + "\n dx=" + DistanceText(e2 - e1) +
-                  "   dy =" + DistanceText(n2 - n1) + "\nBearing:" + Fixed(bearing, 8, 1) + "\xB0   " +
+                  "   dy =" + DistanceText(n2 - n1) + "\nBearing:" + FixedText(bearing, 8, 1) + "\xB0   " +
                   (QuadrantApplies(dem) ? QuadrantBearing(bearing) : "") + "\n\n";
   if (totalKm - km > 0.0001) t += "Cumulative: " + DistanceText(totalKm * 1000) + "\n\n";
   return t + "Add another segment";
@@ -100,7 +94,7 @@ std::string BearingMessage(const tMapDraw& map, double c1, double r1, double c2,
   const tDEMDataSet& dem = *map.DEM();
   double km, bearing;
   DistanceAndBearing(dem, c1, r1, c2, r2, km, bearing);
-  return "Bearing (Grid):" + Fixed(bearing, 8, 1) + "\xB0 grid\n" +
+  return "Bearing (Grid):" + FixedText(bearing, 8, 1) + "\xB0 grid\n" +
          (QuadrantApplies(dem) ? QuadrantBearing(bearing) : "") + "\n\nAnother";
 }
 

@@ -31,7 +31,7 @@ std::string ElevationReadoutText(const tMapDraw& map, double z) {
   const tDEMDataSet* dem = map.DEM();
   if (!dem) return "";
   const ProgramSettings& s = Settings();
-  if (z >= 32000) return " z=missing";
+  if (z >= kGroundCeiling) return " z=missing";
   if (dem->ElevIsLength) {
     std::string text;
     bool feet = s.ElevDisplayUnit == 1;
@@ -79,7 +79,7 @@ tMapReadout MapReadout(const tMapDraw& map, int x, int y) {
   }
   double z;
   if (!dem->ElevAtPosition(column, row, z)) return out;
-  if (z > 32766) {
+  if (z > kMissingThreshold) {
     out.position += " missing data";
     return out;
   }
@@ -88,7 +88,7 @@ tMapReadout MapReadout(const tMapDraw& map, int x, int y) {
   } else if (map.MapType == kMapAspect) {
     tSlopeAspect sa = SlopeAndAspect(*dem, int(RoundEven(column)), int(RoundEven(row)),
                                      Settings().SlopeAlgorithm);
-    if (sa.Valid() && sa.aspect < 32766) out.position += "  downhill" + RealToText(sa.aspect, 4, 0) + "\xB0";
+    if (sa.Valid() && sa.aspect < kMissingThreshold) out.position += "  downhill" + RealToText(sa.aspect, 4, 0) + "\xB0";
   }
   out.position += ElevationReadoutText(map, z);
   return out;

@@ -50,7 +50,7 @@ bool ContourOptions(tMapDraw& map, bool overlay) {
   if (!RunDialog(kContourOptionsDialog, f)) return false;
   std::int32_t interval = 0;
   if (!TextToInt32(FieldValue(f, cf::Interval), interval) || !ValidContourInterval(interval)) {
-    ShowInfo("Contour interval must be from 1 to 32767");
+    ShowInfo("Contour interval must be from 1 to " + IntToText(kMaxContourInterval));
     return false;
   }
   map.ContourInterval = interval;

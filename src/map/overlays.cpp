@@ -18,9 +18,7 @@
 namespace tv {
 
 std::string TrimmedReal(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  std::string s = buf;
+  std::string s = FixedText(v, 0, decimals);
   if (s.find('.') != std::string::npos) {
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
@@ -211,6 +209,19 @@ std::string TwoDigitKm(double v) {
 
 bool WholeKm(double v) { return std::fabs(std::fmod(v / 1000 + 0.0005, 1.0)) < 0.001; }
 
+// More lines at spacing `s` than the picture has pixels.
+bool TooDense(const tMapDraw& map, const UTMRange& range, double s) {
+  return (range.maxE - range.minE) / s > map.MapWidth || (range.maxN - range.minN) / s > map.MapHeight;
+}
+
+// The grid and its labels share one spacing: the chosen one, or the one the
+// scale suggests when the chosen one would be no grid.
+double UTMLineSpacing(const tMapDraw& map, const UTMRange& range) {
+  const double s =
+      map.UTMGridSpacing >= 1 ? map.UTMGridSpacing : AutoUTMGridSpacing(map.NominalScale);
+  return TooDense(map, range, s) ? AutoUTMGridSpacing(map.NominalScale) : s;
+}
+
 }  // namespace
 
 void DrawUTMGrid(tMapDraw& map, tCanvas& canvas, const tDatumRecord& datum, tRGB colour,
@@ -219,12 +230,8 @@ void DrawUTMGrid(tMapDraw& map, tCanvas& canvas, const tDatumRecord& datum, tRGB
   if (!dem || !GridsApply(map)) return;
   const UTMRange range = RangeInZone(map, datum);
   if (range.maxE < range.minE) return;
-  double s = map.UTMGridSpacing >= 1 ? map.UTMGridSpacing : AutoUTMGridSpacing(map.NominalScale);
-  // A spacing drawing more lines than the picture has pixels is no grid.
-  if ((range.maxE - range.minE) / s > map.MapWidth || (range.maxN - range.minN) / s > map.MapHeight)
-    s = AutoUTMGridSpacing(map.NominalScale);
-  if ((range.maxE - range.minE) / s > map.MapWidth || (range.maxN - range.minN) / s > map.MapHeight)
-    return;
+  const double s = UTMLineSpacing(map, range);
+  if (TooDense(map, range, s)) return;
   canvas.SetPen(colour, width);
   const double y0 = std::trunc(range.minN / s) * s, x0 = std::trunc(range.minE / s) * s;
   const double yEnd = (std::trunc(range.maxN / 1000) + 1) * 1000;
@@ -255,9 +262,7 @@ void DrawUTMLabels(tMapDraw& map, tCanvas& canvas, const tDatumRecord& datum) {
   if (!dem || !GridsApply(map)) return;
   const UTMRange range = RangeInZone(map, datum);
   if (range.maxE < range.minE) return;
-  double s = map.UTMGridSpacing >= 1 ? map.UTMGridSpacing : AutoUTMGridSpacing(map.NominalScale);
-  if ((range.maxE - range.minE) / s > map.MapWidth || (range.maxN - range.minN) / s > map.MapHeight)
-    s = AutoUTMGridSpacing(map.NominalScale);
+  const double s = UTMLineSpacing(map, range);
   const ProgramSettings& st = Settings();
   tFont font;
   const int th = TextHeight(font);

@@ -207,7 +207,7 @@ std::vector<std::uint32_t> StoredValueColours(const tMapDraw& map, const tDEMDat
         colour = (stored / interval) % 2 != 0 ? pal[1] : pal[2];
     } else {
       double z = stored >= kMissingThreshold ? double(stored) : stored * dem.ElevFactor;
-      if (z > 32000) {
+      if (z > kGroundCeiling) {
         colour = pal[0];
       } else if (type == kMapElevSpectrum) {
         colour = SpectrumColour(maxZ, minZ, z);
@@ -267,7 +267,7 @@ tRowPainter PrepareElevationPainter(tMapDraw& map, tColourTable* indexed) {
           for (int r = band; r < bandEnd; ++r) {
             double z;
             dem->ElevAtPosition((*xOf)[e], (height - r) * rowsPerPixel + gridRowMin, z);
-            out.Put(out.Row(r) + 3 * e, z > 32000 ? (*pal)[0] : (*pal)[ElevationIndex(z, minZ, maxZ)]);
+            out.Put(out.Row(r) + 3 * e, z > kGroundCeiling ? (*pal)[0] : (*pal)[ElevationIndex(z, minZ, maxZ)]);
           }
         }
       }
@@ -588,7 +588,7 @@ tRowPainter PrepareSlopeOrAspectPainter(tMapDraw& map) {
         if (slopeMap) {
           long p = std::min(100L, RoundEven(100 * sa.slope));
           out.Put(line + 3 * e, (*table)[std::max(0L, p)]);
-        } else if (sa.aspect < 32766) {
+        } else if (sa.aspect < kMissingThreshold) {
           double a = sa.aspect + 180;
           if (a > 360) a -= 360;
           out.Put(line + 3 * e, ChromaDepthColour(360, 0, a));

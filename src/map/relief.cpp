@@ -10,7 +10,7 @@
 namespace tv {
 
 namespace {
-inline bool Missing(std::int16_t v) { return v >= 32766; }
+inline bool Missing(std::int16_t v) { return v >= kMissingThreshold; }
 
 // The 3 × 3 neighbourhood of (c, r) as stored values; false when it leaves
 // the grid or holds a missing value. Order: NW N NE / W C E / SW S SE.

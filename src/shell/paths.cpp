@@ -21,11 +21,6 @@ std::string g_programFolder;
 std::string g_tempFolder;
 std::mutex g_tempMutex;
 
-std::string WithSlash(std::string s) {
-  if (s.empty() || s.back() != '/') s += '/';
-  return s;
-}
-
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
   return v ? std::string(v) : std::string();
@@ -45,6 +40,11 @@ std::string ExecutableFolder() {
 }
 
 }  // namespace
+
+std::string WithSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
 
 std::string HomeFolder() {
   std::string home = Env("HOME");

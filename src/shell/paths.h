@@ -12,6 +12,10 @@
 namespace tv {
 
 // All folder names end with '/'.
+// `folder` with a '/' added when it has none at its end. An empty name stays
+// empty: it names no folder, and "/" would name the root.
+std::string WithSlash(std::string folder);
+
 // The program folder's name; nothing is created, so that commands that only
 // read leave no trace on disk.
 std::string ProgramFolder();

@@ -3,7 +3,7 @@
 // the number input boxes, the message list and the status-bar panels.
 //
 // Three implementations exist: the Qt dialogs (shell/gui), a scripted one for
-// tests (scripted_session.h) and a batch one for the command-line tool
+// tests (tests/support/scripted_session.h) and a batch one for the command-line tool
 // (batch_session.h). Code above the shell calls the free functions below,
 // which forward to the session installed with SetSession().
 #pragma once

@@ -266,11 +266,6 @@ bool ParseValue(const std::string& text, T& out) {
   }
 }
 
-std::string WithSlash(std::string s) {
-  if (!s.empty() && s.back() != '/') s += '/';
-  return s;
-}
-
 // The map data tree, one level at a time, in the order it is created.
 const char* const kDataTree[] = {
     "",          "DEMS",          "SATS",          "MOVIES",        "IMAGES",

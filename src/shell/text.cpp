@@ -35,6 +35,15 @@ std::string UpperCase(std::string s) {
   return s;
 }
 
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return UpperCase(a) == UpperCase(b);
+}
+
+bool EndsWith(const std::string& text, const std::string& ending) {
+  return text.size() >= ending.size() &&
+         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
 namespace {
 
 std::string PadLeft(const std::string& s, int width) {
@@ -126,6 +135,12 @@ std::string RealToText(double value, int width, int decimals, bool allowExpForm)
     }
   }
   return Finish(s, width);
+}
+
+std::string FixedText(double value, int width, int decimals) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, value);
+  return buf;
 }
 
 bool TextToByte(const std::string& text, std::uint8_t& value) { return TextToIntegral(text, value); }

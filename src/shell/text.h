@@ -17,6 +17,11 @@ std::string IntToText(long long value, int width = 0);
 // At most 35 characters.
 std::string RealToText(double value, int width, int decimals, bool allowExpForm = true);
 
+// The C library's fixed-point form ("%*.*f"): `decimals` places,
+// right-justified in `width`, without RealToText's exponent form or its
+// dropping of "-" from a negative zero.
+std::string FixedText(double value, int width, int decimals);
+
 // Every blank is removed first. On invalid or out-of-range text the target
 // is left unchanged and false is returned.
 bool TextToByte(const std::string& text, std::uint8_t& value);
@@ -28,6 +33,11 @@ std::string RemoveBlanks(const std::string& s);
 std::string Trim(const std::string& s);
 std::string TrimRight(const std::string& s);
 std::string UpperCase(std::string s);
+// Case-blind equality (ASCII letters), as names typed by users are compared.
+bool SameIgnoringCase(const std::string& a, const std::string& b);
+// Whether `text` ends with `ending`, exactly (upper-case both for a
+// case-blind test).
+bool EndsWith(const std::string& text, const std::string& ending);
 
 // Directory (with trailing '/'), base name and extension (with '.'), all upper
 // case: for comparisons, DEM names and logs, never for opening files.

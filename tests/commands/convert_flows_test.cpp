@@ -8,9 +8,9 @@
 #include "geodesy/datum.h"
 #include "shell/log.h"
 #include "shell/paths.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {

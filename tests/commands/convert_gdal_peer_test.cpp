@@ -10,8 +10,8 @@
 #include "export/usgs_ascii_writer.h"
 #include "geodesy/datum.h"
 #include "import/usgs_ascii_reader.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {

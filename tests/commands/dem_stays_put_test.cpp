@@ -15,12 +15,11 @@
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
 #include "geodesy/datum_tables.h"
-#include "import/import_readers.h"
 #include "import/usgs_ascii_reader.h"
 #include "shell/bytes.h"
 #include "shell/paths.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {
@@ -108,7 +107,6 @@ protected:
     tv::ResetSettings(false);
     tv::Settings().PrimaryDatumCode = "WGS84";
     tv::LoadDatumTables("", "");
-    tv::RegisterImportReaders();
   }
   // A USGS file GDAL writes from a small grid in `srs`.
   std::string GdalSource(const std::string& name, const std::string& srs, double xll, double yll,

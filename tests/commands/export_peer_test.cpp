@@ -15,9 +15,8 @@
 #include "export/model_writer.h"
 #include "export/point_writer.h"
 #include "geodesy/datum.h"
-#include "import/import_readers.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {
@@ -61,7 +60,6 @@ protected:
       GTEST_SKIP() << "GDAL (gdal_translate, python3-gdal) is not installed";
     tv::ResetSettings(false);
     tv::InitDatumTables();
-    tv::RegisterImportReaders();
   }
   void TearDown() override { tv::CloseAllDEMs(); }
 
@@ -129,7 +127,6 @@ protected:
     ASSERT_EQ(w.write(slot, name), tv::tWriteOutcome::Written) << w.cliName;
   }
   void Write(const std::string& format, int slot, const std::string& file, bool zDialog = false) {
-    tv::RegisterExportWriters();
     const tv::tDEMWriterInfo* w = tv::FindWriterByName(format);
     ASSERT_NE(w, nullptr);
     Write(*w, slot, file, zDialog);
@@ -191,7 +188,6 @@ TEST_F(ExportPeers, BSQEqualsGdalArrayWithTheMissingValue) {
   const int slot = Load(dem);
   const std::string bsq = dir_.File("r.bsq");
   {
-    tv::RegisterExportWriters();
     tv::ScriptedSession s;
     s.ExpectInput("Missing value", "-9999");
     s.ExpectDialog("BSQ file details", {});

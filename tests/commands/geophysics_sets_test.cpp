@@ -12,7 +12,7 @@
 #include "core/open_dems.h"
 #include "geodesy/datum.h"
 #include "shell/batch_session.h"
-#include "shell/scripted_session.h"
+#include "support/scripted_session.h"
 #include "shell/settings.h"
 #include "support/test_env.h"
 

@@ -15,8 +15,8 @@
 #include "geodesy/latlong_entry.h"
 #include "import/global_grids.h"
 #include "shell/paths.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {

@@ -13,9 +13,8 @@
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "geodesy/datum.h"
-#include "import/import_readers.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {
@@ -113,7 +112,6 @@ protected:
 
   // Loads a file written here; the slot stays open until TearDown.
   tv::tDEMDataSet& Load(const std::string& path) {
-    tv::RegisterImportReaders();
     int slot = 0;
     std::string name = path;
     tv::ScriptedSession quiet;

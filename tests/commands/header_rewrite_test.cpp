@@ -6,8 +6,8 @@
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
 #include "geodesy/datum_tables.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {

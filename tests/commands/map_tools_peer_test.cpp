@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
-#include "import/import_readers.h"
 #include "map/contours.h"
 #include "map/map_draw.h"
 #include "map/map_info.h"
@@ -24,7 +23,6 @@ class PeerTest : public tvtest::MapTest {
 protected:
   void SetUp() override {
     MapTest::SetUp();
-    tv::RegisterImportReaders();
     tv::Settings().MapGridKind = 3;
     tv::Settings().ColourLegend = false;
   }

@@ -7,8 +7,8 @@
 #include "commands/options_dialog.h"
 #include "geodesy/datum.h"
 #include "shell/paths.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {

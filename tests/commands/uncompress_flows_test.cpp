@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "commands/uncompress_flows.h"
-#include "shell/scripted_session.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace fs = std::filesystem;

@@ -17,8 +17,8 @@
 #include "shell/flags.h"
 #include "shell/log.h"
 #include "shell/paths.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace tvtest {

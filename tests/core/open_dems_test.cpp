@@ -175,7 +175,7 @@ protected:
 
 TEST_F(RegisteredReaderTest, ChainOrderExtensionsAndGridlessSuccess) {
   std::vector<std::string> calls;
-  tv::RegisterDEMReader({"Test chain", {}, true, tv::reader_order::DTED, {},
+  tv::RegisterDEMReader({"Test chain", {}, true, 300 /* after the native readers */, {},
                          [&](const std::string&) { return true; },
                          [&](tv::tDEMDataSet& dem, const std::string&) {
                            calls.push_back("chain");
@@ -196,7 +196,6 @@ TEST_F(RegisteredReaderTest, ChainOrderExtensionsAndGridlessSuccess) {
                            calls.push_back("gz");
                            return tv::tReadOutcome::Loaded;
                          }});
-  tv::RegisterCoreReaders();
   const auto chain = tv::ReaderChainFor("A.DT1");
   ASSERT_GE(chain.size(), 3u);
   EXPECT_EQ(chain[0]->name, "Native DEM");

@@ -7,8 +7,8 @@
 #include "geodesy/datum.h"
 #include "shell/log.h"
 #include "shell/paths.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {
@@ -18,7 +18,6 @@ protected:
   void SetUp() override {
     tv::ResetSettings(false);
     tv::InitDatumTables();
-    tv::RegisterExportWriters();
     tv::SetSessionLogFile(dir_.File("log.txt"));
     slot_ = 0;
     tv::tDEMDataSet& dem = tv::NewDEMSlot(slot_);

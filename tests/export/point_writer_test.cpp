@@ -15,9 +15,9 @@
 #include "export/writer_registry.h"
 #include "geodesy/datum.h"
 #include "shell/paths.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {
@@ -29,7 +29,6 @@ protected:
   static void SetUpTestSuite() {
     tv::ResetSettings(false);
     tv::InitDatumTables();
-    tv::RegisterExportWriters();
   }
   void TearDown() override { tv::CloseAllDEMs(); }
 

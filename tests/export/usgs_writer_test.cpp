@@ -4,8 +4,8 @@
 #include "export/usgs_ascii_writer.h"
 #include "export/usgs_text_fields.h"
 #include "geodesy/datum.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "geodesy/datum_tables.h"
 #include "geodesy_test_support.h"
 #include "shell/log.h"
-#include "shell/scripted_session.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {

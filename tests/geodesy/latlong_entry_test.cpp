@@ -7,7 +7,7 @@
 #include "geodesy/projection_params.h"
 #include "geodesy_test_support.h"
 #include "shell/batch_session.h"
-#include "shell/scripted_session.h"
+#include "support/scripted_session.h"
 
 namespace {
 

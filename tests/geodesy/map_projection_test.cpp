@@ -9,7 +9,7 @@
 #include "geodesy/map_projection.h"
 #include "geodesy/state_plane.h"
 #include "shell/log.h"
-#include "shell/scripted_session.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {

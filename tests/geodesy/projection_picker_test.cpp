@@ -4,8 +4,8 @@
 
 #include "geodesy/map_projection.h"
 #include "geodesy/projection_picker.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "graphs/base_graph.h"
 #include "graphs/graph_render.h"
 #include "shell/paths.h"
-#include "shell/scripted_session.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {

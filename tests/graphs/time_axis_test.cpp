@@ -10,7 +10,7 @@
 #include "graphs/series_file.h"
 #include "graphs/time_axis.h"
 #include "shell/paths.h"
-#include "shell/scripted_session.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {

@@ -12,12 +12,11 @@
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "core/reader_registry.h"
-#include "import/import_readers.h"
-#include "import/tiff_image.h"
 #include "geodesy/datum_tables.h"
-#include "shell/scripted_session.h"
+#include "import/tiff_image.h"
 #include "shell/settings.h"
 #include "shell/text.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {
@@ -236,7 +235,6 @@ TEST_F(GeoTIFFPeer, RegistrationFromTheGeoKeys) {
     ASSERT_TRUE(Make("south.tif", "Int16", "EPSG:32718", "", r, 1, 30, 300000, 8800000));
     tv::ScriptedSession s;
     tv::ScopedSession scoped(s);
-    tv::RegisterImportReaders();
     int slot = 0;
     std::string name = Path("south.tif");
     ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name)) << tv::LoaderState().failureReason;

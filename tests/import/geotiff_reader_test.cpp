@@ -12,7 +12,7 @@
 #include "import/tiff_codecs.h"
 #include "import/tiff_image.h"
 #include "shell/log.h"
-#include "shell/scripted_session.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {

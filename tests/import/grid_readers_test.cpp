@@ -20,7 +20,6 @@
 #include "import/eez_reader.h"
 #include "import/fixed_binary_reader.h"
 #include "import/grd98_reader.h"
-#include "import/import_readers.h"
 #include "import/national_grid_tiles.h"
 #include "import/ntf_reader.h"
 #include "shell/bytes.h"
@@ -34,7 +33,6 @@ class GridReaders : public ::testing::Test {
 protected:
   void SetUp() override {
     gistest::PrepareSettings(dir);
-    tv::RegisterImportReaders();
   }
   void TearDown() override {
     tv::CloseAllDEMs();

@@ -9,13 +9,12 @@
 
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
-#include "import/import_readers.h"
 #include "import/iso8211.h"
 #include "import/sdts_reader.h"
 #include "import/unpack_target.h"
 #include "shell/paths.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace fs = std::filesystem;
@@ -60,7 +59,6 @@ public:
 
 // Loads `path` through the loader in a fresh scripted session.
 std::unique_ptr<tv::tDEMDataSet> Load(const std::string& path, std::string* reason = nullptr) {
-  tv::RegisterImportReaders();
   InfoTakingSession session;
   tv::SessionServices* old = tv::SetSession(&session);
   // The corner stays in the transfer's own datum, so it can be compared.

@@ -9,10 +9,9 @@
 
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
-#include "import/import_readers.h"
 #include "import/usgs_ascii_reader.h"
 #include "shell/paths.h"
-#include "shell/scripted_session.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {
@@ -166,7 +165,6 @@ TEST_F(USGSGdalPeer, GzipFileGoesThroughTheLoaderAndLeavesNoCopy) {
   ASSERT_EQ(tvtest::RunCommand("gdal_translate -q -of USGSDEM -a_srs EPSG:32617 '" + dir.File("src.asc") +
                                "' '" + dir.File("t.dem") + "' && gzip '" + dir.File("t.dem") + "'"),
             0);
-  tv::RegisterImportReaders();
   int slot = 0;
   std::string name = dir.File("t.dem.gz");
   ASSERT_TRUE(tv::LoadDEM(slot, "DEM to export", name));
@@ -181,7 +179,6 @@ TEST(USGSGzip, NotADEMIsRefusedOnItsFirstBytesWithoutUnpacking) {
   tvtest::TempDir dir;
   const std::string path = dir.File("bomb.dem.gz");
   ASSERT_EQ(tvtest::RunCommand("head -c 67108864 /dev/zero | gzip -c > '" + path + "'"), 0);
-  tv::RegisterImportReaders();
   tv::ScriptedSession script;
   tv::ScopedSession scoped(script);
   script.ExpectInfo(path + "\rNot acceptable DEM");

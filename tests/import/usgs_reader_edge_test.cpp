@@ -6,7 +6,7 @@
 
 #include "core/dem_dataset.h"
 #include "import/usgs_ascii_reader.h"
-#include "shell/scripted_session.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 #include "usgs_fixture.h"
 

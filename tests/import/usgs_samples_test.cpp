@@ -8,10 +8,9 @@
 
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
-#include "import/import_readers.h"
 #include "import/usgs_ascii_reader.h"
 #include "shell/paths.h"
-#include "shell/scripted_session.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {
@@ -199,7 +198,6 @@ TEST_F(USGSSamples, BrokenShortHeaderIsRefusedWithAMessage) {
   const std::string whole = tvtest::ReadFile(tvtest::TestDataDir() + "usgsdem/39079G6_truncated.dem");
   const std::string path = dir.File("broken.dem");
   tvtest::WriteFile(path, whole.substr(0, 918));
-  tv::RegisterImportReaders();
   tv::ScriptedSession s;
   s.ExpectInfo(path + "\rNot acceptable DEM");
   tv::ScopedSession scoped(s);

@@ -14,8 +14,8 @@
 #include "geodesy/datum.h"
 #include "geodesy/datum_tables.h"
 #include "shell/log.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace tvtest {

@@ -3,7 +3,7 @@
 #include "shell/atomic_file.h"
 #include "shell/batch_session.h"
 #include "shell/flags.h"
-#include "shell/scripted_session.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {

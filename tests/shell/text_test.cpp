@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "shell/paths.h"
 #include "shell/text.h"
 
 namespace {
@@ -77,6 +78,17 @@ TEST(NumberToText, WidthsDecimalsAndTheExponentForm) {
   EXPECT_EQ(tv::IntToText(12345, 3), "12345");
 }
 
+// FixedText is the plain C form the readouts and the batch tool print: unlike
+// RealToText it keeps the sign of a negative zero, never switches to the
+// exponent form and does not cut long numbers short.
+TEST(NumberToText, FixedTextIsThePlainCForm) {
+  EXPECT_EQ(tv::FixedText(3.14159, 8, 3), "   3.142");
+  EXPECT_EQ(tv::FixedText(3.14159, 0, 2), "3.14");
+  EXPECT_EQ(tv::FixedText(-0.001, 0, 2), "-0.00");
+  EXPECT_EQ(tv::FixedText(0.0004, 6, 2), "  0.00");
+  EXPECT_EQ(tv::FixedText(1e300, 0, 2).size(), 304u);
+}
+
 TEST(PathSplit, UpperCaseForComparisonsCaseKeptForAccess) {
   auto p = tv::SplitPath("/home/ann/Data/n38w077.dem");
   EXPECT_EQ(p.dir, "/HOME/ANN/DATA/");
@@ -89,6 +101,23 @@ TEST(PathSplit, UpperCaseForComparisonsCaseKeptForAccess) {
   auto h = tv::SplitPathKeepCase("/a/.hidden");
   EXPECT_EQ(h.name, ".hidden");
   EXPECT_EQ(h.ext, "");
+}
+
+// An empty folder name stays empty: "/" would send files to the root.
+TEST(PathSplit, WithSlashEndsAFolderNameOnce) {
+  EXPECT_EQ(tv::WithSlash(""), "");
+  EXPECT_EQ(tv::WithSlash("/"), "/");
+  EXPECT_EQ(tv::WithSlash("/home/ann"), "/home/ann/");
+  EXPECT_EQ(tv::WithSlash("MapData/"), "MapData/");
+}
+
+TEST(PathSplit, EndingsAndCaseBlindNames) {
+  EXPECT_TRUE(tv::EndsWith("N38.TAR.GZ", "TAR.GZ"));
+  EXPECT_TRUE(tv::EndsWith("TAR.GZ", "TAR.GZ"));
+  EXPECT_FALSE(tv::EndsWith("A.GZ", "TAR.GZ"));  // shorter than the ending
+  EXPECT_FALSE(tv::EndsWith("a.tar.gz", "TAR.GZ"));
+  EXPECT_TRUE(tv::SameIgnoringCase("Nad27", "NAD27"));
+  EXPECT_FALSE(tv::SameIgnoringCase("NAD27", "NAD 27"));
 }
 
 TEST(Encoding, DegreeSignRoundTrip) {

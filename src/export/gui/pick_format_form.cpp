@@ -20,7 +20,6 @@ TPickFormatForm::TPickFormatForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("TPickFormatForm"));
   setWindowTitle(ToQt(kPickFormatDialog));
-  RegisterExportWriters();
 
   group_ = new QGroupBox(QStringLiteral("DEM format"), this);
   group_->setObjectName(QStringLiteral("RadioGroup1"));

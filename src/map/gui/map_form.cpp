@@ -814,7 +814,7 @@ void TMapForm::ExpandColorRange() {
   for (int c = c0; c <= c1; ++c)
     for (int r = r0; r <= r1; ++r) {
       double z = dem->ElevAtCell(c, r);
-      if (z >= 32000) continue;
+      if (z >= kGroundCeiling) continue;
       lo = std::min(lo, z);
       hi = std::max(hi, z);
     }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <set>
 
+#include "commands/program_setup.h"
 #include "commands/gui/main_window.h"
 #include "commands/gui/program_commands.h"
 #include "core/dem_dataset.h"
@@ -16,7 +17,7 @@
 #include "core/open_dems.h"
 #include "geodesy/datum.h"
 #include "map/gui/map_form.h"
-#include "shell/scripted_session.h"
+#include "support/scripted_session.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "support/test_env.h"
@@ -78,6 +79,7 @@ private slots:
     tvtest::FreshHome home;
     tvtest::TempDir dir;
     tv::StartUp("No default printer");
+    tv::RegisterReadersAndWriters();  // as the program does at start-up
     tv::ResetSettings(false);
     tv::InitDatumTables();
     tv::Settings().ProgramMode = 1;  // "MGT"

@@ -11,15 +11,16 @@
 
 #include "commands/gui/main_window.h"
 #include "commands/gui/program_commands.h"
+#include "commands/program_setup.h"
 #include "core/dem_dataset.h"
 #include "core/grid_ops.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
 #include "geodesy/datum.h"
 #include "map/gui/map_form.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {
@@ -40,7 +41,7 @@ private slots:
     tvtest::TempDir dir;
     tv::StartUp("No default printer");
     tv::ResetSettings(false);
-    tv::InitDatumTables();
+    tv::PrepareProgram();
     tv::Settings().VerifySubsetCorners = true;
 
     // An 80 x 60 UTM grid whose value tells its column and row.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "commands/program_setup.h"
 #include "commands/gui/global_grid_menu.h"
 #include "commands/gui/main_window.h"
 #include "shell/gui/modal_helper.h"
@@ -17,10 +18,10 @@
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "shell/paths.h"
-#include "shell/scripted_session.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 using tv::gui::Twmdem;
@@ -61,6 +62,7 @@ private slots:
   void initTestCase() {
     home_ = std::make_unique<tvtest::FreshHome>();
     tv::StartUp("No default printer");
+    tv::RegisterReadersAndWriters();  // as the program does at start-up
     session_ = std::make_unique<tv::gui::QtSession>();
     previous_ = tv::SetSession(session_.get());
     window_ = std::make_unique<Twmdem>(session_.get());

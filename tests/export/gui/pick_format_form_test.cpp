@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "commands/import_export_flows.h"
+#include "commands/program_setup.h"
 #include "core/open_dems.h"
 #include "export/export_dispatcher.h"
 #include "export/gui/export_dialogs.h"
@@ -15,8 +16,8 @@
 #include "geodesy/datum.h"
 #include "shell/gui/dialog_registry.h"
 #include "shell/gui/qt_text.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {
@@ -51,8 +52,7 @@ class PickFormatFormTest : public QObject {
   Q_OBJECT
 private slots:
   void initTestCase() {
-    tv::InitDatumTables();
-    tv::RegisterExportWriters();
+    tv::PrepareProgram();  // datum tables, readers and writers, as at start-up
     tv::gui::RegisterExportDialogs();
   }
 

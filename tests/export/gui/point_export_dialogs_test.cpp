@@ -16,8 +16,8 @@
 #include "export/writer_registry.h"
 #include "geodesy/datum.h"
 #include "shell/gui/dialog_registry.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {

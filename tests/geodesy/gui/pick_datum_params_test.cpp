@@ -12,7 +12,7 @@
 #include "geodesy/projection_params.h"
 #include "shell/gui/modal_helper.h"
 #include "shell/gui/qt_session.h"
-#include "shell/scripted_session.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 using tv::gui::TPickDatumParams;

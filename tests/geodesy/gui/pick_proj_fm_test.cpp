@@ -14,8 +14,8 @@
 #include "geodesy/state_plane.h"
 #include "shell/gui/modal_helper.h"
 #include "shell/gui/qt_session.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 using tv::gui::TPickProjFm;

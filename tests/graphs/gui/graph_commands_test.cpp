@@ -21,7 +21,7 @@
 #include "graphs/time_axis.h"
 #include "shell/paths.h"
 #include "shell/gui/qt_session.h"
-#include "shell/scripted_session.h"
+#include "support/scripted_session.h"
 #include "../../shell/gui/modal_helper.h"
 #include "support/test_env.h"
 

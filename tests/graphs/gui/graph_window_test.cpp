@@ -8,7 +8,7 @@
 #include "graphs/gui/graph_dialogs.h"
 #include "graphs/gui/graph_window.h"
 #include "shell/paths.h"
-#include "shell/scripted_session.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 class GraphWindowTest : public QObject {

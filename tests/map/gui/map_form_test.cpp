@@ -13,9 +13,9 @@
 #include "geodesy/latlong_entry.h"
 #include "map/gui/map_form.h"
 #include "shell/log.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 using tv::gui::TMapForm;

@@ -28,8 +28,8 @@
 #include "shell/gui/dialog_registry.h"
 #include "shell/paths.h"
 #include "shell/log.h"
-#include "shell/scripted_session.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 using tv::gui::TMapForm;

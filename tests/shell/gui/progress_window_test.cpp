@@ -7,8 +7,8 @@
 #include "shell/flags.h"
 #include "shell/gui/progress_window.h"
 #include "shell/gui/qt_session.h"
-#include "shell/scripted_session.h"
 #include "shell/session.h"
+#include "support/scripted_session.h"
 
 using tv::gui::ProgressWindow;
 

@@ -1,4 +1,4 @@
-#include "shell/scripted_session.h"
+#include "support/scripted_session.h"
 
 #include <sstream>
 
