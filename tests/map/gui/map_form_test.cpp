@@ -22,24 +22,30 @@ using tv::gui::TMapForm;
 
 namespace {
 
-// A 61 × 41 UTM grid rising 1 m per column and 2 m per row.
-int AddPlane() {
+// A UTM grid of 30 m cells in zone 11 whose values come from `z`.
+template <typename F>
+int AddUTMGrid(int cols, int rows, const char* name, F z) {
   int slot = 0;
   tv::tDEMDataSet& dem = tv::NewDEMSlot(slot);
-  dem.DEMHeader.ColCount = 61;
-  dem.DEMHeader.RowCount = 41;
+  dem.DEMHeader.ColCount = cols;
+  dem.DEMHeader.RowCount = rows;
   dem.DEMHeader.SpacingX = dem.DEMHeader.SpacingY = 30;
   dem.DEMHeader.SWCornerX = 500000;
   dem.DEMHeader.SWCornerY = 4000000;
   dem.DEMHeader.UTMZone = 11;
   dem.DEMHeader.DatumIndex = tv::kDatumWGS84;
-  dem.DEMName = "PLANE";
+  dem.DEMName = name;
   dem.AllocateGrid();
-  for (int c = 0; c < 61; ++c)
-    for (int r = 0; r < 41; ++r) dem.SetZ(c, r, std::int16_t(100 + c + 2 * r));
+  for (int c = 0; c < cols; ++c)
+    for (int r = 0; r < rows; ++r) dem.SetZ(c, r, std::int16_t(z(c, r)));
   dem.ComputeElevExtremes();
   dem.SetUpGeometry();
   return slot;
+}
+
+// A 61 × 41 grid rising 1 m per column and 2 m per row.
+int AddPlane() {
+  return AddUTMGrid(61, 41, "PLANE", [](int c, int r) { return 100 + c + 2 * r; });
 }
 
 void Send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button = Qt::NoButton,
@@ -187,21 +193,10 @@ private slots:
   // "Keyboard corners" from the menu zooms to the typed box; an elevation
   // merge on top keeps that view. TOLVANE_SCREENSHOT_DIR keeps a picture.
   void keyboardCornersThenElevationMerge() {
-    int slot = 0;
-    tv::tDEMDataSet& dem = tv::NewDEMSlot(slot);
-    dem.DEMHeader.ColCount = dem.DEMHeader.RowCount = 301;
-    dem.DEMHeader.SpacingX = dem.DEMHeader.SpacingY = 30;
-    dem.DEMHeader.SWCornerX = 500000;
-    dem.DEMHeader.SWCornerY = 4000000;
-    dem.DEMHeader.UTMZone = 11;
-    dem.DEMHeader.DatumIndex = tv::kDatumWGS84;
-    dem.DEMName = "HILLS";
-    dem.AllocateGrid();
-    for (int c = 0; c < 301; ++c)
-      for (int r = 0; r < 301; ++r)
-        dem.SetZ(c, r, std::int16_t(800 + 300 * std::sin(c / 23.0) * std::cos(r / 31.0) + 2 * r));
-    dem.ComputeElevExtremes();
-    dem.SetUpGeometry();
+    const int slot = AddUTMGrid(301, 301, "HILLS", [](int c, int r) {
+      return 800 + 300 * std::sin(c / 23.0) * std::cos(r / 31.0) + 2 * r;
+    });
+    tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
     TMapForm form;
     form.SetUpDEMMap(slot, tv::kMapReflectance, true, "");
     form.show();
