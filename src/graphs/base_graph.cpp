@@ -243,11 +243,6 @@ bool tBaseGraph::PickFont() {
   }
 }
 
-std::string tBaseGraph::WriteEditImage(std::string& why) const {
-  const std::string path = TempFolder() + kEditImageName;
-  return SavePicture(path, why) ? path : std::string();
-}
-
 bool tBaseGraph::SavePicture(const std::string& path, std::string& why) const {
   return RenderGraphFile(Layout, SeriesFiles, path, why);
 }

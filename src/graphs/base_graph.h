@@ -101,9 +101,6 @@ public:
 
   // The graph as a picture file.
   bool SavePicture(const std::string& path, std::string& why) const;
-  // Edit image: the picture as kEditImageName in the run's temporary folder;
-  // the path, or empty with the reason.
-  std::string WriteEditImage(std::string& why) const;
 
 private:
   std::vector<std::string> made_;  // every file this graph wrote

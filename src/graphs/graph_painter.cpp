@@ -2,37 +2,21 @@
 
 #include "graphs/graph_render.h"
 #include "graphs/time_axis.h"
+#include "map/image_files.h"
 #include "shell/flags.h"
 #include "shell/paths.h"
 #include "shell/session.h"
 #include "shell/text.h"
 
-#if __has_include(<QPainter>)
-#include <QFont>
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPolygon>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace tv {
 
 namespace {
 
-QFont GraphFont(const tGraphFont& font) {
-  QFont f(QString::fromStdString(font.Name));
-  f.setPointSize(std::clamp(font.Points, kMinGraphFontPoints, kMaxGraphFontPoints));
-  f.setBold(font.Bold);
-  f.setItalic(font.Italic);
-  return f;
-}
-
-QColor Colour(unsigned rgb) { return QColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
+const tGraphPen kBlackPen{kBlack, 1, false};
+const tGraphPen kDots{kBlack, 1, true};
 
 bool IsLog(const tGraphAxis& a) { return a.Kind == AxisKind::Log; }
 bool IsLinear(const tGraphAxis& a) { return a.Kind == AxisKind::Linear; }
@@ -56,54 +40,51 @@ std::vector<double> MarkValues(const tGraphAxis& a, int pixels) {
 
 // Calendar labels under a time axis: the instant on the first line, and on
 // the second the date or year it belongs to, written where that changes.
-void DrawTimeLabels(QPainter& p, const tGraphLayout& g, int bottom,
+void DrawTimeLabels(tGraphSurface& p, const tGraphLayout& g, int bottom,
                     const std::vector<tTimeLabel>& labels) {
-  const QFontMetrics fm(p.font());
   int lastRight = -1000000, lastContextRight = -1000000;
   std::string lastContext;
   for (const tTimeLabel& l : labels) {
     int x = XToPixel(g, l.x);
-    p.drawLine(x, bottom, x, bottom + 5);
-    QString text = QString::fromStdString(l.text);
-    int w = fm.horizontalAdvance(text);
+    p.Line(x, bottom, x, bottom + 5);
+    const std::string& text = l.text;
+    int w = p.TextWidth(text);
     int left = std::min(x - w / 2, g.Width - w - 1);
     if (left <= lastRight + 4) continue;  // would overlap the previous label
-    p.drawText(left, bottom + 6 + fm.ascent(), text);
+    p.Text(left, bottom + 6 + p.Ascent(), text);
     lastRight = left + w;
     if (l.context.empty() || l.context == lastContext) continue;
-    QString context = QString::fromStdString(l.context);
-    int cw = fm.horizontalAdvance(context);
+    const std::string& context = l.context;
+    int cw = p.TextWidth(context);
     int cleft = std::max(0, std::min(x - cw / 2, g.Width - cw - 1));
     if (cleft <= lastContextRight + 4) continue;
-    p.drawText(cleft, bottom + 8 + fm.height() + fm.ascent(), context);
+    p.Text(cleft, bottom + 8 + p.LineHeight() + p.Ascent(), context);
     lastContextRight = cleft + cw;
     lastContext = l.context;
   }
 }
 
-void DrawXAxis(QPainter& p, const tGraphLayout& g, int top, int bottom) {
-  const QFontMetrics fm(p.font());
+void DrawXAxis(tGraphSurface& p, const tGraphLayout& g, int top, int bottom) {
   const bool grid = g.Grid == kFullGrid || g.Grid == kXFullGridOnly || g.Grid == kXTimeYFullGrid;
-  QPen dots(Qt::black, 1, Qt::DotLine);
   std::vector<tTimeLabel> timeLabels;
   std::vector<double> marks;
   if (IsTimeAxis(g))
     TimeAxisMarks(g, g.Width - g.LeftMargin, timeLabels, marks,
-                  fm.horizontalAdvance(QStringLiteral("28 Sep")) + 6);
+                  p.TextWidth("28 Sep") + 6);
   else
     marks = MarkValues(g.X, g.Width - g.LeftMargin);
   for (double v : marks) {
     int x = XToPixel(g, v);
     if (grid) {
-      p.setPen(dots);
-      p.drawLine(x, top, x, bottom);
+      p.SetPen(kDots);
+      p.Line(x, top, x, bottom);
     } else {
-      p.setPen(Qt::black);
-      p.drawLine(x, bottom, x, bottom - 10);
-      p.drawLine(x, top, x, top + 10);
+      p.SetPen(kBlackPen);
+      p.Line(x, bottom, x, bottom - 10);
+      p.Line(x, top, x, top + 10);
     }
   }
-  p.setPen(Qt::black);
+  p.SetPen(kBlackPen);
   if (IsTimeAxis(g)) {
     DrawTimeLabels(p, g, bottom, timeLabels);
     return;
@@ -111,64 +92,60 @@ void DrawXAxis(QPainter& p, const tGraphLayout& g, int top, int bottom) {
   int lastRight = -1000000;
   for (double v : AxisLabels(g.X)) {
     int x = XToPixel(g, v);
-    p.drawLine(x, bottom, x, bottom + 5);
-    QString text = QString::fromStdString(AxisLabelText(v));
-    int w = fm.horizontalAdvance(text);
+    p.Line(x, bottom, x, bottom + 5);
+    const std::string text = AxisLabelText(v);
+    int w = p.TextWidth(text);
     int left = std::min(x - w / 2, g.Width - w - 1);
     if (left <= lastRight + 4) continue;  // would overlap the previous label
-    p.drawText(left, bottom + 6 + fm.ascent(), text);
+    p.Text(left, bottom + 6 + p.Ascent(), text);
     lastRight = left + w;
   }
 }
 
-void DrawYAxis(QPainter& p, const tGraphLayout& g, int left, int right) {
-  const QFontMetrics fm(p.font());
+void DrawYAxis(tGraphSurface& p, const tGraphLayout& g, int left, int right) {
   if (g.Grid != kXFullGridOnly && g.Grid != kXPartGridOnly) {
     const bool grid = g.Grid == kFullGrid || g.Grid == kXTimeYFullGrid;
-    QPen dots(Qt::black, 1, Qt::DotLine);
     for (double v : MarkValues(g.Y, g.Height - g.TopMargin - g.BottomMargin)) {
       int y = YToPixel(g, v);
       if (grid) {
-        p.setPen(dots);
-        p.drawLine(left, y, right, y);
+        p.SetPen(kDots);
+        p.Line(left, y, right, y);
       } else {
-        p.setPen(Qt::black);
-        p.drawLine(left, y, left + 10, y);
-        p.drawLine(right, y, right - 10, y);
+        p.SetPen(kBlackPen);
+        p.Line(left, y, left + 10, y);
+        p.Line(right, y, right - 10, y);
       }
     }
   }
-  p.setPen(Qt::black);
+  p.SetPen(kBlackPen);
   int lastTop = 1000000;
   for (double v : AxisLabels(g.Y)) {
     int y = YToPixel(g, v);
-    p.drawLine(left - 5, y, left, y);
-    QString text = QString::fromStdString(AxisLabelText(v));
-    int base = y + fm.ascent() / 2;
+    p.Line(left - 5, y, left, y);
+    const std::string text = AxisLabelText(v);
+    int base = y + p.Ascent() / 2;
     if (base > lastTop - 2 && lastTop != 1000000) continue;
-    p.drawText(left - 7 - fm.horizontalAdvance(text), base, text);
-    lastTop = base - fm.ascent();
+    p.Text(left - 7 - p.TextWidth(text), base, text);
+    lastTop = base - p.Ascent();
   }
 }
 
 // False when the plotting was aborted.
-bool PlotSeries(QPainter& p, const tGraphLayout& g, const std::string& file,
+bool PlotSeries(tGraphSurface& p, const tGraphLayout& g, const std::string& file,
                 const tSeriesStyle& style, bool progress) {
   tSeriesReader reader(file);
   if (!reader.IsOpen()) return true;
   const double records = double(FileSize(file) / std::int64_t(kSeriesRecordSize));
   double done = 0;
   bool aborted = false;
-  QPen pen(Colour(style.colour), style.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  p.setPen(pen);
-  p.setBrush(Colour(style.colour));
+  p.SetPen({GraphColour(style.colour), style.lineWidth, false});
   std::vector<tGraphPoint> block;
-  QPolygon line;
+  std::vector<tPoint> line;
   bool rising = true;
   double lastX = -INFINITY;
   auto flush = [&] {
-    if (line.size() > 1) p.drawPolyline(line);
-    else if (line.size() == 1 && !style.points) p.drawPoint(line[0]);
+    if (line.size() > 1) p.Polyline(line);
+    else if (line.size() == 1 && !style.points) p.Dot(line[0].x, line[0].y);
     line.clear();
   };
   while (reader.Next(block)) {
@@ -179,12 +156,11 @@ bool PlotSeries(QPainter& p, const tGraphLayout& g, const std::string& file,
       }
       if (pt.x < lastX) rising = false;
       lastX = pt.x;
-      QPoint q(XToPixel(g, pt.x), YToPixel(g, pt.y));
+      const tPoint q{XToPixel(g, pt.x), YToPixel(g, pt.y)};
       if (style.points) {
-        int r = std::max(1, style.symbolSize / 4);
-        p.drawEllipse(q, r, r);
+        p.Symbol(q.x, q.y, std::max(1, style.symbolSize / 4));
       } else {
-        line << q;
+        line.push_back(q);
       }
     }
     if (progress) {
@@ -204,54 +180,32 @@ bool PlotSeries(QPainter& p, const tGraphLayout& g, const std::string& file,
 
 }  // namespace
 
-void EnsureGuiApplication() {
-  if (QCoreApplication::instance()) return;
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char name[] = "tolvane";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  (void)app;
-}
-
 void ComputeGraphMargins(tGraphLayout& g) {
-  EnsureGuiApplication();
-  QFontMetrics fm(GraphFont(g.Font));
-  const int h = fm.height();
+  const tFont face = GraphFontFace(g.Font);
+  const int h = TextHeight(face);
   // A time axis writes its dates or years on a second line: 30 pixels
   // more, or a line's height for large fonts.
   g.BottomMargin = 2 * h + 40 + (IsTimeAxis(g) ? std::max(30, h + 4) : 0);
   int widest = 0;
-  for (double v : AxisLabels(g.Y))
-    widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(AxisLabelText(v))));
+  for (double v : AxisLabels(g.Y)) widest = std::max(widest, TextWidth(Utf8ToLatin1(AxisLabelText(v)), face));
   g.LeftMargin = widest + h + 40;
 }
 
-void PaintGraph(QPainter& p, const tGraphLayout& g, const std::vector<std::string>& seriesFiles,
+void PaintGraph(tGraphSurface& p, const tGraphLayout& g, const std::vector<std::string>& seriesFiles,
                 bool progress) {
-  p.fillRect(0, 0, g.Width, g.Height, Qt::white);
-  p.setFont(GraphFont(g.Font));
-  const QFontMetrics fm(p.font());
+  p.FillRect(0, 0, g.Width, g.Height, kWhite);
+  p.SetFont(g.Font);
   const int left = g.LeftMargin, right = g.Width - 1;
   const int top = g.TopMargin, bottom = g.Height - g.BottomMargin;
   DrawXAxis(p, g, top, bottom);
   DrawYAxis(p, g, left, right);
-  p.setPen(Qt::black);
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(left, top, right - left, bottom - top);
-  if (!g.XLabel.empty()) {
-    QString t = QString::fromStdString(g.XLabel);
-    p.drawText((left + right - fm.horizontalAdvance(t)) / 2, g.Height - 5 - fm.descent(), t);
-  }
-  if (!g.YLabel.empty()) {
-    QString t = QString::fromStdString(g.YLabel);
-    p.save();
-    p.translate(fm.ascent() + 2, (top + bottom + fm.horizontalAdvance(t)) / 2);
-    p.rotate(-90);
-    p.drawText(0, 0, t);
-    p.restore();
-  }
-  p.setClipRect(left, top, right - left + 1, bottom - top + 1);
+  p.SetPen(kBlackPen);
+  p.Frame(left, top, right, bottom);
+  if (!g.XLabel.empty())
+    p.Text((left + right - p.TextWidth(g.XLabel)) / 2, g.Height - 5 - p.Descent(), g.XLabel);
+  if (!g.YLabel.empty())
+    p.TextUp(p.Ascent() + 2, (top + bottom + p.TextWidth(g.YLabel)) / 2, g.YLabel);
+  p.SetClip(left, top, right + 1, bottom + 1);
   for (std::size_t i = 0; i < seriesFiles.size(); ++i) {
     const tSeriesStyle& style = DefaultSeriesStyle(int(i));
     if (progress)
@@ -261,7 +215,7 @@ void PaintGraph(QPainter& p, const tGraphLayout& g, const std::vector<std::strin
     if (progress) EndProgress();
     if (!whole) break;
   }
-  p.setClipping(false);
+  p.ClearClip();
 }
 
 bool RenderGraphFile(const tGraphLayout& g, const std::vector<std::string>& seriesFiles,
@@ -270,33 +224,14 @@ bool RenderGraphFile(const tGraphLayout& g, const std::vector<std::string>& seri
     why = "a graph picture must be from 100 to 16000 pixels on each side";
     return false;
   }
-  EnsureGuiApplication();
-  QImage image(g.Width, g.Height, QImage::Format_RGB32);
-  {
-    QPainter p(&image);
-    PaintGraph(p, g, seriesFiles);
-  }
-  if (!image.save(QString::fromStdString(outPath))) {
-    why = "cannot write " + outPath;
+  tRGBImage image(g.Width, g.Height);
+  tCanvasGraphSurface surface(image);
+  PaintGraph(surface, g, seriesFiles);
+  if (!WriteImageFile(outPath, image)) {
+    why = "cannot write " + outPath + " (a graph picture is written as .png or .bmp)";
     return false;
   }
   return true;
 }
 
 }  // namespace tv
-
-#else  // built without Qt
-
-namespace tv {
-
-void ComputeGraphMargins(tGraphLayout&) {}
-
-bool RenderGraphFile(const tGraphLayout&, const std::vector<std::string>&, const std::string&,
-                     std::string& why) {
-  why = "this build draws no graphs (it was built without Qt)";
-  return false;
-}
-
-}  // namespace tv
-
-#endif

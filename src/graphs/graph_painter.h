@@ -1,13 +1,13 @@
-// Painting a graph with QPainter: used by the headless renderer and by the
-// graph window alike.
+// Painting a graph on a drawing surface: the headless renderer draws on a
+// picture in memory, the graph window and its printing on a QPainter, both
+// through this one piece of code.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "graphs/graph_axes.h"
-
-class QPainter;
+#include "graphs/graph_surface.h"
 
 namespace tv {
 
@@ -15,11 +15,7 @@ namespace tv {
 // layout's size. With `progress`, each series runs the session's progress
 // window ("Plotting series  1"), and its abort button stops the plotting,
 // leaving the picture drawn so far.
-void PaintGraph(QPainter& p, const tGraphLayout& g, const std::vector<std::string>& seriesFiles,
+void PaintGraph(tGraphSurface& s, const tGraphLayout& g, const std::vector<std::string>& seriesFiles,
                 bool progress = false);
-
-// Ensures a Qt Gui application exists so that fonts can be measured and
-// drawn; the batch tool runs it on the offscreen platform.
-void EnsureGuiApplication();
 
 }  // namespace tv

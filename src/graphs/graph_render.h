@@ -25,7 +25,7 @@ const tSeriesStyle& DefaultSeriesStyle(int index);  // 15 styles, then repeating
 void ComputeGraphMargins(tGraphLayout& g);
 
 // Draws the graph of `seriesFiles` (16-byte records) and writes it as PNG
-// (or another format by extension). False with the reason when the picture
+// or BMP, by the extension. False with the reason when the picture
 // cannot be drawn or written.
 bool RenderGraphFile(const tGraphLayout& g, const std::vector<std::string>& seriesFiles,
                      const std::string& outPath, std::string& why);

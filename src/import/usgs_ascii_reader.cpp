@@ -315,6 +315,7 @@ bool ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordASta
   StartProgress("Reading USGS ASCII DEM " + dem.DEMName);
   const int rows = h.RowCount;
   std::vector<std::int16_t> profile(std::size_t(rows) + 1);
+  std::vector<std::int32_t> values(32768);  // a profile holds at most 32767
   bool endShown = false;
   int profilesRead = 0;
   bool aligned = st.geographic || st.feet;
@@ -356,29 +357,44 @@ bool ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordASta
       }
       if (k % 25 == 0) SetProgress(double(k) / h.ColCount);
       int outOfRange = 0;
-      for (int i = 0; i < m; ++i) {
-        std::int32_t v = in.ReadInt32();
-        if (in.AtEnd()) break;
-        const long row = first + i;
-        if (row < 0 || row >= rows) continue;
-        // The void markers are tested before any scaling: 32767 divided by
-        // ten would pass as a valid 3277.
-        if (std::abs(v) == 9999 || std::abs(v) == 32767) {
-          profile[std::size_t(row)] = kMissingElev;
-          continue;
+      // The whole profile is read (the next one follows it); only the rows
+      // inside the grid are stored.
+      const long got = in.ReadInt32s(values.data(), m);
+      const long from = std::clamp(-first, 0L, got), to = std::clamp(long(rows) - first, from, got);
+      auto store = [&](auto elevation) {
+        for (long i = from; i < to; ++i) {
+          const std::int32_t v = values[std::size_t(i)];
+          std::int16_t& out = profile[std::size_t(first + i)];
+          // The void markers are tested before any scaling: 32767 divided
+          // by ten would pass as a valid 3277.
+          if (std::abs(v) == 9999 || std::abs(v) == 32767) {
+            out = kMissingElev;
+            continue;
+          }
+          const auto z = elevation(v);
+          if (z < -32768 || z > 32767) {
+            ++outOfRange;
+            out = kMissingElev;
+          } else {
+            out = std::int16_t(z);
+          }
         }
-        if (st.divideByTen) v = (v + 5) / 10;
-        double z = v;
-        if (st.zResolution > 0)
-          z = std::round((v * st.zResolution + datumElev) * st.valueScale);
-        else if (hasOffset)
-          z += datumOffset;
-        if (z < -32768 || z > 32767) {
-          ++outOfRange;
-          profile[std::size_t(row)] = kMissingElev;
-        } else {
-          profile[std::size_t(row)] = std::int16_t(z);
-        }
+      };
+      if (!st.divideByTen && st.zResolution <= 0 && st.datumScale == 1) {
+        // Whole metres or feet on a whole datum: integers hold every sum
+        // exactly, as the doubles below would.
+        const long offset = hasOffset ? long(datum) : 0;
+        store([offset](std::int32_t v) { return long(v) + offset; });
+      } else {
+        store([&](std::int32_t v) {
+          if (st.divideByTen) v = (v + 5) / 10;
+          double z = v;
+          if (st.zResolution > 0)
+            z = std::round((v * st.zResolution + datumElev) * st.valueScale);
+          else if (hasOffset)
+            z += datumOffset;
+          return z;
+        });
       }
       if (outOfRange > 0)
         LogLine("Profile " + IntToText(k) + ": " + IntToText(outOfRange) +

@@ -88,48 +88,79 @@ char tUSGSNumberStream::NextSlow() {
   }
 }
 
+namespace {
+
+// One number straight from the buffer [p, end), by the rules of ReadInt32.
+// False (p unchanged) whenever the number might run past the buffer's end,
+// or does not start there; the byte-by-byte reader then takes over.
+inline bool ScanInt32(const char*& p, const char* end, std::int32_t& out) {
+  const char* q = p;
+  while (q < end && *q == ' ') ++q;
+  if (q >= end || (*q != '-' && !IsDigit(*q))) return false;
+  const bool negative = *q == '-';
+  long value = negative ? 0 : *q - '0';
+  int length = 1;
+  bool done = false;
+  for (++q; q < end; ++q) {
+    if (length >= 6) {
+      done = true;
+      break;
+    }
+    const char c = *q;
+    if (c == ' ') {
+      ++q;
+      done = true;
+      break;
+    }
+    if (c == '-') {
+      done = true;
+      break;
+    }
+    if (IsDigit(c)) {
+      value = value * 10 + (c - '0');
+      ++length;
+    }
+  }
+  if (!done) return false;
+  out = std::int32_t(negative ? -value : value);
+  p = q;
+  return true;
+}
+
+}  // namespace
+
 std::int32_t tUSGSNumberStream::ReadInt32() {
-  // Fast path over the buffer; it gives up (consuming nothing) whenever the
-  // number might run past what the buffer holds, and the byte-by-byte
-  // reader below takes over with the same rules.
   if (!hasPushed_ && !atEnd_) {
     const char* data = buffer_.data();
     const char* p = data + pos_;
-    const char* end = data + fill_;
-    while (p < end && *p == ' ') ++p;
-    if (p < end && (*p == '-' || IsDigit(*p))) {
-      const bool negative = *p == '-';
-      long value = negative ? 0 : *p - '0';
-      int length = 1;
-      const char* q = p + 1;
-      bool done = false;
-      while (q < end) {
-        if (length >= 6) {
-          done = true;
-          break;
-        }
-        const char c = *q;
-        if (c == ' ') {
-          ++q;
-          done = true;
-          break;
-        }
-        if (c == '-') {
-          done = true;
-          break;
-        }
-        if (IsDigit(c)) {
-          value = value * 10 + (c - '0');
-          ++length;
-        }
-        ++q;
-      }
-      if (done) {
-        pos_ = std::size_t(q - data);
-        return std::int32_t(negative ? -value : value);
-      }
+    std::int32_t v;
+    if (ScanInt32(p, data + fill_, v)) {
+      pos_ = std::size_t(p - data);
+      return v;
     }
   }
+  return ReadInt32Slow();
+}
+
+int tUSGSNumberStream::ReadInt32s(std::int32_t* out, int count) {
+  int n = 0;
+  while (n < count) {
+    if (!hasPushed_ && !atEnd_) {
+      const char* data = buffer_.data();
+      const char* p = data + pos_;
+      const char* end = data + fill_;
+      while (n < count && ScanInt32(p, end, out[n])) ++n;
+      pos_ = std::size_t(p - data);
+      if (n == count) break;
+    }
+    const std::int32_t v = ReadInt32Slow();
+    if (atEnd_) break;
+    out[n++] = v;
+  }
+  return n;
+}
+
+std::int32_t tUSGSNumberStream::ReadInt32Slow() {
   char c = Next();
   while (!atEnd_ && c != '-' && !IsDigit(c)) c = Next();
   if (atEnd_) return 0;

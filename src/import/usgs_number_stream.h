@@ -35,6 +35,10 @@ public:
   // I6-style integers: the number starts at "-" or a digit and ends at a
   // blank, at a "-" (left for the next number) or after 6 characters.
   std::int32_t ReadInt32();
+  // Up to `count` numbers as ReadInt32 reads them, into `out`, stopping
+  // where the data ends (a number met at the very end is not counted, as
+  // AtEnd() is then true after ReadInt32). The count read.
+  int ReadInt32s(std::int32_t* out, int count);
   std::int16_t ReadInt16();
   // Reals written with "D" or "E" exponents, signed either way.
   double ReadReal();
@@ -56,6 +60,7 @@ private:
     return NextSlow();
   }
   char NextSlow();
+  std::int32_t ReadInt32Slow();
   void PushBack(char c) { pushed_ = c; hasPushed_ = true; }
   bool Fill();
 

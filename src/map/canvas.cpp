@@ -23,8 +23,15 @@ void tCanvas::SetPen(tRGB colour, int width, tPenMode mode) {
   mode_ = mode;
 }
 
+void tCanvas::SetClip(int x0, int y0, int x1, int y1) {
+  clipped_ = true;
+  clip_[0] = x0, clip_[1] = y0, clip_[2] = x1, clip_[3] = y1;
+}
+
+void tCanvas::ClearClip() { clipped_ = false; }
+
 void tCanvas::Plot(int x, int y) {
-  if (!image_.Contains(x, y)) return;
+  if (!InClip(x, y)) return;
   if (mode_ == tPenMode::kInvert) {
     tRGB c = image_.Get(x, y);
     image_.Set(x, y, tRGB{std::uint8_t(255 - c.r), std::uint8_t(255 - c.g), std::uint8_t(255 - c.b)});
@@ -157,7 +164,7 @@ void tCanvas::FillPolygon(const std::vector<tPoint>& pts, tRGB fill) {
 void tCanvas::FillEllipse(int cx, int cy, int radius, tRGB fill) {
   for (int dy = -radius; dy <= radius; ++dy)
     for (int dx = -radius; dx <= radius; ++dx)
-      if (dx * dx + dy * dy <= radius * radius) image_.Set(cx + dx, cy + dy, fill);
+      if (dx * dx + dy * dy <= radius * radius && InClip(cx + dx, cy + dy)) image_.Set(cx + dx, cy + dy, fill);
 }
 
 // ---- text --------------------------------------------------------------------------
@@ -193,11 +200,11 @@ public:
     }
     if (!library_) return nullptr;
     const int pixels = std::max(1, int(std::lround(font.points * 96.0 / 72.0)));
-    auto key = std::make_tuple(pixels, font.bold, font.mono);
+    auto key = std::make_tuple(pixels, font.bold, font.mono, font.italic);
     auto it = faces_.find(key);
     if (it != faces_.end()) return it->second.get();
     auto face = std::make_unique<Face>();
-    const std::string file = FindFile(font.mono ? "DejaVu Sans Mono" : "DejaVu Sans", font.bold);
+    const std::string file = FindFile(font.mono ? "DejaVu Sans Mono" : "DejaVu Sans", font.bold, font.italic);
     if (file.empty() || FT_New_Face(library_, file.c_str(), 0, &face->face) != 0) {
       faces_[key] = nullptr;
       return nullptr;
@@ -231,12 +238,12 @@ public:
   }
 
 private:
-  std::string FindFile(const char* family, bool bold) {
+  std::string FindFile(const char* family, bool bold, bool italic) {
     if (!FcInit()) return "";
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
     FcPatternAddInteger(pat, FC_WIDTH, FC_WIDTH_NORMAL);
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
@@ -258,11 +265,11 @@ private:
 
   FT_Library library_ = nullptr;
   bool failed_ = false;
-  std::map<std::tuple<int, bool, bool>, std::unique_ptr<Face>> faces_;
+  std::map<std::tuple<int, bool, bool, bool>, std::unique_ptr<Face>> faces_;
 };
 
 void Blend(tRGBImage& img, int x, int y, tRGB c, int alpha) {
-  if (alpha <= 0 || !img.Contains(x, y)) return;
+  if (alpha <= 0) return;
   if (alpha >= 255) {
     img.Set(x, y, c);
     return;
@@ -294,13 +301,15 @@ bool RenderText(const std::string& text, const tFont& font, Place place) {
 }  // namespace
 
 bool tCanvas::DrawText(int x, int y, const std::string& text, const tFont& font) {
-  return RenderText(text, font, [&](int gx, int gy, int a) { Blend(image_, x + gx, y + gy, font.colour, a); });
+  return RenderText(text, font, [&](int gx, int gy, int a) {
+    if (InClip(x + gx, y + gy)) Blend(image_, x + gx, y + gy, font.colour, a);
+  });
 }
 
 bool tCanvas::DrawTextUp(int x, int y, const std::string& text, const tFont& font) {
   const int h = TextHeight(font);
   return RenderText(text, font, [&](int gx, int gy, int a) {
-    Blend(image_, x + gy, y - gx, font.colour, a);
+    if (InClip(x + gy, y - gx)) Blend(image_, x + gy, y - gx, font.colour, a);
   }) && h > 0;
 }
 
@@ -320,6 +329,14 @@ int TextHeight(const tFont& font) {
   Face* f = cache.FaceFor(font);
   if (!f) return int(std::lround(font.points * 96.0 / 72.0 * 1.2));
   return f->height;
+}
+
+int TextAscent(const tFont& font) {
+  FontCache& cache = FontCache::Get();
+  std::lock_guard lock(cache.mutex);
+  Face* f = cache.FaceFor(font);
+  if (!f) return int(std::lround(font.points * 96.0 / 72.0 * 0.95));
+  return f->ascent;
 }
 
 bool FontAvailable() {

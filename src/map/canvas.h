@@ -28,6 +28,7 @@ struct tFont {
   bool bold = false;
   bool mono = false;  // "DejaVu Sans Mono" for the fixed-pitch texts
   tRGB colour = kBlack;
+  bool italic = false;  // the oblique face of the family
 };
 
 class tCanvas {
@@ -35,6 +36,11 @@ public:
   explicit tCanvas(tRGBImage& image) : image_(image) {}
 
   tRGBImage& Image() { return image_; }
+
+  // Lines, shapes and text land only inside [x0, x1) × [y0, y1) until the
+  // clip is lifted; pixels set through Pixel() and FillRect() are not clipped.
+  void SetClip(int x0, int y0, int x1, int y1);
+  void ClearClip();
 
   // Pen width 0 draws one pixel wide, as width 1.
   void SetPen(tRGB colour, int width = 1, tPenMode mode = tPenMode::kCopy);
@@ -64,6 +70,9 @@ public:
   bool DrawTextUp(int x, int y, const std::string& text, const tFont& font = {});
 
 private:
+  bool InClip(int x, int y) const {
+    return image_.Contains(x, y) && (!clipped_ || (x >= clip_[0] && y >= clip_[1] && x < clip_[2] && y < clip_[3]));
+  }
   void Plot(int x, int y);
   void PlotBrush(int x, int y, std::vector<tPoint>* collect);
 
@@ -71,10 +80,14 @@ private:
   tRGB pen_ = kBlack;
   int width_ = 1;
   tPenMode mode_ = tPenMode::kCopy;
+  bool clipped_ = false;
+  int clip_[4] = {0, 0, 0, 0};
 };
 
 int TextWidth(const std::string& text, const tFont& font = {});
 int TextHeight(const tFont& font = {});
+// Pixels from the top of a line of text to its baseline.
+int TextAscent(const tFont& font = {});
 // True when the named font was found (for tests that compare text).
 bool FontAvailable();
 

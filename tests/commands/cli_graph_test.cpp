@@ -193,7 +193,6 @@ TEST(CliGraph, ATimeAxisPlacesDatesOnTheirDaysAndRefusesBadDates) {
   tvtest::WriteFile(dir.File("dated.txt"), "2024-01-01 3\n2024-02-15 5\n2024-06-30 4\n2025-01-01 6\n");
   tvtest::WriteFile(dir.File("days.txt"), "0 3\n45 5\n181 4\n366 6\n");
   tvtest::WriteFile(dir.File("far.txt"), "0 1\n20000000 2\n");
-#if __has_include(<QImage>)
   ASSERT_EQ(RunCli({"graph", dir.File("dated.txt"), dir.File("a.png"), "--time-x", "2024-01-01"}).code, 0);
   ASSERT_EQ(RunCli({"graph", dir.File("days.txt"), dir.File("b.png"), "--time-x", "2024-01-01"}).code, 0);
   const std::string a = tvtest::ReadFile(dir.File("a.png"));
@@ -202,7 +201,6 @@ TEST(CliGraph, ATimeAxisPlacesDatesOnTheirDaysAndRefusesBadDates) {
   // Without a time axis the same numbers draw plain labels.
   ASSERT_EQ(RunCli({"graph", dir.File("days.txt"), dir.File("c.png")}).code, 0);
   EXPECT_NE(a, tvtest::ReadFile(dir.File("c.png")));
-#endif
   struct Case {
     std::vector<std::string> args;
     const char* says;
@@ -211,9 +209,7 @@ TEST(CliGraph, ATimeAxisPlacesDatesOnTheirDaysAndRefusesBadDates) {
       {{"graph", dir.File("days.txt"), dir.File("x.png"), "--time-x", "2024-01-01", "--log-x"},
        "logarithmic"},
       {{"graph", dir.File("dated.txt"), dir.File("x.png")}, "line 1"},
-#if __has_include(<QImage>)
       {{"graph", dir.File("far.txt"), dir.File("x.png"), "--time-x", "2024-01-01"}, "10000000 days"},
-#endif
   };
   for (const auto& c : cases) {
     CliRun run = RunCli(c.args);

@@ -2,19 +2,14 @@
 // oracle for the files and the filters.
 #include <gtest/gtest.h>
 
-// Pictures are drawn with Qt Gui, which builds without the window program
-// (the sanitizer build) do not have.
-#if __has_include(<QImage>)
-#include <QImage>
-#define TOLVANE_GRAPH_PICTURES 1
-#endif
-
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 
 #include "graphs/base_graph.h"
 #include "graphs/graph_render.h"
+#include "map/canvas.h"
+#include "map/image_files.h"
 #include "shell/paths.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
@@ -129,7 +124,6 @@ TEST(GraphAxes, IntervalsLogRangesAndMends) {
   EXPECT_LE(1000 / k, 500);
 }
 
-#ifdef TOLVANE_GRAPH_PICTURES
 TEST(GraphPicture, PointsLandOnTheAxisMappingAndAPenLiftBreaksTheLine) {
   tvtest::TempDir dir;
   tv::tBaseGraph g;
@@ -139,14 +133,14 @@ TEST(GraphPicture, PointsLandOnTheAxisMappingAndAPenLiftBreaksTheLine) {
   g.Layout.X = {0, 40};
   g.Layout.Y = {0, 100};
   g.SetUp();
-  ASSERT_TRUE(g.SavePicture(dir.File("g.png"), why)) << why;
-  QImage img(QString::fromStdString(dir.File("g.png")));
-  ASSERT_FALSE(img.isNull());
+  ASSERT_TRUE(g.SavePicture(dir.File("g.bmp"), why)) << why;
+  tv::tRGBImage img;
+  ASSERT_TRUE(tv::ReadBMP(dir.File("g.bmp"), img));
   auto blueNear = [&](int x, int y) {
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy) {
-        QColor c = img.pixelColor(std::clamp(x + dx, 0, img.width() - 1), std::clamp(y + dy, 0, img.height() - 1));
-        if (c.blue() > 200 && c.red() < 80 && c.green() < 80) return true;
+        tv::tRGB c = img.Get(std::clamp(x + dx, 0, img.Width() - 1), std::clamp(y + dy, 0, img.Height() - 1));
+        if (c.b > 200 && c.r < 80 && c.g < 80) return true;
       }
     return false;
   };
@@ -157,10 +151,47 @@ TEST(GraphPicture, PointsLandOnTheAxisMappingAndAPenLiftBreaksTheLine) {
   // Between x = 10 and x = 30 the pen is up.
   int mid = tv::XToPixel(g.Layout, 20);
   bool any = false;
-  for (int y = 0; y < img.height(); ++y) any = any || blueNear(mid, y);
+  for (int y = 0; y < img.Height(); ++y) any = any || blueNear(mid, y);
   EXPECT_FALSE(any);
 }
-#endif
+
+TEST(GraphPicture, SeriesStayInsideThePlotAndTheFontSlantShows) {
+  tvtest::TempDir dir;
+  tv::tBaseGraph g;
+  // Values far beyond the y range: the line is cut at the plot's frame.
+  ASSERT_TRUE(g.AddSeries({{0, -500}, {10, 500}, {20, -500}, {30, 500}}));
+  std::string why;
+  g.Layout.X = {0, 30};
+  g.Layout.Y = {0, 10};
+  g.Layout.XLabel = "Distance (km)";
+  g.Layout.YLabel = "Elevation (m)";
+  g.SetUp();
+  ASSERT_TRUE(g.SavePicture(dir.File("upright.bmp"), why)) << why;
+  tv::tRGBImage img;
+  ASSERT_TRUE(tv::ReadBMP(dir.File("upright.bmp"), img));
+  const tv::tGraphLayout& l = g.Layout;
+  int inside = 0;
+  for (int y = 0; y < img.Height(); ++y)
+    for (int x = 0; x < img.Width(); ++x) {
+      const tv::tRGB c = img.Get(x, y);
+      if (c.b < 200 || c.r > 80 || c.g > 80) continue;
+      const bool in = x >= l.LeftMargin && x < l.Width && y >= l.TopMargin && y <= l.Height - l.BottomMargin;
+      EXPECT_TRUE(in) << x << "," << y;
+      if (!in) return;
+      ++inside;
+    }
+  EXPECT_GT(inside, 100);
+  if (!tv::FontAvailable()) GTEST_SKIP() << "no DejaVu Sans to compare text with";
+  g.Layout.Font.Italic = true;
+  ASSERT_TRUE(g.SavePicture(dir.File("italic.bmp"), why)) << why;
+  tv::tRGBImage slanted;
+  ASSERT_TRUE(tv::ReadBMP(dir.File("italic.bmp"), slanted));
+  EXPECT_NE(img.Bytes(), slanted.Bytes());
+  ASSERT_TRUE(g.SavePicture(dir.File("again.bmp"), why)) << why;
+  tv::tRGBImage again;
+  ASSERT_TRUE(tv::ReadBMP(dir.File("again.bmp"), again));
+  EXPECT_EQ(slanted.Bytes(), again.Bytes());  // the same drawing, to the byte
+}
 
 TEST(SpectrumGraph, OwnFilesAreRemovedOnCloseAndPenLiftsAreNotValues) {
   tv::ScriptedSession s;

@@ -173,9 +173,7 @@ TEST(GraphFont, TheFontDialogIsCheckedAndMovesTheMargins) {
   EXPECT_EQ(g.Layout.Font.Points, 20);
   EXPECT_FALSE(g.Layout.Font.Bold);
   EXPECT_TRUE(g.Layout.Font.Italic);
-#if __has_include(<QImage>)
   EXPECT_GT(g.Layout.BottomMargin, bottom);  // margins follow the text height
-#endif
   EXPECT_FALSE(g.PickFont());  // Cancel keeps the font
   EXPECT_EQ(g.Layout.Font.Points, 20);
   EXPECT_TRUE(s.Done()) << s.Remaining();

@@ -18,8 +18,10 @@
 #include <algorithm>
 
 #include "graphs/graph_painter.h"
+#include "graphs/gui/qt_graph_surface.h"
 #include "map/gui/map_form.h"
 #include "shell/gui/qt_text.h"
+#include "shell/paths.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -133,7 +135,8 @@ void TThisBaseGraph::Redraw() {
   const tGraphLayout& g = graph_->Layout;
   image_ = QImage(g.Width, g.Height, QImage::Format_RGB32);
   QPainter p(&image_);
-  PaintGraph(p, g, graph_->SeriesFiles, true);
+  tQtGraphSurface surface(p);
+  PaintGraph(surface, g, graph_->SeriesFiles, true);
   p.end();
   canvas_->update();
 }
@@ -207,7 +210,8 @@ bool TThisBaseGraph::PrintTo(QPrinter& printer) {
     p.save();
     p.translate(page.x(), page.y());
     p.scale(k, k);
-    PaintGraph(p, g, graph_->SeriesFiles);
+    tQtGraphSurface surface(p);
+    PaintGraph(surface, g, graph_->SeriesFiles);
     p.restore();
   }
   return p.end();
@@ -227,11 +231,11 @@ void TThisBaseGraph::SaveImage() {
 }
 
 std::string TThisBaseGraph::EditImage(bool openEditor) {
-  std::string why;
-  const std::string path = graph_->WriteEditImage(why);
-  if (path.empty()) {
-    ShowInfo(why);
-    return path;
+  // The picture shown, as Save image writes it.
+  const std::string path = TempFolder() + kEditImageName;
+  if (!TMapForm::SaveImageFile(image_, path)) {
+    ShowInfo("Could not write " + path);
+    return "";
   }
   if (openEditor) QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQt(path)));
   return path;
