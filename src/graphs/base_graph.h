@@ -50,11 +50,6 @@ constexpr const char* FontName = "Font name";
 constexpr const char* FontSize = "Size";
 constexpr const char* FontBold = "Bold";
 constexpr const char* FontItalic = "Italic";
-// Print graph.
-constexpr const char* Printer = "Printer";          // a printer's name
-constexpr const char* OutputFile = "Output file";   // a PDF file instead of a printer
-constexpr const char* Copies = "Copies";
-constexpr const char* Landscape = "Landscape";      // "0"/"1"
 // Fourier Transform Options.
 constexpr const char* Window = "Window";              // 0 Parzen, 1 Square, 2 Welch
 constexpr const char* Overlap = "Overlap segments";

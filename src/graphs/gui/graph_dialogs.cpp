@@ -8,8 +8,6 @@
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -22,6 +20,7 @@
 
 #include "graphs/base_graph.h"
 #include "shell/gui/dialog_registry.h"
+#include "shell/gui/printer_choice.h"
 
 namespace tv::gui {
 
@@ -161,34 +160,13 @@ bool RunFont(QWidget* parent, std::vector<DialogField>& f) {
   return true;
 }
 
-// The system's print dialog; what it chose goes back as fields, so that
-// the graph prints the same way when a script chooses.
-bool RunPrint(QWidget* parent, std::vector<DialogField>& f) {
-  namespace gf = graph_field;
-  QPrinter printer(QPrinter::HighResolution);
-  const std::string name = FieldValue(f, gf::Printer);
-  if (!name.empty()) printer.setPrinterName(Q(name));
-  printer.setPageOrientation(FieldValue(f, gf::Landscape) == "1" ? QPageLayout::Landscape
-                                                                  : QPageLayout::Portrait);
-  QPrintDialog dialog(&printer, parent);
-  dialog.setWindowTitle(QString::fromUtf8(kGraphPrintDialog));
-  if (dialog.exec() != QDialog::Accepted) return false;
-  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
-  SetFieldValue(f, gf::Printer, toFile ? "" : printer.printerName().toStdString());
-  SetFieldValue(f, gf::OutputFile, toFile ? printer.outputFileName().toStdString() : "");
-  SetFieldValue(f, gf::Copies, std::to_string(std::max(1, printer.copyCount())));
-  SetFieldValue(f, gf::Landscape,
-                printer.pageLayout().orientation() == QPageLayout::Landscape ? "1" : "0");
-  return true;
-}
-
 }  // namespace
 
 void RegisterGraphDialogs() {
   RegisterDialog(kGraphSettingsDialog, RunGraphSettings);
   RegisterDialog(kFourierOptionsDialog, RunFourierOptions);
   RegisterDialog(kGraphFontDialog, RunFont);
-  RegisterDialog(kGraphPrintDialog, RunPrint);
+  RegisterPrinterDialog(kGraphPrintDialog);
 }
 
 }  // namespace tv::gui

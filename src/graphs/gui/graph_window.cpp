@@ -20,6 +20,7 @@
 #include "graphs/graph_painter.h"
 #include "graphs/gui/qt_graph_surface.h"
 #include "map/gui/map_form.h"
+#include "shell/gui/printer_choice.h"
 #include "shell/gui/qt_text.h"
 #include "shell/paths.h"
 #include "shell/session.h"
@@ -165,34 +166,11 @@ void TThisBaseGraph::StartSpectrum(bool useY) {
   ShowGraphWindow(std::move(spectrum), this);
 }
 
-bool TThisBaseGraph::PrinterAvailable() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+bool TThisBaseGraph::PrinterAvailable() { return PrintersAvailable(); }
 
 void TThisBaseGraph::Print() {
-  namespace gf = graph_field;
-  std::vector<DialogField> f = {
-      {gf::Printer, FromQt(QPrinterInfo::defaultPrinterName())},
-      {gf::OutputFile, ""},
-      {gf::Copies, "1"},
-      {gf::Landscape, graph_->Layout.Width > graph_->Layout.Height ? "1" : "0"},
-  };
-  if (!RunDialog(kGraphPrintDialog, f)) return;
   QPrinter printer(QPrinter::HighResolution);
-  const std::string file = FieldValue(f, gf::OutputFile);
-  if (!file.empty()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(PathToQt(file));
-  } else {
-    const QString name = QString::fromStdString(FieldValue(f, gf::Printer));
-    if (name.isEmpty() || !QPrinterInfo::availablePrinterNames().contains(name)) {
-      ShowInfo("No printer named \"" + FromQt(name) + "\"");
-      return;
-    }
-    printer.setPrinterName(name);
-  }
-  std::int32_t copies = 1;
-  if (TextToInt32(FieldValue(f, gf::Copies, "1"), copies)) printer.setCopyCount(std::clamp(copies, 1, 99));
-  printer.setPageOrientation(FieldValue(f, gf::Landscape) == "1" ? QPageLayout::Landscape
-                                                                  : QPageLayout::Portrait);
+  if (!ChoosePrinter(kGraphPrintDialog, printer, graph_->Layout.Width > graph_->Layout.Height)) return;
   if (!PrintTo(printer)) ShowInfo("The graph could not be printed");
 }
 

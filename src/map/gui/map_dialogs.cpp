@@ -20,6 +20,8 @@
 #include "map/colour_scales.h"
 #include "map/map_options.h"
 #include "shell/gui/dialog_registry.h"
+#include "map/gui/map_tools_gui.h"
+#include "shell/gui/printer_choice.h"
 #include "shell/gui/qt_text.h"
 #include "shell/text.h"
 
@@ -259,6 +261,7 @@ bool RunReflectance(QWidget* parent, Fields& f) {
 }  // namespace
 
 void RegisterMapDialogs() {
+  RegisterPrinterDialog(kMapPrintDialog);
   RegisterDialog(kElevationOptionsDialog, RunElevation);
   RegisterDialog(kReflectanceOptionsDialog, RunReflectance);
   RegisterDialog(kIHSOptionsDialog, RunIHS);

@@ -13,7 +13,6 @@
 #include <QResizeEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QToolBar>
@@ -29,6 +28,7 @@
 #include "map/map_area.h"
 #include "map/map_options.h"
 #include "map/gui/map_tools_gui.h"
+#include "shell/gui/printer_choice.h"
 #include "map/map_readout.h"
 #include "map/overlay_options.h"
 #include "map/overlays.h"

@@ -1,4 +1,5 @@
 #include "map/gui/map_tools_gui.h"
+#include "shell/gui/printer_choice.h"
 
 #include <QAction>
 #include <QCursor>
@@ -6,7 +7,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPageLayout>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QDialog>
@@ -400,7 +400,6 @@ void AttachMapTools(TMapForm& form) {
 
 // ---- printing -------------------------------------------------------------------
 
-bool PrintersAvailable() { return !QPrinterInfo::availablePrinters().isEmpty(); }
 
 void PrintQuick(QPrinter& printer, const QImage& img) {
   QPainter p(&printer);
@@ -420,8 +419,7 @@ void QuickPrint(TMapForm& form) {
     return;
   }
   QPrinter printer;
-  QPrintDialog dialog(&printer, &form);
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (!ChoosePrinter(kMapPrintDialog, printer, false)) return;
   // Through a temporary picture file, as the printer reads it back.
   const std::string temp = TempFolder() + "quickprint.bmp";
   if (!WriteBMP(temp, FromQImage(form.ImageWidget()->Image()))) return;
@@ -532,13 +530,11 @@ void PrintPreview(TMapForm& form) {
     recompute();
   });
   QObject::connect(setup, &QPushButton::clicked, &d, [&] {
-    QPrintDialog dialog(&printer, &d);
-    dialog.exec();
+    ChoosePrinter(kMapPrintDialog, printer, false);
     recompute();
   });
   QObject::connect(print, &QPushButton::clicked, &d, [&] {
-    QPrintDialog dialog(&printer, &d);
-    if (dialog.exec() != QDialog::Accepted || !(W > 0)) return;
+    if (!(W > 0) || !ChoosePrinter(kMapPrintDialog, printer, false)) return;
     PrintTiled(printer, img, W, s.ForcePrinterBW);
   });
   QObject::connect(close, &QPushButton::clicked, &d, &QDialog::accept);

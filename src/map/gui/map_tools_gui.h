@@ -20,9 +20,10 @@ void RegisterOverlayDialogs();
 // image: no preview).
 void SetMarginaliaPreview(const QImage& picture);
 
-// The print popup's commands. The popup is offered only when the system has
-// a printer.
-bool PrintersAvailable();
+// The print popup's commands, offered only when the system has a printer
+// (PrintersAvailable). Where to print is chosen in the session's dialog
+// kMapPrintDialog.
+constexpr const char* kMapPrintDialog = "Print map";
 void QuickPrint(TMapForm& form);
 void PrintPreview(TMapForm& form);
 void PreparePrinterImage(TMapForm& form);
