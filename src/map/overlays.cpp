@@ -331,11 +331,11 @@ LatLongGridFrame LatLongFrame(const tMapDraw& map) {
   return f;
 }
 
+}  // namespace
+
 bool InMapArea(const tMapDraw& map, int x, int y) {
   return x >= map.LeftMargin && x < map.LeftMargin + map.MapWidth && y >= 0 && y < map.MapHeight;
 }
-
-}  // namespace
 
 void DrawLatLongGrid(tMapDraw& map, tCanvas& canvas) {
   if (!GridsApply(map)) return;

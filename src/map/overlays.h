@@ -65,5 +65,7 @@ void DrawDeclinationDiagram(tMapDraw& map, tCanvas& canvas, int x, int y);
 
 // Screen position of a lat/long on the map (in the DEM's datum).
 bool LatLongToScreen(const tMapDraw& map, double lat, double lon, int& x, int& y);
+// True for a pixel of the map area itself, margins left out.
+bool InMapArea(const tMapDraw& map, int x, int y);
 
 }  // namespace tv

@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QToolBar>
 #include <QUrl>
 
@@ -80,7 +79,7 @@ TThisBaseGraph::TThisBaseGraph(std::unique_ptr<tBaseGraph> graph, QWidget* paren
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   print_ = file->addAction(QStringLiteral("Print"), this, [this] { Print(); });
   print_->setObjectName(QStringLiteral("Print1"));
-  print_->setEnabled(PrinterAvailable());
+  print_->setEnabled(PrintersAvailable());
   file->addAction(QStringLiteral("Save image"), this, [this] { SaveImage(); });
   file->addAction(QStringLiteral("Edit image"), this, [this] { EditImage(); });
   file->addAction(QStringLiteral("Copy to clipboard"), this, [this] { CopyToClipboard(); });
@@ -165,8 +164,6 @@ void TThisBaseGraph::StartSpectrum(bool useY) {
   ShowTextWindow(QStringLiteral("FFT statistics"), QString::fromStdString(table), this);
   ShowGraphWindow(std::move(spectrum), this);
 }
-
-bool TThisBaseGraph::PrinterAvailable() { return PrintersAvailable(); }
 
 void TThisBaseGraph::Print() {
   QPrinter printer(QPrinter::HighResolution);

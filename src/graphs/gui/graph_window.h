@@ -39,8 +39,6 @@ public:
   std::string EditImage(bool openEditor = true);
   void CopyToClipboard();
   void PickFont();
-  // True when the system has a printer, so Print is enabled.
-  static bool PrinterAvailable();
 
 protected:
   void resizeEvent(QResizeEvent* e) override;

@@ -436,9 +436,8 @@ void TMapForm::RoamOtherMaps(QPoint pos) {
 
 void TMapForm::ShowRoamPosition(double lat, double lon) {
   int x, y;
-  const bool inside = drawn_ && map_.DEM() && LatLongToScreen(map_, lat, lon, x, y) &&
-                      x >= map_.LeftMargin && x < map_.LeftMargin + map_.MapWidth && y >= 0 &&
-                      y < map_.MapHeight;
+  const bool inside =
+      drawn_ && map_.DEM() && LatLongToScreen(map_, lat, lon, x, y) && InMapArea(map_, x, y);
   image_->SetRoamMark(inside ? QPoint(x, y) : QPoint());
 }
 

@@ -21,6 +21,7 @@
 #include "graphs/time_axis.h"
 #include "shell/paths.h"
 #include "shell/gui/qt_session.h"
+#include "shell/gui/printer_choice.h"
 #include "support/scripted_session.h"
 #include "../../shell/gui/modal_helper.h"
 #include "support/test_env.h"
@@ -142,7 +143,7 @@ private slots:
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QAction* print = w->findChild<QAction*>(QStringLiteral("Print1"));
     QVERIFY(print);
-    QCOMPARE(print->isEnabled(), tv::gui::TThisBaseGraph::PrinterAvailable());
+    QCOMPARE(print->isEnabled(), tv::gui::PrintersAvailable());
     const std::string pdf = dir.File("graph.pdf");
     script.ExpectDialog(tv::kGraphPrintDialog, {{"Output file", pdf}, {"Landscape", "1"}});
     w->Print();
