@@ -1,6 +1,7 @@
 #include "core/dem_header.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "shell/bytes.h"
 #include "shell/settings.h"
@@ -21,7 +22,8 @@ constexpr XYUnitRow kXYUnits[kXYUnitCodeCount] = {
     {"KM", " km"},              {"100 m", "100m"},            {"Feet", " ft"},
     {"1000 Feet", "k ft"},      {"Degrees", " deg"},          {"0.01 arc sec", "0.01 sec"},
     {"Merc Proj 100 m", "100m(M)"}, {"Polar Stereo 100 m", "100m(PS)"}, {"10 m", "10m"},
-    {"0.1 arc sec", "0.1 sec"}, {"Decimeters", " dm"}};
+    {"0.1 arc sec", "0.1 sec"}, {"Decimeters", " dm"}, {"1/18 arc sec", "/18 sec"},
+    {"Centimeters", " cm"}};
 
 constexpr XYUnitRow kZUnits[kZUnitEditorCount] = {
     {"Meters", " meters"},        {"Feet", " feet"},           {"Tenth Milligal", " 0.1 mgal"},
@@ -58,6 +60,7 @@ tDEMHeader tDEMHeader::Decode(const std::uint8_t* p) {
   h.SWCornerX = bytes::I32LE(p + off::SWCornerX);
   h.SWCornerY = bytes::I32LE(p + off::SWCornerY);
   h.ZUnits = p[off::ZUnits];
+  h.CornerUnits = p[off::CornerUnits];
   h.UTMZone = p[off::UTMZone];
   h.GridKind = p[off::GridKind];
   h.XYUnits = p[off::XYUnits];
@@ -85,6 +88,7 @@ void tDEMHeader::EncodeTo(std::uint8_t* p) const {
   bytes::PutI32LE(p + off::SWCornerX, SWCornerX);
   bytes::PutI32LE(p + off::SWCornerY, SWCornerY);
   p[off::ZUnits] = ZUnits;
+  p[off::CornerUnits] = CornerUnits;
   p[off::UTMZone] = UTMZone;
   p[off::GridKind] = GridKind;
   p[off::XYUnits] = XYUnits;
@@ -149,6 +153,7 @@ double XYUnitMetreFactor(int xyUnits) {
     case kXY1000Feet: return 304.8;
     case kXY10m: return 10;
     case kXYDecimetres: return 0.1;
+    case kXYCentimetres: return 0.01;
     default: return 1;
   }
 }
@@ -160,6 +165,7 @@ double XYUnitsPerDegree(int xyUnits) {
     case kXYDegrees: return 1;
     case kXYHundredthArcSec: return 360000;
     case kXYTenthArcSec: return 36000;
+    case kXYEighteenthArcSec: return 64800;
     default: return 0;
   }
 }
@@ -178,6 +184,27 @@ double ZUnitFactor(int zUnits) {
 
 bool ZUnitIsLength(int zUnits) {
   return zUnits == 0 || zUnits == 1 || zUnits == 5 || zUnits == 8 || zUnits == 9;
+}
+
+double CornerMetresPerUnit(const tDEMHeader& h) {
+  switch (h.CornerUnits) {
+    case kCornerDecimetres: return 0.1;
+    case kCornerCentimetres: return 0.01;
+    default: return 1;
+  }
+}
+
+double CornerEastingM(const tDEMHeader& h) { return h.SWCornerX * CornerMetresPerUnit(h); }
+double CornerNorthingM(const tDEMHeader& h) { return h.SWCornerY * CornerMetresPerUnit(h); }
+
+bool SetProjectedCornerM(tDEMHeader& h, double eastingM, double northingM) {
+  const double per = 1 / CornerMetresPerUnit(h);
+  const double x = std::round(eastingM * per), y = std::round(northingM * per);
+  if (!(x >= -2147483647.0 && x <= 2147483647.0 && y >= -2147483647.0 && y <= 2147483647.0))
+    return false;
+  h.SWCornerX = std::int32_t(x);
+  h.SWCornerY = std::int32_t(y);
+  return true;
 }
 
 std::string DatumCodeOfIndex(int index) {

@@ -38,8 +38,17 @@ enum XYUnitCode : std::uint8_t {
   kXYFeet = 5, kXY1000Feet = 6, kXYDegrees = 7, kXYHundredthArcSec = 8, kXYMercator100m = 9,
   kXYPolarStereo100m = 10, kXY10m = 11, kXYTenthArcSec = 12,
   // Decimetres: lets a projected grid hold spacings such as 1.4 m exactly.
-  kXYDecimetres = 13
+  kXYDecimetres = 13,
+  // Eighteenths of an arc-second: 1/9", 1/3", 1" and 3" spacings, and the
+  // cell centres of 1/3" and 1/9" tiles (on sixths and eighteenths).
+  kXYEighteenthArcSec = 14,
+  // Centimetres: sub-metre lidar spacings such as 0.25 m.
+  kXYCentimetres = 15
 };
+
+// CornerUnits codes: the unit of a projected grid's SWCornerX/SWCornerY.
+// Files written before the field existed hold 0 there (whole metres).
+enum CornerUnitCode : std::uint8_t { kCornerMetres = 0, kCornerDecimetres = 1, kCornerCentimetres = 2 };
 
 // DatumIndex codes.
 enum DatumIndexCode : std::uint8_t {
@@ -51,7 +60,7 @@ enum DatumIndexCode : std::uint8_t {
 // Byte offsets of the record's fields.
 namespace dem_header_offset {
 constexpr std::size_t ColCount = 0, RowCount = 2, SWSquareID = 4, ElevMax = 7, ElevMin = 9,
-                      SpacingY = 11, SpacingX = 12, SWCornerX = 33, SWCornerY = 37, ZUnits = 41,
+                      SpacingY = 11, SpacingX = 12, SWCornerX = 33, SWCornerY = 37, ZUnits = 41, CornerUnits = 42,
                       UTMZone = 50, GridKind = 51, XYUnits = 52, DatumIndex = 53,
                       LocalCentralLong = 54, LocalOriginLat = 56, LocalScale = 58,
                       LocalRadius = 60, ElevOffset = 64, Hemisphere = 66, DatumParams = 70,
@@ -69,6 +78,9 @@ struct tDEMHeader {
   std::int32_t SWCornerX = 0;
   std::int32_t SWCornerY = 0;
   std::uint8_t ZUnits = 0;
+  // Unit of a projected corner (CornerUnitCode); ignored by geographic grids,
+  // whose corner is in XYUnits.
+  std::uint8_t CornerUnits = 0;
   std::uint8_t UTMZone = 0;
   std::uint8_t GridKind = 0;
   std::uint8_t XYUnits = 0;
@@ -107,7 +119,7 @@ tDEMHeader NewDEMHeader();
 // editor names are the header editor's list items. Out-of-range codes give "".
 std::string XYUnitName(int code);        // XYUnitNames: " m", " sec", ...
 std::string XYUnitEditorName(int code);  // "Meters", "Arc Seconds", ...
-constexpr int kXYUnitCodeCount = 14;
+constexpr int kXYUnitCodeCount = 16;
 std::string ZUnitName(int code);         // ZUnitNames: " meters", " feet", ...
 std::string ZUnitEditorName(int code);   // "Meters", "Feet", ... (0..12)
 constexpr int kZUnitEditorCount = 13;
@@ -116,10 +128,10 @@ std::string DatumEditorName(int index);  // "WGS72", ..., "Rectangular" (0..6)
 constexpr int kDatumEditorCount = 7;
 
 // Metres per XYUnits step for projected grids: 3 → 1000; 4, 9, 10 → 100;
-// 5 → 0.3048; 6 → 304.8; 11 → 10; 13 → 0.1; otherwise 1.
+// 5 → 0.3048; 6 → 304.8; 11 → 10; 13 → 0.1; 15 → 0.01; otherwise 1.
 double XYUnitMetreFactor(int xyUnits);
 // Units per degree of a geographic XYUnits code: 1 → 3600, 2 → 60, 7 → 1,
-// 8 → 360000, 12 → 36000; 0 for codes that are not angular.
+// 8 → 360000, 12 → 36000, 14 → 64800; 0 for codes that are not angular.
 double XYUnitsPerDegree(int xyUnits);
 // Whether a code is angular (fits a lat/long-based grid).
 bool XYUnitIsAngular(int xyUnits);
@@ -128,6 +140,16 @@ bool XYUnitIsAngular(int xyUnits);
 double ZUnitFactor(int zUnits);
 // Codes 0, 1, 5, 8 and 9 are lengths.
 bool ZUnitIsLength(int zUnits);
+
+// Metres per step of a projected corner: 1, 0.1 or 0.01 by CornerUnits (an
+// unknown code reads as whole metres, as files before the field did).
+double CornerMetresPerUnit(const tDEMHeader& h);
+// The projected south-west corner in metres (easting, northing).
+double CornerEastingM(const tDEMHeader& h);
+double CornerNorthingM(const tDEMHeader& h);
+// Stores a projected corner given in metres in the header's CornerUnits,
+// rounded to the nearest unit; false when it leaves the 32-bit field.
+bool SetProjectedCornerM(tDEMHeader& h, double eastingM, double northingM);
 
 // The datum code that DatumIndex implies (0 "WGS72", 1 "WGS84", 2 "NAS-C",
 // 3 "NAR-C", 9 "PUR"); empty for indices without one.
