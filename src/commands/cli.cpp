@@ -82,6 +82,22 @@ std::vector<std::string> Args::Values(const std::string& name) const {
 
 namespace {
 
+constexpr const char* kResampleFlag = "--resample";
+constexpr const char* kRoundSpacingFlag = "--round-spacing";
+constexpr const char* kSpacingOptionsUsage =
+    "  --resample          a grid spacing no DEM unit holds: interpolate the heights\n"
+    "                      onto the nearest lattice one holds, over the same extent\n"
+    "  --round-spacing     a grid spacing no DEM unit holds: keep the cells at the\n"
+    "                      nearest storable spacing (the far edges move, as stated)\n";
+
+// The spacing policy of the run; without either option a spacing that no
+// unit holds is refused with the reason.
+SpacingPolicy SpacingPolicyOf(const Args& args) {
+  if (args.Flag(kResampleFlag)) return SpacingPolicy::Resample;
+  if (args.Flag(kRoundSpacingFlag)) return SpacingPolicy::Round;
+  return SpacingPolicy::Refuse;
+}
+
 void PrintHelp(std::ostream& out) {
   out << "Usage: tolvane-cli COMMAND [OPTIONS]\n"
          "Converts and inspects digital elevation models without the window.\n\n"
@@ -134,17 +150,31 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   std::vector<std::string> flags = command->flags;
   flags.insert(flags.end(), {"-h", "--help", "--quiet"});
   if (command->loadsDEMs) flags.push_back("--read-entire");
+  // Every command that reads grids from files decides on their spacing.
+  const bool readsGrids = command->loadsDEMs || std::string(command->name) == "import";
+  if (readsGrids) flags.insert(flags.end(), {kResampleFlag, kRoundSpacingFlag});
   Args args(std::vector<std::string>(all.begin() + 1, all.end()), valueOptions, flags);
   if (args.Flag("-h") || args.Flag("--help")) {
     out << command->usage;
     if (command->loadsDEMs) out << kDTEDReadOptionsUsage << kFixedGridOptionUsage;
     if (writesDEMs) out << kDTEDWriteOptionsUsage;
+    if (readsGrids) out << kSpacingOptionsUsage;
     return kExitDone;
   }
   for (const auto& u : args.Unknown()) {
     err << "tolvane-cli " << command->name << ": unknown option " << u << "\n";
     return kExitFailed;
   }
+  if (args.Flag(kResampleFlag) && args.Flag(kRoundSpacingFlag)) {
+    err << "tolvane-cli " << command->name << ": " << kResampleFlag << " and " << kRoundSpacingFlag
+        << " exclude each other\n";
+    return kExitFailed;
+  }
+  struct SpacingRestore {
+    SpacingPolicy old = Flags().spacing;
+    ~SpacingRestore() { Flags().spacing = old; }
+  } spacingRestore;
+  Flags().spacing = SpacingPolicyOf(args);
   BatchSession session;
   session.SetQuiet(args.Flag("--quiet"));
   for (const auto& a : args.Values("--answer")) {

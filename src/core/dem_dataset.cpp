@@ -149,8 +149,8 @@ void tDEMDataSet::GridToProjected(double x, double y, double& easting, double& n
     DEMLatLongToUTM(lat, lon, easting, northing);
     return;
   }
-  easting = x * GridStepX + DEMHeader.SWCornerX;
-  northing = y * GridStepY + DEMHeader.SWCornerY;
+  easting = x * GridStepX + CornerEastingM(DEMHeader);
+  northing = y * GridStepY + CornerNorthingM(DEMHeader);
 }
 
 void tDEMDataSet::GridToLatLong(double x, double y, double& lat, double& lon) const {
@@ -172,7 +172,7 @@ void tDEMDataSet::GridToLatLong(double x, double y, double& lat, double& lon) co
       PolarStereoInverse(e, n, lat, lon);
     return;
   }
-  DEMUTMToLatLong(y * GridStepY + DEMHeader.SWCornerY, x * GridStepX + DEMHeader.SWCornerX, lat,
+  DEMUTMToLatLong(y * GridStepY + CornerNorthingM(DEMHeader), x * GridStepX + CornerEastingM(DEMHeader), lat,
                   lon);
 }
 
@@ -180,8 +180,8 @@ void tDEMDataSet::LatLongToGrid(double lat, double lon, double& x, double& y) co
   if (!DEMHeader.IsLatLongBased()) {
     double e = 0, n = 0;
     DEMLatLongToUTM(lat, lon, e, n);
-    x = (e - DEMHeader.SWCornerX) / GridStepX;
-    y = (n - DEMHeader.SWCornerY) / GridStepY;
+    x = (e - CornerEastingM(DEMHeader)) / GridStepX;
+    y = (n - CornerNorthingM(DEMHeader)) / GridStepY;
     return;
   }
   if (LongExtent > 358 && lon < SWLong) lon += 360;
@@ -195,8 +195,8 @@ bool tDEMDataSet::ProjectedToGrid(double easting, double northing, double& x, do
     DEMUTMToLatLong(northing, easting, lat, lon);
     LatLongToGrid(lat, lon, x, y);
   } else {
-    x = (easting - DEMHeader.SWCornerX) / GridStepX;
-    y = (northing - DEMHeader.SWCornerY) / GridStepY;
+    x = (easting - CornerEastingM(DEMHeader)) / GridStepX;
+    y = (northing - CornerNorthingM(DEMHeader)) / GridStepY;
   }
   return InsideGrid(x, y);
 }

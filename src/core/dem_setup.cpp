@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/dem_dataset.h"
+#include "core/spacing_units.h"
 #include "core/spherical_grids.h"
 #include "geodesy/grid_reference.h"
 #include "shell/log.h"
@@ -53,20 +54,17 @@ void tDEMDataSet::SetUpGeometry() {
   GridStepX = h.SpacingX;
   ElevFactor = ZUnitFactor(h.ZUnits);
 
-  // 3. Metric spacing.
+  // Metric spacing. A projected grid steps in metres between points,
+  // whatever unit holds the spacing (14 dm is 1.4 m, 90 ft is 27.432 m).
   const double metreFactor = XYUnitMetreFactor(h.XYUnits);
   XSpacingM = metreFactor * GridStepX;
   YSpacingM = metreFactor * GridStepY;
-  if (!h.IsLatLongBased() &&
-      (h.XYUnits == kXYKilometres || h.XYUnits == kXY100m || h.XYUnits == kXYMercator100m ||
-       h.XYUnits == kXYPolarStereo100m || h.XYUnits == kXY10m)) {
-    GridStepY = float(std::round(YSpacingM));
-    GridStepX = float(std::round(XSpacingM));
-  } else if (!h.IsLatLongBased() && h.XYUnits == kXYDecimetres) {
-    // Corners stay in metres; a step of 14 dm is 1.4 m between points.
+  if (!h.IsLatLongBased()) {
     GridStepY = float(YSpacingM);
     GridStepX = float(XSpacingM);
   }
+  if (h.CornerUnits > kCornerCentimetres) h.CornerUnits = kCornerMetres;
+  const double eastingM = CornerEastingM(h), northingM = CornerNorthingM(h);
 
   // 4. Display settings that follow the kind of datum.
   if (h.DatumIndex == kDatumSphere || h.DatumIndex == kDatumLamAzS) {
@@ -104,7 +102,7 @@ void tDEMDataSet::SetUpGeometry() {
         DEMDatumRec.centralMeridian = h.LocalCentralLong * kDegToRad;
         DEMDatumRec.k0 = h.LocalScale * 0.001;
         DEMDatumRec.a = h.LocalRadius * 0.1;
-        DEMUTMToLatLong(h.SWCornerY, h.SWCornerX, SWLat, SWLong);
+        DEMUTMToLatLong(northingM, eastingM, SWLat, SWLong);
       }
     } else {
       DefineDatum(DEMDatumRec.datumCode, h.UTMZone, DEMDatumRec);
@@ -113,9 +111,9 @@ void tDEMDataSet::SetUpGeometry() {
       } else if (h.DatumIndex < kDatumSphere || h.DatumIndex == kDatumPUR) {
         tDatumRecord own;
         DefineDatum(h.DatumCode(), h.UTMZone, own);
-        UTMToLatLong(h.Hemisphere, own, h.SWCornerX, h.SWCornerY, SWLat, SWLong);
+        UTMToLatLong(h.Hemisphere, own, eastingM, northingM, SWLat, SWLong);
       } else {
-        DEMUTMToLatLong(h.SWCornerY, h.SWCornerX, SWLat, SWLong);
+        DEMUTMToLatLong(northingM, eastingM, SWLat, SWLong);
       }
     }
     h.Hemisphere = SWLat >= 0 ? 'N' : 'S';
@@ -149,10 +147,13 @@ void tDEMDataSet::SetUpGeometry() {
             LogLine("DEM datum transformed, from " + from.datumCode + " to " +
                     settings.PrimaryDatumCode);
           if (!h.IsLatLongBased()) {
-            double e = h.SWCornerX, n = h.SWCornerY;
+            double e = eastingM, n = northingM;
             DEMLatLongToUTM(SWLat, SWLong, e, n);
-            h.SWCornerX = std::int32_t(std::lround(e));
-            h.SWCornerY = std::int32_t(std::lround(n));
+            // The shifted corner is no longer on whole metres: it is kept in
+            // a unit fine enough that rounding moves no cell by more than a
+            // tenth of the spacing.
+            h.CornerUnits = CornerUnitsForSpacing(h, std::min(XSpacingM, YSpacingM));
+            SetProjectedCornerM(h, e, n);
             CornerInWorkingDatum = true;
           }
         }
@@ -164,9 +165,9 @@ void tDEMDataSet::SetUpGeometry() {
       if (h.IsLatLongBased()) {
         DEMLatLongToUTM(SWLat, SWLong, SWEasting, SWNorthing);
       } else {
-        DEMUTMToLatLong(h.SWCornerY * metreFactor, h.SWCornerX * metreFactor, SWLat, SWLong);
-        SWEasting = h.SWCornerX;
-        SWNorthing = h.SWCornerY;
+        SWEasting = CornerEastingM(h);
+        SWNorthing = CornerNorthingM(h);
+        DEMUTMToLatLong(SWNorthing, SWEasting, SWLat, SWLong);
       }
       SW100kmX = std::int32_t(SWEasting / 100000);
       SW100kmY = std::int32_t(SWNorthing / 100000);
@@ -206,10 +207,10 @@ void tDEMDataSet::SetUpGeometry() {
         LogLine("Map spacing, Right:" + RealToText(right / rowIntervals, 12, 2));
       }
     } else {
-      DEMUTMToLatLong(h.SWCornerY, h.SWCornerX, SWLat, SWLong);
+      DEMUTMToLatLong(CornerNorthingM(h), CornerEastingM(h), SWLat, SWLong);
       double neLat = SWLat, neLong = SWLong;
-      DEMUTMToLatLong(h.SWCornerY + (h.RowCount - 1) * YSpacingM,
-                      h.SWCornerX + (h.ColCount - 1) * XSpacingM, neLat, neLong);
+      DEMUTMToLatLong(CornerNorthingM(h) + (h.RowCount - 1) * YSpacingM,
+                      CornerEastingM(h) + (h.ColCount - 1) * XSpacingM, neLat, neLong);
       LatExtent = neLat - SWLat;
       LongExtent = neLong - SWLong;
     }

@@ -71,12 +71,29 @@ std::string Misfit(const tDEMDataSet& dem, const tMergeGrid& grid) {
   return "";
 }
 
+// The corner in the units the grid steps in: header units for a geographic
+// grid, metres for a projected one.
+double CornerX(const tDEMHeader& h) { return h.IsLatLongBased() ? h.SWCornerX : CornerEastingM(h); }
+double CornerY(const tDEMHeader& h) { return h.IsLatLongBased() ? h.SWCornerY : CornerNorthingM(h); }
+
+void SetCorner(tDEMHeader& h, double x, double y) {
+  if (!h.IsLatLongBased()) {
+    SetProjectedCornerM(h, x, y);
+    return;
+  }
+  h.SWCornerX = std::int32_t(std::lround(x));
+  h.SWCornerY = std::int32_t(std::lround(y));
+}
+
 void Extent(const tDEMDataSet& dem, double& x0, double& y0, double& x1, double& y1) {
   const tDEMHeader& h = dem.DEMHeader;
-  x0 = h.SWCornerX;
-  y0 = h.SWCornerY;
-  x1 = x0 + std::round((h.ColCount - 1) * double(dem.GridStepX));
-  y1 = y0 + std::round((h.RowCount - 1) * double(dem.GridStepY));
+  x0 = CornerX(h);
+  y0 = CornerY(h);
+  // A step held as a float is off in its last bits: the far edge is taken
+  // to the corner unit's precision.
+  const double unit = h.IsLatLongBased() ? 1 : CornerMetresPerUnit(h);
+  x1 = x0 + std::round((h.ColCount - 1) * double(dem.GridStepX) / unit) * unit;
+  y1 = y0 + std::round((h.RowCount - 1) * double(dem.GridStepY) / unit) * unit;
 }
 
 // The header pass. Returns the accepted files.
@@ -132,8 +149,9 @@ std::vector<std::string> CollectHeaders(const std::vector<std::string>& files, t
     }
     NoteUnits(dem, units);
     grid.minX = minX, grid.minY = minY, grid.maxX = maxX, grid.maxY = maxY;
-    grid.header.SWCornerX = std::int32_t(minX);
-    grid.header.SWCornerY = std::int32_t(minY);
+    // The finest corner unit of the inputs holds every input's corner.
+    grid.header.CornerUnits = std::max(grid.header.CornerUnits, h.CornerUnits);
+    SetCorner(grid.header, minX, minY);
     grid.header.ColCount = std::int16_t(cols);
     grid.header.RowCount = std::int16_t(rows);
     accepted.push_back(fileName);
@@ -165,8 +183,8 @@ double StoragePerMetre(std::uint8_t zUnits) {
 void CopyInput(const tDEMDataSet& in, tDEMDataSet& merged, const tMergeGrid& grid,
                double storageFactor) {
   const tDEMHeader& h = in.DEMHeader;
-  const int colOffset = int(std::lround((h.SWCornerX - merged.DEMHeader.SWCornerX) / grid.stepX));
-  const int rowOffset = int(std::lround((h.SWCornerY - merged.DEMHeader.SWCornerY) / grid.stepY));
+  const int colOffset = int(std::lround((CornerX(h) - CornerX(merged.DEMHeader)) / grid.stepX));
+  const int rowOffset = int(std::lround((CornerY(h) - CornerY(merged.DEMHeader)) / grid.stepY));
   const int a = std::max(1, int(std::lround(in.GridStepX / grid.stepX)));
   const int mCols = merged.DEMHeader.ColCount, mRows = merged.DEMHeader.RowCount;
   const double scale = in.ElevFactor * storageFactor;

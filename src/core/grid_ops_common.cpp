@@ -6,6 +6,7 @@
 #include "core/dem_dataset.h"
 #include "core/dem_header.h"
 #include "core/grid_ops.h"
+#include "core/spacing_units.h"
 #include "shell/settings.h"
 
 namespace tv {
@@ -45,8 +46,11 @@ tDEMHeader DerivedHeader(const tDEMDataSet& source, int col, int row) {
   if (h.GridKind == kUTMBasedGrid) {
     double e = 0, n = 0;
     source.GridToProjected(col, row, e, n);
-    h.SWCornerX = RoundToInt32(e);
-    h.SWCornerY = RoundToInt32(n);
+    // A corner a whole number of steps from the source's is held in a unit
+    // fine enough for the step (1.4 m steps from a whole-metre corner need
+    // decimetres).
+    h.CornerUnits = CornerUnitsForStep(h);
+    SetProjectedCornerM(h, e, n);
   } else if (h.GridKind == kLatLongBasedGrid) {
     double lat = 0, lon = 0;
     source.GridToLatLong(col, row, lat, lon);

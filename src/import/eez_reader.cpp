@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/dem_dataset.h"
+#include "core/lattice_resample.h"
 #include "core/spacing_units.h"
 #include "import/grid_file_support.h"
 #include "shell/log.h"
@@ -69,12 +70,7 @@ tReadOutcome ReadEEZFile(tDEMDataSet& dem, const std::string& path) {
   if (!c.ok) return RefuseGrid(c.failure);
   if (!c.exact) AddMessage(c.note);
   tDEMHeader& h = dem.DEMHeader;
-  h.GridKind = kUTMBasedGrid;
-  h.XYUnits = c.xyUnits;
-  h.SpacingX = c.spacingX;
-  h.SpacingY = c.spacingY;
-  if (!CornerInUnits(x, c, h.SWCornerX) || !CornerInUnits(y, c, h.SWCornerY))
-    return RefuseGrid("EEZ corner does not fit");
+  if (!ApplySpacingChoice(h, c, x, y)) return RefuseGrid("EEZ corner does not fit");
   if (!(sp[2] >= 1 && sp[2] <= 60)) return RefuseGrid("EEZ UTM zone " + RealToText(sp[2], -1, -3) + " is not 1 to 60");
   h.UTMZone = std::uint8_t(sp[2]);
   h.DatumIndex = kDatumNAD83;
@@ -109,6 +105,8 @@ tReadOutcome ReadEEZFile(tDEMDataSet& dem, const std::string& path) {
   }
   EndProgress();
   scaler.LogOutOfRange();
+  std::string why;
+  if (!ResampleIfChosen(dem, c, why)) return RefuseGrid(why);
   return tReadOutcome::Loaded;
 }
 

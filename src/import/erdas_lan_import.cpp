@@ -8,6 +8,7 @@
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
+#include "core/lattice_resample.h"
 #include "core/spacing_units.h"
 #include "geodesy/projection_params.h"
 #include "import/grid_file_support.h"
@@ -138,14 +139,9 @@ bool ImportOnce(const std::string& file, std::string output) {
   const tSlotCloser closer(slot);
   dem.DEMName = "LAN import";
   tDEMHeader& h = dem.DEMHeader;
-  h.GridKind = geographic ? kLatLongBasedGrid : kUTMBasedGrid;
-  h.XYUnits = sp.xyUnits;
-  h.SpacingX = sp.spacingX;
-  h.SpacingY = sp.spacingY;
   // The map position is the centre of the file's north-west cell, so the
   // south-west grid point of the window is rows - 1 steps below its top.
-  if (!CornerInUnits(lan.mapX + lan.cellX * left, sp, h.SWCornerX) ||
-      !CornerInUnits(lan.mapY - lan.cellY * (rows + top - 1), sp, h.SWCornerY))
+  if (!ApplySpacingChoice(h, sp, lan.mapX + lan.cellX * left, lan.mapY - lan.cellY * (rows + top - 1)))
     return RefuseImport(file, "ERDAS map position does not fit a DEM header");
   h.ZUnits = 0;
   h.DatumIndex = DatumIndexOfCode(datum);
@@ -175,6 +171,8 @@ bool ImportOnce(const std::string& file, std::string output) {
     }
   }
   EndProgress();
+  std::string resampleWhy;
+  if (!ResampleIfChosen(dem, sp, resampleWhy)) return RefuseImport(file, resampleWhy);
   if (!WriteImportedDEM(dem, output)) return false;
   AddMessage("New DEM written to " + output);
   return true;

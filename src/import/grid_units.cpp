@@ -28,11 +28,15 @@ bool Choose(double sx, double sy, bool geographic, double cornerX, double corner
   g.xyUnits = c.xyUnits;
   g.spacingX = c.spacingX;
   g.spacingY = c.spacingY;
-  if (!CornerInUnits(cornerX, c, g.cornerX) || !CornerInUnits(cornerY, c, g.cornerY)) {
+  tDEMHeader h;
+  if (!ApplySpacingChoice(h, c, cornerX, cornerY)) {
     why = "corner outside the range of the header";
     return false;
   }
-  const double perGround = geographic ? c.unitsPerGround : 1;
+  g.cornerX = h.SWCornerX;
+  g.cornerY = h.SWCornerY;
+  g.cornerUnits = h.CornerUnits;
+  const double perGround = geographic ? c.unitsPerGround : 1 / CornerMetresPerUnit(h);
   g.cornerRounded = std::fabs(cornerX * perGround - g.cornerX) > kCornerTolerance ||
                     std::fabs(cornerY * perGround - g.cornerY) > kCornerTolerance;
   out = g;
@@ -46,8 +50,8 @@ bool ChooseGeographicUnits(double spacingXDeg, double spacingYDeg, double corner
   return Choose(spacingXDeg, spacingYDeg, true, cornerLongDeg, cornerLatDeg, out, why,
                 "spacing " + Trim(RealToText(spacingXDeg * 3600, 0, 6, false)) + " x " +
                     Trim(RealToText(spacingYDeg * 3600, 0, 6, false)) +
-                    " arc seconds is not a whole number (1 to 255) of seconds, minutes, tenths "
-                    "or hundredths of a second");
+                    " arc seconds is not a whole number (1 to 255) of seconds, minutes, tenths, "
+                    "eighteenths or hundredths of a second");
 }
 
 bool ChooseProjectedUnits(double spacingXM, double spacingYM, double cornerXM, double cornerYM,
@@ -55,8 +59,8 @@ bool ChooseProjectedUnits(double spacingXM, double spacingYM, double cornerXM, d
   return Choose(spacingXM, spacingYM, false, cornerXM, cornerYM, out, why,
                 "spacing " + Trim(RealToText(spacingXM, 0, 4, false)) + " x " +
                     Trim(RealToText(spacingYM, 0, 4, false)) +
-                    " m is not a whole number (1 to 255) of metres, decimetres, tens, hundreds "
-                    "or thousands of metres");
+                    " m is not a whole number (1 to 255) of metres, decimetres, centimetres, "
+                    "tens, hundreds or thousands of metres");
 }
 
 void ApplyGridUnits(tDEMDataSet& dem, const tGridUnitChoice& u, int cols, int rows,
@@ -69,6 +73,7 @@ void ApplyGridUnits(tDEMDataSet& dem, const tGridUnitChoice& u, int cols, int ro
   h.SpacingY = u.spacingY;
   h.SWCornerX = u.cornerX;
   h.SWCornerY = u.cornerY;
+  h.CornerUnits = geographic ? kCornerMetres : u.cornerUnits;
   dem.GridStepX = h.SpacingX;
   dem.GridStepY = h.SpacingY;
   if (!geographic) return;

@@ -1,5 +1,6 @@
 // The header stores spacings as whole numbers of one unit (1..255) and the
-// corner as a whole number of the same unit (metres for projected grids).
+// corner as a whole number of the same unit (for projected grids: metres,
+// decimetres or centimetres, whichever holds it).
 // These helpers pick the unit that holds a grid's spacings exactly, so that
 // the label always describes the stored value (the shared chooser of
 // core/spacing_units, without its rounding: these readers refuse instead).
@@ -13,21 +14,23 @@ namespace tv {
 struct tGridUnitChoice {
   std::uint8_t xyUnits = 0;
   std::uint8_t spacingX = 0, spacingY = 0;
-  std::int32_t cornerX = 0, cornerY = 0;  // in xyUnits (metres for projected grids)
+  std::int32_t cornerX = 0, cornerY = 0;  // in xyUnits (cornerUnits for projected grids)
+  std::uint8_t cornerUnits = 0;           // CornerUnitCode of a projected corner
   bool cornerRounded = false;             // the corner was not a whole number of units
 };
 
 // Geographic grid: spacings and the south-west cell centre in degrees. The
-// coarsest of arc seconds, arc minutes, tenths and hundredths of a second
+// first of arc seconds, tenths, eighteenths, hundredths of a second and arc
+// minutes
 // in which both spacings are whole numbers 1..255 is taken, preferring one
 // that also holds the corner exactly. False, with the reason, when no unit
 // holds the spacings.
 bool ChooseGeographicUnits(double spacingXDeg, double spacingYDeg, double cornerLongDeg,
                            double cornerLatDeg, tGridUnitChoice& out, std::string& why);
 
-// Projected grid: spacings and corner in metres. Metres, decimetres, tens,
-// hundreds or thousands of metres for the spacings; the corner stays in
-// metres.
+// Projected grid: spacings and corner in metres. Metres, decimetres,
+// centimetres, tens, hundreds or thousands of metres for the spacings; the
+// corner in whole metres, decimetres or centimetres.
 bool ChooseProjectedUnits(double spacingXM, double spacingYM, double cornerXM, double cornerYM,
                           tGridUnitChoice& out, std::string& why);
 

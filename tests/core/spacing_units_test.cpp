@@ -5,10 +5,19 @@
 
 #include "core/dem_header.h"
 #include "core/spacing_units.h"
+#include "shell/flags.h"
 
 namespace {
 
+// Keeps the cells at the nearest storable spacing, as --round-spacing does.
+struct RoundSpacing {
+  tv::SpacingPolicy old = tv::Flags().spacing;
+  explicit RoundSpacing(tv::SpacingPolicy p = tv::SpacingPolicy::Round) { tv::Flags().spacing = p; }
+  ~RoundSpacing() { tv::Flags().spacing = old; }
+};
+
 TEST(SpacingUnits, ExactUnitFirstThenNearestInFinestThenRefused) {
+  const RoundSpacing round;
   struct Case {
     double dx, dy;
     bool geographic;
@@ -23,7 +32,9 @@ TEST(SpacingUnits, ExactUnitFirstThenNearestInFinestThenRefused) {
       {90000, 90000, false, true, true, tv::kXYKilometres, 90, 90},
       {1.4, 1.4, false, true, true, tv::kXYDecimetres, 14, 14},
       {20.14, 20.14, false, true, false, tv::kXYDecimetres, 201, 201},  // nearest: moves the far edge
-      {0.04, 0.04, false, false, false, 0, 0, 0},                  // rounds to 0 dm: no unit
+      {0.04, 0.04, false, true, true, tv::kXYCentimetres, 4, 4},
+      {0.25, 0.25, false, true, true, tv::kXYCentimetres, 25, 25},  // lidar
+      {0.004, 0.004, false, false, false, 0, 0, 0},                // rounds to 0 cm: no unit
       {300000, 300000, false, false, false, 0, 0, 0},              // past 255 km
       {3 * sec, 3 * sec, true, true, true, tv::kXYArcSeconds, 3, 3},
       {0.000833333333 , 0.000833333333, true, true, true, tv::kXYArcSeconds, 3, 3},
@@ -32,6 +43,8 @@ TEST(SpacingUnits, ExactUnitFirstThenNearestInFinestThenRefused) {
       {1, 1, true, true, true, tv::kXYArcMinutes, 60, 60},
       {0.5 * sec, 0.5 * sec, true, true, true, tv::kXYTenthArcSec, 5, 5},
       {0.37 * sec, 0.37 * sec, true, true, true, tv::kXYHundredthArcSec, 37, 37},
+      {sec / 3, sec / 3, true, true, true, tv::kXYEighteenthArcSec, 6, 6},  // 1/3" national tiles
+      {sec / 9, sec / 9, true, true, true, tv::kXYEighteenthArcSec, 2, 2},  // 1/9"
       {5, 5, true, false, false, 0, 0, 0},                         // 300 minutes
       {0, 30, false, false, false, 0, 0, 0},
       {NAN, 30, false, false, false, 0, 0, 0},

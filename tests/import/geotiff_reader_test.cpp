@@ -166,7 +166,7 @@ TEST_F(GeoTIFFReader, BrokenFilesAreRefusedWithTheReason) {
          b.entries[12].ints[3] = 4;
          for (std::uint32_t v : {3076u, 0u, 1u, 9002u}) b.entries[12].ints.push_back(v);
        }, "not the metre"},
-      {"spacing no unit holds", [](TiffBuilder& b) { b.entries[10].doubles = {0.05, 0.05, 0}; }, "0.05"},
+      {"spacing no unit holds", [](TiffBuilder& b) { b.entries[10].doubles = {0.003, 0.003, 0}; }, "0.003"},
       {"orientation", [](TiffBuilder& b) { b.Short(274, {6}); }, "orientation 6"},
   };
   for (const Case& c : cases) {

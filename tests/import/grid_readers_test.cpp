@@ -256,7 +256,9 @@ TEST_F(GridReaders, EEZFromItsDescription) {
   EXPECT_EQ(h.ColCount, 2);
   EXPECT_EQ(h.RowCount, 3);
   EXPECT_EQ(h.SpacingX, 100);
-  EXPECT_EQ(h.SWCornerX, 600000);
+  // The corner's tenth of a metre is kept, not rounded away.
+  EXPECT_EQ(h.CornerUnits, tv::kCornerDecimetres);
+  EXPECT_DOUBLE_EQ(tv::CornerEastingM(h), 600000.4);
   EXPECT_EQ(h.UTMZone, 19);
   EXPECT_EQ(dem.Z(0, 2), -10);
   EXPECT_EQ(dem.Z(0, 0), -30);
