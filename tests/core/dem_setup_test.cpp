@@ -173,3 +173,64 @@ TEST_F(SetUpGeometryTest, DisplaySettingsFollowTheDatumKind) {
 }
 
 }  // namespace
+
+namespace {
+
+using tvtest::CoreTest;
+
+class SubMetreCornerTest : public CoreTest {};
+
+// A 1 m grid on a NAD27 corner at x.7: the shift into the working datum
+// keeps the corner to the decimetre, the grid points to a tenth of a cell.
+TEST_F(SubMetreCornerTest, ShiftedCornerKeepsATenthOfTheSpacing) {
+  tv::tDEMDataSet dem;
+  tv::tDEMHeader& h = dem.DEMHeader;
+  h.ColCount = h.RowCount = 10;
+  h.DatumIndex = tv::kDatumNAD27;
+  h.UTMZone = 11;
+  h.XYUnits = tv::kXYMeters;
+  h.SpacingX = h.SpacingY = 1;
+  h.CornerUnits = tv::kCornerDecimetres;
+  ASSERT_TRUE(tv::SetProjectedCornerM(h, 400000.7, 3700000.7));
+  tv::tDEMDataSet reference;
+  reference.DEMHeader = h;
+  reference.DEMHeader.SpacingX = reference.DEMHeader.SpacingY = 30;  // a shift in whole metres
+  dem.SetUpGeometry();
+  EXPECT_EQ(h.CornerUnits, tv::kCornerDecimetres);
+  // The exact shifted position, from the unrounded conversion.
+  double lat = 0, lon = 0, e = 0, n = 0;
+  tv::tDatumRecord nad27, wgs84;
+  tv::DefineDatum("NAS-C", 11, nad27);
+  tv::DefineDatum("WGS84", 11, wgs84);
+  tv::UTMToLatLong('N', nad27, 400000.7, 3700000.7, lat, lon);
+  double sLat = lat, sLon = lon;
+  tv::MolodenskyShift(lat, lon, sLat, sLon, nad27, wgs84);
+  tv::LatLongToUTM(wgs84, sLat, sLon, e, n);
+  EXPECT_NEAR(tv::CornerEastingM(h), e, 0.05);
+  EXPECT_NEAR(tv::CornerNorthingM(h), n, 0.05);
+  double ge = 0, gn = 0;
+  dem.GridToProjected(9, 9, ge, gn);
+  EXPECT_NEAR(ge, e + 9, 0.05);
+  EXPECT_NEAR(gn, n + 9, 0.05);
+}
+
+TEST_F(SubMetreCornerTest, CentimetreGridStepsInMetres) {
+  tv::tDEMDataSet dem;
+  tv::tDEMHeader& h = dem.DEMHeader;
+  h.ColCount = h.RowCount = 5;
+  h.DatumIndex = tv::kDatumWGS84;
+  h.UTMZone = 11;
+  h.XYUnits = tv::kXYCentimetres;
+  h.SpacingX = h.SpacingY = 25;
+  h.CornerUnits = tv::kCornerCentimetres;
+  ASSERT_TRUE(tv::SetProjectedCornerM(h, 500000.13, 4000000.37));
+  dem.SetUpGeometry();
+  EXPECT_DOUBLE_EQ(dem.XSpacingM, 0.25);
+  double e = 0, n = 0;
+  dem.GridToProjected(4, 4, e, n);
+  EXPECT_NEAR(e, 500001.13, 1e-6);
+  EXPECT_NEAR(n, 4000001.37, 1e-6);
+  EXPECT_EQ(tv::XYUnitName(h.XYUnits), " cm");
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/grid_ops.h"
 #include "core/native_dem_file.h"
 #include "core_test_support.h"
+#include "core/spacing_units.h"
 #include "shell/bytes.h"
 #include "shell/paths.h"
 
@@ -298,3 +300,42 @@ TEST_F(NativeFileTest, LargeGridRoundTripsCellForCell) {
   EXPECT_EQ(missing.Z(cols / 2, rows / 2), tv::kMissingElev);
   EXPECT_EQ(missing.Z(cols - 1, 0), tv::kMissingElev);
 }
+
+namespace {
+
+using tvtest::CoreTest;
+using tvtest::MakeGrid;
+
+class SubMetreNativeTest : public CoreTest {};
+
+// A centimetre corner and spacing survive the native file, and a subset of
+// a decimetre grid lands a whole number of 1.4 m steps from its source.
+TEST_F(SubMetreNativeTest, CornerUnitsTravelAndSubsetsStayOnTheLattice) {
+  auto dem = MakeGrid(9, 6, [](int c, int r) { return c * 10 + r; });
+  tv::tDEMHeader& h = dem->DEMHeader;
+  h.XYUnits = tv::kXYDecimetres;
+  h.SpacingX = h.SpacingY = 14;
+  h.CornerUnits = tv::kCornerCentimetres;
+  ASSERT_TRUE(tv::SetProjectedCornerM(h, 500000.37, 4000000.91));
+  std::string path = dir.File("CM.DEM");
+  ASSERT_TRUE(tv::WriteDEMFile(*dem, path, true));
+  tv::tDEMDataSet back;
+  ASSERT_EQ(tv::ReadDEMFile(back, path), tv::tReadOutcome::Loaded);
+  back.SetUpGeometry();
+  EXPECT_EQ(back.DEMHeader.CornerUnits, tv::kCornerCentimetres);
+  EXPECT_NEAR(tv::CornerEastingM(back.DEMHeader), 500000.37, 1e-9);
+  EXPECT_NEAR(tv::CornerNorthingM(back.DEMHeader), 4000000.91, 1e-9);
+
+  tv::tDEMDataSet part;
+  tv::tGridBox box;
+  box.firstCol = 3, box.lastCol = 7, box.firstRow = 1, box.lastRow = 4;
+  ASSERT_TRUE(tv::CutSubset(back, box, part));
+  double e = 0, n = 0, pe = 0, pn = 0;
+  back.GridToProjected(3, 1, e, n);
+  part.GridToProjected(0, 0, pe, pn);
+  EXPECT_NEAR(pe, e, 0.005);
+  EXPECT_NEAR(pn, n, 0.005);
+  EXPECT_EQ(part.Z(0, 0), back.Z(3, 1));
+}
+
+}  // namespace

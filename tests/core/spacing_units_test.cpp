@@ -99,3 +99,86 @@ TEST(ElevScaler, OutOfRangeNaNAndInfinityAreMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A real BT file's cells, 20.14 by 27.25 m: no unit holds both, and the
+// nearest storable spacing (20 by 27 m) moves the far corner by metres.
+TEST(SpacingUnits, SpacingNoUnitHoldsFollowsThePolicy) {
+  struct Case {
+    tv::SpacingPolicy policy;
+    bool ok, resample;
+    const char* says;
+  };
+  const Case cases[] = {
+      {tv::SpacingPolicy::Refuse, false, false, "--resample"},
+      {tv::SpacingPolicy::Round, true, false, "the east edge moves 13.86 m west, the north edge 12.5 m south"},
+      {tv::SpacingPolicy::Resample, true, true, "resampled onto a 20 by 27 m lattice"},
+  };
+  for (const Case& c : cases) {
+    const RoundSpacing policy(c.policy);
+    const tv::tSpacingChoice s = tv::ChooseSpacingUnits(20.14, 27.25, false, 100, 51, 500000, 4000000);
+    SCOPED_TRACE(s.failure + s.note);
+    ASSERT_EQ(s.ok, c.ok);
+    EXPECT_NE((s.failure + s.note).find(c.says), std::string::npos);
+    if (!c.ok) {
+      EXPECT_NE(s.failure.find("--round-spacing"), std::string::npos);
+      continue;
+    }
+    EXPECT_FALSE(s.exact);
+    EXPECT_EQ(s.resample, c.resample);
+    EXPECT_EQ(s.xyUnits, tv::kXYMeters);
+    EXPECT_EQ(s.spacingX, 20);
+    EXPECT_EQ(s.spacingY, 27);
+    if (c.resample) {
+      EXPECT_DOUBLE_EQ(s.sourceX, 20.14);
+      EXPECT_DOUBLE_EQ(s.sourceY, 27.25);
+    }
+  }
+  // Within a tenth of a cell at the far edge the rounding is kept whatever
+  // the policy, and said: three cells of 20.14 m move 8 cm.
+  const RoundSpacing refuse(tv::SpacingPolicy::Refuse);
+  const tv::tSpacingChoice near = tv::ChooseSpacingUnits(20.14, 20.14, false, 3, 3);
+  ASSERT_TRUE(near.ok) << near.failure;
+  EXPECT_FALSE(near.exact);
+  EXPECT_EQ(near.xyUnits, tv::kXYDecimetres);
+  EXPECT_NE(near.note.find("moves 0.08 m west"), std::string::npos) << near.note;
+}
+
+TEST(SpacingUnits, ProjectedCornersKeepTheirFractionOfAMetre) {
+  struct Case {
+    double spacing, cornerX, cornerY;
+    int cornerUnits;
+  };
+  const Case cases[] = {
+      {30, 500000, 4000000, tv::kCornerMetres},
+      {1, 500000.7, 4000000.7, tv::kCornerDecimetres},   // 1 m lidar, centres at x.7
+      {0.5, 500000.25, 4000000.75, tv::kCornerCentimetres},
+      {0.25, 500000.12, 4000000.13, tv::kCornerCentimetres},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.spacing << " m at " << c.cornerX);
+    const tv::tSpacingChoice s = tv::ChooseSpacingUnits(c.spacing, c.spacing, false, 100, 100, c.cornerX, c.cornerY);
+    ASSERT_TRUE(s.ok) << s.failure;
+    tv::tDEMHeader h = tv::NewDEMHeader();
+    ASSERT_TRUE(tv::ApplySpacingChoice(h, s, c.cornerX, c.cornerY));
+    EXPECT_EQ(h.CornerUnits, c.cornerUnits);
+    EXPECT_NEAR(tv::CornerEastingM(h), c.cornerX, 0.005);
+    EXPECT_NEAR(tv::CornerNorthingM(h), c.cornerY, 0.005);
+    EXPECT_DOUBLE_EQ(h.SpacingX * tv::XYUnitMetreFactor(h.XYUnits), c.spacing);
+  }
+}
+
+TEST(SpacingUnits, GeographicCornerStoredAsFloatStillFindsItsUnit) {
+  // A 3" grid whose corner sits on a half second, as a 32-bit float holds it.
+  const double sec = 1.0 / 3600;
+  const float west = float(-77 + 1.5 * sec), south = float(38 - 19.5 * sec);
+  const tv::tSpacingChoice s = tv::ChooseSpacingUnits(3 * sec, 3 * sec, true, 10, 10, west, south);
+  ASSERT_TRUE(s.ok);
+  EXPECT_EQ(s.xyUnits, tv::kXYTenthArcSec);
+  std::int32_t x = 0;
+  ASSERT_TRUE(tv::CornerInUnits(west, s, x));
+  EXPECT_EQ(x, -77 * 36000 + 15);
+}
+
+}  // namespace
