@@ -85,10 +85,11 @@ namespace {
 constexpr const char* kResampleFlag = "--resample";
 constexpr const char* kRoundSpacingFlag = "--round-spacing";
 constexpr const char* kSpacingOptionsUsage =
-    "  --resample          a grid spacing no DEM unit holds: interpolate the heights\n"
-    "                      onto the nearest lattice one holds, over the same extent\n"
-    "  --round-spacing     a grid spacing no DEM unit holds: keep the cells at the\n"
-    "                      nearest storable spacing (the far edges move, as stated)\n";
+    "  --resample           a grid spacing no DEM unit holds: interpolate the\n"
+    "                       heights onto the nearest lattice one holds, over the\n"
+    "                       same extent\n"
+    "  --round-spacing      a grid spacing no DEM unit holds: keep the cells at the\n"
+    "                       nearest storable spacing (the far edges move, as said)\n";
 
 // The spacing policy of the run; without either option a spacing that no
 // unit holds is refused with the reason.

@@ -80,6 +80,18 @@ bool ParseZFormat(const std::string& text, int& choice) {
   return false;
 }
 
+namespace {
+
+// Decimals of a projected position: tenths of a metre, or hundredths for a
+// grid whose points lie on centimetres (lidar spacings, corners off the
+// decimetre), so that no point is written off its place.
+int PositionDecimals(const tDEMHeader& h) {
+  if (h.IsLatLongBased()) return 1;
+  return h.XYUnits == kXYCentimetres || h.XYUnits == kXYFeet || h.CornerUnits == kCornerCentimetres ? 2 : 1;
+}
+
+}  // namespace
+
 bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options, tTextOutput& out,
                      bool withProgress) {
   const tDEMHeader& h = dem.DEMHeader;
@@ -89,6 +101,7 @@ bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options,
   const char hemisphere = options.useUTMFrame ? options.frameHemisphere : h.Hemisphere;
   const tDatumRecord& mgrsDatum = options.useUTMFrame ? options.utmFrame : dem.DEMDatumRec;
   const bool utm = UsesUTM(kind);
+  const int decimals = PositionDecimals(h);
   const tGridUTM toUTM(dem, options.useUTMFrame ? &options.utmFrame : nullptr);
   for (int c = 0; c < cols; ++c) {
     if (withProgress && c % 100 == 0) {
@@ -104,8 +117,8 @@ bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options,
       else dem.GridToLatLong(c, r, a, b);
       switch (kind) {
         case tPointKind::UTM:
-          out.Fixed(a, 8, 1);
-          out.Fixed(b, 10, 1, tFieldJoin::Separated);
+          out.Fixed(a, 8, decimals);
+          out.Fixed(b, 10, decimals, tFieldJoin::Separated);
           AppendZ(out, z, factor, options.zFormat, tFieldJoin::Separated);
           break;
         case tPointKind::LatLong:
@@ -124,9 +137,9 @@ bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options,
           break;
         case tPointKind::Generate:
           out.Append("1,", 2);
-          out.Fixed(a, 8, 1);
+          out.Fixed(a, 8, decimals);
           out.Append(',');
-          out.Fixed(b, 9, 1);
+          out.Fixed(b, 9, decimals);
           out.Append(',');
           AppendZ(out, z, factor, options.zFormat, tFieldJoin::Flush);
           break;

@@ -7,6 +7,7 @@
 #include "core/dem_header.h"
 #include "core/spacing_units.h"
 #include "import/geographic_grid.h"
+#include "shell/session.h"
 #include "shell/text.h"
 
 namespace tv {
@@ -15,16 +16,21 @@ namespace {
 
 constexpr double kCornerTolerance = 1e-3;
 
-// The shared chooser, held to its exact choices: these readers refuse a
-// spacing that no unit holds rather than move the grid's far edge.
+// The shared chooser. Without the grid's counts it is held to its exact
+// choices: a spacing no unit holds is refused rather than the far edge moved.
 bool Choose(double sx, double sy, bool geographic, double cornerX, double cornerY,
-            tGridUnitChoice& out, std::string& why, const std::string& notWhole) {
-  const tSpacingChoice c = ChooseSpacingUnits(sx, sy, geographic, 0, 0, cornerX, cornerY);
-  if (!c.ok || !c.exact) {
-    why = notWhole;
+            tGridUnitChoice& out, std::string& why, const std::string& notWhole, int cols,
+            int rows) {
+  const bool counted = cols > 0 && rows > 0;
+  const tSpacingChoice c = ChooseSpacingUnits(sx, sy, geographic, counted ? cols : 0,
+                                              counted ? rows : 0, cornerX, cornerY);
+  if (!c.ok || (!c.exact && !counted)) {
+    why = counted && !c.failure.empty() ? c.failure : notWhole;
     return false;
   }
+  if (!c.exact) AddMessage(c.note);
   tGridUnitChoice g;
+  g.spacing = c;
   g.xyUnits = c.xyUnits;
   g.spacingX = c.spacingX;
   g.spacingY = c.spacingY;
@@ -46,21 +52,24 @@ bool Choose(double sx, double sy, bool geographic, double cornerX, double corner
 }  // namespace
 
 bool ChooseGeographicUnits(double spacingXDeg, double spacingYDeg, double cornerLongDeg,
-                           double cornerLatDeg, tGridUnitChoice& out, std::string& why) {
+                           double cornerLatDeg, tGridUnitChoice& out, std::string& why, int cols,
+                           int rows) {
   return Choose(spacingXDeg, spacingYDeg, true, cornerLongDeg, cornerLatDeg, out, why,
                 "spacing " + Trim(RealToText(spacingXDeg * 3600, 0, 6, false)) + " x " +
                     Trim(RealToText(spacingYDeg * 3600, 0, 6, false)) +
                     " arc seconds is not a whole number (1 to 255) of seconds, minutes, tenths, "
-                    "eighteenths or hundredths of a second");
+                    "eighteenths or hundredths of a second",
+                cols, rows);
 }
 
 bool ChooseProjectedUnits(double spacingXM, double spacingYM, double cornerXM, double cornerYM,
-                          tGridUnitChoice& out, std::string& why) {
+                          tGridUnitChoice& out, std::string& why, int cols, int rows) {
   return Choose(spacingXM, spacingYM, false, cornerXM, cornerYM, out, why,
                 "spacing " + Trim(RealToText(spacingXM, 0, 4, false)) + " x " +
                     Trim(RealToText(spacingYM, 0, 4, false)) +
                     " m is not a whole number (1 to 255) of metres, decimetres, centimetres, "
-                    "tens, hundreds or thousands of metres");
+                    "tens, hundreds or thousands of metres",
+                cols, rows);
 }
 
 void ApplyGridUnits(tDEMDataSet& dem, const tGridUnitChoice& u, int cols, int rows,

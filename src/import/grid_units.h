@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/spacing_units.h"
+
 namespace tv {
 
 struct tGridUnitChoice {
@@ -17,6 +19,9 @@ struct tGridUnitChoice {
   std::int32_t cornerX = 0, cornerY = 0;  // in xyUnits (cornerUnits for projected grids)
   std::uint8_t cornerUnits = 0;           // CornerUnitCode of a projected corner
   bool cornerRounded = false;             // the corner was not a whole number of units
+  // The full choice, for a reader that resamples (ResampleIfChosen) or
+  // reports a rounding note.
+  tSpacingChoice spacing;
 };
 
 // Geographic grid: spacings and the south-west cell centre in degrees. The
@@ -24,15 +29,18 @@ struct tGridUnitChoice {
 // minutes
 // in which both spacings are whole numbers 1..255 is taken, preferring one
 // that also holds the corner exactly. False, with the reason, when no unit
-// holds the spacings.
+// holds the spacings. With the grid's counts, a spacing no unit holds
+// follows the shared rule (kept within a tenth of a cell, else the spacing
+// policy); without them only exact spacings are taken.
 bool ChooseGeographicUnits(double spacingXDeg, double spacingYDeg, double cornerLongDeg,
-                           double cornerLatDeg, tGridUnitChoice& out, std::string& why);
+                           double cornerLatDeg, tGridUnitChoice& out, std::string& why,
+                           int cols = 0, int rows = 0);
 
 // Projected grid: spacings and corner in metres. Metres, decimetres,
 // centimetres, tens, hundreds or thousands of metres for the spacings; the
 // corner in whole metres, decimetres or centimetres.
 bool ChooseProjectedUnits(double spacingXM, double spacingYM, double cornerXM, double cornerYM,
-                          tGridUnitChoice& out, std::string& why);
+                          tGridUnitChoice& out, std::string& why, int cols = 0, int rows = 0);
 
 class tDEMDataSet;
 

@@ -13,6 +13,7 @@
 #include "geodesy/coord_text.h"
 #include "geodesy/datum.h"
 #include "geodesy/projection_params.h"
+#include "core/lattice_resample.h"
 #include "import/grid_units.h"
 #include "import/tiff_codecs.h"
 #include "import/tiff_tags.h"
@@ -655,8 +656,8 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
 
   tGridUnitChoice units;
   std::string why;
-  if (geographic ? !ChooseGeographicUnits(sx, sy, westCentre, southCentre, units, why)
-                 : !ChooseProjectedUnits(sx, sy, westCentre, southCentre, units, why))
+  if (geographic ? !ChooseGeographicUnits(sx, sy, westCentre, southCentre, units, why, width, length)
+                 : !ChooseProjectedUnits(sx, sy, westCentre, southCentre, units, why, width, length))
     return Fail("the " + why);
   if (units.cornerRounded)
     LogLine("GEOTIFF corner rounded to whole " + Trim(XYUnitEditorName(geographic ? units.xyUnits : 0)));
@@ -763,6 +764,7 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
     if (!placed) return false;
   }
   dem.ComputeElevExtremes();
+  if (!ResampleIfChosen(dem, units.spacing, why)) return Fail(why);
   return true;
 }
 

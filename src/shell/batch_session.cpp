@@ -183,8 +183,9 @@ bool BatchSession::RunDialog(const std::string& dialogName, std::vector<DialogFi
 
 void BatchSession::AddMessage(const std::string& line) {
   if (!echoMessages_) return;
+  // Messages are never data: standard output stays the command's own.
   if (progressShown_) std::cerr << "\n", progressShown_ = false;
-  std::cout << TerminalLines(line) << "\n";
+  std::cerr << TerminalLines(line) << "\n";
 }
 
 }  // namespace tv

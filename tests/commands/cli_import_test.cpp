@@ -56,7 +56,8 @@ TEST_F(CliImport, GTOPO30WindowFromTheCornerOptions) {
   EXPECT_EQ(dem.DEMHeader.SpacingX, 30);
   EXPECT_EQ(dem.DEMHeader.SWCornerX, -7185);
   EXPECT_EQ(dem.DEMHeader.SWCornerY, std::lround(53.5041667 * 3600));
-  EXPECT_NE(r.out.find("DEM written to " + out), std::string::npos) << r.out;
+  // A message, so on standard error: standard output is for data only.
+  EXPECT_NE(r.err.find("DEM written to " + out), std::string::npos) << r.err;
 }
 
 TEST_F(CliImport, RefusalsReachStandardErrorAndQuestionsNeedAnswers) {
