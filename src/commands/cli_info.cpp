@@ -79,6 +79,10 @@ std::vector<Field> Describe(const tDEMDataSet& dem) {
       {"y_spacing_m", dem.YSpacingM},
       {"sw_corner_x", (long long)h.SWCornerX},
       {"sw_corner_y", (long long)h.SWCornerY},
+      {"corner_units", std::string(h.IsLatLongBased()            ? "xy_units"
+                                   : h.CornerUnits == kCornerCentimetres ? "centimetres"
+                                   : h.CornerUnits == kCornerDecimetres  ? "decimetres"
+                                                                         : "metres")},
       {"sw_lat", dem.SWLat},
       {"sw_long", dem.SWLong},
       {"lat_extent", dem.LatExtent},

@@ -47,8 +47,49 @@ bool tHeaderEditor::SetCols(const std::string& text) { return TextToInt16(text, 
 bool tHeaderEditor::SetRows(const std::string& text) { return TextToInt16(text, h_.RowCount); }
 bool tHeaderEditor::SetSpacingX(const std::string& text) { return TextToByte(text, h_.SpacingX); }
 bool tHeaderEditor::SetSpacingY(const std::string& text) { return TextToByte(text, h_.SpacingY); }
-bool tHeaderEditor::SetCornerX(const std::string& text) { return TextToInt32(text, h_.SWCornerX); }
-bool tHeaderEditor::SetCornerY(const std::string& text) { return TextToInt32(text, h_.SWCornerY); }
+namespace {
+
+// A projected corner typed in metres, stored in the header's corner unit or
+// a finer one when the text holds decimals the unit cannot; the other
+// coordinate is carried into the finer unit with it.
+bool SetProjectedCorner(tDEMHeader& h, const std::string& text, bool isX) {
+  double metres = 0;
+  if (!TextToReal(text, metres) || !std::isfinite(metres)) return false;
+  std::uint8_t unit = h.CornerUnits <= kCornerCentimetres ? h.CornerUnits : kCornerMetres;
+  while (unit < kCornerCentimetres) {
+    const double perUnit = unit == kCornerMetres ? 1 : 0.1;
+    if (std::fabs(metres / perUnit - std::round(metres / perUnit)) < 1e-6) break;
+    ++unit;
+  }
+  const double e = isX ? metres : CornerEastingM(h), n = isX ? CornerNorthingM(h) : metres;
+  tDEMHeader trial = h;
+  trial.CornerUnits = unit;
+  if (!SetProjectedCornerM(trial, e, n)) return false;
+  h = trial;
+  return true;
+}
+
+std::string ProjectedCornerText(const tDEMHeader& h, double metres) {
+  const int decimals = h.CornerUnits == kCornerCentimetres ? 2 : h.CornerUnits == kCornerDecimetres ? 1 : 0;
+  return Trim(RealToText(metres, 0, decimals));
+}
+
+}  // namespace
+
+bool tHeaderEditor::SetCornerX(const std::string& text) {
+  if (h_.GridKind == kUTMBasedGrid) return SetProjectedCorner(h_, text, true);
+  return TextToInt32(text, h_.SWCornerX);
+}
+bool tHeaderEditor::SetCornerY(const std::string& text) {
+  if (h_.GridKind == kUTMBasedGrid) return SetProjectedCorner(h_, text, false);
+  return TextToInt32(text, h_.SWCornerY);
+}
+std::string tHeaderEditor::CornerXText() const {
+  return h_.GridKind == kUTMBasedGrid ? ProjectedCornerText(h_, CornerEastingM(h_)) : IntToText(h_.SWCornerX);
+}
+std::string tHeaderEditor::CornerYText() const {
+  return h_.GridKind == kUTMBasedGrid ? ProjectedCornerText(h_, CornerNorthingM(h_)) : IntToText(h_.SWCornerY);
+}
 void tHeaderEditor::SetComment(const std::string& text) { h_.Comment = text.substr(0, 29); }
 
 bool tHeaderEditor::ChooseXYUnits(const std::string& item) {
@@ -157,8 +198,8 @@ std::vector<DialogField> tHeaderEditor::ToFields(const std::string& caption) con
       {f::Max, maxText_},
       {f::Min, minText_},
       {f::AutoCheck, "0"},
-      {f::XCoord, IntToText(h_.SWCornerX)},
-      {f::YCoord, IntToText(h_.SWCornerY)},
+      {f::XCoord, CornerXText()},
+      {f::YCoord, CornerYText()},
       {f::CornerButton, "0"},
       {f::CornerText, CornerText()},
       {f::Comments, h_.Comment},

@@ -56,6 +56,8 @@ public:
   bool SetRows(const std::string& text);
   bool SetSpacingX(const std::string& text);
   bool SetSpacingY(const std::string& text);
+  // A projected corner is typed in metres (decimals kept down to the
+  // centimetre); a geographic one in the header's XYUnits.
   bool SetCornerX(const std::string& text);
   bool SetCornerY(const std::string& text);
   void SetComment(const std::string& text);  // cut to 29 characters
@@ -82,6 +84,9 @@ public:
   std::string MaxText() const { return maxText_; }
   std::string MinText() const { return minText_; }
   std::string CornerText() const;  // position text for lat/long grids
+  // The corner fields as the editor shows them (metres for a projected grid).
+  std::string CornerXText() const;
+  std::string CornerYText() const;
   // Items the lists offer.
   static std::vector<std::string> XYUnitItems();
   static std::vector<std::string> ZUnitItems();

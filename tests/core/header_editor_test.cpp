@@ -154,3 +154,29 @@ TEST_F(HeaderEditorTest, CornerButtonUsesTheLatLongDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+using tvtest::CoreTest;
+
+class HeaderEditorCornerTest : public CoreTest {};
+
+// A projected corner is shown and typed in metres; decimals move it into a
+// unit that holds them, and the other coordinate keeps its place.
+TEST_F(HeaderEditorCornerTest, ProjectedCornerInMetresWithItsDecimals) {
+  tv::tDEMHeader h = tv::NewDEMHeader();
+  h.SWCornerX = 500000;
+  h.SWCornerY = 4000000;
+  tv::tHeaderEditor e(h, true, true);
+  EXPECT_EQ(e.CornerXText(), "500000");
+  ASSERT_TRUE(e.SetCornerX("500000.37"));
+  EXPECT_EQ(e.Header().CornerUnits, tv::kCornerCentimetres);
+  EXPECT_DOUBLE_EQ(tv::CornerEastingM(e.Header()), 500000.37);
+  EXPECT_DOUBLE_EQ(tv::CornerNorthingM(e.Header()), 4000000);
+  EXPECT_EQ(e.CornerXText(), "500000.37");
+  EXPECT_EQ(e.CornerYText(), "4000000.00");
+  EXPECT_FALSE(e.SetCornerY("north"));
+  EXPECT_DOUBLE_EQ(tv::CornerNorthingM(e.Header()), 4000000);
+}
+
+}  // namespace

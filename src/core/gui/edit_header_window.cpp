@@ -131,14 +131,14 @@ TEditHeader::TEditHeader(tHeaderEditor& editor, const std::string& caption, QWid
   cornerRow->addWidget(cornerButton_);
   cornerRow->addWidget(cornerText_, 1);
   cornerForm->addRow(cornerRow);
-  cornerForm->addRow(header_field::XCoord, AddEdit(header_field::XCoord, IntToText(h.SWCornerX),
+  cornerForm->addRow(header_field::XCoord, AddEdit(header_field::XCoord, editor_.CornerXText(),
                                                    &tHeaderEditor::SetCornerX));
-  cornerForm->addRow(header_field::YCoord, AddEdit(header_field::YCoord, IntToText(h.SWCornerY),
+  cornerForm->addRow(header_field::YCoord, AddEdit(header_field::YCoord, editor_.CornerYText(),
                                                    &tHeaderEditor::SetCornerY));
   connect(cornerButton_, &QToolButton::clicked, this, [this] {
     editor_.PickCorner();
-    Edit(header_field::XCoord)->setText(Q(IntToText(editor_.Header().SWCornerX)));
-    Edit(header_field::YCoord)->setText(Q(IntToText(editor_.Header().SWCornerY)));
+    Edit(header_field::XCoord)->setText(Q(editor_.CornerXText()));
+    Edit(header_field::YCoord)->setText(Q(editor_.CornerYText()));
     ShowCorner();
   });
   outer->addWidget(cornerBox);
