@@ -1,6 +1,9 @@
 #include "commands/cli.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "commands/dted_cli_options.h"
@@ -99,6 +102,21 @@ SpacingPolicy SpacingPolicyOf(const Args& args) {
   return SpacingPolicy::Refuse;
 }
 
+// A command's data that did not reach standard output is a failure, said
+// once. A reader that went away (a closed pipe) is not worth a message.
+int CheckedOutput(const std::string& command, int code, std::ostream& out, std::ostream& err) {
+  errno = 0;
+  out.flush();
+  if (!out.fail()) return code;
+  int why = errno;
+  // The stream keeps no reason; the C stream under it gives one when asked.
+  if (why == 0 && &out == &std::cout && std::fflush(stdout) != 0) why = errno;
+  if (why != EPIPE)
+    err << "tolvane-cli " << command << ": write error: "
+        << (why != 0 ? std::strerror(why) : "standard output failed") << "\n";
+  return kExitFailed;
+}
+
 void PrintHelp(std::ostream& out) {
   out << "Usage: tolvane-cli COMMAND [OPTIONS]\n"
          "Converts and inspects digital elevation models without the window.\n\n"
@@ -122,11 +140,11 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   std::vector<std::string> all(argv + 1, argv + argc);
   if (all.empty() || all[0] == "--help" || all[0] == "-h" || all[0] == "help") {
     PrintHelp(all.empty() ? err : out);
-    return all.empty() ? kExitFailed : kExitDone;
+    return all.empty() ? kExitFailed : CheckedOutput("help", kExitDone, out, err);
   }
   if (all[0] == "--version") {
     out << "tolvane-cli " << kProgramVersion << " (" << kProgramDate << ")\n";
-    return kExitDone;
+    return CheckedOutput("--version", kExitDone, out, err);
   }
   const Command* command = nullptr;
   for (const auto& c : Commands())
@@ -160,7 +178,7 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     if (command->loadsDEMs) out << kDTEDReadOptionsUsage << kFixedGridOptionUsage;
     if (writesDEMs) out << kDTEDWriteOptionsUsage;
     if (readsGrids) out << kSpacingOptionsUsage;
-    return kExitDone;
+    return CheckedOutput(command->name, kExitDone, out, err);
   }
   for (const auto& u : args.Unknown()) {
     err << "tolvane-cli " << command->name << ": unknown option " << u << "\n";
@@ -203,7 +221,7 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
         return kExitFailed;
       }
     }
-    return command->run(ctx);
+    return CheckedOutput(command->name, command->run(ctx), out, err);
   } catch (const UnansweredQuestion& q) {
     session.HideProgress();
     err << "tolvane-cli " << command->name << ": " << q.what()
