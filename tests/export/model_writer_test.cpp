@@ -157,6 +157,30 @@ TEST_F(ModelExport, LatLongKindsAndFinerZUnits) {
   EXPECT_NE(Text(cm, tv::tModelKind::OBJ).find("v 600000.0 4000020.0 12.34\r\n"), std::string::npos);
 }
 
+TEST_F(ModelExport, ZIsInMetresForEveryLengthUnit) {
+  struct Case {
+    std::uint8_t zUnits;
+    const char* z;  // of the stored value 120
+  };
+  const Case cases[] = {
+      {0, "120.0"},   // metres
+      {1, "36.58"},   // feet: 36.576 m
+      {5, "12.0"},    // decimetres
+      {8, "3.66"},    // tenths of a foot: 3.6576 m
+      {9, "1.20"},    // centimetres
+      {2, "120.0"},   // tenths of a milligal are no length: written as stored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.zUnits));
+    tv::tDEMDataSet dem;
+    Fill(dem, {{120, 4}, {2, 3}}, c.zUnits);
+    const std::string vertex = std::string("v 600000.0 4000020.0 ") + c.z + "\r\n";
+    EXPECT_NE(Text(dem, tv::tModelKind::OBJ).find(vertex), std::string::npos);
+    const std::string corner = std::string(" 30\r\n") + c.z + "\r\n";
+    EXPECT_NE(Entities(Text(dem, tv::tModelKind::DXFSquaresUTM)).find(corner), std::string::npos);
+  }
+}
+
 TEST_F(ModelExport, SphericalDEMAsksForItsUTMFrame) {
   tvtest::TempDir dir;
   // One-minute posts from 78.5 W to 77.5 W on the sphere: zones 17 and 18.
