@@ -47,14 +47,12 @@ TEST(DTEDPostPeers, PostsHoldTheSourceWhereTheHeaderPlacesThem) {
     SCOPED_TRACE(c.kind);
     const std::string source = dir.File(c.file);
     std::string out;
-    ASSERT_EQ(tvtest::RunCommand(std::string(kPython) + " '" + kOracles + "make_peer_dem.py' " + c.kind + " '" +
-                                     source + "' 2>&1",
-                                 &out),
-              0)
-        << out;
+    const std::string make =
+        std::string(kPython) + " '" + kOracles + "make_peer_dem.py' " + c.kind + " '" + source + "' 2>&1";
+    ASSERT_EQ(tvtest::RunCommand(make, &out), 0) << out;
     const std::string dted = dir.File(std::string(c.kind) + ".dt1");
-    const tvtest::CliRun r = tvtest::RunCli(
-        {"convert", source, dted, "--format", "dted", "--lat-interval", "10", "--long-interval", "10", "--quiet"});
+    const tvtest::CliRun r = tvtest::RunCli({"convert", source, dted, "--format", "dted", "--lat-interval", "10",
+                                             "--long-interval", "10", "--quiet"});
     ASSERT_EQ(r.code, 0) << r.err;
     std::ostringstream cmd;
     cmd << kPython << " '" << kOracles << "dted_post_oracle.py' '" << dted << "' '" << source << "' '"

@@ -223,11 +223,14 @@ TEST_F(ModelExport, SphericalDEMAsksForItsUTMFrame) {
       double e = 0, n = 0;
       tv::LatLongToUTM(r, 40, -78.5, e, n);
       char corner[80];
-      std::snprintf(corner, sizeof corner, "3DFACE\r\n  8\r\nDEM\r\n 62\r\n1\r\n 10\r\n%.1f\r\n 20\r\n%.1f\r\n", e, n);
+      std::snprintf(corner, sizeof corner,
+                    "3DFACE\r\n  8\r\nDEM\r\n 62\r\n1\r\n 10\r\n%.1f\r\n 20\r\n%.1f\r\n", e, n);
       const std::string dxf = tvtest::ReadFile(out);
       EXPECT_NE(dxf.find(corner), std::string::npos) << dxf.substr(0, 600);
       double west = 0, south = 0;
-      ASSERT_EQ(std::sscanf(dxf.c_str() + dxf.find("$LIMMIN"), "$LIMMIN\r\n 10\r\n%lf\r\n 20\r\n%lf", &west, &south), 2);
+      ASSERT_EQ(std::sscanf(dxf.c_str() + dxf.find("$LIMMIN"), "$LIMMIN\r\n 10\r\n%lf\r\n 20\r\n%lf", &west,
+                            &south),
+                2);
       // West of the central meridian the south-west corner has the least
       // easting and the south-east one the least northing.
       double eSE = 0, nSE = 0;
