@@ -245,9 +245,11 @@ bool WriteDTEDFile(const tDEMDataSet& dem, const tDTEDLattice& l, const std::str
   StartProgress("Creating DTED");
   for (int k = 0; k < l.lonLines; ++k) {
     if (k % 25 == 0) SetProgress(double(k) / l.lonLines);
-    const double lon = l.west + k * lonStep;
+    // The posts are where the headers say they are: on whole steps from
+    // the origin, which is the extent's corner rounded to whole seconds.
+    const double lon = l.originLong + k * lonStep;
     for (int i = 0; i < l.latPoints; ++i) {
-      double lat = l.south + i * latStep, lo = lon;
+      double lat = l.originLat + i * latStep, lo = lon;
       bridge.FromWGS84(lat, lo);
       double x = 0, y = 0, z = kMissingElev;
       dem.LatLongToGrid(lat, lo, x, y);

@@ -69,8 +69,9 @@ void FillDTEDRecord(int index, const std::vector<std::uint16_t>& words,
 int ProposedDTEDInterval(const tDEMDataSet& dem);
 
 // Writes the DEM on the lattice to `fileName` (replacing it only when the
-// whole file is written). Samples outside the DEM, and missing values, are
-// written as the DTED null.
+// whole file is written). Posts are sampled at the origin the headers
+// state plus whole intervals. Samples outside the DEM, and missing values,
+// are written as the DTED null.
 bool WriteDTEDFile(const tDEMDataSet& dem, const tDTEDLattice& lattice,
                    const std::string& fileName);
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "export/grid_utm.h"
+#include "export/spherical_utm_frame.h"
 #include "export/text_output.h"
 #include "shell/atomic_file.h"
 #include "shell/log.h"
@@ -46,19 +48,23 @@ void ColumnPositions(const tDEMDataSet& dem, const tGridUTM& toUTM, int col, boo
   }
 }
 
-// z of a model vertex: metres like x and y. Decimetre and centimetre DEMs
-// store tenths and hundredths, which would make the model 10 or 100 times
-// too tall if written as stored; every other unit is written as stored.
+// z of a model vertex: metres like x and y, whatever length unit the DEM
+// stores (feet would stretch the model 3.28 times upwards, tenths of a foot
+// 32.8 times). Steps of whole decimetres keep one decimal; finer or odd
+// steps (centimetres, feet) get two so that the rounding stays below the
+// stored step.
 struct tZScale {
-  double factor = 1;
+  double metresPerStored = 1;
   int decimals = 1;
 };
 tZScale ZScaleOf(const tDEMDataSet& dem) {
-  switch (dem.DEMHeader.ZUnits) {
-    case 5: return {0.1, 1};
-    case 9: return {0.01, 2};
-    default: return {1, 1};
-  }
+  const int zUnits = dem.DEMHeader.ZUnits;
+  tZScale zs;
+  if (!ZUnitIsLength(zUnits)) return zs;  // not a height: written as stored
+  zs.metresPerStored = ZUnitFactor(zUnits);
+  const double decimetres = zs.metresPerStored * 10;
+  zs.decimals = std::fabs(decimetres - std::round(decimetres)) < 1e-9 ? 1 : 2;
+  return zs;
 }
 
 void Line(tTextOutput& out, const char* text) {
@@ -66,21 +72,21 @@ void Line(tTextOutput& out, const char* text) {
   out.EndLine();
 }
 
-void DXFHeader(const tDEMDataSet& dem, bool utmLimits, tTextOutput& out) {
+void DXFHeader(const tDEMDataSet& dem, const tGridUTM& toUTM, bool utmLimits, tTextOutput& out) {
   for (const char* s : {"999", "Created with ZORVAN Quillets Tolvane", "999"}) Line(out, s);
   out.Append("Datum: " + DatumNameOf(Settings().PrimaryDatumCode));
   out.EndLine();
   for (const char* s : {"  0", "SECTION", "  2", "HEADER"}) Line(out, s);
   if (utmLimits) {
-    // The extent of the whole DEM as its map shows it: west and east
-    // eastings, south and north northings over the grid's corners.
+    // The extent of the whole DEM in the faces' own coordinates: west and
+    // east eastings, south and north northings over the grid's corners.
     const int lastCol = std::max(dem.DEMHeader.ColCount - 1, 0);
     const int lastRow = std::max(dem.DEMHeader.RowCount - 1, 0);
     double west = 0, east = 0, south = 0, north = 0;
     const int corners[4][2] = {{0, 0}, {0, lastRow}, {lastCol, lastRow}, {lastCol, 0}};
     for (int i = 0; i < 4; ++i) {
       double e = 0, n = 0;
-      dem.GridToProjected(corners[i][0], corners[i][1], e, n);
+      toUTM.At(corners[i][0], corners[i][1], e, n);
       west = i ? std::min(west, e) : e;
       east = i ? std::max(east, e) : e;
       south = i ? std::min(south, n) : n;
@@ -140,7 +146,8 @@ void OBJVertex(tTextOutput& out, const tCorner& p, double z, const tZScale& zs) 
 
 }  // namespace
 
-bool WriteModelText(const tDEMDataSet& dem, tModelKind kind, tTextOutput& out, bool withProgress) {
+bool WriteModelText(const tDEMDataSet& dem, tModelKind kind, tTextOutput& out, bool withProgress,
+                    const tDatumRecord* utmFrame) {
   const int cols = dem.DEMHeader.ColCount, rows = dem.DEMHeader.RowCount;
   const bool utm = InUTM(kind);
   const bool utmLimits = utm && !dem.DEMProjection;
@@ -150,11 +157,10 @@ bool WriteModelText(const tDEMDataSet& dem, tModelKind kind, tTextOutput& out, b
     Line(out, "# Created with ZORVAN Quilletworks converter");
     out.Append("#  DEM: " + dem.DEMName);
     out.EndLine();
-  } else {
-    DXFHeader(dem, utmLimits, out);
   }
+  const tGridUTM toUTM(dem, utmFrame);
+  if (!IsOBJ(kind)) DXFHeader(dem, toUTM, utmLimits, out);
 
-  const tGridUTM toUTM(dem);
   std::vector<tCorner> west, east;
   if (cols >= 2) ColumnPositions(dem, toUTM, 0, utm, west);
   long long vertices = 0;
@@ -172,7 +178,7 @@ bool WriteModelText(const tDEMDataSet& dem, tModelKind kind, tTextOutput& out, b
       const tCorner* p[4] = {&west[std::size_t(j)], &east[std::size_t(j)], &east[std::size_t(j) + 1],
                              &west[std::size_t(j) + 1]};
       double z[4];
-      for (int k = 0; k < 4; ++k) z[k] = stored[k] * zs.factor;
+      for (int k = 0; k < 4; ++k) z[k] = stored[k] * zs.metresPerStored;
       if (IsOBJ(kind)) {
         for (int k = 0; k < 4; ++k) OBJVertex(out, *p[k], z[k], zs);
         out.Append("f ", 2);
@@ -225,6 +231,12 @@ tWriteOutcome Write3DModel(tModelKind kind, int slot, std::string& fileName) {
     if (!named) return tWriteOutcome::Cancelled;
     fileName = chosen;
   }
+  // UTM of a DEM on the sphere is UTM of one zone on an ellipsoid, as the
+  // point files write it, not the DEM's own spherical conversion.
+  tUTMFrame frame;
+  const bool framed = InUTM(kind) && NeedsUTMFrame(*dem);
+  if (framed && !AskUTMFrame(*dem, frame)) return tWriteOutcome::Cancelled;
+
   AtomicFile file(fileName);
   if (!file.IsOpen()) {
     ShowInfo("Cannot create " + fileName + "\r" + file.Error());
@@ -233,7 +245,7 @@ tWriteOutcome Write3DModel(tModelKind kind, int slot, std::string& fileName) {
   file.SetSync(false);
   StartProgress("Exporting");
   tTextOutput out(&file);
-  const bool ok = WriteModelText(*dem, kind, out, true) && out.Flush();
+  const bool ok = WriteModelText(*dem, kind, out, true, framed ? &frame.datum : nullptr) && out.Flush();
   EndProgress();
   if (!ok || !file.Commit()) {
     ShowInfo("Could not write " + fileName + "\r" + file.Error());

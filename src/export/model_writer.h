@@ -10,6 +10,7 @@
 namespace tv {
 
 class tDEMDataSet;
+struct tDatumRecord;
 class tTextOutput;
 
 enum class tModelKind {
@@ -21,11 +22,16 @@ enum class tModelKind {
 };
 
 // Writes the whole model file (header, faces, end) into `out`. The DEM's
-// geometry must be set up. False when the output failed.
-bool WriteModelText(const tDEMDataSet& dem, tModelKind kind, tTextOutput& out, bool withProgress);
+// geometry must be set up. x and y of the UTM kinds are on `utmFrame` when
+// given (a DEM on the spherical datum wants one, see spherical_utm_frame.h),
+// otherwise on the DEM's own datum and zone; z is in metres for every
+// length unit. False when the output failed.
+bool WriteModelText(const tDEMDataSet& dem, tModelKind kind, tTextOutput& out, bool withProgress,
+                    const tDatumRecord* utmFrame = nullptr);
 
 // Writes the DEM of `slot` to `fileName`, asking ("DXF file" or "OBJ
-// file") when it is empty.
+// file") when it is empty. A UTM kind of a DEM on the spherical datum then
+// asks for the zone and datum to write it in (Cancelled when refused).
 tWriteOutcome Write3DModel(tModelKind kind, int slot, std::string& fileName);
 
 void RegisterModelWriters();

@@ -5,9 +5,9 @@
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "export/grid_utm.h"
+#include "export/spherical_utm_frame.h"
 #include "export/text_output.h"
 #include "geodesy/grid_reference.h"
-#include "geodesy/projection_params.h"
 #include "shell/atomic_file.h"
 #include "shell/flags.h"
 #include "shell/log.h"
@@ -31,24 +31,6 @@ void AppendZ(tTextOutput& out, std::int16_t stored, double factor, int zFormat, 
     case 3: out.Fixed(stored * factor * 10, 8, 0, join); break;
     default: out.Integer(stored, 7, join); break;
   }
-}
-
-// Asks whether a spherical DEM may be written in one UTM zone and lets the
-// user confirm the zone, hemisphere and datum. False when refused.
-bool PrepareUTMFrame(tDEMDataSet& dem, tPointExportOptions& options) {
-  const int west = UTMZoneOfLongitude(dem.SWLong);
-  const int east = UTMZoneOfLongitude(dem.SWLong + dem.LongExtent);
-  int count = east - west + 1;
-  if (count < 1) count += 60;  // across the date line
-  if (count > 1 && !AskYesNo("DEM covers " + IntToText(count) + " UTM zones; proceed")) return false;
-  std::string code = "WGS84";
-  int zone = UTMZoneOfLongitude(dem.SWLong + 0.5 * dem.LongExtent);
-  char hemisphere = dem.SWLat > 0 ? 'N' : 'S';
-  EditUTMZoneAndDatum(hemisphere, zone, code);
-  DefineDatum(code, zone, options.utmFrame);
-  options.frameHemisphere = hemisphere;
-  options.useUTMFrame = true;
-  return true;
 }
 
 }  // namespace
@@ -187,8 +169,13 @@ tWriteOutcome WritePointFile(tPointKind kind, int slot, std::string& fileName) {
     }
   }
   LogLine("ASCII DEM extract to " + fileName, true);
-  if (UsesUTM(kind) && dem->DEMHeader.DatumIndex == kDatumSphere && !PrepareUTMFrame(*dem, options))
-    return tWriteOutcome::Cancelled;
+  if (UsesUTM(kind) && NeedsUTMFrame(*dem)) {
+    tUTMFrame frame;
+    if (!AskUTMFrame(*dem, frame)) return tWriteOutcome::Cancelled;
+    options.useUTMFrame = true;
+    options.utmFrame = frame.datum;
+    options.frameHemisphere = frame.hemisphere;
+  }
 
   AtomicFile file(fileName);
   if (!file.IsOpen()) {

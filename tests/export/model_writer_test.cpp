@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "export/model_writer.h"
@@ -152,6 +155,92 @@ TEST_F(ModelExport, LatLongKindsAndFinerZUnits) {
   Fill(cm, {{1234, 4}, {2, 3}}, 9);
   EXPECT_NE(Text(dm, tv::tModelKind::OBJ).find("v 600000.0 4000020.0 12.5\r\n"), std::string::npos);
   EXPECT_NE(Text(cm, tv::tModelKind::OBJ).find("v 600000.0 4000020.0 12.34\r\n"), std::string::npos);
+}
+
+TEST_F(ModelExport, ZIsInMetresForEveryLengthUnit) {
+  struct Case {
+    std::uint8_t zUnits;
+    const char* z;  // of the stored value 120
+  };
+  const Case cases[] = {
+      {0, "120.0"},   // metres
+      {1, "36.58"},   // feet: 36.576 m
+      {5, "12.0"},    // decimetres
+      {8, "3.66"},    // tenths of a foot: 3.6576 m
+      {9, "1.20"},    // centimetres
+      {2, "120.0"},   // tenths of a milligal are no length: written as stored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.zUnits));
+    tv::tDEMDataSet dem;
+    Fill(dem, {{120, 4}, {2, 3}}, c.zUnits);
+    const std::string vertex = std::string("v 600000.0 4000020.0 ") + c.z + "\r\n";
+    EXPECT_NE(Text(dem, tv::tModelKind::OBJ).find(vertex), std::string::npos);
+    const std::string corner = std::string(" 30\r\n") + c.z + "\r\n";
+    EXPECT_NE(Entities(Text(dem, tv::tModelKind::DXFSquaresUTM)).find(corner), std::string::npos);
+  }
+}
+
+TEST_F(ModelExport, SphericalDEMAsksForItsUTMFrame) {
+  tvtest::TempDir dir;
+  // One-minute posts from 78.5 W to 77.5 W on the sphere: zones 17 and 18.
+  const std::string out = dir.File("sphere.obj");
+  for (bool proceed : {false, true}) {
+    SCOPED_TRACE(proceed);
+    int slot = 0;
+    tv::tDEMDataSet& dem = tv::NewDEMSlot(slot);
+    auto& h = dem.DEMHeader;
+    dem.DEMName = "SPHERE";
+    h.GridKind = tv::kLatLongBasedGrid;
+    h.XYUnits = tv::kXYArcMinutes;
+    h.SpacingX = h.SpacingY = 1;
+    h.ColCount = 61;
+    h.RowCount = 2;
+    h.SWCornerX = -78 * 60 - 30;
+    h.SWCornerY = 40 * 60;
+    h.DatumIndex = tv::kDatumSphere;
+    ASSERT_TRUE(dem.AllocateGrid());
+    dem.Columns.Fill(12);
+    dem.ComputeElevExtremes();
+    tv::ScriptedSession s;
+    s.ExpectSaveFile("DXF file", out);
+    s.ExpectYesNo("DEM covers 2 UTM zones; proceed", proceed);
+    if (proceed) s.ExpectDialog("Pick Projection Parameters", {{"UTM Zone", "18"}});
+    std::string name;
+    tv::tWriteOutcome outcome;
+    {
+      tv::ScopedSession scoped(s);
+      outcome = tv::Write3DModel(tv::tModelKind::DXFSquaresUTM, slot, name);
+    }
+    EXPECT_TRUE(s.Done()) << s.Remaining();
+    EXPECT_EQ(outcome, proceed ? tv::tWriteOutcome::Written : tv::tWriteOutcome::Cancelled);
+    EXPECT_EQ(tv::FileExists(out), proceed);
+    if (proceed) {
+      // The south-west post, 78.5 W 40 N, in zone 18 on WGS84, is the first
+      // corner of the first face.
+      tv::tDatumRecord r;
+      tv::DefineDatum("WGS84", 18, r);
+      double e = 0, n = 0;
+      tv::LatLongToUTM(r, 40, -78.5, e, n);
+      char corner[80];
+      std::snprintf(corner, sizeof corner,
+                    "3DFACE\r\n  8\r\nDEM\r\n 62\r\n1\r\n 10\r\n%.1f\r\n 20\r\n%.1f\r\n", e, n);
+      const std::string dxf = tvtest::ReadFile(out);
+      EXPECT_NE(dxf.find(corner), std::string::npos) << dxf.substr(0, 600);
+      double west = 0, south = 0;
+      ASSERT_EQ(std::sscanf(dxf.c_str() + dxf.find("$LIMMIN"), "$LIMMIN\r\n 10\r\n%lf\r\n 20\r\n%lf", &west,
+                            &south),
+                2);
+      // West of the central meridian the south-west corner has the least
+      // easting and the south-east one the least northing.
+      double eSE = 0, nSE = 0;
+      tv::LatLongToUTM(r, 40, -77.5, eSE, nSE);
+      EXPECT_NEAR(west, e, 0.051);
+      EXPECT_NEAR(south, std::min(n, nSE), 0.051);
+      EXPECT_LT(e, 300000);  // west of zone 18's central meridian
+    }
+    tv::CloseAllDEMs();
+  }
 }
 
 TEST_F(ModelExport, DialogsMessagesAndCancel) {
