@@ -221,6 +221,24 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
         return kExitFailed;
       }
     }
+    if (writesDEMs || readsGrids) {
+      // No command writes over one of its own inputs.
+      const auto& files = args.Positionals();
+      for (std::size_t i = 0; i < files.size(); ++i)
+        for (std::size_t j = i + 1; j < files.size(); ++j)
+          if (SameFile(files[i], files[j])) {
+            err << "tolvane-cli " << command->name << ": \"" << files[i] << "\" and \"" << files[j]
+                << "\" are the same file; a command never writes over its own input\n";
+            return kExitFailed;
+          }
+      if (args.Has("-o"))
+        for (const auto& f : files)
+          if (SameFile(f, args.Value("-o"))) {
+            err << "tolvane-cli " << command->name << ": the output \"" << args.Value("-o")
+                << "\" is the input \"" << f << "\"; a command never writes over its own input\n";
+            return kExitFailed;
+          }
+    }
     return CheckedOutput(command->name, command->run(ctx), out, err);
   } catch (const UnansweredQuestion& q) {
     session.HideProgress();

@@ -25,7 +25,7 @@ const std::vector<Command>& Commands() {
        {"--format", "--cols", "--rows", "--box"}, RunSubsetCommand, true},
       {"thin", "keeps every N-th column and row of a DEM", kThinUsage, {"--format", "--factor"},
        RunThinCommand, true},
-      {"merge", "joins DEMs that share a grid into one", kMergeUsage, {"--format"}, RunMergeCommand,
+      {"merge", "joins DEMs that share a grid into one", kMergeUsage, {"--format", "-o"}, RunMergeCommand,
        true},
       {"fill", "fills the holes of a DEM from their neighbours", kFillUsage, {"--format"},
        RunFillCommand, true},

@@ -32,6 +32,9 @@ std::string HomeFolder();
 std::string FindDataFile(const std::string& name);
 
 bool FileExists(const std::string& path);
+// Whether two paths name one existing file (by device and inode, so links
+// and other spellings count too).
+bool SameFile(const std::string& a, const std::string& b);
 bool FolderExists(const std::string& path);
 long long FileSize(const std::string& path);  // -1 when missing
 bool MakeFolder(const std::string& path);     // one level; true if it exists after
