@@ -183,8 +183,9 @@ TEST_F(GridFlows, CliRefusesWhatCannotBeDone) {
       {{"subset", in, out, "--box", "1,2,3"}, 1, "four numbers"},
       {{"missing", in, out}, 1, "either --to"},
       {{"missing", in, out, "--to", "32767"}, 1, "--to wants"},
-      {{"merge", out}, 1, "at least one IN"},
-      {{"merge", out, dir.File("none.dem")}, 1, "no such file"},
+      {{"merge", out}, 1, "at least two inputs"},
+      {{"merge", out, dir.File("a.dem")}, 1, "at least two inputs"},
+      {{"merge", out, dir.File("none.dem"), dir.File("none2.dem")}, 1, "no such file"},
       {{"bathymetry", in, out}, 1, "DEM SEAFLOOR OUT"},
       {{"thin", in, dir.File("o.xyz9"), "--factor", "1"}, 1, "cannot tell the format"},
   };
