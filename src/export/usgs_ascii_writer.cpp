@@ -9,6 +9,7 @@
 
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
+#include "export/usgs_placement.h"
 #include "export/usgs_text_fields.h"
 #include "shell/atomic_file.h"
 #include "shell/log.h"
@@ -53,13 +54,17 @@ private:
   std::array<char, kRecordSize> bytes_;
 };
 
+// Unit codes of record A; 0 leaves a field blank.
+enum tUSGSUnitCode : int { kUSGSUnitBlank = 0, kUSGSFeet = 1, kUSGSMetres = 2, kUSGSArcSeconds = 3 };
+
 // How the DEM's units go into the file: ground unit code and the factor that
 // turns a spacing in XYUnits into that unit; elevation unit code and the z
 // resolution that turns stored values into it.
 struct tUnits {
-  std::string groundCode;  // "" leaves the field blank
+  int groundCode = kUSGSUnitBlank;
   double spacingFactor = 1;
-  std::string elevCode;
+  double groundMetres = 1;  // metres per ground unit of a projected grid
+  int elevCode = kUSGSUnitBlank;
   double zResolution = 1;
 };
 
@@ -69,61 +74,51 @@ tUnits UnitsOf(const tDEMDataSet& dem) {
   if (h.IsLatLongBased() && XYUnitIsAngular(h.XYUnits)) {
     // Every angular unit is written in arc-seconds, the unit of the format:
     // five tenths become 0.5, two minutes 120.
-    u.groundCode = "3";
+    u.groundCode = kUSGSArcSeconds;
     u.spacingFactor = 3600.0 / XYUnitsPerDegree(h.XYUnits);
   } else if (h.XYUnits == kXYFeet) {
-    u.groundCode = "1";
+    u.groundCode = kUSGSFeet;
+    u.groundMetres = XYUnitMetreFactor(kXYFeet);
   } else {
     // Every other projected unit (10 m, 100 m, km, dm, ...) in metres.
-    u.groundCode = "2";
+    u.groundCode = kUSGSMetres;
     u.spacingFactor = XYUnitMetreFactor(h.XYUnits);
   }
   switch (h.ZUnits) {
-    case 0: u.elevCode = "2"; break;
-    case 1: u.elevCode = "1"; break;
+    case 0: u.elevCode = kUSGSMetres; break;
+    case 1: u.elevCode = kUSGSFeet; break;
     // Decimetres and centimetres are metres at a finer z resolution: other
     // readers then get metres, and the reader here restores the stored unit.
-    case 5: u.elevCode = "2"; u.zResolution = 0.1; break;
-    case 9: u.elevCode = "2"; u.zResolution = 0.01; break;
-    case 8: u.elevCode = "1"; u.zResolution = 0.1; break;
+    case 5: u.elevCode = kUSGSMetres; u.zResolution = 0.1; break;
+    case 9: u.elevCode = kUSGSMetres; u.zResolution = 0.01; break;
+    case 8: u.elevCode = kUSGSFeet; u.zResolution = 0.1; break;
     default: break;
   }
   return u;
 }
 
-// Horizontal datum code of the file: the datum the written corner is in.
-// A geographic grid is written from its set-up corner, which is in the
-// working datum; a projected one from its header corner, which is in the
-// working datum only when the set-up shifted it.
-std::string DatumField(const tDEMDataSet& dem) {
-  std::uint8_t index = dem.DEMHeader.DatumIndex;
-  const bool inWorkingDatum = dem.DEMHeader.IsLatLongBased() || dem.CornerInWorkingDatum;
-  if ((index <= kDatumNAD83 || index == kDatumPUR) && inWorkingDatum)
-    index = DatumIndexOfCode(Settings().PrimaryDatumCode);
-  switch (index) {
-    case kDatumWGS72: return " 2";
-    case kDatumWGS84: return " 3";
-    case kDatumNAD27: return " 1";
-    case kDatumNAD83: return " 4";
-    default: return "";
-  }
+// The datum field, I2: the code of the datum the positions are in.
+std::string DatumField(const tUSGSPlacement& place) {
+  if (place.datum == tUSGSDatum::Unnamed) return "";
+  return IField(static_cast<int>(place.datum), 2);
 }
 
 // Position of grid point (col, row) in the file's ground units.
-void PointPosition(const tDEMDataSet& dem, const tUnits& u, int col, int row, double& x, double& y) {
+void PointPosition(const tDEMDataSet& dem, const tUnits& u, const tUSGSPlacement& place, int col, int row,
+                   double& x, double& y) {
   const tDEMHeader& h = dem.DEMHeader;
   if (h.IsLatLongBased()) {
     const double sx = h.SpacingX * 3600.0 / dem.UnitsPerDegree;
     const double sy = h.SpacingY * 3600.0 / dem.UnitsPerDegree;
-    x = dem.SWLong * 3600 + col * sx;
-    y = dem.SWLat * 3600 + row * sy;
+    x = place.swX + col * sx;
+    y = place.swY + row * sy;
   } else {
-    x = double(h.SWCornerX) + double(col) * h.SpacingX * u.spacingFactor;
-    y = double(h.SWCornerY) + double(row) * h.SpacingY * u.spacingFactor;
+    x = place.swX / u.groundMetres + double(col) * h.SpacingX * u.spacingFactor;
+    y = place.swY / u.groundMetres + double(row) * h.SpacingY * u.spacingFactor;
   }
 }
 
-void WriteRecordA(const tDEMDataSet& dem, const tUnits& u, tRecord& r) {
+void WriteRecordA(const tDEMDataSet& dem, const tUnits& u, const tUSGSPlacement& place, tRecord& r) {
   const tDEMHeader& h = dem.DEMHeader;
   r.Clear();
   r.Put(1, (dem.DEMName + " converted with ZORVAN Quillets Tolvane").substr(0, 144));
@@ -133,8 +128,8 @@ void WriteRecordA(const tDEMDataSet& dem, const tUnits& u, tRecord& r) {
   r.Put(157, IField(h.IsLatLongBased() ? 0 : 1, 6));
   r.Put(163, IField(h.UTMZone, 6));
   for (int i = 0; i < 15; ++i) r.Put(169 + 24 * i, DField(0));
-  if (!u.groundCode.empty()) r.Put(529, IField(std::stol(u.groundCode), 6));
-  if (!u.elevCode.empty()) r.Put(535, IField(std::stol(u.elevCode), 6));
+  if (u.groundCode != kUSGSUnitBlank) r.Put(529, IField(u.groundCode, 6));
+  if (u.elevCode != kUSGSUnitBlank) r.Put(535, IField(u.elevCode, 6));
   r.Put(541, IField(4, 6));
 
   const int lastCol = std::max(h.ColCount - 1, 0), lastRow = std::max(h.RowCount - 1, 0);
@@ -142,7 +137,7 @@ void WriteRecordA(const tDEMDataSet& dem, const tUnits& u, tRecord& r) {
   std::string cornerLog;
   for (int i = 0; i < 4; ++i) {
     double x = 0, y = 0;
-    PointPosition(dem, u, corners[i][0], corners[i][1], x, y);
+    PointPosition(dem, u, place, corners[i][0], corners[i][1], x, y);
     r.Put(547 + 48 * i, DField(x));
     r.Put(571 + 48 * i, DField(y));
     cornerLog += RealToText(x, 14, 2) + RealToText(y, 14, 2);
@@ -160,7 +155,7 @@ void WriteRecordA(const tDEMDataSet& dem, const tUnits& u, tRecord& r) {
   r.Put(841, EField(u.zResolution));
   r.Put(853, IField(1, 6));
   r.Put(859, IField(h.ColCount, 6));
-  r.Put(891, DatumField(dem));
+  r.Put(891, DatumField(place));
 }
 
 // Streams the file record by record into `sink`; false when the sink fails
@@ -168,8 +163,11 @@ void WriteRecordA(const tDEMDataSet& dem, const tUnits& u, tRecord& r) {
 bool WriteRecords(tDEMDataSet& dem, const std::function<bool(const char*)>& sink) {
   const tDEMHeader& h = dem.DEMHeader;
   const tUnits u = UnitsOf(dem);
+  const tUSGSPlacement place = USGSPlacementOf(dem);
+  if (place.fromHeaderAsRead)
+    LogLine("Corner written as the file had it, in " + DatumName(dem.HeaderAsRead.DatumIndex));
   tRecord r;
-  WriteRecordA(dem, u, r);
+  WriteRecordA(dem, u, place, r);
   if (!sink(r.Data())) return false;
 
   StartProgress("Exporting");
@@ -200,7 +198,7 @@ bool WriteRecords(tDEMDataSet& dem, const std::function<bool(const char*)>& sink
     }
     if (lo > hi) lo = hi = 0;
     double x = 0, y = 0;
-    PointPosition(dem, u, j - 1, first, x, y);
+    PointPosition(dem, u, place, j - 1, first, x, y);
     r.Clear();
     r.Put(1, IField(1, 6) + IField(j, 6));
     r.Put(13, IField(last - first + 1, 6) + IField(1, 6));

@@ -61,6 +61,12 @@ protected:
   static std::string Field(const std::string& rec, int first, int last) {
     return rec.substr(std::size_t(first - 1), std::size_t(last - first + 1));
   }
+  // A D-format field as a number.
+  static double Number(std::string field) {
+    for (char& ch : field)
+      if (ch == 'D') ch = 'E';
+    return std::stod(field);
+  }
   static std::string Record(const std::string& file, int i) { return file.substr(std::size_t(i) * 1024, 1024); }
 };
 
@@ -129,7 +135,7 @@ TEST_F(USGSWriter, UnitsAndDatumCodes) {
       {"decimetre spacing is metres", false, tv::kXYDecimetres, 14, 0, tv::kDatumWGS84, "     2",
        "0.140000E+01", "     2", "0.100000E+01", " 3"},
       {"arc-minutes are arc-seconds", true, tv::kXYArcMinutes, 2, 0, tv::kDatumSphere, "     3",
-       "0.120000E+03", "     2", "0.100000E+01", "  "},
+       "0.120000E+03", "     2", "0.100000E+01", " 3"},
       {"hundredths of a second", true, tv::kXYHundredthArcSec, 75, 0, tv::kDatumWGS84, "     3",
        "0.750000E+00", "     2", "0.100000E+01", " 3"},
       {"rectangular leaves the datum blank", false, tv::kXYMeters, 30, 0, tv::kDatumRect, "     2",
@@ -162,6 +168,80 @@ TEST_F(USGSWriter, UnitsAndDatumCodes) {
     EXPECT_EQ(Field(a, 535, 540), c.elev);
     EXPECT_EQ(Field(a, 841, 852), c.zres);
     EXPECT_EQ(Field(a, 891, 892), c.datumField);
+  }
+}
+
+TEST_F(USGSWriter, DatumFieldNamesTheDatumOfTheWrittenCorner) {
+  // The corner a set-up moves is rounded off the spacing's lattice; a grid
+  // whose header as read still fits is written where the file had it.
+  struct Case {
+    const char* what;
+    bool geographic;
+    std::uint8_t xyUnits, spacing, datum;
+    bool keepHeaderAsRead;  // as a load leaves it; otherwise the set-up alone
+    std::int16_t asReadCols;  // the header as read under other counts: 0 keeps them
+    std::string datumField;
+    bool cornerAsRead;
+  };
+  const Case cases[] = {
+      {"spherical arc-minutes without a file datum: working datum", true, tv::kXYArcMinutes, 2,
+       tv::kDatumSphere, false, 0, " 3", true},
+      {"spherical 30 seconds read as NAD27: the file's datum", true, tv::kXYArcSeconds, 30, tv::kDatumNAD27,
+       true, 0, " 1", true},
+      {"spherical 30 seconds read as WGS84", true, tv::kXYArcSeconds, 30, tv::kDatumWGS84, true, 0, " 3", true},
+      {"geographic NAD27 is written shifted", true, tv::kXYArcSeconds, 3, tv::kDatumNAD27, true, 0, " 3",
+       false},
+      {"NAD27 UTM keeps the file's corner and datum", false, tv::kXYMeters, 30, tv::kDatumNAD27, true, 0,
+       " 1", true},
+      {"WGS72 UTM keeps the file's corner and datum", false, tv::kXYMeters, 30, tv::kDatumWGS72, true, 0,
+       " 2", true},
+      {"NAD27 UTM without its header as read: shifted corner", false, tv::kXYMeters, 30, tv::kDatumNAD27,
+       false, 0, " 3", false},
+      {"NAD27 UTM whose header as read has other counts", false, tv::kXYMeters, 30, tv::kDatumNAD27, true, 5,
+       " 3", false},
+      {"NAD83 UTM is not shifted", false, tv::kXYMeters, 30, tv::kDatumNAD83, true, 0, " 4", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tv::tDEMDataSet dem;
+    auto& h = dem.DEMHeader;
+    dem.DEMName = "D";
+    h.ColCount = 2;
+    h.RowCount = 3;
+    h.UTMZone = 17;
+    h.XYUnits = c.xyUnits;
+    h.SpacingX = h.SpacingY = c.spacing;
+    h.DatumIndex = c.datum;
+    if (c.geographic) {
+      h.GridKind = tv::kLatLongBasedGrid;
+      h.SWCornerX = -77 * int(tv::XYUnitsPerDegree(c.xyUnits));
+      h.SWCornerY = 38 * int(tv::XYUnitsPerDegree(c.xyUnits));
+    } else {
+      h.SWCornerX = 600000;
+      h.SWCornerY = 4000020;
+    }
+    ASSERT_TRUE(dem.AllocateGrid());
+    dem.Columns[0] = {1, 2, 3};
+    dem.Columns[1] = {4, 5, 6};
+    dem.ComputeElevExtremes();
+    if (c.keepHeaderAsRead) dem.HeaderAsRead = h;
+    if (c.asReadCols != 0) dem.HeaderAsRead.ColCount = c.asReadCols;
+    const tv::tDEMHeader before = h;
+    dem.SetUpGeometry();
+    const std::string f = tv::USGSASCIIBytes(dem);
+    const std::string a = Record(f, 0), b1 = Record(f, 1), b2 = Record(f, 2);
+    EXPECT_EQ(Field(a, 891, 892), c.datumField);
+    // South-west corner in the file's ground units, and the first profile.
+    const double x = c.geographic ? before.SWCornerX * 3600.0 / tv::XYUnitsPerDegree(c.xyUnits)
+                                  : double(before.SWCornerX);
+    const double y = c.geographic ? before.SWCornerY * 3600.0 / tv::XYUnitsPerDegree(c.xyUnits)
+                                  : double(before.SWCornerY);
+    const bool same = Field(a, 547, 594) == tv::DField(x) + tv::DField(y);
+    EXPECT_EQ(same, c.cornerAsRead) << Field(a, 547, 594);
+    EXPECT_EQ(Field(b1, 25, 72), Field(a, 547, 594));
+    // Every post a whole spacing from the corner.
+    const double step = c.geographic ? c.spacing * 3600.0 / tv::XYUnitsPerDegree(c.xyUnits) : c.spacing;
+    EXPECT_EQ(Field(b2, 25, 48), tv::DField(Number(Field(a, 547, 570)) + step));
   }
 }
 
