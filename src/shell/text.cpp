@@ -183,12 +183,37 @@ PathParts SplitPath(const std::string& path) {
   return p;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence starting at `i`, or 0.
+std::size_t Utf8SequenceAt(const std::string& s, std::size_t i) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  std::size_t n = 0;
+  if (c >= 0xC2 && c <= 0xDF) n = 2;
+  else if (c >= 0xE0 && c <= 0xEF) n = 3;
+  else if (c >= 0xF0 && c <= 0xF4) n = 4;
+  else return 0;
+  if (i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
+}  // namespace
+
 std::string Latin1ToUtf8(const std::string& s) {
+  // Paths and names from the file system are UTF-8 already and pass as
+  // they are; the program's own texts use Latin-1 bytes (such as the degree
+  // sign), which never form a UTF-8 sequence.
   std::string out;
   out.reserve(s.size());
-  for (unsigned char c : s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
       out += char(c);
+    } else if (const std::size_t n = Utf8SequenceAt(s, i)) {
+      out.append(s, i, n);
+      i += n - 1;
     } else {
       out += char(0xC0 | (c >> 6));
       out += char(0x80 | (c & 0x3F));

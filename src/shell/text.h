@@ -49,6 +49,7 @@ PathParts SplitPath(const std::string& path);
 PathParts SplitPathKeepCase(const std::string& path);
 
 // Latin-1 (the byte encoding of the program's files) <-> UTF-8 (the screen).
+// Text that holds UTF-8 already (paths, names from the file system) keeps it.
 std::string Latin1ToUtf8(const std::string& s);
 std::string Utf8ToLatin1(const std::string& s);
 

@@ -124,6 +124,10 @@ TEST(Encoding, DegreeSignRoundTrip) {
   std::string latin1 = "45\xB0" "30'";
   EXPECT_EQ(tv::Latin1ToUtf8(latin1), "45\xC2\xB0" "30'");
   EXPECT_EQ(tv::Utf8ToLatin1(tv::Latin1ToUtf8(latin1)), latin1);
+  // A UTF-8 path beside a Latin-1 degree sign: the path stays as it is.
+  EXPECT_EQ(tv::Latin1ToUtf8("Z\xC3\xBCrich.dem 45\xB0"), "Z\xC3\xBCrich.dem 45\xC2\xB0");
+  EXPECT_EQ(tv::Latin1ToUtf8("\xE6\x9D\xB1\xE4\xBA\xAC"), "\xE6\x9D\xB1\xE4\xBA\xAC");
+  EXPECT_EQ(tv::Latin1ToUtf8("cut \xE6\x9D"), "cut \xC3\xA6\xC2\x9D");
 }
 
 }  // namespace
