@@ -26,7 +26,7 @@ const std::vector<Command>& Commands() {
       {"thin", "keeps every N-th column and row of a DEM", kThinUsage, {"--format", "--factor"},
        RunThinCommand, true},
       {"merge", "joins DEMs that share a grid into one", kMergeUsage, {"--format", "-o"}, RunMergeCommand,
-       true},
+       true, {"--skip-bad", "--keep-missing"}},
       {"fill", "fills the holes of a DEM from their neighbours", kFillUsage, {"--format"},
        RunFillCommand, true},
       {"missing", "sets missing cells to a value, or a value range to missing", kMissingUsage,

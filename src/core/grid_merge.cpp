@@ -98,7 +98,8 @@ void Extent(const tDEMDataSet& dem, double& x0, double& y0, double& x1, double& 
 
 // The header pass. Returns the accepted files.
 std::vector<std::string> CollectHeaders(const std::vector<std::string>& files, tMergeGrid& grid,
-                                        tMergeUnits& units, std::uint8_t& firstZUnits) {
+                                        tMergeUnits& units, std::uint8_t& firstZUnits,
+                                        tMergeReport& report) {
   std::vector<std::string> accepted;
   FlagGuard headersOnly(Flags().readGrid, false);
   bool first = true;
@@ -113,6 +114,7 @@ std::vector<std::string> CollectHeaders(const std::vector<std::string>& files, t
     if (!LoadDEM(slot, "merging", fileName)) {
       if (files.empty()) break;  // the user cancelled
       AddMessage(name + "\r" + kIndent + "Not readable; not included in merge");
+      report.dropped.push_back({name, "Not readable; not included in merge"});
       continue;
     }
     tDEMDataSet& dem = *OpenDEMs(slot);
@@ -144,6 +146,7 @@ std::vector<std::string> CollectHeaders(const std::vector<std::string>& files, t
     if (why.empty() && cols > kMaxDEMColumns) why = "Too many cols; not included in merge";
     if (!why.empty()) {
       AddMessage(kIndent + why);
+      report.dropped.push_back({fileName, why});
       CloseDEM(slot);
       continue;
     }
@@ -242,11 +245,18 @@ std::uint8_t MergedZUnits(const tMergeUnits& u, std::uint8_t firstZUnits) {
 int LastMergeOverflowCount() { return gOverflowCount; }
 
 int MergeDEMs(const std::vector<std::string>& files, bool keepResult) {
+  tMergeReport report;
+  return MergeDEMs(files, keepResult, false, report);
+}
+
+int MergeDEMs(const std::vector<std::string>& files, bool keepResult, bool keepMissing,
+              tMergeReport& report) {
   gOverflowCount = 0;
+  report = {};
   tMergeGrid grid;
   tMergeUnits units;
   std::uint8_t firstZUnits = 0;
-  const std::vector<std::string> accepted = CollectHeaders(files, grid, units, firstZUnits);
+  const std::vector<std::string> accepted = CollectHeaders(files, grid, units, firstZUnits, report);
   const int n = int(accepted.size());
   AddMessage("");
   AddMessage("Merge: " + IntToText(n) + "  with: " + IntToText(grid.header.ColCount) + " cols, " +
@@ -274,7 +284,9 @@ int MergeDEMs(const std::vector<std::string>& files, bool keepResult) {
   const bool shiftPending = merged.ShiftPending;
   merged.SetUpGeometry();
   h = kept;
-  if (!merged.AllocateGrid(true)) {
+  // Cells start missing; the sea-level setting is applied (and counted)
+  // once the inputs are in.
+  if (!merged.AllocateGrid(false)) {
     CloseDEM(slot);
     SetStatusPanel(0, "");
     return 0;
@@ -307,9 +319,22 @@ int MergeDEMs(const std::vector<std::string>& files, bool keepResult) {
   if (gOverflowCount > 0)
     AddMessage(kIndent + IntToText(gOverflowCount) + " values too large for the merged units; left missing");
   h.Comment = "Merged DEMs";
+  report.overflowed = gOverflowCount;
   const ProgramSettings& settings = Settings();
-  if (settings.AutoFillHolesOnMerge && !lastWasDTED) FillHoles(merged, true, settings.MaxGapToFill);
-  if (settings.MissingToSeaLevel) ReplaceMissing(merged, 0);
+  const auto missingCells = [&merged] {
+    long n = 0;
+    for (const std::int16_t v : merged.Columns.Cells()) n += v == kMissingElev;
+    return n;
+  };
+  if (!keepMissing && settings.MissingToSeaLevel) {
+    report.setToSeaLevel = missingCells();
+    ReplaceMissing(merged, 0);
+  }
+  if (!keepMissing && settings.AutoFillHolesOnMerge && !lastWasDTED) {
+    const long before = missingCells();
+    FillHoles(merged, true, settings.MaxGapToFill);
+    report.filledFromNeighbours = before - missingCells();
+  }
 
   int result = 0;
   if (keepResult) {

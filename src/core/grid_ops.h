@@ -109,6 +109,21 @@ std::uint8_t MergedZUnits(const tMergeUnits& units, std::uint8_t firstZUnits);
 // nothing could be merged.
 int MergeDEMs(const std::vector<std::string>& files, bool keepResult);
 
+// What a merge did beyond placing cells, for a caller that must say so.
+struct tMergeReport {
+  struct tDropped {
+    std::string file, reason;
+  };
+  std::vector<tDropped> dropped;  // inputs left out, with the reason
+  long filledFromNeighbours = 0;  // missing cells filled (AutoFillHolesOnMerge)
+  long setToSeaLevel = 0;         // missing cells set to 0 (MissingToSeaLevel)
+  int overflowed = 0;             // values too large for the merged unit
+};
+// The same with a report; `keepMissing` leaves missing cells missing
+// whatever the fill settings say.
+int MergeDEMs(const std::vector<std::string>& files, bool keepResult, bool keepMissing,
+              tMergeReport& report);
+
 // Cells of values that did not fit the merged grid's 16 bits in the last
 // merge (they were left missing).
 int LastMergeOverflowCount();
