@@ -39,8 +39,8 @@ elif pattern == 'decimetres':  # -5000 .. 32000, the signed range heights use
     z = np.round(-5000 + n * 37000 / n.max())
 elif pattern == 'feet':      # -300 .. 14000
     z = np.round(-300 + n * 14300 / n.max())
-elif pattern == 'edges':     # twentieths of a metre from 320 to about 3100 m
-    z = np.round((320 + n * 2.6) * 20) / 20
+elif pattern == 'edges':     # twentieths of a metre from 320 to about 3160 m
+    z = np.round((320 + n * 2.65) * 20) / 20
 else:                        # 10 .. 1832
     z = np.round(10 + n * 1.7)
 z[3, 5] = 65535 if dtype == 'UInt16' else (np.nan if dtype == 'Float32' else 1234)
@@ -147,9 +147,10 @@ protected:
       for (int col = 0; col < 37 && bad < 5; ++col) {
         const double want = metres[std::size_t(row) * 37 + std::size_t(col)];
         const int got = dem.Z(col, 28 - row);
+        // Within half a stored unit; an exact half may round either way.
         const bool ok = std::isnan(want) ? got == tv::kMissingElev
                                          : got != tv::kMissingElev &&
-                                               std::fabs(got * unit - want) <= unit / 2;
+                                               std::fabs(got - want / unit) <= 0.5 + 1e-6;
         if (!ok) {
           ++bad;
           ADD_FAILURE() << "file row " << row << " column " << col << ": stored " << got << " x "
