@@ -14,6 +14,7 @@
 #include "core/dem_dataset.h"
 #include "core/reader_registry.h"
 #include "geodesy/datum_tables.h"
+#include "import/tiff_heights.h"
 #include "import/tiff_image.h"
 #include "shell/settings.h"
 #include "support/scripted_session.h"
@@ -203,6 +204,29 @@ TEST_F(GeoTIFFHeights, VerticalUnitsInFeetAreConvertedToMetres) {
       {"navd88_metres.tif", "Int16", "feet", "EPSG:26918+5703", "-", "-", "", 0, ""},
   };
   for (const HeightCase& c : cases) Check(c);
+}
+
+TEST(GDALMetadataScale, OnlyTheFirstBandsItemsCount) {
+  struct Case {
+    const char* xml;
+    double scale, offset;
+  } cases[] = {
+      {"<GDALMetadata>\n  <Item name=\"OFFSET\" sample=\"0\" role=\"offset\">-500</Item>\n"
+       "  <Item name=\"SCALE\" sample=\"0\" role=\"scale\">0.100000000000000006</Item>\n</GDALMetadata>",
+       0.1, -500},
+      {"<GDALMetadata><Item name=\"SCALE\" sample=\"1\" role=\"scale\">3</Item>"
+       "<Item name=\"SCALE\" role=\"scale\">4</Item></GDALMetadata>", 1, 0},
+      {"<GDALMetadata><Item name=\"SCALE\" sample=\"0\" role=\"scale\">nan</Item>"
+       "<Item name=\"OFFSET\" sample=\"0\" role=\"offset\">12.5", 1, 0},
+      {"<GDALMetadata><Item name=\"x\" sample=\"0\" xrole=\"scale\" role=\"offset\"> 7 </Item>", 1, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    double scale = 1, offset = 0;
+    tv::ReadGDALScaleAndOffset(c.xml, scale, offset);
+    EXPECT_DOUBLE_EQ(scale, c.scale);
+    EXPECT_DOUBLE_EQ(offset, c.offset);
+  }
 }
 
 }  // namespace
