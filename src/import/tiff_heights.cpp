@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/spacing_units.h"
 #include "shell/text.h"
@@ -30,24 +31,42 @@ std::string Attribute(const std::string& tag, const std::string& name) {
 
 }  // namespace
 
-void ReadGDALScaleAndOffset(const std::string& xml, double& scale, double& offset) {
+tGDALBandMetadata ReadGDALBandMetadata(const std::string& xml) {
+  tGDALBandMetadata m{std::numeric_limits<double>::quiet_NaN(),
+                      std::numeric_limits<double>::quiet_NaN(), ""};
   std::size_t at = 0;
   while ((at = xml.find("<Item", at)) != std::string::npos) {
     const std::size_t tagEnd = xml.find('>', at);
-    if (tagEnd == std::string::npos) return;
+    if (tagEnd == std::string::npos) break;
     const std::string tag = xml.substr(at, tagEnd - at);
     const std::size_t close = xml.find("</Item>", tagEnd);
-    if (close == std::string::npos) return;
+    if (close == std::string::npos) break;
     const std::string text = Trim(xml.substr(tagEnd + 1, close - tagEnd - 1));
     at = close;
     // Items without a sample belong to the whole dataset, not a band.
     if (Trim(Attribute(tag, "sample")) != "0") continue;
     const std::string role = UpperCase(Attribute(tag, "role"));
+    if (role == "UNITTYPE") {
+      m.unitType = text;
+      continue;
+    }
     double v = 0;
     if (!TextToReal(text, v) || !std::isfinite(v)) continue;
-    if (role == "SCALE") scale = v;
-    else if (role == "OFFSET") offset = v;
+    if (role == "SCALE") m.scale = v;
+    else if (role == "OFFSET") m.offset = v;
   }
+  return m;
+}
+
+bool MetresPerUnitName(const std::string& unitName, double& metres, std::string& name) {
+  const std::string u = UpperCase(Trim(unitName));
+  if (u == "M" || u == "METRE" || u == "METER" || u == "METRES" || u == "METERS")
+    return MetresPerVerticalUnit(kUnitMetre, metres, name);
+  if (u == "FT" || u == "FOOT" || u == "FEET" || u == "INTERNATIONAL FOOT")
+    return MetresPerVerticalUnit(kUnitFoot, metres, name);
+  if (u == "US SURVEY FOOT" || u == "FTUS" || u == "US-FT" || u == "FOOT_US" || u == "US FEET")
+    return MetresPerVerticalUnit(kUnitUSSurveyFoot, metres, name);
+  return false;
 }
 
 bool MetresPerVerticalUnit(int unitCode, double& metres, std::string& name) {

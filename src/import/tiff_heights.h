@@ -29,10 +29,19 @@ struct tHeightTransform {
   double Metres(double raw) const { return (raw * scale + offset) * metresPerUnit; }
 };
 
-// The first band's scale and offset in a GDAL_METADATA text
-// (<Item name="SCALE" sample="0" role="scale">0.1</Item>, role "offset");
-// each is left as it is when absent or not a finite number.
-void ReadGDALScaleAndOffset(const std::string& metadataXML, double& scale, double& offset);
+// What GDAL's metadata tag says of the first band: its scale and offset
+// (<Item name="SCALE" sample="0" role="scale">0.1</Item>, role "offset";
+// NaN when absent or not a finite number) and its unit ("unittype"; ""
+// when absent). Items of other bands and of the whole dataset are skipped.
+struct tGDALBandMetadata {
+  double scale, offset;
+  std::string unitType;
+};
+tGDALBandMetadata ReadGDALBandMetadata(const std::string& metadataXML);
+
+// Metres per unit of a unit as GDAL names a band's unit ("m", "metre",
+// "ft", "foot", "US survey foot", ...); false for any other text.
+bool MetresPerUnitName(const std::string& unitName, double& metres, std::string& name);
 
 // Metres per unit of a GeoKey unit code; false for codes other than the
 // metre, the foot and the US survey foot.

@@ -314,13 +314,10 @@ void tTIFFImage::ReadWorldFile() {
 
 bool tTIFFImage::HeightTransform(tHeightTransform& t) {
   t = tHeightTransform();
-  double scale = std::numeric_limits<double>::quiet_NaN(), offset = scale;
-  if (!gdalMetadata.empty()) ReadGDALScaleAndOffset(gdalMetadata, scale, offset);
-  const bool fromMetadata = !std::isnan(scale) || !std::isnan(offset);
-  if (fromMetadata) {
-    if (!std::isnan(scale)) t.scale = scale;
-    if (!std::isnan(offset)) t.offset = offset;
-  }
+  const tGDALBandMetadata band = ReadGDALBandMetadata(gdalMetadata);
+  const bool fromMetadata = !std::isnan(band.scale) || !std::isnan(band.offset);
+  if (!std::isnan(band.scale)) t.scale = band.scale;
+  if (!std::isnan(band.offset)) t.offset = band.offset;
   if (geo) {
     const tGeoTIFFRegistration& g = *geo;
     const bool hasVerticalSystem = g.verticalSystem != kGeoKeyUndefined;
@@ -338,6 +335,11 @@ bool tTIFFImage::HeightTransform(tHeightTransform& t) {
       return Fail("the vertical unit (code " + IntToText(unit) +
                   ") is not the metre, the foot or the US survey foot");
   }
+  // The band's own unit, when it names a length, wins over the keys' as it
+  // does for GDAL; other texts (a quantity's name) leave the keys' unit.
+  if (!band.unitType.empty() && !MetresPerUnitName(band.unitType, t.metresPerUnit, t.unitName))
+    LogLine("GEOTIFF band unit \"" + band.unitType + "\" is not a length; heights taken in " +
+            t.unitName + "s");
   if (!std::isfinite(t.scale) || !std::isfinite(t.offset) || t.scale == 0)
     return Fail("the band's scale (" + ListingReal(t.scale) + ") or offset (" +
                 ListingReal(t.offset) + ") gives no heights");

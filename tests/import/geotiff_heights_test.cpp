@@ -58,6 +58,7 @@ nodata = None
 opts = []
 for e in extra:
     if e.startswith('-nodata='): nodata = float(e[8:])
+    elif e.startswith('-unit='): band.SetUnitType(e[6:].replace('_', ' '))
     else: opts.append(e)
 gdal.Translate(out, mem, format='GTiff', creationOptions=opts, noData=nodata)
 ds = gdal.Open(out)
@@ -202,30 +203,39 @@ TEST_F(GeoTIFFHeights, VerticalUnitsInFeetAreConvertedToMetres) {
       {"ftus_scaled.tif", "Int16", "feet", "EPSG:26918+6360", "0.1", "-20", "", 5, ""},
       {"ftus_float.tif", "Float32", "edges", "EPSG:26918+6360", "-", "-", "", 5, ""},
       {"navd88_metres.tif", "Int16", "feet", "EPSG:26918+5703", "-", "-", "", 0, ""},
+      // The band's unit as GDAL keeps it in its metadata, over the keys'.
+      {"unit_ft.tif", "Int16", "feet", "EPSG:26918", "-", "-", "-unit=ft", 0, ""},
+      {"unit_ftus_scaled.tif", "Int16", "feet", "EPSG:26918", "0.1", "-", "-unit=US_survey_foot", 5, ""},
+      {"unit_over_keys.tif", "Int16", "feet", "EPSG:26918+6360", "-", "-", "-unit=m", 0, ""},
   };
   for (const HeightCase& c : cases) Check(c);
 }
 
-TEST(GDALMetadataScale, OnlyTheFirstBandsItemsCount) {
+TEST(GDALBandMetadata, OnlyTheFirstBandsItemsCount) {
+  const double none = std::nan("");
   struct Case {
     const char* xml;
     double scale, offset;
+    const char* unit;
   } cases[] = {
       {"<GDALMetadata>\n  <Item name=\"OFFSET\" sample=\"0\" role=\"offset\">-500</Item>\n"
-       "  <Item name=\"SCALE\" sample=\"0\" role=\"scale\">0.100000000000000006</Item>\n</GDALMetadata>",
-       0.1, -500},
+       "  <Item name=\"SCALE\" sample=\"0\" role=\"scale\">0.100000000000000006</Item>\n"
+       "  <Item name=\"UNITTYPE\" sample=\"0\" role=\"unittype\">US survey foot</Item>\n</GDALMetadata>",
+       0.1, -500, "US survey foot"},
       {"<GDALMetadata><Item name=\"SCALE\" sample=\"1\" role=\"scale\">3</Item>"
-       "<Item name=\"SCALE\" role=\"scale\">4</Item></GDALMetadata>", 1, 0},
+       "<Item name=\"SCALE\" role=\"scale\">4</Item></GDALMetadata>", none, none, ""},
       {"<GDALMetadata><Item name=\"SCALE\" sample=\"0\" role=\"scale\">nan</Item>"
-       "<Item name=\"OFFSET\" sample=\"0\" role=\"offset\">12.5", 1, 0},
-      {"<GDALMetadata><Item name=\"x\" sample=\"0\" xrole=\"scale\" role=\"offset\"> 7 </Item>", 1, 7},
+       "<Item name=\"OFFSET\" sample=\"0\" role=\"offset\">12.5", none, none, ""},
+      {"<GDALMetadata><Item name=\"x\" sample=\"0\" xrole=\"scale\" role=\"offset\"> 7 </Item>", none, 7, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xml);
-    double scale = 1, offset = 0;
-    tv::ReadGDALScaleAndOffset(c.xml, scale, offset);
-    EXPECT_DOUBLE_EQ(scale, c.scale);
-    EXPECT_DOUBLE_EQ(offset, c.offset);
+    const tv::tGDALBandMetadata m = tv::ReadGDALBandMetadata(c.xml);
+    if (std::isnan(c.scale)) EXPECT_TRUE(std::isnan(m.scale)) << m.scale;
+    else EXPECT_DOUBLE_EQ(m.scale, c.scale);
+    if (std::isnan(c.offset)) EXPECT_TRUE(std::isnan(m.offset)) << m.offset;
+    else EXPECT_DOUBLE_EQ(m.offset, c.offset);
+    EXPECT_EQ(m.unitType, c.unit);
   }
 }
 
