@@ -318,6 +318,8 @@ bool tTIFFImage::HeightTransform(tHeightTransform& t) {
   const bool fromMetadata = !std::isnan(band.scale) || !std::isnan(band.offset);
   if (!std::isnan(band.scale)) t.scale = band.scale;
   if (!std::isnan(band.offset)) t.offset = band.offset;
+  const bool bandUnitIsLength =
+      !band.unitType.empty() && MetresPerUnitName(band.unitType, t.metresPerUnit, t.unitName);
   if (geo) {
     const tGeoTIFFRegistration& g = *geo;
     const bool hasVerticalSystem = g.verticalSystem != kGeoKeyUndefined;
@@ -328,18 +330,19 @@ bool tTIFFImage::HeightTransform(tHeightTransform& t) {
       t.scale = g.scaleZ;
       t.offset = g.haveTie ? g.tieZ : 0;
     }
+    // The band's own unit, when it names a length, wins over the keys' as
+    // it does for GDAL.
     int unit = g.verticalUnits;
     if (unit == kGeoKeyUndefined && hasVerticalSystem && g.verticalSystem != kGeoKeyUserDefined)
       unit = UnitOfVerticalSystem(g.verticalSystem);
-    if (unit != kGeoKeyUndefined && !MetresPerVerticalUnit(unit, t.metresPerUnit, t.unitName))
+    if (!bandUnitIsLength && unit != kGeoKeyUndefined &&
+        !MetresPerVerticalUnit(unit, t.metresPerUnit, t.unitName))
       return Fail("the vertical unit (code " + IntToText(unit) +
                   ") is not the metre, the foot or the US survey foot");
   }
-  // The band's own unit, when it names a length, wins over the keys' as it
-  // does for GDAL; other texts (a quantity's name) leave the keys' unit.
-  if (!band.unitType.empty() && !MetresPerUnitName(band.unitType, t.metresPerUnit, t.unitName))
-    LogLine("GEOTIFF band unit \"" + band.unitType + "\" is not a length; heights taken in " +
-            t.unitName + "s");
+  if (!band.unitType.empty() && !bandUnitIsLength)
+    LogLine("GEOTIFF band unit \"" + band.unitType + "\" is not a length; heights taken in the " +
+            t.unitName);
   if (!std::isfinite(t.scale) || !std::isfinite(t.offset) || t.scale == 0)
     return Fail("the band's scale (" + ListingReal(t.scale) + ") or offset (" +
                 ListingReal(t.offset) + ") gives no heights");

@@ -66,7 +66,8 @@ b = ds.GetRasterBand(1)
 raw = b.ReadAsArray().astype('<f8')
 m = raw * (b.GetScale() or 1.0) + (b.GetOffset() or 0.0)
 unit = (b.GetUnitType() or 'metre').lower()
-feet = {'metre': 1.0, 'm': 1.0, 'foot': 0.3048, 'ft': 0.3048, 'us survey foot': 1200.0 / 3937.0}
+feet = {'metre': 1.0, 'm': 1.0, 'foot': 0.3048, 'ft': 0.3048, 'us survey foot': 1200.0 / 3937.0,
+        'british foot (1936)': 0.3048007491}
 m = m * feet[unit]
 nd = b.GetNoDataValue()
 if nd is not None: m[raw == nd] = np.nan
@@ -203,6 +204,8 @@ TEST_F(GeoTIFFHeights, VerticalUnitsInFeetAreConvertedToMetres) {
       {"ftus_scaled.tif", "Int16", "feet", "EPSG:26918+6360", "0.1", "-20", "", 5, ""},
       {"ftus_float.tif", "Float32", "edges", "EPSG:26918+6360", "-", "-", "", 5, ""},
       {"navd88_metres.tif", "Int16", "feet", "EPSG:26918+5703", "-", "-", "", 0, ""},
+      // A foot we do not convert is refused, not read as metres.
+      {"british_feet.tif", "Int16", "feet", "EPSG:32629+5754", "-", "-", "", -1, "code 9095"},
       // The band's unit as GDAL keeps it in its metadata, over the keys'.
       {"unit_ft.tif", "Int16", "feet", "EPSG:26918", "-", "-", "-unit=ft", 0, ""},
       {"unit_ftus_scaled.tif", "Int16", "feet", "EPSG:26918", "0.1", "-", "-unit=US_survey_foot", 5, ""},
