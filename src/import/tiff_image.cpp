@@ -439,10 +439,14 @@ void ScanFloatMagnitudes(float* v, std::size_t count, const tFloatSampleTest& te
 constexpr long kLargestSignedSample = 32000;
 
 // A height in its stored unit (metres x factor) as stored: rounded half
-// away from zero in double precision, missing beyond ±32000.
+// away from zero in double precision, missing beyond ±32000. The part after
+// the point is exact in a double, so comparing it with a half rounds as
+// std::round would, without a call, in loops the compiler can widen.
 std::int16_t StoreScaledHeight(double scaled) {
   if (!(std::fabs(scaled) < kLargestSignedSample + 0.5)) return kMissingElev;
-  return std::int16_t(std::lround(scaled));
+  const long whole = long(scaled);
+  const double rest = scaled - double(whole);
+  return std::int16_t(whole + (rest >= 0.5) - (rest <= -0.5));
 }
 
 // Reorders the loop over a block so that both the block's rows and the
@@ -765,14 +769,22 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
     // worked out and rounded in double precision.
     if (!dem.AllocateGridForEveryCell()) return Fail("DEM too large to load");
     long outOfRange = 0;
-    auto convert = [&, factor](const std::uint8_t* p) -> std::int16_t {
-      const float v = load(p);
-      if (!test.Valid(v)) return kMissingElev;
-      const std::int16_t stored = StoreScaledHeight(heights.Metres(double(v)) * factor);
-      outOfRange += stored == kMissingElev;
-      return stored;
-    };
-    if (!place(convert, 4)) return false;
+    if (heights.Identity()) {
+      if (!place([=](const std::uint8_t* p) -> std::int16_t {
+            const float v = load(p);
+            return test.Valid(v) ? StoreScaledHeight(double(v) * factor) : kMissingElev;
+          }, 4))
+        return false;
+    } else {
+      if (!place([&, factor](const std::uint8_t* p) -> std::int16_t {
+            const float v = load(p);
+            if (!test.Valid(v)) return kMissingElev;
+            const std::int16_t stored = StoreScaledHeight(heights.Metres(double(v)) * factor);
+            outOfRange += stored == kMissingElev;
+            return stored;
+          }, 4))
+        return false;
+    }
     if (outOfRange > 0)
       LogLine("GEOTIFF " + IntToText(outOfRange) + " values outside the 16-bit range stored as missing");
   } else {
