@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "commands/cli_run.h"
 #include "core/dem_dataset.h"
@@ -92,6 +93,17 @@ TEST(GeoTIFFWorldFileCli, TheProjectionIsAskedAndNothingIsWrittenBesideTheSource
   // The world file names the upper-left cell's centre.
   EXPECT_DOUBLE_EQ(tv::CornerEastingM(h), 440750);
   EXPECT_DOUBLE_EQ(tv::CornerNorthingM(h), 3751290 - 28 * 60);
+  // And that corner lies where PROJ puts it under the datum and zone given.
+  if (tvtest::HaveCommand("cs2cs")) {
+    std::string ll;
+    ASSERT_EQ(tvtest::RunCommand("echo 440750 3749610 | cs2cs -f %.9f EPSG:26918 EPSG:4269", &ll), 0);
+    std::istringstream in(ll);
+    double lat = 0, lon = 0;
+    in >> lat >> lon;
+    dem.SetUpGeometry();
+    EXPECT_NEAR(dem.SWLat, lat, 1e-6) << ll;
+    EXPECT_NEAR(dem.SWLong, lon, 1e-6) << ll;
+  }
   int bad = 0;
   for (int row = 0; row < 29 && bad < 5; ++row)
     for (int col = 0; col < 37 && bad < 5; ++col) {
