@@ -50,7 +50,6 @@ bool AddExportAnswers(Context& ctx) {
     ctx.session.SetAnswer("Missing value", IntToText(kMissingElev));
   }
   if (!ctx.session.HasAnswer(kBSQDetailsDialog)) ctx.session.SetAnswer(kBSQDetailsDialog, "OK");
-  if (!ctx.session.HasAnswer(kProjectionParamsDialog)) ctx.session.SetAnswer(kProjectionParamsDialog, "OK");
   return true;
 }
 
@@ -78,6 +77,10 @@ int RunConvert(Context& ctx) {
     CloseAllDEMs();
     return kExitFailed;
   }
+  // The writers' projection dialog keeps its preselection. It is answered
+  // only now: a reader that asks where its file lies must get the user's
+  // answer, never the preselection.
+  if (!ctx.session.HasAnswer(kProjectionParamsDialog)) ctx.session.SetAnswer(kProjectionParamsDialog, "OK");
   return WriteSlot(ctx, "convert", *writer, slot, out);
 }
 

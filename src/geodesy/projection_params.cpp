@@ -14,13 +14,13 @@ std::string ZoneSpanText(int zone) {
   return std::to_string(6 * zone - 186) + " to " + std::to_string(6 * zone - 180) + kDegreeSign;
 }
 
-void EditUTMZoneAndDatum(char& hemisphere, int& zone, std::string& datumCode) {
+bool EditUTMZoneAndDatum(char& hemisphere, int& zone, std::string& datumCode) {
   std::vector<DialogField> fields = {
       {"Datum", datumCode},
       {"UTM Zone", std::to_string(zone)},
       {"Hemisphere", hemisphere == 'N' ? "Northern" : "Southern"},
   };
-  if (!RunDialog(kProjectionParamsDialog, fields)) return;
+  if (!RunDialog(kProjectionParamsDialog, fields)) return false;
   hemisphere = FieldValue(fields, "Hemisphere") == "Southern" ? 'S' : 'N';
   std::int32_t z = 0;
   // A zone outside 1..60 would put the central meridian off the globe.
@@ -28,6 +28,7 @@ void EditUTMZoneAndDatum(char& hemisphere, int& zone, std::string& datumCode) {
     zone = int(z);
   std::string code = Trim(FieldValue(fields, "Datum"));
   if (!code.empty()) datumCode = code;
+  return true;
 }
 
 }  // namespace tv

@@ -10,12 +10,14 @@
 #include <set>
 
 #include "core/dem_dataset.h"
+#include "core/spacing_units.h"
 #include "geodesy/coord_text.h"
 #include "geodesy/datum.h"
 #include "geodesy/projection_params.h"
 #include "core/lattice_resample.h"
 #include "import/grid_units.h"
 #include "import/tiff_codecs.h"
+#include "import/tiff_heights.h"
 #include "import/tiff_tags.h"
 #include "shell/bytes.h"
 #include "shell/flags.h"
@@ -313,6 +315,7 @@ bool tTIFFImage::ParseStructure() {
   }
   if (sampleFormat == 3 || bitsPerSample == 16)
     listing_.push_back("Sample range " + ListingReal(smallestSample, 2) + " " + ListingReal(largestSample, 2));
+  gdalMetadata = Text(kGDALMetadata);
   const std::string noDataText = Trim(Text(kGDALNoData));
   double nd = 0;
   if (!noDataText.empty() && TextToReal(noDataText, nd)) {
@@ -432,13 +435,19 @@ void ScanFloatMagnitudes(float* v, std::size_t count, const tFloatSampleTest& te
   any = any || top >= 0;
 }
 
-// A scaled float sample as stored: rounded half away from zero, missing
-// beyond ±32000. The float is exact in a double, where adding the half
-// and truncating rounds it exactly as std::round would, without a call.
-std::int16_t StoreScaledFloat(float scaled) {
-  const double d = scaled;
-  if (!(std::fabs(d) < 32000.5)) return kMissingElev;
-  return std::int16_t(long(d + std::copysign(0.5, d)));
+// The largest magnitude a 16-bit sample may have to be a height; signed
+// samples beyond it are the format's missing values.
+constexpr long kLargestSignedSample = 32000;
+
+// A height in its stored unit (metres x factor) as stored: rounded half
+// away from zero in double precision, missing beyond ±32000. The part after
+// the point is exact in a double, so comparing it with a half rounds as
+// std::round would, without a call, in loops the compiler can widen.
+std::int16_t StoreScaledHeight(double scaled) {
+  if (!(std::fabs(scaled) < kLargestSignedSample + 0.5)) return kMissingElev;
+  const long whole = long(scaled);
+  const double rest = scaled - double(whole);
+  return std::int16_t(whole + (rest >= 0.5) - (rest <= -0.5));
 }
 
 // Reorders the loop over a block so that both the block's rows and the
@@ -676,6 +685,12 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
   h.ZUnits = 0;
   h.ElevMin = 0;
   h.ElevMax = 0;
+  // How stored numbers become metres; a unit we cannot convert refuses.
+  tHeightTransform heights;
+  if (!HeightTransform(heights)) return false;
+  if (!heights.Identity())
+    LogLine("GEOTIFF heights: value x " + ListingReal(heights.scale, 12) + " + " +
+            ListingReal(heights.offset, 12) + " in " + heights.unitName + ", stored in metres");
   if (!Flags().readGrid) return true;
 
   const tSampleKind kind = sampleFormat == 3 ? tSampleKind::Float32
@@ -684,84 +699,145 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
                                                : tSampleKind::UInt16;
   const bool big = bigEndian;
   const bool northFirst = orientation == 1;
+  auto place = [&](auto convert, int sampleBytes) {
+    return ForEachBlock([&](int row0, int col0, int rows, int cols, const std::uint8_t* data,
+                            std::size_t stride) {
+      PlaceBlock(dem, length, width, northFirst, row0, col0, rows, cols, data, stride,
+                 sampleBytes, convert);
+    });
+  };
+  // The smallest and largest valid sample of the whole image, for the
+  // choice of the stored unit.
+  auto scanRange = [&](auto sampleAt, auto valid, int sampleBytes, double& lowest,
+                       double& highest) {
+    lowest = std::numeric_limits<double>::infinity();
+    highest = -lowest;
+    return ForEachBlock([&](int row0, int col0, int rows, int cols, const std::uint8_t* data,
+                            std::size_t stride) {
+      rows = std::min(rows, length - row0);
+      cols = std::min(cols, width - col0);
+      for (int r = 0; r < rows; ++r) {
+        const std::uint8_t* row = data + std::size_t(r) * stride;
+        for (int c = 0; c < cols; ++c) {
+          const auto v = sampleAt(row + std::size_t(c) * std::size_t(sampleBytes));
+          if (!valid(v)) continue;
+          lowest = std::min(lowest, double(v));
+          highest = std::max(highest, double(v));
+        }
+      }
+    });
+  };
 
   if (kind == tSampleKind::Float32) {
     auto load = [big](const std::uint8_t* p) { return big ? bytes::F32BE(p) : bytes::F32LE(p); };
     const tFloatSampleTest test(haveNoData, noData, haveSampleRange, smallestSample, largestSample);
-    // First pass: the extremes decide the factor that keeps decimals. Each
-    // row is turned into floats first, so that the scan over it has no byte
-    // order to ask about.
-    std::int32_t largestBits = 0;
-    bool any = false;
-    std::vector<float> samples;
-    if (!ForEachBlock([&](int row0, int col0, int rows, int cols, const std::uint8_t* data,
-                          std::size_t stride) {
-          rows = std::min(rows, length - row0);
-          cols = std::min(cols, width - col0);
-          samples.resize(std::size_t(cols));
-          for (int r = 0; r < rows; ++r) {
-            const std::uint8_t* row = data + std::size_t(r) * stride;
-            for (int c = 0; c < cols; ++c) {
-              const std::uint8_t* p = row + 4 * std::size_t(c);
-              samples[std::size_t(c)] = big ? bytes::F32BE(p) : bytes::F32LE(p);
-            }
-            ScanFloatMagnitudes(samples.data(), samples.size(), test, largestBits, any);
-          }
-        }))
-      return false;
-    const double maxAbs = std::bit_cast<float>(largestBits);
     double factor = 1;
-    if (any && maxAbs < 320) {
-      factor = 100;
-      h.ZUnits = 9;
-    } else if (any && maxAbs < 3200) {
-      factor = 10;
-      h.ZUnits = 5;
+    if (heights.Identity()) {
+      // First pass: the extremes decide the factor that keeps decimals.
+      // Each row is turned into floats first, so that the scan over it has
+      // no byte order to ask about.
+      std::int32_t largestBits = 0;
+      bool any = false;
+      std::vector<float> samples;
+      if (!ForEachBlock([&](int row0, int col0, int rows, int cols, const std::uint8_t* data,
+                            std::size_t stride) {
+            rows = std::min(rows, length - row0);
+            cols = std::min(cols, width - col0);
+            samples.resize(std::size_t(cols));
+            for (int r = 0; r < rows; ++r) {
+              const std::uint8_t* row = data + std::size_t(r) * stride;
+              for (int c = 0; c < cols; ++c) samples[std::size_t(c)] = load(row + 4 * std::size_t(c));
+              ScanFloatMagnitudes(samples.data(), samples.size(), test, largestBits, any);
+            }
+          }))
+        return false;
+      if (any) factor = FloatElevFactor(std::bit_cast<float>(largestBits), h.ZUnits);
+    } else {
+      double lowest = 0, highest = 0;
+      if (!scanRange(load, [&](float v) { return test.Valid(v) && std::isfinite(v); }, 4, lowest,
+                     highest))
+        return false;
+      std::string why;
+      if (lowest <= highest) {
+        const double a = heights.Metres(lowest), b = heights.Metres(highest);
+        // Beyond what whole metres hold the cells are missing, as for
+        // untransformed floats, and counted in the log.
+        if (!ChooseStoredHeightUnit(std::min(a, b), std::max(a, b), factor, h.ZUnits, why))
+          factor = 1, h.ZUnits = 0;
+      }
     }
-    // The second pass places every cell, or the read fails.
+    // The second pass places every cell, or the read fails. The height is
+    // worked out and rounded in double precision.
     if (!dem.AllocateGridForEveryCell()) return Fail("DEM too large to load");
-    const float f = float(factor);
-    auto convert = [=](const std::uint8_t* p) -> std::int16_t {
-      const float v = load(p);
-      return test.Valid(v) ? StoreScaledFloat(v * f) : kMissingElev;
-    };
-    if (!ForEachBlock([&](int row0, int col0, int rows, int cols, const std::uint8_t* data,
-                          std::size_t stride) {
-          PlaceBlock(dem, length, width, northFirst, row0, col0, rows, cols, data, stride, 4, convert);
-        }))
-      return false;
+    long outOfRange = 0;
+    if (heights.Identity()) {
+      if (!place([=](const std::uint8_t* p) -> std::int16_t {
+            const float v = load(p);
+            return test.Valid(v) ? StoreScaledHeight(double(v) * factor) : kMissingElev;
+          }, 4))
+        return false;
+    } else {
+      if (!place([&, factor](const std::uint8_t* p) -> std::int16_t {
+            const float v = load(p);
+            if (!test.Valid(v)) return kMissingElev;
+            const std::int16_t stored = StoreScaledHeight(heights.Metres(double(v)) * factor);
+            outOfRange += stored == kMissingElev;
+            return stored;
+          }, 4))
+        return false;
+    }
+    if (outOfRange > 0)
+      LogLine("GEOTIFF " + IntToText(outOfRange) + " values outside the 16-bit range stored as missing");
   } else {
-    // Every block is placed, or the read fails.
-    if (!dem.AllocateGridForEveryCell()) return Fail("DEM too large to load");
     const bool nd = haveNoData;
     const long ndv = std::isfinite(noData) ? long(std::lround(noData)) : 0;
-    bool placed = false;
-    auto visit = [&](auto convert, int sampleBytes) {
-      return ForEachBlock([&](int row0, int col0, int rows, int cols, const std::uint8_t* data,
-                              std::size_t stride) {
-        PlaceBlock(dem, length, width, northFirst, row0, col0, rows, cols, data, stride,
-                   sampleBytes, convert);
-      });
+    const int sampleBytes = kind == tSampleKind::UInt8 ? 1 : 2;
+    auto sampleAt = [big, kind](const std::uint8_t* p) -> long {
+      switch (kind) {
+        case tSampleKind::Int16: return big ? bytes::I16BE(p) : bytes::I16LE(p);
+        case tSampleKind::UInt16: return big ? bytes::U16BE(p) : bytes::U16LE(p);
+        default: return *p;
+      }
     };
-    if (kind == tSampleKind::Int16) {
-      placed = visit([=](const std::uint8_t* p) -> std::int16_t {
-        const std::int16_t v = big ? bytes::I16BE(p) : bytes::I16LE(p);
-        if ((nd && v == ndv) || v >= 32001 || v <= -32001) return kMissingElev;
-        return v;
-      }, 2);
-    } else if (kind == tSampleKind::UInt16) {
-      placed = visit([=](const std::uint8_t* p) -> std::int16_t {
-        const std::uint16_t v = big ? bytes::U16BE(p) : bytes::U16LE(p);
-        if ((nd && long(v) == ndv) || v > 32000) return kMissingElev;
-        return std::int16_t(v);
-      }, 2);
+    // Signed 16-bit samples beyond ±32000 are the format's missing values;
+    // unsigned ones are all heights.
+    auto valid = [=](long v) {
+      if (nd && v == ndv) return false;
+      return kind != tSampleKind::Int16 || (v <= kLargestSignedSample && v >= -kLargestSignedSample);
+    };
+    if (heights.Identity()) {
+      // Stored as they are, in metres; every block is placed, or the read
+      // fails.
+      if (!dem.AllocateGridForEveryCell()) return Fail("DEM too large to load");
+      long largest = 0;
+      if (!place([&](const std::uint8_t* p) -> std::int16_t {
+            const long v = sampleAt(p);
+            if (!valid(v)) return kMissingElev;
+            largest = std::max(largest, v);
+            return std::int16_t(std::min<long>(v, kMissingElev));
+          }, sampleBytes))
+        return false;
+      if (largest > kLargestSignedSample)
+        return Fail("the heights reach " + IntToText(largest) +
+                    " m; 16-bit heights in metres hold 0 to " + IntToText(kLargestSignedSample) +
+                    " m, and no finer unit holds more");
     } else {
-      placed = visit([=](const std::uint8_t* p) -> std::int16_t {
-        if (nd && long(*p) == ndv) return kMissingElev;
-        return std::int16_t(*p);
-      }, 1);
+      double lowest = 0, highest = 0;
+      if (!scanRange(sampleAt, valid, sampleBytes, lowest, highest)) return false;
+      double factor = 1;
+      if (lowest <= highest) {
+        const double a = heights.Metres(lowest), b = heights.Metres(highest);
+        std::string why;
+        if (!ChooseStoredHeightUnit(std::min(a, b), std::max(a, b), factor, h.ZUnits, why))
+          return Fail("the " + why);
+      }
+      if (!dem.AllocateGridForEveryCell()) return Fail("DEM too large to load");
+      if (!place([&, factor](const std::uint8_t* p) -> std::int16_t {
+            const long v = sampleAt(p);
+            return valid(v) ? StoreScaledHeight(heights.Metres(double(v)) * factor) : kMissingElev;
+          }, sampleBytes))
+        return false;
     }
-    if (!placed) return false;
   }
   dem.ComputeElevExtremes();
   if (!ResampleIfChosen(dem, units.spacing, why)) return Fail(why);

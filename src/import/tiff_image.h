@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/reader_registry.h"
+#include "import/tiff_heights.h"
 #include "shell/mapped_file.h"
 
 namespace tv {
@@ -37,6 +38,10 @@ struct tGeoTIFFRegistration {
   double tieI = 0, tieJ = 0, tieK = 0, tieX = 0, tieY = 0, tieZ = 0;
   bool haveScale = false, haveTie = false;
   int linearUnits = 9001;
+  // The vertical system and unit keys (0 when absent), and the key
+  // directory's minor revision (1 for GeoTIFF 1.1).
+  int verticalSystem = 0, verticalUnits = 0;
+  int keyRevisionMinor = 0;
   // Set when the keys name a projection this program cannot place a DEM in.
   std::string refusal;
 };
@@ -72,6 +77,7 @@ public:
   bool haveSampleRange = false;
   bool haveNoData = false;
   double noData = 0;
+  std::string gdalMetadata;  // GDAL's XML metadata tag, "" when absent
   std::optional<tGeoTIFFRegistration> geo;
   std::optional<tWorldFileRegistration> world;
 
@@ -81,6 +87,7 @@ private:
   void ReadWorldFile();
   void CompleteRegistration();
   bool CheckSampleLayout();
+  bool HeightTransform(tHeightTransform& t);
   template <typename Visit>
   bool ForEachBlock(Visit&& visit);
   bool Fail(const std::string& why);

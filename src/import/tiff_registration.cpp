@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 
 #include "geodesy/coord_text.h"
 #include "geodesy/datum.h"
 #include "geodesy/projection_params.h"
+#include "import/tiff_heights.h"
 #include "import/tiff_image.h"
 #include "import/tiff_tags.h"
 #include "shell/log.h"
@@ -41,7 +43,11 @@ std::string GeoKeyName(int key) {
       {3072, "ProjectedCSTypeGeoKey (6.3.3.1 codes)"},
       {3073, "PCSCitationGeoKey (ASCII)"},
       {3074, "ProjectionGeoKey (6.3.3.2 codes)"},
-      {3076, "ProjLinearUnitsGeoKey"}};
+      {3076, "ProjLinearUnitsGeoKey"},
+      {4096, "VerticalCSTypeGeoKey"},
+      {4097, "VerticalCitationGeoKey (ASCII)"},
+      {4098, "VerticalDatumGeoKey"},
+      {4099, "VerticalUnitsGeoKey"}};
   auto it = names.find(key);
   return it == names.end() ? std::string("Unspecified") : std::string(it->second);
 }
@@ -78,6 +84,9 @@ bool UTMOfProjectedCode(int code, std::string& datum, int& zone, char& hemispher
 
 std::string Real(double v, int decimals = 8) { return ListingReal(v, decimals); }
 
+// The vertical GeoKeys.
+constexpr int kVerticalSystemKey = 4096, kVerticalUnitsKey = 4099;
+
 }  // namespace
 
 void tTIFFImage::ParseGeoKeys() {
@@ -94,7 +103,9 @@ void tTIFFImage::ParseGeoKeys() {
     listing_.push_back(IntToText(key, 7) + IntToText(location, 7) + IntToText(count, 7) +
                        IntToText(value, 8) + "  " + GeoKeyName(i == 0 ? 1 : key));
     if (i == 0) {
-      // The header's fourth value is the number of keys that follow.
+      // The header's third value is the minor revision, its fourth the
+      // number of keys that follow.
+      g.keyRevisionMinor = count;
       continue;
     }
     if (location != 0) continue;  // values kept elsewhere are not needed
@@ -113,6 +124,8 @@ void tTIFFImage::ParseGeoKeys() {
       case 3072: projectedCode = value; break;
       case 3074: projectionCode = value; break;
       case 3076: g.linearUnits = value; break;
+      case kVerticalSystemKey: g.verticalSystem = value; break;
+      case kVerticalUnitsKey: g.verticalUnits = value; break;
       default: break;
     }
   }
@@ -225,7 +238,8 @@ void tTIFFImage::CompleteRegistration() {
     const std::string ascii = Text(kGeoAsciiParams);
     if (AskYesNo("Does this image have registration information" +
                  (ascii.empty() ? std::string() : "\r" + ascii))) {
-      EditUTMZoneAndDatum(g.hemisphere, g.utmZone, g.datumCode);
+      if (!EditUTMZoneAndDatum(g.hemisphere, g.utmZone, g.datumCode))
+        g.refusal = "the projection of the image was not given";
       g.modelType = std::fabs(g.scaleX) < 0.01 && std::fabs(g.scaleY) < 0.01 ? 2 : 1;
     } else {
       g.refusal = "the image has no registration";
@@ -285,11 +299,54 @@ void tTIFFImage::ReadWorldFile() {
       if (upperName.size() >= 6 && TextToInt32(upperName.substr(3, 3), lon))
         w.zone = UTMZoneOfLongitude(-double(lon));
     }
-    EditUTMZoneAndDatum(w.hemisphere, w.zone, w.datumCode);
+    // The values above are only what the dialog starts from: the image is
+    // placed, and the companion written for next time, only when the user
+    // confirms or changes them.
+    if (!EditUTMZoneAndDatum(w.hemisphere, w.zone, w.datumCode)) {
+      listing_.push_back("Projection of the world file not given");
+      return;
+    }
     std::ofstream out(companion);
     if (out) out << w.datumCode << "\n" << w.zone << "\n" << w.hemisphere << "\n";
   }
   world = w;
+}
+
+bool tTIFFImage::HeightTransform(tHeightTransform& t) {
+  t = tHeightTransform();
+  const tGDALBandMetadata band = ReadGDALBandMetadata(gdalMetadata);
+  const bool fromMetadata = !std::isnan(band.scale) || !std::isnan(band.offset);
+  if (!std::isnan(band.scale)) t.scale = band.scale;
+  if (!std::isnan(band.offset)) t.offset = band.offset;
+  const bool bandUnitIsLength =
+      !band.unitType.empty() && MetresPerUnitName(band.unitType, t.metresPerUnit, t.unitName);
+  if (geo) {
+    const tGeoTIFFRegistration& g = *geo;
+    const bool hasVerticalSystem = g.verticalSystem != kGeoKeyUndefined;
+    // GeoTIFF 1.1 files with a vertical system keep the band's scale and
+    // offset in the Z of the pixel scale and of the tie point.
+    if (!fromMetadata && g.keyRevisionMinor >= 1 && hasVerticalSystem && g.haveScale &&
+        g.scaleZ != 0) {
+      t.scale = g.scaleZ;
+      t.offset = g.haveTie ? g.tieZ : 0;
+    }
+    // The band's own unit, when it names a length, wins over the keys' as
+    // it does for GDAL.
+    int unit = g.verticalUnits;
+    if (unit == kGeoKeyUndefined && hasVerticalSystem && g.verticalSystem != kGeoKeyUserDefined)
+      unit = UnitOfVerticalSystem(g.verticalSystem);
+    if (!bandUnitIsLength && unit != kGeoKeyUndefined &&
+        !MetresPerVerticalUnit(unit, t.metresPerUnit, t.unitName))
+      return Fail("the vertical unit (code " + IntToText(unit) +
+                  ") is not the metre, the foot or the US survey foot");
+  }
+  if (!band.unitType.empty() && !bandUnitIsLength)
+    LogLine("GEOTIFF band unit \"" + band.unitType + "\" is not a length; heights taken in the " +
+            t.unitName);
+  if (!std::isfinite(t.scale) || !std::isfinite(t.offset) || t.scale == 0)
+    return Fail("the band's scale (" + ListingReal(t.scale) + ") or offset (" +
+                ListingReal(t.offset) + ") gives no heights");
+  return true;
 }
 
 }  // namespace tv

@@ -19,7 +19,7 @@ enum : std::uint16_t {
   kSampleFormat = 339, kSMinSampleValue = 340, kSMaxSampleValue = 341,
   kModelPixelScale = 33550, kModelTiePoint = 33922, kModelTransformation = 34264,
   kGeoKeyDirectory = 34735, kGeoDoubleParams = 34736, kGeoAsciiParams = 34737,
-  kGDALNoData = 42113,
+  kGDALMetadata = 42112, kGDALNoData = 42113,
 };
 
 

@@ -42,7 +42,9 @@ elif dtype == 'Int16':
     z[3, 5] = -32767
     z[4, 6] = -32000
 elif dtype == 'UInt16':
-    z = np.round(z) * 40
+    # Up to 30685 m, with the nodata value far above what int16 holds.
+    z = np.round(z) * 17
+    z[3, 5] = 65535
 types = {'Int16': gdal.GDT_Int16, 'UInt16': gdal.GDT_UInt16, 'Float32': gdal.GDT_Float32,
          'Int32': gdal.GDT_Int32, 'Float64': gdal.GDT_Float64}
 mem = gdal.GetDriverByName('MEM').Create('', cols, rows, bands, types[dtype])
@@ -165,7 +167,7 @@ TEST_F(GeoTIFFPeer, LayoutsAndCompressionsReadCellForCell) {
       {"lzw.tif", "Int16", "COMPRESS=LZW"},
       {"lzw_predictor.tif", "Int16", "COMPRESS=LZW PREDICTOR=2 ENDIANNESS=BIG"},
       {"deflate.tif", "Int16", "COMPRESS=DEFLATE TILED=YES BLOCKXSIZE=16 BLOCKYSIZE=16"},
-      {"uint16.tif", "UInt16", "COMPRESS=PACKBITS"},
+      {"uint16.tif", "UInt16", "COMPRESS=PACKBITS -nodata=65535"},
       {"float.tif", "Float32", ""},
       {"float_big_tiles.tif", "Float32", "TILED=YES BLOCKXSIZE=16 BLOCKYSIZE=16 ENDIANNESS=BIG"},
       {"float_lzw_fp.tif", "Float32", "COMPRESS=LZW PREDICTOR=3"},

@@ -11,6 +11,7 @@
 #include "core/reader_registry.h"
 #include "import/tiff_codecs.h"
 #include "import/tiff_image.h"
+#include "shell/paths.h"
 #include "shell/log.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
@@ -229,6 +230,18 @@ TEST_F(GeoTIFFReader, WorldFileAndItsProjectionCompanionPlaceAPlainTIFF) {
   ASSERT_EQ(Read(b, again), tv::tReadOutcome::Loaded) << Reason();
   EXPECT_EQ(again.DEMHeader.UTMZone, 18);
   EXPECT_EQ(tvtest::ReadLines(tmp_.File("t.tfd")), (std::vector<std::string>{"WGS84", "18", "N"}));
+  EXPECT_TRUE(session_.Done()) << session_.Remaining();
+}
+
+TEST_F(GeoTIFFReader, AWorldFileWhoseProjectionIsNotGivenPlacesNothing) {
+  TiffBuilder b = SmallImage();
+  b.entries.resize(10);  // no GeoTIFF tags at all
+  tvtest::WriteFile(tmp_.File("t.tfw"), "30.0\n0.0\n0.0\n-30.0\n500015.0\n4000015.0\n");
+  session_.ExpectDialog("Pick Projection Parameters", {}, false);
+  tv::tDEMDataSet dem;
+  EXPECT_EQ(Read(b, dem), tv::tReadOutcome::Failed);
+  EXPECT_NE(Reason().find("no registration"), std::string::npos) << Reason();
+  EXPECT_FALSE(tv::FileExists(tmp_.File("t.tfd"))) << "a guess was kept for next time";
   EXPECT_TRUE(session_.Done()) << session_.Remaining();
 }
 
