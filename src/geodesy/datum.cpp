@@ -242,6 +242,7 @@ void SetUTMZone(tDatumRecord& r, int zone) {
   r.m0 = double(r.e0a * p0 - r.e1a * std::sin(2 * p0) + r.e2a * std::sin(4 * p0) -
                 r.e3a * std::sin(6 * p0));
   r.centralMeridian = (6.0 * zone - 183.0) * kDegToRad;
+  r.tmSeries = MakeKrugerSeries(r.a, r.e2);
 }
 
 void DefineDatum(const std::string& code, int zone, tDatumRecord& r) {

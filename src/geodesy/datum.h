@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "geodesy/kruger_series.h"
+
 namespace tv {
 
 // Degrees to radians, with the program's historical constant (not pi/180);
@@ -33,6 +35,7 @@ struct tDatumRecord {
   double e2 = 0;                    // first eccentricity squared
   double ep2 = 0;                   // second eccentricity squared
   double m0 = 0;                    // meridian arc to lat0
+  tKrugerSeries tmSeries;           // transverse Mercator series for a and e2
   std::uint8_t zone = 1;            // UTM zone 1..60
 };
 

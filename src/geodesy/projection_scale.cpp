@@ -63,9 +63,9 @@ void tMapProjection::PointScale(double latDeg, double lonDeg, double& h, double&
     case kProjNationalGrid: {
       // Every Transverse Mercator type with its own scale on the central
       // meridian.
-      double x = 0, y = 0;
-      TMForward<double>(c.tm, phi, dl, x, y);
-      h = k = TMPointScale(c.tm, phi, x - c.tm.falseEasting);
+      double gamma = 0;
+      TMScaleAndConvergence(c.tm, phi, dl, k, gamma);
+      h = k;
       break;
     }
     case kProjMiller:

@@ -1,12 +1,21 @@
-// The Transverse Mercator series on any ellipsoid (meridian arc to third
-// order in e^2, the sixth power of the longitude difference), with its
-// origin, scale and false origin as parameters. UTM, the state-plane zones
-// and the National Grid all go through it. Within about 3.5 degrees of the
-// central meridian it agrees with an exact transverse Mercator to about a
-// millimetre; it degrades quickly beyond that.
+// The transverse Mercator projection on any ellipsoid through Krueger's
+// series to the sixth order in the third flattening, with its origin, scale
+// and false origin as parameters. UTM, the state-plane zones and the
+// National Grid all go through it. Within 30 degrees of the central meridian
+// it agrees with an exact transverse Mercator to a few nanometres; on a
+// sphere (n = 0) the series vanishes and the formulas are exact.
+//
+// The forward way maps the latitude to the conformal sphere and that onto
+// the plane of a spherical transverse Mercator (xi', eta'), then adds the
+// alpha series; the inverse removes the beta series, leaves the plane for
+// the conformal sphere and turns the conformal latitude into the geodetic
+// one with the delta series.
 #pragma once
 
 #include <cmath>
+#include <limits>
+
+#include "geodesy/kruger_series.h"
 
 namespace tv {
 
@@ -18,20 +27,104 @@ struct tTMConstants {
   double phi0 = 0;         // latitude of origin, radians
   double lambda0 = 0;      // central meridian, radians
   double falseEasting = 0, falseNorthing = 0;  // metres
-  double e0a = 0, e1a = 0, e2a = 0, e3a = 0;   // meridian-arc series times a
-  double m0 = 0;           // meridian arc to phi0
+  // Meridian-arc series times a (third order in e^2), for the callers that
+  // want a quick meridian arc of their own.
+  double e0a = 0, e1a = 0, e2a = 0, e3a = 0;
+  double m0 = 0;           // meridian arc from the equator to phi0, m (scale 1)
+  tKrugerSeries series;    // Krueger's coefficients for a and e2
 };
 
 // Derives the series coefficients from a and e^2.
 tTMConstants MakeTMConstants(double a, double e2, double k0, double phi0, double lambda0,
                              double falseEasting, double falseNorthing);
 
-// Meridian arc from the equator to phi with the constants' coefficients.
+// The same from coefficients already worked out for the ellipsoid (they must
+// fit `a` and `e2`; when they don't they are made afresh).
+tTMConstants MakeTMConstants(const tKrugerSeries& series, double a, double e2, double k0,
+                             double phi0, double lambda0, double falseEasting,
+                             double falseNorthing);
+
+// Meridian arc from the equator to phi with the constants' third-order
+// coefficients (not used by the projection itself).
 template <class Real>
 Real TMMeridianArc(const tTMConstants& c, Real phi) {
   return Real(c.e0a) * phi - Real(c.e1a) * std::sin(2 * phi) + Real(c.e2a) * std::sin(4 * phi) -
          Real(c.e3a) * std::sin(6 * phi);
 }
+
+namespace tm_series {
+
+// Tangent of the conformal latitude from the tangent of the geodetic one.
+template <class Real>
+Real ConformalTangent(Real e, Real tau) {
+  if (e == 0 || !std::isfinite(tau)) return tau;
+  const Real sec = std::sqrt(1 + tau * tau);
+  // sinh and cosh of e atanh(e sin(phi)) from one exponential.
+  const Real g = std::exp(e * std::atanh(e * tau / sec));
+  const Real sinhG = (g - 1 / g) / 2, coshG = (g + 1 / g) / 2;
+  return tau * coshG - sinhG * sec;
+}
+
+// The sum over j = 1..6 of coef[j] sin(2 j x), by Clenshaw's recurrence.
+template <class Real>
+Real SineSeries(const std::array<double, kKrugerOrder>& coef, Real x) {
+  const Real s2 = std::sin(2 * x), twoCos = 2 * std::cos(2 * x);
+  Real b1 = 0, b2 = 0;
+  for (int j = kKrugerOrder - 1; j >= 0; --j) {
+    const Real b = Real(coef[j]) + twoCos * b1 - b2;
+    b2 = b1;
+    b1 = b;
+  }
+  return b1 * s2;
+}
+
+// The same sum at the complex argument xi + i eta, by the recurrence in
+// complex arithmetic: (sumXi, sumEta) are its real and imaginary parts.
+// exp2Eta is exp(2 eta), which callers often have at hand.
+template <class Real>
+void SineSeries(const std::array<double, kKrugerOrder>& coef, Real xi, Real exp2Eta,
+                Real& sumXi, Real& sumEta) {
+  const Real s2 = std::sin(2 * xi), c2 = std::cos(2 * xi);
+  const Real g = exp2Eta;
+  const Real sh2 = (g - 1 / g) / 2, ch2 = (g + 1 / g) / 2;
+  // 2 cos(2 zeta) and sin(2 zeta).
+  const Real twoCosRe = 2 * c2 * ch2, twoCosIm = -2 * s2 * sh2;
+  const Real sinRe = s2 * ch2, sinIm = c2 * sh2;
+  Real b1Re = 0, b1Im = 0, b2Re = 0, b2Im = 0;
+  for (int j = kKrugerOrder - 1; j >= 0; --j) {
+    const Real re = Real(coef[j]) + twoCosRe * b1Re - twoCosIm * b1Im - b2Re;
+    const Real im = twoCosIm * b1Re + twoCosRe * b1Im - b2Im;
+    b2Re = b1Re;
+    b2Im = b1Im;
+    b1Re = re;
+    b1Im = im;
+  }
+  sumXi = b1Re * sinRe - b1Im * sinIm;
+  sumEta = b1Re * sinIm + b1Im * sinRe;
+}
+
+// The spherical transverse Mercator coordinates (xi', eta') of geodetic
+// latitude phi and longitude difference dLambda, in units of the rectifying
+// radius, and exp(2 eta'). A latitude at or past a pole (cos phi <= 0)
+// counts as the pole.
+template <class Real>
+void ConformalPlane(const tKrugerSeries& s, Real phi, Real dLambda, Real& xip, Real& etap,
+                    Real& exp2Etap) {
+  const Real co = std::cos(phi);
+  const Real t = co > 0 ? ConformalTangent(Real(s.e), std::sin(phi) / co)
+                        : std::copysign(std::numeric_limits<Real>::infinity(), phi);
+  const Real cl = std::cos(dLambda), sl = std::sin(dLambda);
+  xip = std::atan2(t, cl);
+  // eta' = asinh(u) and exp(eta') = |u| + sqrt(1 + u^2) for u >= 0, both
+  // from one logarithm; the sign is put back afterwards.
+  const Real u = std::fabs(sl) / std::sqrt(t * t + cl * cl);
+  const Real root = std::sqrt(1 + u * u);
+  const Real expEta = u + root;
+  etap = std::copysign(std::log1p(u + u * u / (1 + root)), sl);
+  exp2Etap = sl < 0 ? 1 / (expEta * expEta) : expEta * expEta;
+}
+
+}  // namespace tm_series
 
 // phi in radians, dLambda the longitude difference from the central
 // meridian already taken the short way round. Easting and northing include
@@ -39,59 +132,41 @@ Real TMMeridianArc(const tTMConstants& c, Real phi) {
 // values were computed that way.
 template <class Real>
 void TMForward(const tTMConstants& c, Real phi, Real dLambda, Real& easting, Real& northing) {
-  const Real s = std::sin(phi), co = std::cos(phi);
-  const Real e2 = c.e2, ep2 = c.ep2, k0 = c.k0;
-  const Real N = Real(c.a) / std::sqrt(1 - e2 * s * s);
-  // A tangent that stays finite at the poles.
-  const Real t = std::fabs(co) < Real(1e-7) ? Real(99999999999.9L) : s / co;
-  const Real T = t * t;
-  const Real C = ep2 * co * co;
-  const Real A = co * dLambda;
-  const Real M = TMMeridianArc(c, phi);
-  const Real A2 = A * A, A3 = A2 * A, A4 = A3 * A, A5 = A4 * A, A6 = A5 * A;
-  easting = k0 * N * (A + (1 - T + C) * A3 / 6 + (5 - 18 * T + T * T + 72 * C - 58 * ep2) * A5 / 120) +
-            Real(c.falseEasting);
-  northing = k0 * (M - Real(c.m0) +
-                   N * t *
-                       (A2 / 2 + (5 - T + 9 * C + 4 * C * C) * A4 / 24 +
-                        (61 - 58 * T + T * T + 600 * C - 330 * ep2) * A6 / 720)) +
-             Real(c.falseNorthing);
+  const tKrugerSeries& s = c.series;
+  Real xip = 0, etap = 0, exp2Etap = 1, dXi = 0, dEta = 0;
+  tm_series::ConformalPlane(s, phi, dLambda, xip, etap, exp2Etap);
+  tm_series::SineSeries(s.alpha, xip, exp2Etap, dXi, dEta);
+  const Real kA = Real(c.k0) * Real(s.A);
+  easting = kA * (etap + dEta) + Real(c.falseEasting);
+  northing = kA * (xip + dXi) - Real(c.k0) * Real(c.m0) + Real(c.falseNorthing);
 }
 
 // Easting and northing (false origin included) to phi and the longitude
-// difference from the central meridian, radians. False when the series gives
-// no finite answer. Near and past the poles the latitude is not clamped here.
+// difference from the central meridian, radians. False when there is no
+// finite answer. A northing beyond a pole gives a latitude within +-pi/2 and
+// a longitude difference on the far side of the globe (beyond pi/2).
 template <class Real>
 bool TMInverse(const tTMConstants& c, Real easting, Real northing, Real& phi, Real& dLambda) {
-  const Real e2 = c.e2, ep2 = c.ep2, k0 = c.k0, a = c.a;
-  const Real root = std::sqrt(1 - e2);
-  const Real e1 = (1 - root) / (1 + root);
-  const Real e1_2 = e1 * e1, e1_3 = e1_2 * e1, e1_4 = e1_3 * e1;
-  const Real y = northing - Real(c.falseNorthing);
-  const Real mu = (Real(c.m0) + y / k0) / (a * (1 - e2 / 4 - 3 * e2 * e2 / 64 - 5 * e2 * e2 * e2 / 256));
-  const Real phi1 = mu + (3 * e1 / 2 - 27 * e1_3 / 32) * std::sin(2 * mu) +
-                    (21 * e1_2 / 16 - 55 * e1_4 / 32) * std::sin(4 * mu) +
-                    (151 * e1_3 / 96) * std::sin(6 * mu);
-  const Real s1 = std::sin(phi1), c1 = std::cos(phi1);
-  const Real w = 1 - e2 * s1 * s1;
-  const Real N1 = a / std::sqrt(w);
-  const Real R1 = a * (1 - e2) / (w * std::sqrt(w));
-  const Real t1 = std::fabs(c1) < Real(1e-7) ? Real(99999999999.9L) : s1 / c1;
-  const Real T1 = t1 * t1;
-  const Real C1 = ep2 * c1 * c1;
-  const Real D = (easting - Real(c.falseEasting)) / (k0 * N1);
-  const Real D2 = D * D, D3 = D2 * D, D4 = D3 * D, D5 = D4 * D, D6 = D5 * D;
-  phi = phi1 - (N1 * t1 / R1) *
-                   (D2 / 2 - (5 + 3 * T1 + 10 * C1 - 4 * C1 * C1 - 9 * ep2) * D4 / 24 +
-                    (61 + 90 * T1 + 298 * C1 + 45 * T1 * T1 - 252 * ep2 - 3 * C1 * C1) * D6 / 720);
-  dLambda = 0;
-  if (std::fabs(c1) > Real(1e-10)) {
-    dLambda = (D - (1 + 2 * T1 + C1) * D3 / 6 +
-               (5 - 2 * C1 + 28 * T1 - 3 * C1 * C1 + 8 * ep2 + 24 * T1 * T1) * D5 / 120) /
-              c1;
-  }
+  const tKrugerSeries& s = c.series;
+  const Real kA = Real(c.k0) * Real(s.A);
+  const Real xi = (northing - Real(c.falseNorthing) + Real(c.k0) * Real(c.m0)) / kA;
+  const Real eta = (easting - Real(c.falseEasting)) / kA;
+  Real dXi = 0, dEta = 0;
+  tm_series::SineSeries(s.beta, xi, std::exp(2 * eta), dXi, dEta);
+  const Real xip = xi - dXi, etap = eta - dEta;
+  const Real shEta = std::sinh(etap), cXi = std::cos(xip), sXi = std::sin(xip);
+  dLambda = std::atan2(shEta, cXi);
+  const Real chi = std::atan2(sXi, std::sqrt(shEta * shEta + cXi * cXi));
+  phi = chi + tm_series::SineSeries(s.delta, chi);
   return std::isfinite(phi) && std::isfinite(dLambda);
 }
+
+// Point scale and grid convergence at phi and the longitude difference
+// dLambda, radians. The convergence is the bearing of grid north measured
+// clockwise from true north: positive east of the central meridian in the
+// northern hemisphere.
+void TMScaleAndConvergence(const tTMConstants& c, double phi, double dLambda, double& scale,
+                           double& convergenceRad);
 
 // Point scale at phi for a point `dx` metres east of the central meridian
 // (false easting removed).

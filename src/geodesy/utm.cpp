@@ -1,6 +1,5 @@
-// UTM on any ellipsoid: the shared Transverse Mercator series with the zone's
-// constants, in the extended precision stored eastings and northings were
-// computed with.
+// UTM on any ellipsoid: the shared transverse Mercator core with the zone's
+// constants, in extended precision.
 #include <cmath>
 
 #include "geodesy/datum.h"
@@ -26,22 +25,10 @@ real WrappedDifference(real lambda, real lambda0) {
 
 // The record's zone constants as the shared Transverse Mercator core takes
 // them: false easting 500000, no false northing (the southern offset is
-// applied here).
+// applied here). The series coefficients come with the record; a record
+// whose axes were changed without new zone constants gets fresh ones.
 tTMConstants ZoneConstants(const tDatumRecord& r) {
-  tTMConstants c;
-  c.a = r.a;
-  c.e2 = r.e2;
-  c.ep2 = r.ep2;
-  c.k0 = r.k0;
-  c.phi0 = r.lat0;
-  c.lambda0 = r.centralMeridian;
-  c.falseEasting = 500000;
-  c.e0a = r.e0a;
-  c.e1a = r.e1a;
-  c.e2a = r.e2a;
-  c.e3a = r.e3a;
-  c.m0 = r.m0;
-  return c;
+  return MakeTMConstants(r.tmSeries, r.a, r.e2, r.k0, r.lat0, r.centralMeridian, 500000, 0);
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ public:
                           -2 * kDegToRadExact, 400000, -100000);
   }
   bool Forward(double latRad, double lonRad, double& x, double& y) const override {
-    // The series holds near the grid's meridian only (Great Britain lies
-    // within 0.5 rad of it).
+    // The grid's tiles cover Great Britain, which lies within 0.5 rad of the
+    // grid's meridian; points farther off are not on any tile.
     if (!(latRad > 0) || std::fabs(lonRad - tm_.lambda0) > 0.5) return false;
     TMForward<double>(tm_, latRad, lonRad - tm_.lambda0, x, y);
     return std::isfinite(x) && std::isfinite(y);

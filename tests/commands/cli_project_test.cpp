@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "commands/cli_project.h"
@@ -111,6 +113,74 @@ TEST(MapProjectionSeam, DatasetsConvertThroughTheProjection) {
   ASSERT_TRUE(seam.Inverse(x, y, lat, lon));
   EXPECT_NEAR(lat, 49 * rad, 1e-10);
   EXPECT_NEAR(lon, -2 * rad, 1e-10);
+}
+
+// Points 20 to 30 degrees from the central meridian, both ways, against
+// PROJ's proj run on the same points under the labelled figure.
+TEST(CliProject, TransverseMercatorFarFromTheMeridianAgreesWithProj) {
+  if (!tvtest::HaveCommand("proj")) GTEST_SKIP() << "proj is not installed";
+  struct Case {
+    std::vector<std::string> argv;
+    std::string proj;
+    double lon0;
+  } cases[] = {
+      {{"--type", "14", "--zone", "14", "--ellipsoid", "WGS84"},
+       "+proj=utm +zone=14 +ellps=WGS84", -99},
+      {{"--type", "20"},
+       "+proj=tmerc +lat_0=49 +lon_0=-2 +k_0=0.9996012717 +x_0=400000 +y_0=-100000 +ellps=airy",
+       -2},
+  };
+  tvtest::FreshHome home;
+  tvtest::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.proj);
+    std::vector<std::pair<double, double>> points;  // lat, lon
+    std::ostringstream latLon, lonLat;
+    latLon.precision(12);
+    lonLat.precision(12);
+    for (double lat : {5.0, 38.5, 61.0, 83.5})
+      for (double dl : {-29.5, -24.0, -20.0, 21.5, 26.0, 29.9}) {
+        points.emplace_back(lat, c.lon0 + dl);
+        latLon << lat << " " << c.lon0 + dl << "\n";
+        lonLat << c.lon0 + dl << " " << lat << "\n";
+      }
+    const std::string file = dir.File("lonlat.txt");
+    tvtest::WriteFile(file, lonLat.str());
+    std::string expected;
+    ASSERT_EQ(tvtest::RunCommand("proj -f %.6f " + c.proj + " '" + file + "'", &expected), 0);
+    const ProjectRun forward = Project(latLon.str(), c.argv);
+    ASSERT_EQ(forward.code, 0) << forward.err;
+
+    std::istringstream ours(forward.out), peer(expected);
+    std::ostringstream peerXY;
+    peerXY.precision(15);
+    for (const auto& [lat, lon] : points) {
+      std::string mine, theirs;
+      ASSERT_TRUE(std::getline(ours, mine) && std::getline(peer, theirs));
+      double x = 0, y = 0, px = 0, py = 0;
+      ASSERT_EQ(std::sscanf(mine.c_str(), "%lf %lf", &x, &y), 2) << mine;
+      ASSERT_EQ(std::sscanf(theirs.c_str(), "%lf %lf", &px, &py), 2) << theirs;
+      EXPECT_NEAR(x, px, 0.0015) << lat << " " << lon;
+      EXPECT_NEAR(y, py, 0.0015) << lat << " " << lon;
+      peerXY << px << " " << py << "\n";
+    }
+
+    // PROJ's positions back through the inverse, within a millimetre on the
+    // ground (the output has nine decimals of a degree).
+    std::vector<std::string> inverseArgv = c.argv;
+    inverseArgv.push_back("--inverse");
+    const ProjectRun inverse = Project(peerXY.str(), inverseArgv);
+    ASSERT_EQ(inverse.code, 0) << inverse.err;
+    std::istringstream back(inverse.out);
+    for (const auto& [lat, lon] : points) {
+      double ilat = 0, ilon = 0;
+      ASSERT_TRUE(back >> ilat >> ilon);
+      const double metresPerDegree = 111320;
+      EXPECT_NEAR(ilat, lat, 0.001 / metresPerDegree) << lat << " " << lon;
+      EXPECT_NEAR((ilon - lon) * std::cos(lat * 3.14159265358979 / 180), 0, 0.001 / metresPerDegree)
+          << lat << " " << lon;
+    }
+  }
 }
 
 }  // namespace

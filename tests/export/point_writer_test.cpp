@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include <cstdio>
@@ -346,3 +348,63 @@ TEST_F(PointExport, EveryDialogItemHasAWriter) {
 }
 
 }  // namespace
+
+// A geographic WGS84 DEM reaching 28 degrees either side of its zone's
+// central meridian, north and south of the equator: every written UTM
+// position agrees with cs2cs in that zone to the written decimal.
+TEST_F(PointExport, UTMTriplesFarFromTheZoneMeridianAgreeWithCs2cs) {
+  if (!tvtest::HaveCommand("cs2cs")) GTEST_SKIP() << "cs2cs is not installed";
+  // 25 arc-seconds: fine enough to stay on the ellipsoid, coarse enough to
+  // fit in one DEM's columns.
+  constexpr int kSpacingSec = 25, kCols = 28 * 2 * 3600 / kSpacingSec + 1;
+  for (double swLat : {44.0, -50.0}) {
+    SCOPED_TRACE(swLat);
+    tv::tDEMDataSet dem;
+    auto& h = dem.DEMHeader;
+    dem.DEMName = "WIDE";
+    h.GridKind = tv::kLatLongBasedGrid;
+    h.XYUnits = tv::kXYArcSeconds;
+    h.ColCount = kCols;
+    h.RowCount = 2;
+    h.SpacingX = h.SpacingY = kSpacingSec;
+    h.SWCornerX = -127 * 3600;
+    h.SWCornerY = std::int32_t(swLat * 3600);
+    h.DatumIndex = tv::kDatumWGS84;
+    h.UTMZone = 14;  // central meridian 99 W
+    h.Hemisphere = swLat < 0 ? 'S' : 'N';
+    ASSERT_TRUE(dem.AllocateGrid());
+    for (int c = 0; c < kCols; ++c) dem.Columns[std::size_t(c)] = {7, 7};
+    dem.ComputeElevExtremes();
+    dem.SetUpGeometry();
+
+    std::istringstream written(Lines(dem, tv::tPointKind::UTM));
+    std::ostringstream positions;
+    positions.precision(12);
+    for (int c = 0; c < kCols; ++c)
+      for (int r = 0; r < 2; ++r)
+        positions << -127 + c * kSpacingSec / 3600.0 << " " << swLat + r * kSpacingSec / 3600.0
+                  << "\n";
+    tvtest::TempDir dir;
+    tvtest::WriteFile(dir.File("lonlat.txt"), positions.str());
+    std::string expected;
+    ASSERT_EQ(tvtest::RunCommand("cs2cs -f %.4f +proj=longlat +datum=WGS84 +to +proj=utm +zone=14" +
+                                     std::string(swLat < 0 ? " +south" : "") + " +datum=WGS84 '" +
+                                     dir.File("lonlat.txt") + "'",
+                                 &expected),
+              0);
+    std::istringstream peer(expected);
+    int compared = 0;
+    double worst = 0;
+    for (std::string line; std::getline(written, line);) {
+      double e = 0, n = 0, pe = 0, pn = 0;
+      ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf", &e, &n), 2) << line;
+      std::string peerLine;
+      ASSERT_TRUE(std::getline(peer, peerLine));
+      ASSERT_EQ(std::sscanf(peerLine.c_str(), "%lf %lf", &pe, &pn), 2) << peerLine;
+      worst = std::max({worst, std::fabs(e - pe), std::fabs(n - pn)});
+      ++compared;
+    }
+    EXPECT_EQ(compared, kCols * 2);
+    EXPECT_LE(worst, 0.051);  // one decimal written
+  }
+}
