@@ -44,8 +44,7 @@ TEST(CliProject, ForwardInverseScaleAndHidden) {
        "500000.000 0.000\n500000.000 -1105412.491\n"},
       {"0 -75\n", {"--type", "14", "--zone", "18", "--scale"},
        "500000.000 0.000 0.999600000 0.999600000\n"},
-      // The series' meridian arc and its footpoint inverse differ by 3e-11 rad.
-      {"400000 -100000\n", {"--type", "20", "--inverse"}, "49.000000002 -2.000000000\n"},
+      {"400000 -100000\n", {"--type", "20", "--inverse"}, "49.000000000 -2.000000000\n"},
       {"89.99 0\n10, 20\r\n", {"--type", "6", "--lon0", "0"}, "hidden\n2226414.041 1118902.149\n"},
       {"33 -86\n", {"--type", "19", "--spcs", "Alabama East"}, "184425.078 277207.560\n"},
       {"0 9e9\n", {"--type", "9", "--inverse"}, "hidden\n"},
