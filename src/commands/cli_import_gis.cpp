@@ -23,7 +23,8 @@ namespace tv::cli {
 namespace {
 
 const char* const kGISOptionsUsage =
-    "  --zone N             UTM zone of the grid (lan, arcgrid, e00)\n"
+    "  --zone N             UTM zone 1 to 60 of the grid (lan, arcgrid, e00; the\n"
+    "                       .prj or the PRJ section gives it when present)\n"
     "  --hemisphere N|S     hemisphere of the grid (lan, arcgrid, e00)\n"
     "  --datum CODE         datum of the grid, e.g. WGS84, NAR-C (lan)\n"
     "  --window L,T,C,R     left column, top row, columns and rows to take from\n"
