@@ -23,12 +23,15 @@ namespace tv::cli {
 namespace {
 
 const char* const kGISOptionsUsage =
-    "  --zone N             UTM zone of the grid (lan, arcgrid, e00)\n"
+    "  --zone N             UTM zone 1 to 60 of the grid (lan, arcgrid, e00; the\n"
+    "                       .prj or the PRJ section gives it when present)\n"
     "  --hemisphere N|S     hemisphere of the grid (lan, arcgrid, e00)\n"
     "  --datum CODE         datum of the grid, e.g. WGS84, NAR-C (lan)\n"
     "  --window L,T,C,R     left column, top row, columns and rows to take from\n"
     "                       an ERDAS file larger than 8401 (lan)\n"
-    "  --z-multiplier F     factor applied to every value (arcgrid)\n"
+    "  --z-multiplier F     stored unit of the heights as a factor on metres:\n"
+    "                       1 metres, 10 decimetres, 100 centimetres (arcgrid;\n"
+    "                       without it the finest unit the heights fit)\n"
     "  --feet               the values are feet (arcgrid, e00)\n"
     "  --overwrite          replace OUT when it exists\n";
 
@@ -42,6 +45,20 @@ bool HemisphereSouth(Context& ctx, bool& south) {
   return false;
 }
 
+// --zone as a whole number 1 to 60; false (with the reason on standard
+// error) for anything else.
+bool ZoneOption(Context& ctx, std::string& zone) {
+  const std::string text = Trim(ctx.args.Value("--zone"));
+  std::int32_t z = 0;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || !TextToInt32(text, z) ||
+      z < 1 || z > 60) {
+    ctx.err << "tolvane-cli import: --zone wants a UTM zone from 1 to 60, not \"" << text << "\"\n";
+    return false;
+  }
+  zone = std::to_string(z);
+  return true;
+}
+
 void CommonAnswers(Context& ctx) {
   if (ctx.args.Flag("--overwrite")) ctx.session.SetAnswer("Overwrite file", "yes");
 }
@@ -49,7 +66,11 @@ void CommonAnswers(Context& ctx) {
 int RunLAN(Context& ctx, const std::string& in, const std::string& out) {
   CommonAnswers(ctx);
   BatchSession& s = ctx.session;
-  if (ctx.args.Has("--zone")) s.SetAnswer(Field(kProjectionParamsDialog, "UTM Zone"), ctx.args.Value("--zone"));
+  if (ctx.args.Has("--zone")) {
+    std::string zone;
+    if (!ZoneOption(ctx, zone)) return kExitFailed;
+    s.SetAnswer(Field(kProjectionParamsDialog, "UTM Zone"), zone);
+  }
   if (ctx.args.Has("--datum")) s.SetAnswer(Field(kProjectionParamsDialog, "Datum"), ctx.args.Value("--datum"));
   if (ctx.args.Has("--hemisphere")) {
     bool south = false;
@@ -72,9 +93,28 @@ int RunLAN(Context& ctx, const std::string& in, const std::string& out) {
   return ImportERDASLAN(in, out) > 0 ? kExitDone : kExitFailed;
 }
 
+// --zone and --hemisphere as the answers to the zone question and to the
+// header editor's fields, so they win over what the file states.
+bool PlaceAnswers(Context& ctx) {
+  BatchSession& s = ctx.session;
+  if (ctx.args.Has("--zone")) {
+    std::string zone;
+    if (!ZoneOption(ctx, zone)) return false;
+    s.SetAnswer("UTM zone", zone);
+    s.SetAnswer(Field(kEditHeaderDialog, header_field::UTMZone), zone);
+  }
+  if (ctx.args.Has("--hemisphere")) {
+    bool south = false;
+    if (!HemisphereSouth(ctx, south)) return false;
+    s.SetAnswer(Field(kEditHeaderDialog, header_field::Hemisphere), south ? "South" : "North");
+  }
+  return true;
+}
+
 int RunArcGrid(Context& ctx, const std::string& in, const std::string& out) {
   CommonAnswers(ctx);
   BatchSession& s = ctx.session;
+  if (!PlaceAnswers(ctx)) return kExitFailed;
   // Without a zone the header tells: degrees fit a geographic grid.
   bool utm = ctx.args.Has("--zone");
   if (!utm) {
@@ -89,13 +129,16 @@ int RunArcGrid(Context& ctx, const std::string& in, const std::string& out) {
       utm = g.cellSize >= 1 || std::fabs(g.x) > 360 || std::fabs(g.y) > 90;
   }
   DefaultAnswer(s, "UTM data", utm ? "yes" : "no");
-  if (ctx.args.Has("--hemisphere")) {
-    bool south = false;
-    if (!HemisphereSouth(ctx, south)) return kExitFailed;
-    s.SetAnswer(Field(kEditHeaderDialog, header_field::Hemisphere), south ? "South" : "North");
+  if (ctx.args.Has("--z-multiplier")) {
+    double m = 0;
+    if (!TextToReal(ctx.args.Value("--z-multiplier"), m) || !(m > 0)) {
+      ctx.err << "tolvane-cli import arcgrid: --z-multiplier wants a positive number, not \""
+              << ctx.args.Value("--z-multiplier") << "\"\n";
+      return kExitFailed;
+    }
   }
-  DefaultAnswer(s, "UTM zone", ctx.args.Value("--zone", std::to_string(Settings().DefaultUTMZone)));
-  DefaultAnswer(s, "z Multiplier", ctx.args.Value("--z-multiplier", "1"));
+  // 0: the unit follows the heights' range.
+  DefaultAnswer(s, "z Multiplier", ctx.args.Value("--z-multiplier", "0"));
   DefaultAnswer(s, kEditHeaderDialog, "ok");
   DefaultAnswer(s, "Feet input", ctx.args.Flag("--feet") ? "yes" : "no");
   return ImportArcGrid(in, out) ? kExitDone : kExitFailed;
@@ -104,12 +147,7 @@ int RunArcGrid(Context& ctx, const std::string& in, const std::string& out) {
 int RunE00(Context& ctx, const std::string& in, const std::string& out) {
   CommonAnswers(ctx);
   BatchSession& s = ctx.session;
-  if (ctx.args.Has("--zone")) s.SetAnswer(Field(kEditHeaderDialog, header_field::UTMZone), ctx.args.Value("--zone"));
-  if (ctx.args.Has("--hemisphere")) {
-    bool south = false;
-    if (!HemisphereSouth(ctx, south)) return kExitFailed;
-    s.SetAnswer(Field(kEditHeaderDialog, header_field::Hemisphere), south ? "South" : "North");
-  }
+  if (!PlaceAnswers(ctx)) return kExitFailed;
   DefaultAnswer(s, kEditHeaderDialog, "ok");
   DefaultAnswer(s, "Convert feet to meters", ctx.args.Flag("--feet") ? "yes" : "no");
   return ImportE00Grids(in, out) > 0 ? kExitDone : kExitFailed;

@@ -12,6 +12,8 @@
 #include "core/open_dems.h"
 #include "core/spacing_units.h"
 #include "import/grid_file_support.h"
+#include "import/grid_projection_text.h"
+#include "import/height_storage.h"
 #include "import/import_command_support.h"
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
@@ -219,6 +221,89 @@ bool ParseArcGridHeader(const std::string& text, tArcGridHeader& h, std::string&
   return true;
 }
 
+namespace {
+
+// Values at or past this size are no heights (undeclared fill values of
+// float files); they are left out of the range that picks the stored unit.
+constexpr double kNoHeightAbove = 1e30;
+
+// Where a grid's values are and how to walk them.
+struct tArcGridSource {
+  const tArcGridHeader& g;
+  bool binary;
+  std::string flt;         // the float file of a binary grid
+  std::string_view text;   // the text grid
+  std::size_t dataOffset;  // first value of a text grid
+};
+
+// Calls sink(col, rowFromSouth, value) for every value that is not the
+// NODATA value, rows from the north as the file holds them. Empty when the
+// whole grid read, otherwise why not.
+template <class Sink>
+std::string ForEachArcValue(const tArcGridSource& src, const std::string& caption, Sink&& sink) {
+  const tArcGridHeader& g = src.g;
+  auto store = [&](int c, int r, double v) {
+    if (g.hasNoData && std::fabs(v - g.noData) <= 0.0001) return;
+    sink(c, r, v);
+  };
+  StartProgress(caption);
+  std::string why;
+  if (src.binary) {
+    tInputFile f(src.flt);
+    if (!f) why = "Can't open: " + src.flt;
+    else if (g.skipBytes > 0 && !f.Seek(g.skipBytes)) why = "The .flt file is cut short";
+    std::vector<std::uint8_t> row(std::size_t(g.cols) * 4);
+    for (long long i = 0; why.empty() && i < g.rows; ++i) {
+      if (i % 100 == 0) SetProgress(double(i) / g.rows);
+      if (!f.Read(row.data(), row.size())) {
+        why = "The .flt file is cut short";
+        break;
+      }
+      const int r = int(g.rows - 1 - i);
+      for (int c = 0; c < g.cols; ++c) {
+        const std::uint8_t* p = &row[std::size_t(c) * 4];
+        store(c, r, double(g.bigEndian ? bytes::F32BE(p) : bytes::F32LE(p)));
+      }
+    }
+  } else {
+    tNumberScanner in(src.text.data() + src.dataOffset, src.text.data() + src.text.size(), g.decimalComma);
+    for (long long i = 0; why.empty() && i < g.rows; ++i) {
+      if (i % 100 == 0) SetProgress(double(i) / g.rows);
+      const int r = int(g.rows - 1 - i);
+      for (int c = 0; c < g.cols; ++c) {
+        double v = 0;
+        if (!in.Next(v)) {
+          why = in.Failed() ? "A grid value is not a number (row " + IntToText(i + 1) + ")"
+                            : "The grid ends after " + IntToText(i) + " rows";
+          break;
+        }
+        store(c, r, v);
+      }
+    }
+  }
+  EndProgress();
+  return why;
+}
+
+// The projection file beside the grid, when there is one.
+tGridProjection ProjectionBeside(const std::string& file) {
+  const std::string prj = CompanionPath(file, ".prj");
+  if (prj.empty()) return {};
+  constexpr long long kLongestProjectionFile = 65536;
+  if (FileSize(prj) > kLongestProjectionFile) {
+    AddMessage(prj + " is too long for a projection file; ignored");
+    return {};
+  }
+  std::string text;
+  tInputFile f(prj);
+  for (std::string line; f && f.Line(line, 4096);) text += line + "\n";
+  tGridProjection p = ParseGridProjection(text);
+  AddMessage("Projection in " + prj + ": " + DescribeGridProjection(p));
+  return p;
+}
+
+}  // namespace
+
 bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) {
   LogLine("Import ASCII Arc Grid");
   std::string file;
@@ -255,12 +340,27 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) 
     }
   }
 
+  // The whole grid is read once before anything is allocated: it must be
+  // complete, and its range picks the unit the heights are stored in.
+  const tArcGridSource source{g, binary, flt, text, dataOffset};
+  double largestAbs = 0;
+  why = ForEachArcValue(source, "Checking " + SplitPath(file).name, [&](int, int, double v) {
+    const double a = std::fabs(v);
+    if (a > largestAbs && a < kNoHeightAbove) largestAbs = a;
+  });
+  if (!why.empty()) return RefuseImport(file, why);
+
+  const tGridProjection proj = ProjectionBeside(file);
+  if (proj.kind == tGridProjection::Kind::Other)
+    AddMessage("The projection file is not used: " + proj.problem);
+
   int slot = 0;
   tDEMDataSet& dem = NewDEMSlot(slot);
   const tSlotCloser closer(slot);
   tDEMHeader& h = dem.DEMHeader;
   dem.DEMName = SplitPath(file).name;
-  const bool utm = AskYesNo("UTM data");
+  const bool utm = proj.kind == tGridProjection::Kind::UTM ||
+                   (proj.kind != tGridProjection::Kind::Geographic && AskYesNo("UTM data"));
   const tSpacingChoice sp =
       ChooseSpacingUnits(g.cellSize, g.cellSizeY, !utm, int(g.cols), int(g.rows), g.x, g.y);
   if (!sp.ok) return RefuseImport(file, sp.failure);
@@ -270,80 +370,54 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) 
   h.SpacingY = sp.spacingY;
   if (!CornerInUnits(g.x, sp, h.SWCornerX) || !CornerInUnits(g.y, sp, h.SWCornerY))
     return RefuseImport(file, "The grid corner does not fit a DEM header");
+  h.Hemisphere = proj.south ? 'S' : 'N';
+  if (proj.datumIndex < 0 && !proj.datumText.empty())
+    AddMessage("The datum " + proj.datumText + " is not one a DEM header names");
   if (utm) {
     h.GridKind = kUTMBasedGrid;
-    std::uint8_t zone = std::uint8_t(std::clamp<int>(Settings().DefaultUTMZone, 1, 60));
-    AskByte("UTM zone", zone);
+    std::uint8_t zone = std::uint8_t(proj.kind == tGridProjection::Kind::UTM ? proj.zone : 0);
+    if (zone == 0) {
+      zone = std::uint8_t(std::clamp<int>(Settings().DefaultUTMZone, 1, 60));
+      AskByte("UTM zone", zone);
+    }
     if (zone < 1 || zone > 60) return RefuseImport(file, "UTM zone " + IntToText(zone) + " is not 1 to 60");
     h.UTMZone = zone;
-    h.DatumIndex = kDatumWGS84;
-    h.SetDatumCode("WGS84");
+    h.DatumIndex = std::uint8_t(proj.datumIndex >= 0 ? proj.datumIndex : kDatumWGS84);
+    h.SetDatumCode(DatumCodeOfIndex(h.DatumIndex));
   } else {
     h.GridKind = kLatLongBasedGrid;
-    h.DatumIndex = kDatumSphere;
+    h.DatumIndex = std::uint8_t(proj.datumIndex >= 0 ? proj.datumIndex : kDatumSphere);
+    if (proj.datumIndex >= 0) h.SetDatumCode(DatumCodeOfIndex(h.DatumIndex));
     h.UTMZone = std::uint8_t(UTMZoneOfLongitude(g.x + 0.05));
   }
-  h.Hemisphere = 'N';
   h.ColCount = std::int16_t(g.cols);
   h.RowCount = std::int16_t(g.rows);
-  double factor = 1;
-  AskReal("z Multiplier", factor);
+  // A multiplier names the stored unit; 0 leaves it to the heights' range.
+  double multiplier = 0;
+  AskReal("z Multiplier", multiplier);
+  const double sourceMetres = SourceMetresPerUnit(AskYesNo("Feet input"));
+  if (multiplier == 0) {
+    FloatElevFactor(largestAbs * sourceMetres, h.ZUnits);
+  } else if (!ZUnitsOfMultiplier(multiplier, h.ZUnits, why)) {
+    return RefuseImport(file, why);
+  }
   EditDEMHeader("ASCII Arc Grid", h, true, true);
-  if (AskYesNo("Feet input")) factor *= 0.3048;
   if (h.ColCount != g.cols || h.RowCount != g.rows)
     return RefuseImport(file, "The grid size cannot change in the header");
+  if (h.GridKind == kUTMBasedGrid && (h.UTMZone < 1 || h.UTMZone > 60))
+    return RefuseImport(file, "UTM zone " + IntToText(h.UTMZone) + " is not 1 to 60");
+  double factor = 1;
+  if (!StorageFactor(sourceMetres, h.ZUnits, factor, why)) return RefuseImport(file, why);
+  AddMessage("Heights stored in " + HeightUnitWords(h.ZUnits));
   if (!dem.AllocateGrid()) return false;
 
   tElevScaler scaler(factor);
-  auto store = [&](int c, int r, double v) {
-    if (g.hasNoData && std::fabs(v - g.noData) <= 0.0001) return;
+  why = ForEachArcValue(source, "Reading " + SplitPath(file).name, [&](int c, int r, double v) {
     dem.Columns[std::size_t(c)][std::size_t(r)] = scaler.Store(v);
-  };
-  StartProgress("Reading " + SplitPath(file).name);
-  if (binary) {
-    tInputFile f(flt);
-    if (!f) {
-      EndProgress();
-      return RefuseImport(file, "Can't open: " + flt);
-    }
-    if (g.skipBytes > 0 && !f.Seek(g.skipBytes)) {
-      EndProgress();
-      return RefuseImport(file, "The .flt file is cut short");
-    }
-    std::vector<std::uint8_t> row(std::size_t(g.cols) * 4);
-    for (long long i = 0; i < g.rows; ++i) {
-      if (i % 100 == 0) SetProgress(double(i) / g.rows);
-      if (!f.Read(row.data(), row.size())) {
-        EndProgress();
-        return RefuseImport(file, "The .flt file is cut short");
-      }
-      const int r = int(g.rows - 1 - i);
-      for (int c = 0; c < g.cols; ++c) {
-        const std::uint8_t* p = &row[std::size_t(c) * 4];
-        store(c, r, g.bigEndian ? bytes::F32BE(p) : bytes::F32LE(p));
-      }
-    }
-  } else {
-    const char* begin = text.data() + dataOffset;
-    const char* end = text.data() + text.size();
-    tNumberScanner in(begin, end, g.decimalComma);
-    for (long long i = 0; i < g.rows; ++i) {
-      if (i % 100 == 0) SetProgress(double(i) / g.rows);
-      const int r = int(g.rows - 1 - i);
-      for (int c = 0; c < g.cols; ++c) {
-        double v = 0;
-        if (!in.Next(v)) {
-          EndProgress();
-          return RefuseImport(file, in.Failed() ? "A grid value is not a number (row " +
-                                                      IntToText(i + 1) + ")"
-                                                : "The grid ends after " + IntToText(i) + " rows");
-        }
-        store(c, r, v);
-      }
-    }
-  }
-  EndProgress();
+  });
+  if (!why.empty()) return RefuseImport(file, why);
   scaler.LogOutOfRange();
+  if (scaler.OutOfRange() > 0) ShowInfo(OverflowReport(scaler.OutOfRange(), h.ZUnits));
   LogLine("  DEM read OK");
   std::string output = outputPath;
   if (output.empty()) output = Paths().demFolder + SplitPathKeepCase(file).name + ".DEM";

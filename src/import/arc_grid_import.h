@@ -16,8 +16,8 @@ struct tArcGridHeader {
   bool hasNoData = false;
   double noData = 0;
   bool bigEndian = true;  // the .flt's byte order (BYTEORDER)
-  int headerLines = 0;
-  bool decimalComma = false;  // numbers written "0,5" (the header shows it)    // lines taken by the header in a text grid
+  int headerLines = 0;         // lines taken by the header in a text grid
+  bool decimalComma = false;  // numbers written "0,5" (the header shows it)
 };
 
 // Reads the keyword lines at the start of `text` (keywords in any case):
@@ -29,7 +29,11 @@ struct tArcGridHeader {
 bool ParseArcGridHeader(const std::string& text, tArcGridHeader& h, std::string& why,
                         std::size_t& dataOffset);
 
-// The "ASCII Arc Grid" import. Returns true when a DEM was written.
+// The "ASCII Arc Grid" import. A ".prj" beside the grid gives the UTM zone,
+// hemisphere and datum (or says the grid is geographic); without one "UTM
+// data" and, for UTM, "UTM zone" are asked. "z Multiplier" names the stored
+// height unit (1 metres, 10 decimetres, 100 centimetres; 0 leaves it to the
+// heights' range). Returns true when a DEM was written.
 bool ImportArcGrid(const std::string& inputPath = "", const std::string& outputPath = "");
 
 }  // namespace tv

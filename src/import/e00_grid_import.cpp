@@ -1,5 +1,6 @@
 #include "import/e00_grid_import.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,10 +11,13 @@
 #include "core/open_dems.h"
 #include "core/spacing_units.h"
 #include "import/grid_file_support.h"
+#include "import/grid_projection_text.h"
+#include "import/height_storage.h"
 #include "import/import_command_support.h"
 #include "shell/log.h"
 #include "shell/paths.h"
 #include "shell/session.h"
+#include "shell/settings.h"
 #include "shell/text.h"
 
 namespace tv {
@@ -40,6 +44,64 @@ struct tE00Grid {
   double noData = 0;
   double dx = 0, dy = 0, xmin = 0, ymin = 0;
 };
+
+// Calls sink(col, rowFromSouth, value) for every value of the grid that is
+// not missing, from the first data line (the fifth after the GRD line) on;
+// `f` is left after the grid. Empty when the whole grid read, else why not.
+template <class Sink>
+std::string ForEachE00Value(tInputFile& f, const tE00Grid& g, std::size_t firstDataLine,
+                            const std::string& caption, Sink&& sink) {
+  std::string line;
+  if (!f.Seek(0)) return "The E00 file cannot be read again";
+  for (std::size_t i = 0; i < firstDataLine; ++i) f.Line(line, 1024);
+  const int perLine = g.precision == 3 ? 3 : 5;
+  const std::size_t width = g.precision == 3 ? 21 : 14;
+  StartProgress(caption);
+  std::string why;
+  for (long long i = 0; why.empty() && i < g.rows; ++i) {
+    if (i % 100 == 0) SetProgress(double(i) / g.rows);
+    const int row = int(g.rows - 1 - i);
+    long long col = 0;
+    while (why.empty() && col < g.cols) {
+      if (!f.Line(line, 1024) || line.compare(0, 3, "EOG") == 0) {
+        why = "The E00 grid ends in row " + IntToText(i + 1);
+        break;
+      }
+      for (int k = 0; k < perLine && col < g.cols; ++k, ++col) {
+        double v = 0;
+        if (!FieldReal(line, std::size_t(k) * width + 1, width, v)) {
+          why = "E00 value " + IntToText(col + 1) + " of row " + IntToText(i + 1) + " does not read";
+          break;
+        }
+        const bool missing = std::fabs(v) >= kE00MissingAbove ||
+                             (g.hasNoData && std::fabs(v - g.noData) <= 1e-6 * std::fabs(g.noData));
+        if (!missing) sink(int(col), row, v);
+      }
+    }
+  }
+  EndProgress();
+  return why;
+}
+
+// The lines of the PRJ section that follows the grid ("PRJ  2" to "EOP"),
+// joined; empty when the file has none before its end ("EOS").
+std::string ReadPRJSection(tInputFile& f) {
+  constexpr int kLinesSearched = 100000;  // other sections may come first
+  constexpr std::size_t kLongestSection = 65536;
+  std::string line, text;
+  bool inside = false;
+  for (int n = 0; n < kLinesSearched && f.Line(line, 1024); ++n) {
+    if (!inside) {
+      if (line.compare(0, 3, "EOS") == 0) break;
+      inside = line.compare(0, 3, "PRJ") == 0;
+      continue;
+    }
+    if (line.compare(0, 3, "EOP") == 0) return text;
+    text += line + "\n";
+    if (text.size() > kLongestSection) break;
+  }
+  return inside ? text : "";
+}
 
 bool ImportOne(const std::string& file, std::string output) {
   LogLine("Import e00 DEM: " + file);
@@ -68,7 +130,7 @@ bool ImportOne(const std::string& file, std::string output) {
   g.cols = c >= 0 && c <= 1e9 ? (long long)c : -1;
   g.rows = r >= 0 && r <= 1e9 ? (long long)r : -1;
   g.hasNoData = FieldReal(dims, 23, 21, g.noData);
-  const std::size_t w = g.precision == 3 ? 21 : 21;  // header reals are 21 wide either way
+  constexpr std::size_t w = 21;  // header reals are 21 wide in either precision
   if (!FieldReal(head[grd + 2], 1, w, g.dx) || !FieldReal(head[grd + 2], 22, w + 1, g.dy) ||
       !FieldReal(head[grd + 3], 1, w, g.xmin) || !FieldReal(head[grd + 3], 22, w + 1, g.ymin))
     return RefuseImport(file, "E00 grid spacing or corner does not read");
@@ -81,11 +143,28 @@ bool ImportOne(const std::string& file, std::string output) {
   if (FileSize(file) < linesPerRow * g.rows * (long long)(width + 1))
     return RefuseImport(file, "The E00 file is too short for its grid");
 
+  // The grid is read once before anything is allocated: it must be
+  // complete, and its range picks the unit the heights are stored in.
+  const std::size_t firstDataLine = grd + 5;
+  double largestAbs = 0;
+  std::string why = ForEachE00Value(f, g, firstDataLine, "Checking " + SplitPath(file).name,
+                                    [&](int, int, double v) { largestAbs = std::max(largestAbs, std::fabs(v)); });
+  if (!why.empty()) return RefuseImport(file, why);
+  const std::string prjText = ReadPRJSection(f);
+  const tGridProjection proj = ParseGridProjection(prjText);
+  using Kind = tGridProjection::Kind;
+  if (!prjText.empty()) AddMessage("Projection in the PRJ section: " + DescribeGridProjection(proj));
+  if (proj.kind == Kind::Other) AddMessage("The PRJ section is not used: " + proj.problem);
+  if (proj.datumIndex < 0 && !proj.datumText.empty())
+    AddMessage("The datum " + proj.datumText + " is not one a DEM header names");
+
   // The corner is the outer edge of the south-west cell; the grid point is
-  // half a cell in. Coordinates that fit degrees with a spacing below one
-  // are taken as geographic (the header editor can change it).
+  // half a cell in. Without a stated projection, coordinates that fit
+  // degrees with a spacing below one are taken as geographic (the header
+  // editor can change it).
   const double x = g.xmin + g.dx / 2, y = g.ymin + g.dy / 2;
-  const bool geographic = g.dx < 1 && std::fabs(x) <= 360 && std::fabs(y) <= 90;
+  const bool geographic = proj.kind == Kind::Geographic ||
+                          (proj.kind != Kind::UTM && g.dx < 1 && std::fabs(x) <= 360 && std::fabs(y) <= 90);
   const tSpacingChoice sp =
       ChooseSpacingUnits(g.dx, g.dy, geographic, int(g.cols), int(g.rows), x, y);
   if (!sp.ok) return RefuseImport(file, sp.failure);
@@ -96,10 +175,21 @@ bool ImportOne(const std::string& file, std::string output) {
   const tSlotCloser closer(slot);
   tDEMHeader& h = dem.DEMHeader;
   dem.DEMName = SplitPath(file).name;
-  h.DatumIndex = kDatumWGS84;
-  h.SetDatumCode("WGS84");
+  h.DatumIndex = std::uint8_t(proj.datumIndex >= 0 ? proj.datumIndex : kDatumWGS84);
+  h.SetDatumCode(DatumCodeOfIndex(h.DatumIndex));
   h.GridKind = geographic ? kLatLongBasedGrid : kUTMBasedGrid;
-  if (geographic) h.UTMZone = std::uint8_t(UTMZoneOfLongitude(x + 0.05));
+  h.Hemisphere = proj.south ? 'S' : 'N';
+  if (geographic) {
+    h.UTMZone = std::uint8_t(UTMZoneOfLongitude(x + 0.05));
+  } else {
+    std::uint8_t zone = std::uint8_t(proj.kind == Kind::UTM ? proj.zone : 0);
+    if (zone == 0) {
+      zone = std::uint8_t(std::clamp<int>(Settings().DefaultUTMZone, 1, 60));
+      AskByte("UTM zone", zone);
+    }
+    if (zone < 1 || zone > 60) return RefuseImport(file, "UTM zone " + IntToText(zone) + " is not 1 to 60");
+    h.UTMZone = zone;
+  }
   h.XYUnits = sp.xyUnits;
   h.SpacingX = sp.spacingX;
   h.SpacingY = sp.spacingY;
@@ -107,43 +197,24 @@ bool ImportOne(const std::string& file, std::string output) {
     return RefuseImport(file, "The E00 grid corner does not fit a DEM header");
   h.ColCount = std::int16_t(g.cols);
   h.RowCount = std::int16_t(g.rows);
+  const double sourceMetres = SourceMetresPerUnit(AskYesNo("Convert feet to meters"));
+  FloatElevFactor(largestAbs * sourceMetres, h.ZUnits);
   EditDEMHeader("E00 grid", h, true, true);
   if (h.ColCount != g.cols || h.RowCount != g.rows)
     return RefuseImport(file, "The grid size cannot change in the header");
-  double factor = AskYesNo("Convert feet to meters") ? 0.3048 : 1;
-  if (h.ZUnits == 5 || h.ZUnits == 8) factor *= 10;
-  if (h.ZUnits == 9) factor *= 100;
+  if (h.GridKind == kUTMBasedGrid && (h.UTMZone < 1 || h.UTMZone > 60))
+    return RefuseImport(file, "UTM zone " + IntToText(h.UTMZone) + " is not 1 to 60");
+  double factor = 1;
+  if (!StorageFactor(sourceMetres, h.ZUnits, factor, why)) return RefuseImport(file, why);
   if (!dem.AllocateGrid()) return false;
 
-  // The data start on the fifth line after the GRD line.
-  if (!f.Seek(0)) return RefuseImport(file, "The E00 file cannot be read again");
-  for (std::size_t i = 0; i <= grd + 4; ++i) f.Line(line, 1024);
   tElevScaler scaler(factor);
-  StartProgress("Reading " + SplitPath(file).name);
-  for (long long i = 0; i < g.rows; ++i) {
-    if (i % 100 == 0) SetProgress(double(i) / g.rows);
-    const std::size_t row = std::size_t(g.rows - 1 - i);
-    long long col = 0;
-    while (col < g.cols) {
-      if (!f.Line(line, 1024) || line.compare(0, 3, "EOG") == 0) {
-        EndProgress();
-        return RefuseImport(file, "The E00 grid ends in row " + IntToText(i + 1));
-      }
-      for (int k = 0; k < perLine && col < g.cols; ++k, ++col) {
-        double v = 0;
-        if (!FieldReal(line, std::size_t(k) * width + 1, width, v)) {
-          EndProgress();
-          return RefuseImport(file, "E00 value " + IntToText(col + 1) + " of row " +
-                                        IntToText(i + 1) + " does not read");
-        }
-        const bool missing = std::fabs(v) >= kE00MissingAbove ||
-                             (g.hasNoData && std::fabs(v - g.noData) <= 1e-6 * std::fabs(g.noData));
-        dem.Columns[std::size_t(col)][row] = missing ? kMissingElev : scaler.Store(v);
-      }
-    }
-  }
-  EndProgress();
+  why = ForEachE00Value(f, g, firstDataLine, "Reading " + SplitPath(file).name, [&](int col, int row, double v) {
+    dem.Columns[std::size_t(col)][std::size_t(row)] = scaler.Store(v);
+  });
+  if (!why.empty()) return RefuseImport(file, why);
   scaler.LogOutOfRange();
+  if (scaler.OutOfRange() > 0) ShowInfo(OverflowReport(scaler.OutOfRange(), h.ZUnits));
   dem.SetUpGeometry();
   dem.ComputeElevExtremes();
   AddMessage("Elev range: " + IntToText(h.ElevMin) + " to " + IntToText(h.ElevMax) + " " +

@@ -8,7 +8,10 @@
 namespace tv {
 
 // The "ASCII .E00 grid" import: repeats until the open dialog is cancelled
-// (a given input is imported once). Returns the number of DEMs written.
+// (a given input is imported once). The PRJ section after the grid gives the
+// UTM zone, hemisphere and datum; without it "UTM zone" is asked for a
+// projected grid. Heights are stored in the finest unit their range fits
+// (the header editor may change it). Returns the number of DEMs written.
 int ImportE00Grids(const std::string& inputPath = "", const std::string& outputPath = "");
 
 }  // namespace tv

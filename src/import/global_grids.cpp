@@ -9,6 +9,7 @@
 
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
+#include "core/spacing_units.h"
 #include "geodesy/datum.h"
 #include "import/grid_units.h"
 #include "shell/bytes.h"
@@ -442,7 +443,8 @@ bool ReadNEDGrid(const std::string& path, int& slot, std::string& reason) {
   if (n.isFloat) {
     auto load = [big](const std::uint8_t* p) { return big ? bytes::F32BE(p) : bytes::F32LE(p); };
     auto valid = [=](float v) { return std::isfinite(v) && !(nd && double(v) == ndv); };
-    // Pass 1: the largest magnitude decides how many decimals fit.
+    // Pass 1: the largest magnitude picks the stored unit, as for every
+    // float source.
     StartProgress("Reading NED, pass 1");
     double maxAbs = 0;
     for (int k = 0; k < n.rows; ++k) {
@@ -450,24 +452,14 @@ bool ReadNEDGrid(const std::string& path, int& slot, std::string& reason) {
       const std::uint8_t* p = base + std::size_t(k) * rowBytes;
       for (int j = 0; j < n.cols; ++j) {
         const float v = load(p + 4 * std::size_t(j));
-        if (valid(v)) maxAbs = std::max(maxAbs, std::fabs(std::round(double(v))));
+        if (valid(v) && std::fabs(double(v)) < 1e30) maxAbs = std::max(maxAbs, std::fabs(double(v)));
       }
     }
     EndProgress();
-    LogLine("NED FP max elev: " + IntToText(std::lround(maxAbs)));
-    double factor = 100;
-    h.ZUnits = 9;
-    if (maxAbs > 3199) {
-      factor = 1;
-      h.ZUnits = 0;
-      LogLine(" m elevs");
-    } else if (maxAbs > 319) {
-      factor = 10;
-      h.ZUnits = 5;
-      LogLine(" dm elevs");
-    } else {
-      LogLine(" cm elevs");
-    }
+    LogLine("NED FP max elev: " + IntToText(std::lround(std::min(maxAbs, 1e15))));
+    const double factor = FloatElevFactor(maxAbs, h.ZUnits);
+    LogLine(h.ZUnits == 0 ? " m elevs" : h.ZUnits == 5 ? " dm elevs" : " cm elevs");
+    tElevScaler scaler(factor);
     StartProgress("Reading NED");
     for (int k = 0; k < n.rows; ++k) {
       if (k % 50 == 0) SetProgress(double(k) / n.rows);
@@ -475,11 +467,10 @@ bool ReadNEDGrid(const std::string& path, int& slot, std::string& reason) {
       const std::size_t y = std::size_t(n.rows - 1 - k);
       for (int j = 0; j < n.cols; ++j) {
         const float v = load(p + 4 * std::size_t(j));
-        const double s = std::round(double(v) * factor);
-        dem.Columns[std::size_t(j)][y] =
-            valid(v) && std::fabs(s) <= 32000 ? std::int16_t(s) : kMissingElev;
+        dem.Columns[std::size_t(j)][y] = valid(v) ? scaler.Store(double(v)) : kMissingElev;
       }
     }
+    scaler.LogOutOfRange();
     EndProgress();
   } else {
     StartProgress("Reading NED");

@@ -53,7 +53,8 @@ void StartETOPO5AtDateLine(tDEMDataSet& dem);
 
 // NED BIL (16- or 32-bit integers) or GridFloat (32-bit floats). The
 // header (".hdr") is read by keyword; a ".blw" world file and a ".prj" are
-// used when present. False, with the reason, when the files are incomplete
+// used when present. GridFloat heights are stored in the finest unit their
+// range fits, as for every float source. False, with the reason, when the files are incomplete
 // or do not describe a grid this program can hold.
 bool ReadNEDGrid(const std::string& path, int& slot, std::string& reason);
 // Whether a path names a NED float grid ("DEMFLOAT" or ".FLT").

@@ -24,7 +24,8 @@ namespace {
 
 using gistest::Answers;
 
-// Answers an ARC grid import: UTM (zone 11) or geographic, factor 1.
+// Answers an ARC grid import: UTM (zone 11) or geographic, factor 1 (metres;
+// 0 leaves the stored unit to the heights' range).
 void ArcAnswers(Answers& a, bool utm, double factor = 1) {
   a.Set("UTM data", utm ? "yes" : "no")
       .Set("UTM zone", "11")
@@ -162,10 +163,15 @@ TEST_F(GISImport, E00SampleAndRefusals) {
   EXPECT_EQ(dem.DEMHeader.SpacingX, 100);
   EXPECT_EQ(dem.DEMHeader.SWCornerX, 500500);  // a projected corner is metres
   EXPECT_EQ(dem.DEMHeader.SWCornerY, 3996500);
+  // Its PRJ section names the zone and datum.
+  EXPECT_EQ(dem.DEMHeader.UTMZone, 15);
+  EXPECT_EQ(dem.DEMHeader.DatumIndex, tv::kDatumNAD83);
+  // Heights of at most 50 m are held in centimetres.
+  EXPECT_EQ(dem.DEMHeader.ZUnits, 9);
   const int top = dem.DEMHeader.RowCount - 1;
   EXPECT_EQ(dem.Z(0, top), tv::kMissingElev);  // the header's nodata, -32767
-  EXPECT_EQ(dem.Z(1, top), 1);
-  EXPECT_EQ(dem.Z(2, top), 50);
+  EXPECT_EQ(dem.Z(1, top), 100);
+  EXPECT_EQ(dem.Z(2, top), 5000);
   EXPECT_EQ(dem.Z(3, top), tv::kMissingElev);
   EXPECT_EQ(dem.Z(0, 0), tv::kMissingElev);
 
@@ -328,12 +334,13 @@ TEST_F(GISImport, E00AndArcGridOfOneArrayAgree) {
   tvtest::WriteFile(dir.File("g.e00"), e00);
   {
     Answers a;
-    ArcAnswers(a, true);
+    ArcAnswers(a, true, 0);  // the stored unit by the heights' range, as for E00
     ASSERT_TRUE(tv::ImportArcGrid(dir.File("g.asc"), dir.File("asc.dem")));
   }
   {
     Answers a;
     E00Answers(a);
+    a.Set("UTM zone", "11");
     a.Set("Edit DEM Header.UTM zone", "11");
     ASSERT_EQ(tv::ImportE00Grids(dir.File("g.e00"), dir.File("e00.dem")), 1);
   }
@@ -346,6 +353,7 @@ TEST_F(GISImport, E00AndArcGridOfOneArrayAgree) {
   EXPECT_EQ(x.DEMHeader.SWCornerY, y.DEMHeader.SWCornerY);
   EXPECT_EQ(x.DEMHeader.SpacingX, y.DEMHeader.SpacingX);
   EXPECT_EQ(x.DEMHeader.XYUnits, y.DEMHeader.XYUnits);
+  EXPECT_EQ(x.DEMHeader.ZUnits, y.DEMHeader.ZUnits);
   EXPECT_EQ(x.DEMHeader.SWCornerX, 350013);  // 350012.5 m: no unit holds it, metres round
   EXPECT_EQ(x.Columns, y.Columns);
   EXPECT_EQ(x.Z(2, 2), tv::kMissingElev);
