@@ -10,6 +10,7 @@
 #include "core/dem_dataset.h"
 #include "core/header_editor.h"
 #include "core/open_dems.h"
+#include "core/lattice_resample.h"
 #include "core/spacing_units.h"
 #include "import/grid_file_support.h"
 #include "import/grid_projection_text.h"
@@ -365,10 +366,7 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) 
       ChooseSpacingUnits(g.cellSize, g.cellSizeY, !utm, int(g.cols), int(g.rows), g.x, g.y);
   if (!sp.ok) return RefuseImport(file, sp.failure);
   if (!sp.exact) AddMessage(sp.note);
-  h.XYUnits = sp.xyUnits;
-  h.SpacingX = sp.spacingX;
-  h.SpacingY = sp.spacingY;
-  if (!CornerInUnits(g.x, sp, h.SWCornerX) || !CornerInUnits(g.y, sp, h.SWCornerY))
+  if (!ApplySpacingChoice(h, sp, g.x, g.y))
     return RefuseImport(file, "The grid corner does not fit a DEM header");
   h.Hemisphere = proj.south ? 'S' : 'N';
   if (proj.datumIndex < 0 && !proj.datumText.empty())
@@ -418,6 +416,7 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) 
   if (!why.empty()) return RefuseImport(file, why);
   scaler.LogOutOfRange();
   if (scaler.OutOfRange() > 0) ShowInfo(OverflowReport(scaler.OutOfRange(), h.ZUnits));
+  if (!ResampleIfChosen(dem, sp, why)) return RefuseImport(file, why);
   LogLine("  DEM read OK");
   std::string output = outputPath;
   if (output.empty()) output = Paths().demFolder + SplitPathKeepCase(file).name + ".DEM";

@@ -9,6 +9,7 @@
 #include "core/dem_dataset.h"
 #include "core/header_editor.h"
 #include "core/open_dems.h"
+#include "core/lattice_resample.h"
 #include "core/spacing_units.h"
 #include "import/grid_file_support.h"
 #include "import/grid_projection_text.h"
@@ -190,10 +191,7 @@ bool ImportOne(const std::string& file, std::string output) {
     if (zone < 1 || zone > 60) return RefuseImport(file, "UTM zone " + IntToText(zone) + " is not 1 to 60");
     h.UTMZone = zone;
   }
-  h.XYUnits = sp.xyUnits;
-  h.SpacingX = sp.spacingX;
-  h.SpacingY = sp.spacingY;
-  if (!CornerInUnits(x, sp, h.SWCornerX) || !CornerInUnits(y, sp, h.SWCornerY))
+  if (!ApplySpacingChoice(h, sp, x, y))
     return RefuseImport(file, "The E00 grid corner does not fit a DEM header");
   h.ColCount = std::int16_t(g.cols);
   h.RowCount = std::int16_t(g.rows);
@@ -215,6 +213,7 @@ bool ImportOne(const std::string& file, std::string output) {
   if (!why.empty()) return RefuseImport(file, why);
   scaler.LogOutOfRange();
   if (scaler.OutOfRange() > 0) ShowInfo(OverflowReport(scaler.OutOfRange(), h.ZUnits));
+  if (!ResampleIfChosen(dem, sp, why)) return RefuseImport(file, why);
   dem.SetUpGeometry();
   dem.ComputeElevExtremes();
   AddMessage("Elev range: " + IntToText(h.ElevMin) + " to " + IntToText(h.ElevMax) + " " +

@@ -354,7 +354,10 @@ TEST_F(GISImport, E00AndArcGridOfOneArrayAgree) {
   EXPECT_EQ(x.DEMHeader.SpacingX, y.DEMHeader.SpacingX);
   EXPECT_EQ(x.DEMHeader.XYUnits, y.DEMHeader.XYUnits);
   EXPECT_EQ(x.DEMHeader.ZUnits, y.DEMHeader.ZUnits);
-  EXPECT_EQ(x.DEMHeader.SWCornerX, 350013);  // 350012.5 m: no unit holds it, metres round
+  // 350012.5 m: held in decimetres, not rounded to a whole metre.
+  EXPECT_EQ(x.DEMHeader.CornerUnits, tv::kCornerDecimetres);
+  EXPECT_DOUBLE_EQ(tv::CornerEastingM(x.DEMHeader), 350012.5);
+  EXPECT_EQ(x.DEMHeader.CornerUnits, y.DEMHeader.CornerUnits);
   EXPECT_EQ(x.Columns, y.Columns);
   EXPECT_EQ(x.Z(2, 2), tv::kMissingElev);
 }
