@@ -96,7 +96,9 @@ void tDEMDataSet::SetUpGeometry() {
         DEMDatumRec.a = 6378206.4;
         DEMDatumRec.k0 = 1.0;
         DEMDatumRec.lat0 = 0;
-        DEMDatumRec.centralMeridian = (SWLong + LongExtent / 2) * kDegToRad;
+        // Centred on the grid: its width is known from the header alone.
+        const double width = (h.ColCount - 1) * double(GridStepX) / UnitsPerDegree;
+        DEMDatumRec.centralMeridian = (SWLong + width / 2) * kDegToRad;
       } else {
         DEMDatumRec.lat0 = h.LocalOriginLat * kDegToRad;
         DEMDatumRec.centralMeridian = h.LocalCentralLong * kDegToRad;
