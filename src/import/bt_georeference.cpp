@@ -48,11 +48,13 @@ std::string Bracketed(const std::string& wkt, std::size_t open) {
   return wkt.substr(open + 1);
 }
 
-// The number after "EPSG", in AUTHORITY["EPSG","6267"] or ID["EPSG",6267].
+// The number after the last "EPSG" of a datum's body, in
+// AUTHORITY["EPSG","6267"] or ID["EPSG",6267]: the datum's own code follows
+// its ellipsoid's.
 int EPSGCodeIn(const std::string& body) {
   const std::string up = UpperCase(body);
   for (const char* key : {"AUTHORITY[\"EPSG\"", "ID[\"EPSG\""}) {
-    std::size_t p = up.find(key);
+    std::size_t p = up.rfind(key);
     if (p == std::string::npos) continue;
     p += std::string(key).size();
     while (p < up.size() && (up[p] == ',' || up[p] == '"' || up[p] == ' ')) ++p;
@@ -102,15 +104,18 @@ tProjectionFile ReadProjectionFile(const std::string& path) {
   p.geographic = geographic;
   p.datumKnown = DatumIndexOfProjectionText(wkt, p.datumIndex);
   if (geographic) return p;
-  const std::size_t z = wkt.find("UTM zone ");
+  // "UTM zone 11N" (GDAL's and EPSG's names) or "UTM_Zone_11N" (ESRI's).
+  const std::string up = UpperCase(wkt);
+  std::size_t z = up.find("UTM ZONE ");
+  if (z == std::string::npos) z = up.find("UTM_ZONE_");
   if (z == std::string::npos) return p;
   std::size_t at = z + 9;
   int zone = 0;
   while (at < wkt.size() && std::isdigit(static_cast<unsigned char>(wkt[at])) && zone < 100)
     zone = zone * 10 + (wkt[at++] - '0');
   if (zone < 1 || zone > 60 || at >= wkt.size()) return p;
-  if (wkt[at] == 'N') p.zone = zone;
-  if (wkt[at] == 'S') p.zone = -zone;
+  if (up[at] == 'N') p.zone = zone;
+  if (up[at] == 'S') p.zone = -zone;
   return p;
 }
 

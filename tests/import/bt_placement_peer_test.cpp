@@ -63,6 +63,17 @@ patched('south.bt', 'south_codes.bt', datum=6326, zone=-33, external=0)
 # Version 1.1: the USGS datum number of NAD27, no projection field.
 patched('nad27.bt', 'nad27_v11.bt', version='1', datum=13, zone=11, external=0)
 patched('odd.bt', 'odd_v11.bt', version='1', datum=13, zone=11, external=0)
+# The projection file in GDAL's other forms: WKT2 and ESRI's.
+def prj(src, dst, epsg, form):
+    shutil.copy(d + src, d + dst + '.bt')
+    s = osr.SpatialReference(); s.ImportFromEPSG(epsg)
+    if form == 'esri': s.MorphToESRI(); text = s.ExportToWkt()
+    else: text = s.ExportToWkt(['FORMAT=WKT2_2019'])
+    open(d + dst + '.prj', 'w').write(text + '\n')
+prj('nad27.bt', 'nad27_wkt2', 26711, 'wkt2')
+prj('nad27.bt', 'nad27_esri', 26711, 'esri')
+prj('geo27.bt', 'geo27_esri', 4267, 'esri')
+prj('south.bt', 'south_esri', 32733, 'esri')
 )PY";
 
 struct LatLong {
@@ -166,6 +177,10 @@ TEST_F(BTPlacement, DatumZoneAndCornersAsGdalPlacesThem) {
       {"south_codes.bt", "south_codes.bt", tv::kDatumWGS84, false, 33, 'S'},
       {"geo27.bt", "geo27.bt", tv::kDatumNAD27, true, 11, 'N'},
       {"geo27_noprj.bt", "geo27.bt", tv::kDatumNAD27, true, 11, 'N'},
+      {"nad27_wkt2.bt", "nad27_wkt2.bt", tv::kDatumNAD27, false, 11, 'N'},
+      {"nad27_esri.bt", "nad27_esri.bt", tv::kDatumNAD27, false, 11, 'N'},
+      {"geo27_esri.bt", "geo27_esri.bt", tv::kDatumNAD27, true, 11, 'N'},
+      {"south_esri.bt", "south_esri.bt", tv::kDatumWGS84, false, 33, 'S'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
