@@ -4,7 +4,8 @@
 // the format itself defines (EPSG datum codes, the older USGS numbers, the
 // zone's sign). Corners are taken to WGS84 by PROJ with the datum table's
 // three-parameter NAD27 shift and compared with ours after set-up; heights
-// cell by cell with GDAL's reading.
+// cell by cell with GDAL's reading. A datum the program does not convert is
+// named in the messages.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "import/bt_reader.h"
 #include "shell/flags.h"
 #include "shell/settings.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {
@@ -53,6 +55,7 @@ tif('nad27', 26711, (400000.0, 30.0, 0.0, 4000020.0, 0.0, -30.0), 9, 7)
 tif('wgs84', 32611, (400000.0, 30.0, 0.0, 4000020.0, 0.0, -30.0), 9, 7)
 tif('south', 32733, (500000.0, 30.0, 0.0, 7000020.0, 0.0, -30.0), 9, 7)
 tif('geo27', 4267, (-117.0, 3 / 3600.0, 0.0, 36.0, 0.0, -3 / 3600.0), 8, 6)
+tif('ed50', 23031, (500000.0, 30.0, 0.0, 5000020.0, 0.0, -30.0), 9, 7)
 tif('odd', 26711, (400000.0, 20.14, 0.0, 4000000.0, 0.0, -27.25), 7, 5)
 for n in ('nad27', 'wgs84', 'south', 'geo27'):
     shutil.copy(d + n + '.bt', d + n + '_noprj.bt')
@@ -259,6 +262,23 @@ TEST_F(BTPlacement, HeaderExtremesAreTheCells) {
   ASSERT_EQ(tv::ReadBTFile(dem, dir.File("nad27.bt")), tv::tReadOutcome::Loaded);
   EXPECT_EQ(dem.DEMHeader.ElevMin, 1524);
   EXPECT_EQ(dem.DEMHeader.ElevMax, 2478);
+}
+
+// A datum this program does not convert (ED50 here) is not silently
+// relabelled: the grid is read as WGS84 and the message list says so, with
+// the code the header holds.
+TEST_F(BTPlacement, AnUnconvertedDatumIsNamedInTheMessages) {
+  tv::ScriptedSession script;
+  tv::ScopedSession scoped(script);
+  tv::tDEMDataSet dem;
+  ASSERT_EQ(tv::ReadBTFile(dem, dir.File("ed50.bt")), tv::tReadOutcome::Loaded);
+  EXPECT_EQ(dem.DEMHeader.DatumIndex, tv::kDatumWGS84);
+  EXPECT_EQ(dem.DEMHeader.UTMZone, 31);
+  EXPECT_EQ(dem.DEMHeader.Hemisphere, 'N');
+  bool named = false;
+  for (const std::string& m : script.messages)
+    named = named || (m.find("datum code 8230") != std::string::npos && m.find("WGS84") != std::string::npos);
+  EXPECT_TRUE(named) << (script.messages.empty() ? "" : script.messages.back());
 }
 
 }  // namespace
