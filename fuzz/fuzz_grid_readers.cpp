@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the loader's extension-bound readers (BT and
 // .btz, GRD98, EEZ, BC grid, NTF, fixed binary grids) through real files.
-// The first byte picks the reader; for the two-file formats the second byte
-// splits the rest into the description and the data file.
+// The first byte picks the reader; for the two-file formats (and a BT file
+// with the projection file beside it) the second byte splits the rest into
+// the two files.
 #include <cstdio>
 #include <string>
 
@@ -46,7 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return tvfuzz::WriteInput(first, data + 1, split - 1);
   };
   switch (kind) {
-    case 0: tv::ReadBTFile(dem, tvfuzz::WriteInput("in.bt", data, size)); break;
+    case 0:
+      if (session.choice == 1) {
+        tv::ReadBTFile(dem, twoFiles("in.bt", "in.prj"));
+      } else {
+        std::remove((tv::TempFolder() + "in.prj").c_str());  // none from an earlier input
+        tv::ReadBTFile(dem, tvfuzz::WriteInput("in.bt", data, size));
+      }
+      break;
     case 1: tv::ReadBTFile(dem, tvfuzz::WriteInput("in.btz", data, size)); break;
     case 2: tv::ReadGRD98File(dem, tvfuzz::WriteInput("in.g03", data, size)); break;
     case 3: tv::ReadEEZFile(dem, twoFiles("in.PRU", "in.DAT")); break;

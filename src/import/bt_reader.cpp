@@ -9,8 +9,8 @@
 
 #include "core/dem_dataset.h"
 #include "core/spacing_units.h"
+#include "import/bt_georeference.h"
 #include "import/grid_file_support.h"
-#include "shell/atomic_file.h"
 #include "shell/bytes.h"
 #include "shell/log.h"
 #include "shell/paths.h"
@@ -37,33 +37,11 @@ struct tBTHeader {
   bool isFloat = false;
   int horizUnits = 0;  // 0 degrees, 1 metres, 2 international feet, 3 US survey feet
   int zone = 0;        // negative: southern hemisphere
+  int datum = 0;       // datum code, from version 1.1 on
   double left = 0, right = 0, bottom = 0, top = 0;
   float verticalScale = 1;
   bool externalProjection = false;  // a ".prj" beside the file describes it
 };
-
-// What a ".prj" beside a BT file says about its coordinates. Files written
-// by GDAL mark geographic grids as metres and store the UTM zone with the
-// sign the wrong way round, but their ".prj" is right, so it wins.
-void ApplyProjectionFile(const std::string& path, tBTHeader& h) {
-  const std::string prj = CompanionPath(path, ".prj");
-  std::string wkt;
-  if (prj.empty() || FileSize(prj) > 65536 || !ReadWholeFile(prj, wkt)) return;
-  const std::string up = UpperCase(wkt.substr(0, 16));
-  if (up.compare(0, 6, "GEOGCS") == 0 || up.compare(0, 7, "GEOGCRS") == 0) {
-    h.horizUnits = 0;
-    return;
-  }
-  const std::size_t z = wkt.find("UTM zone ");
-  if (z == std::string::npos) return;
-  std::size_t p = z + 9;
-  int zone = 0;
-  while (p < wkt.size() && std::isdigit(static_cast<unsigned char>(wkt[p])) && zone < 100)
-    zone = zone * 10 + (wkt[p++] - '0');
-  if (zone < 1 || zone > 60 || p >= wkt.size()) return;
-  if (wkt[p] == 'N') h.zone = zone;
-  if (wkt[p] == 'S') h.zone = -zone;
-}
 
 // Field positions differ between the first version (32-bit sizes and float
 // extents) and later ones (16-bit sizes, a float flag beside them, double
@@ -96,6 +74,7 @@ bool DecodeBTHeader(const std::uint8_t* p, tBTHeader& h, std::string& why) {
     h.isFloat = bytes::I16LE(p + 20) == 1;
     h.horizUnits = bytes::I16LE(p + 22);
     h.zone = bytes::I16LE(p + 24);
+    h.datum = bytes::I16LE(p + 26);
     h.left = bytes::F64LE(p + 28);
     h.right = bytes::F64LE(p + 36);
     h.bottom = bytes::F64LE(p + 44);
@@ -184,7 +163,6 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
   tBTHeader bt;
   std::string why;
   if (!DecodeBTHeader(raw, bt, why)) return RefuseGrid(why);
-  if (bt.externalProjection) ApplyProjectionFile(shownName, bt);
   if (bt.cols < 2 || bt.rows < 2 || bt.cols > kMaxDEMColumns || bt.rows > kMaxDEMRows)
     return RefuseGrid("BT grid of " + IntToText(bt.cols) + " by " + IntToText(bt.rows) +
                       " points is outside 2 to 8401");
@@ -193,16 +171,31 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
     return RefuseGrid("BT file holds " + IntToText(FileSize(path)) + " bytes, its header needs " +
                       IntToText(need));
 
+  tBTPlacementFields fields;
+  fields.version = bt.version;
+  fields.horizUnits = bt.horizUnits;
+  fields.zone = bt.zone;
+  fields.datum = bt.datum;
+  fields.externalProjection = bt.externalProjection;
+  fields.left = bt.left, fields.right = bt.right, fields.bottom = bt.bottom, fields.top = bt.top;
+  tBTPlacement place;
+  if (!PlaceBTGrid(fields, shownName, place, why)) return RefuseGrid(why);
+
   tDEMHeader& h = dem.DEMHeader;
-  const bool geographic = bt.horizUnits == 0;
-  const double toMetres = bt.horizUnits == 2 ? 0.3048 : bt.horizUnits == 3 ? 1200.0 / 3937 : 1;
-  // Version 1.3 files (as GDAL writes them) give the outer edges of the
-  // cells; the older ones the outermost grid points.
-  const bool edges = bt.version == 13;
+  const bool geographic = place.geographic;
+  const double toMetres = geographic ? 1 : place.metresPerUnit;
+  // GDAL writes and reads the extents of version 1.1 to 1.3 files as the
+  // outer edges of the cells (a cell is (right - left) / columns wide), so
+  // the first grid point lies half a cell in. Version 1.0 files, which GDAL
+  // does not place at all, came from tools that gave the outermost grid
+  // points themselves ((right - left) / (columns - 1)): they keep that.
+  const bool edges = bt.version >= 11;
   const double dx = (bt.right - bt.left) / double(edges ? bt.cols : bt.cols - 1) * toMetres;
   const double dy = (bt.top - bt.bottom) / double(edges ? bt.rows : bt.rows - 1) * toMetres;
   const double west = bt.left * toMetres + (edges ? dx / 2 : 0);
   const double south = bt.bottom * toMetres + (edges ? dy / 2 : 0);
+  // The true spacing: the unit chooser decides whether any unit holds it
+  // (and what to do when none does), and says why when it refuses.
   const tSpacingChoice sp =
       ChooseSpacingUnits(dx, dy, geographic, int(bt.cols), int(bt.rows), west, south);
   if (!sp.ok) return RefuseGrid(sp.failure);
@@ -213,14 +206,16 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
   h.SpacingY = sp.spacingY;
   if (!CornerInUnits(west, sp, h.SWCornerX) || !CornerInUnits(south, sp, h.SWCornerY))
     return RefuseGrid("BT corner is off the globe");
-  h.DatumIndex = kDatumWGS84;
-  h.SetDatumCode("WGS84");
+  h.DatumIndex = place.datumIndex;
+  h.SetDatumCode(DatumCodeOfIndex(place.datumIndex));
+  if (!place.note.empty()) AddMessage(place.note);
   h.ZUnits = 0;
-  h.UTMZone = std::uint8_t(std::min(60, std::abs(bt.zone)));
-  h.Hemisphere = bt.zone < 0 ? 'S' : 'N';
   if (geographic) {
-    if (h.UTMZone == 0) h.UTMZone = std::uint8_t(UTMZoneOfLongitude(west + 0.05));
+    h.UTMZone = std::uint8_t(UTMZoneOfLongitude(west + 0.05));
     h.Hemisphere = south < 0 ? 'S' : 'N';
+  } else {
+    h.UTMZone = std::uint8_t(place.utmZone);
+    h.Hemisphere = place.hemisphere;
   }
   dem.DEMName = SplitPath(shownName).name;
   if (dem.DEMName.size() > 3 && EndsWith(dem.DEMName, ".BT"))
@@ -240,6 +235,7 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
         col[r] = v == kBTVoid ? kMissingElev : v;
       }
     }
+    dem.ComputeElevExtremes();
     return tReadOutcome::Loaded;
   }
   auto value = [&](std::size_t r) -> double {
@@ -270,6 +266,7 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
     for (std::size_t r = 0; r < rows; ++r) col[r] = scaler.Store(value(r));
   }
   scaler.LogOutOfRange();
+  dem.ComputeElevExtremes();
   return tReadOutcome::Loaded;
 }
 

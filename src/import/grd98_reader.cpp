@@ -9,6 +9,7 @@
 #include "import/grid_file_support.h"
 #include "shell/bytes.h"
 #include "shell/paths.h"
+#include "shell/session.h"
 #include "shell/text.h"
 
 namespace tv {
@@ -16,6 +17,13 @@ namespace tv {
 namespace {
 
 constexpr std::size_t kGRD98HeaderSize = 128;
+
+// Header word 21: how the grid points sit in the area the header's edges
+// bound. Grid-line registered points lie on the west and north edges;
+// pixel-registered ones (as GMT writes with -r) are the centres of cells
+// whose outer edges those are.
+constexpr int kRegistrationWord = 21;
+constexpr std::int32_t kPixelRegistered = 1;
 
 std::int32_t Word(const std::uint8_t* p, int i, bool bigEndian) {
   return bigEndian ? bytes::I32BE(p + 4 * i) : bytes::I32LE(p + 4 * i);
@@ -51,23 +59,32 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   if (FileSize(path) < need)
     return RefuseGrid("GRD98 file holds " + IntToText(FileSize(path)) + " bytes, its header needs " +
                       IntToText(need));
-  // Spacings and corner in whole arc-seconds.
+  // Files from before the word was defined hold anything but 1 there: they
+  // are grid-line registered.
+  const bool pixelRegistered = Word(hdr, kRegistrationWord, big) == kPixelRegistered;
+  // Spacings and the west and north edges in whole arc-seconds; the first
+  // grid point half a cell in from each edge when the grid is pixel-registered.
   const long long sy = w(6), sx = w(11);
-  const long long west = w(8) * 3600 + w(9) * 60 + w(10);
-  const long long north = w(3) * 3600 + w(4) * 60 + w(5);
-  const long long south = north - (rows - 1) * sy;
-  if (west < -360 * 3600LL || west > 360 * 3600LL || south < -90 * 3600LL || north > 90 * 3600LL)
+  const long long westEdge = w(8) * 3600 + w(9) * 60 + w(10);
+  const long long northEdge = w(3) * 3600 + w(4) * 60 + w(5);
+  const double inset = pixelRegistered ? 0.5 : 0;
+  const double westSec = double(westEdge) + inset * double(sx);
+  const double northSec = double(northEdge) - inset * double(sy);
+  const double southSec = northSec - double(rows - 1) * double(sy);
+  if (westEdge < -360 * 3600LL || westEdge > 360 * 3600LL || southSec < -90 * 3600.0 ||
+      northEdge > 90 * 3600LL)
     return RefuseGrid("GRD98 corner is off the globe");
   tDEMHeader& h = dem.DEMHeader;
-  const tSpacingChoice sp = ChooseSpacingUnits(sx / 3600.0, sy / 3600.0, true, int(cols),
-                                               int(rows), west / 3600.0, south / 3600.0);
+  const tSpacingChoice sp = ChooseSpacingUnits(double(sx) / 3600.0, double(sy) / 3600.0, true, int(cols),
+                                               int(rows), westSec / 3600.0, southSec / 3600.0);
   if (!sp.ok) return RefuseGrid(sp.failure);
+  if (!sp.exact) AddMessage(sp.note);
   h.GridKind = kLatLongBasedGrid;
   h.XYUnits = sp.xyUnits;
   h.SpacingX = sp.spacingX;
   h.SpacingY = sp.spacingY;
-  CornerInUnits(west / 3600.0, sp, h.SWCornerX);
-  CornerInUnits(south / 3600.0, sp, h.SWCornerY);
+  if (!CornerInUnits(westSec / 3600.0, sp, h.SWCornerX) || !CornerInUnits(southSec / 3600.0, sp, h.SWCornerY))
+    return RefuseGrid("GRD98 corner is off the globe");
   h.UTMZone = std::uint8_t(UTMZoneOfLongitude(double(w(8))));
   // Word 16: file values per metre.
   const long long perMetre = w(16);
@@ -75,7 +92,7 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   h.ZUnits = perMetre == 1 ? 0 : 5;
   h.DatumIndex = kDatumNAD83;
   h.SetDatumCode("WGS84");
-  h.Hemisphere = south < 0 ? 'S' : 'N';
+  h.Hemisphere = southSec < 0 ? 'S' : 'N';
   const long long missing = w(17);
   dem.DEMFileName = path;
   dem.DEMName = SplitPath(path).name;
@@ -112,6 +129,7 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
     }
   }
   scaler.LogOutOfRange();
+  dem.ComputeElevExtremes();
   return tReadOutcome::Loaded;
 }
 

@@ -162,6 +162,7 @@ TEST_F(GridReaders, BTVersionsAndRefusals) {
        "its header needs"},
       {"truncated", [](auto& b) { b.resize(b.size() - 3); }, "its header needs"},
       {"data size 3", [](auto& b) { tv::bytes::PutI32LE(&b[18], 3); }, "data size 3"},
+      {"metres without a zone", [](auto& b) { tv::bytes::PutU16LE(&b[24], 0); }, "names no UTM zone"},
   };
   for (const Refused& r : cases) {
     SCOPED_TRACE(r.what);
