@@ -276,9 +276,12 @@ tReadOutcome ReadDEMFile(tDEMDataSet& dem, const std::string& fileName) {
     }
   }
 
-  if (recordAOffset > 0 && Flags().readGrid &&
+  // Record A follows the grid; a file that ends before its end lost its
+  // tail. (An offset anywhere else is not this program's and is skipped.)
+  const bool recordAAfterGrid =
+      recordAOffset == headerOffset + kHeaderBytes + 2LL * storedCols * h.RowCount;
+  if (recordAAfterGrid && Flags().readGrid &&
       recordAOffset + (long long)kUSGSRecordASize > fileSize) {
-    // The grid is whole; the record A the prologue points to is cut.
     const long long held = std::max(0LL, fileSize - recordAOffset);
     if (!KeepPartialDEM({DisplayName(fileName), held, (long long)kUSGSRecordASize, "bytes of record A", 0})) {
       dem.Free();

@@ -134,6 +134,8 @@ TEST_F(DTEDReaderTest, PartialCellPlacesEachRecordByItsLongitudeLine) {
   bytes.erase(3446, 18);  // record 1 gone
   const std::string path = dir.File("PART.DT1");
   tvtest::WriteFile(path, bytes);
+  script.ExpectYesNo("PART.DT1 ends after 2 of 3 columns; 3 cells missing. Keep the partial DEM",
+                     true);
   tv::tDEMDataSet* dem = Load(path);
   ASSERT_NE(dem, nullptr);
   EXPECT_EQ(dem->DEMHeader.ColCount, 3);
@@ -424,6 +426,9 @@ TEST_F(DTEDReaderTest, PublicSamplesBehaveAsGdalSays) {
   // promises; as GDAL does, each record is placed by its longitude count and
   // the other lines are null: 242 valid cells (all 0 in these samples).
   for (const char* name : {"n43_partial_cols.dt0", "n43_sparse_cols.dt0"}) {
+    script.ExpectYesNo(std::string(name) +
+                           " ends after 2 of 121 columns; 14399 cells missing. Keep the partial DEM",
+                       true);
     tv::tDEMDataSet* dem = Load(folder + name);
     ASSERT_NE(dem, nullptr) << name;
     int valid = 0;
