@@ -145,6 +145,26 @@ TEST_F(DTEDReaderTest, PartialCellPlacesEachRecordByItsLongitudeLine) {
   tv::CloseAllDEMs();
 }
 
+TEST_F(DTEDReaderTest, CellCutShortIsAskedAboutAndNoRefusesIt) {
+  // Three lines of three points; the file loses the last byte of line 2.
+  DTEDTestCell cell;
+  const std::string bytes = BuildDTEDCell(cell);
+  const std::string path = dir.File("CUT.DT1");
+  tvtest::WriteFile(path, bytes.substr(0, bytes.size() - 1));
+  const std::string shortfall = "CUT.DT1 ends after 2 of 3 columns; " +
+                                std::to_string(cell.rows) + " cells missing";
+  script.ExpectYesNo(shortfall + ". Keep the partial DEM", false).ExpectInfo(path + "\r" + shortfall);
+  EXPECT_EQ(Load(path), nullptr);
+  EXPECT_EQ(tv::OpenDEMCount(), 0);
+  // Yes keeps the two whole lines.
+  script.ExpectYesNo(shortfall + ". Keep the partial DEM", true);
+  tv::tDEMDataSet* dem = Load(path);
+  ASSERT_NE(dem, nullptr);
+  EXPECT_EQ(dem->Z(1, 1), 101);
+  EXPECT_EQ(dem->Z(2, 1), tv::kMissingElev);
+  tv::CloseAllDEMs();
+}
+
 TEST_F(DTEDReaderTest, FileWithoutSentinelIsNotThisReaders) {
   const std::string path = dir.File("NOT.DT1");
   tvtest::WriteFile(path, "HDR1" + std::string(4000, ' '));
