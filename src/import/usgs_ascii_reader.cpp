@@ -189,7 +189,7 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
   }
   // Spacings in whole feet are held in feet, exactly (90 ft is no whole
   // number of any metric unit); the corner is then an easting and northing
-  // in centimetres.
+  // in metres, decimetres or centimetres, whichever holds it.
   const bool wholeFeet = h.XYUnits == kXYFeet && WholeByteSpacing(xRes) && WholeByteSpacing(yRes);
   const std::uint8_t feetX = wholeFeet ? std::uint8_t(std::lround(xRes)) : 0;
   const std::uint8_t feetY = wholeFeet ? std::uint8_t(std::lround(yRes)) : 0;
@@ -244,8 +244,17 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
       return std::clamp(k * step, -2e9, 2e9);
     };
     if (wholeFeet) {
-      h.CornerUnits = kCornerCentimetres;
-      if (!SetProjectedCornerM(h, snap(st.minX, xRes), snap(st.minY, yRes))) {
+      // The coarsest corner unit that holds both coordinates to the
+      // centimetre (grid points 90 ft apart fall on no whole metre).
+      const double e = snap(st.minX, xRes), n = snap(st.minY, yRes);
+      auto holds = [&](double metresPerUnit) {
+        auto exact = [&](double v) {
+          return std::fabs(std::round(v / metresPerUnit) * metresPerUnit - v) < 0.005;
+        };
+        return exact(e) && exact(n);
+      };
+      h.CornerUnits = holds(1) ? kCornerMetres : holds(0.1) ? kCornerDecimetres : kCornerCentimetres;
+      if (!SetProjectedCornerM(h, e, n)) {
         RefuseFile("USGS DEM corner beyond the header's range");
         return tReadOutcome::Failed;
       }

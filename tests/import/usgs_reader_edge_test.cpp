@@ -122,6 +122,29 @@ std::vector<EdgeCase> Cases() {
          EXPECT_EQ(Cell(r, 0, 1), 1);
          EXPECT_EQ(Cell(r, 3, 3), 3);
        }},
+      {"feet quad whose corner falls on whole metres: the corner in metres",
+       [] {
+         RecordA a = Quad();
+         a.groundUnit = "1";
+         const double x0 = 1968750, y0 = 13125000;  // 600075 m, 4000500 m
+         a.corners[0][0] = a.corners[1][0] = x0;
+         a.corners[2][0] = a.corners[3][0] = x0 + 90;
+         a.corners[0][1] = a.corners[3][1] = y0;
+         a.corners[1][1] = a.corners[2][1] = y0 + 90;
+         std::string s = Build(a);
+         for (int c = 0; c < 4; ++c) s += Profile(c + 1, x0 + 30 * c, y0, {1, 2, 3, 4});
+         return s;
+       },
+       [](const Result& r) {
+         ASSERT_EQ(r.outcome, tv::tReadOutcome::Loaded);
+         const auto& h = r.dem->DEMHeader;
+         EXPECT_EQ(h.XYUnits, tv::kXYFeet);
+         EXPECT_EQ(h.CornerUnits, tv::kCornerMetres);
+         EXPECT_EQ(h.SWCornerX, 600075);
+         EXPECT_EQ(h.SWCornerY, 4000500);
+         EXPECT_EQ(Cell(r, 0, 0), 1);
+         EXPECT_EQ(Cell(r, 3, 3), 4);
+       }},
       {"short old record A: 864 bytes and a line break, NAD27",
        [] {
          RecordA a = Quad();
