@@ -190,7 +190,8 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
   // Spacings in whole feet are held in feet, exactly (90 ft is no whole
   // number of any metric unit); the corner is then an easting and northing
   // in metres, decimetres or centimetres, whichever holds it.
-  const bool wholeFeet = h.XYUnits == kXYFeet && WholeByteSpacing(xRes) && WholeByteSpacing(yRes);
+  const bool wholeFeet = !st.geographic && h.XYUnits == kXYFeet && WholeByteSpacing(xRes) &&
+                         WholeByteSpacing(yRes);
   const std::uint8_t feetX = wholeFeet ? std::uint8_t(std::lround(xRes)) : 0;
   const std::uint8_t feetY = wholeFeet ? std::uint8_t(std::lround(yRes)) : 0;
   if (h.XYUnits == kXYFeet) {
