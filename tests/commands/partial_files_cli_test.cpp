@@ -144,8 +144,9 @@ TEST_F(PartialFilesCli, CutFilesAreRefusedUnlessAcceptedAndKeepWhatTheyHold) {
     EXPECT_FALSE(tv::FileExists(out));
 
     const CliRun kept = RunCli({"convert", in, out, "--quiet", "--accept-partial"});
-    ASSERT_EQ(kept.code, 0) << kept.err;
+    EXPECT_EQ(kept.code, 0) << kept.err;
     EXPECT_NE(kept.err.find(c.message), std::string::npos) << kept.err;
+    if (kept.code != 0) continue;
 
     // Against the whole file: every cell kept is the whole file's, and the
     // missing ones are as many as the message says.
