@@ -35,6 +35,7 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static AnsweringSession session;
   tvfuzz::InstallOnce(session);
+  tvfuzz::AlternatePartialPolicy(size);
   session.seed = size;
   session.asked = 0;
   // A short name, so the cell's own name is built from the origins.

@@ -9,6 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static tvfuzz::SilentSession session;
   tvfuzz::InstallOnce(session);
+  tvfuzz::AlternatePartialPolicy(size);
   tv::Settings().WrapETOPO5 = true;
   // Named like a global grid so the widening path is exercised too.
   std::string path = tvfuzz::WriteInput("ETOPO5.DEM", data, size);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/flags.h"
 #include "shell/paths.h"
 #include "shell/session.h"
 
@@ -54,6 +55,12 @@ inline std::string WriteInput(const std::string& name, const std::uint8_t* data,
   if (size) std::fwrite(data, 1, size, f);
   std::fclose(f);
   return path;
+}
+
+// Files that end early are kept for odd-sized inputs and refused for even
+// ones, so both ways through a reader's shortfall are taken.
+inline void AlternatePartialPolicy(std::size_t size) {
+  tv::Flags().partial = size % 2 ? tv::PartialPolicy::Accept : tv::PartialPolicy::Refuse;
 }
 
 }  // namespace tvfuzz

@@ -9,6 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static tvfuzz::SilentSession session;
   tvfuzz::InstallOnce(session);
+  tvfuzz::AlternatePartialPolicy(size);
   if (size == 0) return 0;
   std::FILE* f = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
   if (!f) return 0;

@@ -117,6 +117,11 @@ int CheckedOutput(const std::string& command, int code, std::ostream& out, std::
   return kExitFailed;
 }
 
+constexpr const char* kAcceptPartialOption = "--accept-partial";
+const char* const kAcceptPartialUsage =
+    "  --accept-partial     keep what a file that ends early holds (the rest\n"
+    "                       missing); without it such a file is refused\n";
+
 void PrintHelp(std::ostream& out) {
   out << "Usage: tolvane-cli COMMAND [OPTIONS]\n"
          "Converts and inspects digital elevation models without the window.\n\n"
@@ -168,14 +173,15 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
                         DTEDWriteValueOptions().end());
   std::vector<std::string> flags = command->flags;
   flags.insert(flags.end(), {"-h", "--help", "--quiet"});
-  if (command->loadsDEMs) flags.push_back("--read-entire");
+  if (command->loadsDEMs) flags.insert(flags.end(), {"--read-entire", kAcceptPartialOption});
   // Every command that reads grids from files decides on their spacing.
   const bool readsGrids = command->loadsDEMs || std::string(command->name) == "import";
   if (readsGrids) flags.insert(flags.end(), {kResampleFlag, kRoundSpacingFlag});
   Args args(std::vector<std::string>(all.begin() + 1, all.end()), valueOptions, flags);
   if (args.Flag("-h") || args.Flag("--help")) {
     out << command->usage;
-    if (command->loadsDEMs) out << kDTEDReadOptionsUsage << kFixedGridOptionUsage;
+    if (command->loadsDEMs)
+      out << kAcceptPartialUsage << kDTEDReadOptionsUsage << kFixedGridOptionUsage;
     if (writesDEMs) out << kDTEDWriteOptionsUsage;
     if (readsGrids) out << kSpacingOptionsUsage;
     return CheckedOutput(command->name, kExitDone, out, err);
@@ -210,6 +216,13 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   Context ctx{args, session, in, out, err};
   // The batch tool writes only the files a command names as its output.
   FlagGuard inPlace(ConvertOldPairsInPlace(), false);
+  // No one is there to ask about a file that ends early: it is refused
+  // unless the command line accepts what the file holds.
+  struct PartialPolicyGuard {
+    PartialPolicy old = Flags().partial;
+    ~PartialPolicyGuard() { Flags().partial = old; }
+  } partialGuard;
+  Flags().partial = args.Flag(kAcceptPartialOption) ? PartialPolicy::Accept : PartialPolicy::Refuse;
   try {
     LoadSettingsReadOnly();
     PrepareProgram();

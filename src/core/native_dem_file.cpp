@@ -11,6 +11,7 @@
 
 #include "core/companion_files.h"
 #include "core/dem_dataset.h"
+#include "core/partial_read.h"
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
 #include "shell/flags.h"
@@ -239,19 +240,35 @@ tReadOutcome ReadDEMFile(tDEMDataSet& dem, const std::string& fileName) {
 
   if (Flags().readGrid) {
     const long long gridStart = headerOffset + kHeaderBytes;
-    if (gridStart + 2LL * storedCols * h.RowCount > fileSize) {
+    const long long columnBytes = 2LL * h.RowCount;
+    // Whole columns the file holds; a file cut inside its grid keeps them
+    // when the partial-file policy says so, the rest of the grid missing.
+    const int presentCols = int(std::clamp<long long>(
+        (fileSize - gridStart) / columnBytes, 0, storedCols));
+    const bool cutShort = presentCols < storedCols;
+    // Counts beyond any grid, or not one column in the file, describe no
+    // part of a DEM worth keeping.
+    if (cutShort && (presentCols == 0 || storedCols > kMaxDEMColumns || h.RowCount > kMaxDEMRows)) {
       LogLine("Native DEM grid runs past end of file: " + fileName);
       return tReadOutcome::Failed;
     }
+    if (cutShort &&
+        !KeepPartialDEM({DisplayName(fileName), presentCols, storedCols, "columns",
+                         (long long)(storedCols - presentCols) * h.RowCount}))
+      return tReadOutcome::Failed;
     if (!dem.AllocateGridForEveryCell()) return tReadOutcome::Failed;
     const bool progress = static_cast<long long>(h.ColCount) * h.RowCount > 50000;
     if (progress) StartProgress("Reading DEM " + dem.DEMName);
-    const bool ok = ReadColumns(in, dem, storedCols, progress);
+    const bool ok = ReadColumns(in, dem, presentCols, progress);
     if (progress) EndProgress();
     if (!ok) {
       dem.Free();
       return tReadOutcome::Failed;
     }
+    if (cutShort)
+      std::ranges::fill(dem.Columns.ColumnRun(std::size_t(presentCols),
+                                              std::size_t(storedCols - presentCols)),
+                        kMissingElev);
     if (wrap) {
       const std::size_t repeated = std::size_t(h.ColCount - kETOPO5Columns);
       std::ranges::copy(dem.Columns.ColumnRun(0, repeated),
@@ -259,6 +276,18 @@ tReadOutcome ReadDEMFile(tDEMDataSet& dem, const std::string& fileName) {
     }
   }
 
+  // Record A follows the grid; a file that ends before its end lost its
+  // tail. (An offset anywhere else is not this program's and is skipped.)
+  const bool recordAAfterGrid =
+      recordAOffset == headerOffset + kHeaderBytes + 2LL * storedCols * h.RowCount;
+  if (recordAAfterGrid && Flags().readGrid &&
+      recordAOffset + (long long)kUSGSRecordASize > fileSize) {
+    const long long held = std::max(0LL, fileSize - recordAOffset);
+    if (!KeepPartialDEM({DisplayName(fileName), held, (long long)kUSGSRecordASize, "bytes of record A", 0})) {
+      dem.Free();
+      return tReadOutcome::Failed;
+    }
+  }
   if (recordAOffset > 0 && recordAOffset < fileSize) {
     std::array<char, kUSGSRecordASize> recordA{};
     in.clear();

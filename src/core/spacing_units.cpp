@@ -24,7 +24,9 @@ struct tUnit {
 // corners exact), then coarser ones.
 constexpr tUnit kProjected[] = {{kXYMeters, 1, "m"},         {kXYDecimetres, 10, "dm"},
                                 {kXYCentimetres, 100, "cm"}, {kXY10m, 0.1, "x 10 m"},
-                                {kXY100m, 0.01, "x 100 m"},  {kXYKilometres, 0.001, "km"}};
+                                {kXY100m, 0.01, "x 100 m"},  {kXYKilometres, 0.001, "km"},
+                                // Grids laid out in feet (90 ft is 27.432 m).
+                                {kXYFeet, 1 / 0.3048, "ft"}};
 constexpr tUnit kGeographic[] = {{kXYArcSeconds, 3600, "sec"},
                                  {kXYTenthArcSec, 36000, "x 0.1 sec"},
                                  {kXYEighteenthArcSec, 64800, "x 1/18 sec"},

@@ -44,7 +44,7 @@ struct tSpacingChoice {
 // `cols`, `rows` size the far-edge shift of a rounded spacing (0 counts as a
 // single interval). When given, the corner (same ground unit) is preferably
 // held exactly too. Projected units tried: metres, decimetres, centimetres,
-// 10 m, 100 m, km; geographic: seconds, tenths, eighteenths, hundredths of a
+// 10 m, 100 m, km, feet; geographic: seconds, tenths, eighteenths, hundredths of a
 // second, minutes. A spacing held only by rounding beyond a tenth of a cell
 // follows Flags().spacing (asking through the session when it is Ask).
 tSpacingChoice ChooseSpacingUnits(double dx, double dy, bool geographic, int cols, int rows,

@@ -9,6 +9,7 @@
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
+#include "core/partial_read.h"
 #include "geodesy/coord_text.h"
 #include "import/dted_large_cell.h"
 #include "shell/bytes.h"
@@ -209,6 +210,8 @@ private:
   int pointsPerRecord_ = 0, factor_ = 1;
   tLargeDEMAnswer answer_;
   bool asked_ = false, subsetTaken_ = false;
+  int placed_ = 0;  // columns of the grid a short file's records filled
+  bool partialAccepted_ = false;
   std::vector<std::uint8_t> record_;
 };
 
@@ -287,9 +290,11 @@ tReadOutcome tDTEDRead::Run() {
           (long long)kDTEDDataOffset +
           (long long)(lastRead + 1) * (long long)DTEDRecordLength(pointsPerRecord_);
       const long long recordLength = (long long)DTEDRecordLength(pointsPerRecord_);
-      // A partial cell (as producers write for coverage that stops inside
-      // the cell) holds fewer records than columns; each record names its
-      // own column. Anything shorter than one record holds no data at all.
+      // A file shorter than its counts (cut, or written with records only
+      // for the lines it covers) holds fewer records than columns; each
+      // record names its own column, and the shortfall is reported and
+      // kept or refused by the partial-file policy. Anything shorter than
+      // one record holds no data at all.
       const bool partial = fileSize < needed;
       if (partial && fileSize < kDTEDDataOffset + recordLength)
         return Refuse("file holds " + IntToText(fileSize) + " bytes of " + IntToText(needed));
@@ -301,6 +306,16 @@ tReadOutcome tDTEDRead::Run() {
       if (!read) {
         dem_.Free();
         return Refuse(recordFault.empty() ? "read error" : recordFault);
+      }
+      if (partial && placed_ < h.ColCount && !partialAccepted_) {
+        const tShortFile shortFile{DisplayName(path_), placed_, h.ColCount, "columns",
+                                   (long long)(h.ColCount - placed_) * h.RowCount};
+        if (!KeepPartialDEM(shortFile)) {
+          dem_.Free();
+          return tReadOutcome::Failed;
+        }
+        // A subset read from the same file is not asked about again.
+        partialAccepted_ = true;
       }
       if (Flags().recomputeExtremes) dem_.ComputeElevExtremes();
     }
@@ -363,14 +378,20 @@ bool tDTEDRead::ReadRecordsByColumn(std::FILE* f, long long fileSize, std::strin
   const long long count = (fileSize - kDTEDDataOffset) / (long long)recordLength;
   if (fseeko(f, off_t(kDTEDDataOffset), SEEK_SET) != 0) return false;
   int placed = 0;
+  std::vector<bool> filled(std::size_t(std::max<int>(dem_.DEMHeader.ColCount, 0)), false);
   for (long long k = 0; k < count; ++k) {
     if (std::fread(record_.data(), 1, recordLength, f) != recordLength) return false;
     if (RecordFault(-1, fault)) return false;
     const int u = bytes::U16BE(record_.data() + 4);
     if (u < firstCol_ || u > lastCol_ || (u - firstCol_) % factor_ != 0) continue;
-    StoreRecord((u - firstCol_) / factor_);
-    ++placed;
+    const int x = (u - firstCol_) / factor_;
+    if (x >= int(filled.size())) continue;
+    StoreRecord(x);
+    // A record repeated in the file fills its column once.
+    if (!filled[std::size_t(x)]) ++placed;
+    filled[std::size_t(x)] = true;
   }
+  placed_ = placed;
   LogLine("Partial DTED cell: " + IntToText(placed) + " of " +
           IntToText(dem_.DEMHeader.ColCount) + " columns present");
   return true;

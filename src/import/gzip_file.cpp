@@ -22,6 +22,7 @@ namespace {
 struct tGzCookie {
   gzFile in;
   unsigned long long cap;
+  tGzipStreamState* state;  // may be null
 };
 
 ssize_t GzRead(void* cookie, char* buffer, std::size_t size) {
@@ -32,6 +33,15 @@ ssize_t GzRead(void* cookie, char* buffer, std::size_t size) {
   if ((unsigned long long)at >= c->cap) return 0;
   size = std::min<unsigned long long>({size, c->cap - (unsigned long long)at, 1ull << 30});
   const int n = gzread(c->in, buffer, unsigned(size));
+  if (c->state) {
+    // zlib hands out what it inflated and then ends the data; the error
+    // says whether the file ended inside a member (before the length and
+    // CRC-32 that close it) or the data are damaged.
+    int code = Z_OK;
+    gzerror(c->in, &code);
+    if (code == Z_BUF_ERROR) c->state->cutShort = true;
+    if (code != Z_OK && code != Z_BUF_ERROR) c->state->damaged = true;
+  }
   return n < 0 ? -1 : n;
 }
 
@@ -52,11 +62,12 @@ int GzClose(void* cookie) {
 
 }  // namespace
 
-std::FILE* OpenGzipStream(const std::string& path, unsigned long long maxBytes) {
+std::FILE* OpenGzipStream(const std::string& path, unsigned long long maxBytes,
+                          tGzipStreamState* state) {
   gzFile in = gzopen(path.c_str(), "rb");
   if (!in) return nullptr;
   gzbuffer(in, 1 << 17);
-  auto* cookie = new tGzCookie{in, maxBytes};
+  auto* cookie = new tGzCookie{in, maxBytes, state};
   cookie_io_functions_t io{GzRead, nullptr, GzSeek, GzClose};
   std::FILE* f = fopencookie(cookie, "rb", io);
   if (!f) {

@@ -16,6 +16,13 @@ std::string DefaultGunzipDestination(const std::string& source);
 // the bytes it needs, so nothing is unpacked to disk; the stream ends after
 // `maxBytes` inflated bytes, so a bomb costs no more than a file of that
 // size. Null when the file cannot be opened; close with std::fclose.
-std::FILE* OpenGzipStream(const std::string& path, unsigned long long maxBytes);
+// `state`, when given, must outlive the stream: it tells how the stream
+// ended once a read has met its end.
+struct tGzipStreamState {
+  bool cutShort = false;  // the file ends inside a member (no length and CRC-32)
+  bool damaged = false;   // the data do not inflate, or fail their CRC-32
+};
+std::FILE* OpenGzipStream(const std::string& path, unsigned long long maxBytes,
+                          tGzipStreamState* state = nullptr);
 
 }  // namespace tv

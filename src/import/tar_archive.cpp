@@ -12,6 +12,9 @@ constexpr std::size_t kBlock = 512;
 constexpr std::size_t kChunk = 1 << 20;
 // A GNU long name longer than this is not a name.
 constexpr std::uint64_t kMaxLongName = 4096;
+// Padding read after the closing blocks, looking for the end of a
+// compressed stream; more than this is not looked at.
+constexpr std::uint64_t kMaxClosingBytes = 4ull << 20;
 // Extended headers hold a few records; more than this is not one.
 constexpr std::uint64_t kMaxPaxHeader = 65536;
 
@@ -115,7 +118,17 @@ tUnpackResult UntarStream(tByteSource& in, const tUnpackOptions& options) {
         allZero = false;
         break;
       }
-    if (allZero) break;
+    if (allZero) {
+      // The closing blocks. What follows is padding and, for a compressed
+      // archive, the length and CRC-32 that close the stream: read (up to a
+      // bound) so that an archive cut before them is not taken as whole.
+      long long n = 0;
+      std::uint64_t drained = 0;
+      while (drained < kMaxClosingBytes && (n = in.Read(chunk.data(), chunk.size())) > 0)
+        drained += std::uint64_t(n);
+      if (n < 0) result.Stop("after the closing blocks: " + in.Error());
+      break;
+    }
     if (!ChecksumMatches(h)) {
       result.Stop("damaged header (checksum mismatch)");
       break;

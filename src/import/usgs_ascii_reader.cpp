@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "core/partial_read.h"
 #include "core/spacing_units.h"
 #include "import/geographic_grid.h"
 #include "import/gzip_file.h"
@@ -59,6 +60,9 @@ struct tRecordAState {
 };
 
 bool Near(double a, double b) { return std::fabs(a - b) < 0.00001; }
+
+// A spacing that is a whole number a one-byte field holds.
+bool WholeByteSpacing(double v) { return v >= 1 && v <= 255 && Near(v, std::round(v)); }
 
 std::int16_t ClampInt16(double v) {
   if (!(v >= -32768)) return -32768;
@@ -155,7 +159,11 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
     dem.DEMName = name;
   }
 
-  h.UTMZone = std::uint8_t(std::clamp<long>(FixedFieldInt(rec, 163, 168), 0, 255));
+  // A UTM zone written negative (as GDAL writes a southern zone) is that
+  // zone of the southern hemisphere, its northings from the false 10000 km.
+  const long zone = FixedFieldInt(rec, 163, 168);
+  h.UTMZone = std::uint8_t(std::clamp<long>(zone < 0 ? -zone : zone, 0, 255));
+  h.Hemisphere = zone < 0 && !st.geographic ? 'S' : 'N';
   const long elevUnit = FixedFieldInt(rec, 535, 540);
   if (elevUnit == 1) h.ZUnits = 1;
   if (elevUnit == 2) h.ZUnits = 0;
@@ -179,8 +187,15 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
                RealToText(yRes, -12, -6) + " is not a spacing");
     return tReadOutcome::Failed;
   }
+  // Spacings in whole feet are held in feet, exactly (90 ft is no whole
+  // number of any metric unit); the corner is then an easting and northing
+  // in metres, decimetres or centimetres, whichever holds it.
+  const bool wholeFeet = !st.geographic && h.XYUnits == kXYFeet && WholeByteSpacing(xRes) &&
+                         WholeByteSpacing(yRes);
+  const std::uint8_t feetX = wholeFeet ? std::uint8_t(std::lround(xRes)) : 0;
+  const std::uint8_t feetY = wholeFeet ? std::uint8_t(std::lround(yRes)) : 0;
   if (h.XYUnits == kXYFeet) {
-    // Ground coordinates in feet are held in metres, as every other
+    // Ground coordinates in feet are placed in metres, as every other
     // projected grid; the spacing keeps its exact metric value.
     st.minX *= kFeetToMetres;
     st.maxX *= kFeetToMetres;
@@ -195,10 +210,17 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
   st.stepY = yRes;
   // Geographic ground units are arc-seconds here, degrees to the chooser.
   const double toGround = st.geographic ? 1.0 / 3600 : 1.0;
-  const tSpacingChoice unit =
-      ChooseSpacingUnits(xRes * toGround, yRes * toGround, st.geographic,
-                         int(std::clamp<long>(FixedFieldInt(rec, 859, 864), 0, kMaxDEMColumns)),
-                         RowsBetween(st, yRes), st.minX * toGround, st.minY * toGround);
+  tSpacingChoice unit;
+  if (wholeFeet) {
+    unit.ok = true;
+    unit.xyUnits = kXYFeet;
+    unit.spacingX = feetX;
+    unit.spacingY = feetY;
+  } else {
+    unit = ChooseSpacingUnits(xRes * toGround, yRes * toGround, st.geographic,
+                              int(std::clamp<long>(FixedFieldInt(rec, 859, 864), 0, kMaxDEMColumns)),
+                              RowsBetween(st, yRes), st.minX * toGround, st.minY * toGround);
+  }
   if (!unit.ok) {
     RefuseFile("USGS DEM: " + unit.failure);
     return tReadOutcome::Failed;
@@ -220,10 +242,27 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
     // The first point on a multiple of the spacing at or past the corner.
     auto snap = [](double minimum, double step) {
       const double k = std::ceil(std::clamp(minimum, -2e9, 2e9) / step - 1e-6);
-      return std::int32_t(std::lround(std::clamp(k * step, -2e9, 2e9)));
+      return std::clamp(k * step, -2e9, 2e9);
     };
-    h.SWCornerX = snap(st.minX, xRes);
-    h.SWCornerY = snap(st.minY, yRes);
+    if (wholeFeet) {
+      // The coarsest corner unit that holds both coordinates to the
+      // centimetre (grid points 90 ft apart fall on no whole metre).
+      const double e = snap(st.minX, xRes), n = snap(st.minY, yRes);
+      auto holds = [&](double metresPerUnit) {
+        auto exact = [&](double v) {
+          return std::fabs(std::round(v / metresPerUnit) * metresPerUnit - v) < 0.005;
+        };
+        return exact(e) && exact(n);
+      };
+      h.CornerUnits = holds(1) ? kCornerMetres : holds(0.1) ? kCornerDecimetres : kCornerCentimetres;
+      if (!SetProjectedCornerM(h, e, n)) {
+        RefuseFile("USGS DEM corner beyond the header's range");
+        return tReadOutcome::Failed;
+      }
+    } else {
+      h.SWCornerX = std::int32_t(std::lround(snap(st.minX, xRes)));
+      h.SWCornerY = std::int32_t(std::lround(snap(st.minY, yRes)));
+    }
   }
 
   h.RowCount = std::int16_t(RowsBetween(st, st.stepY));
@@ -299,7 +338,10 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
 }
 
 // Record B, one profile per column: fills the grid.
-bool ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordAState& st) {
+// `shortReported` tells whether the data ended before the last profile
+// (and the partial-file policy kept what came).
+bool ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordAState& st,
+                      bool& shortReported) {
   tDEMHeader& h = dem.DEMHeader;
   if (st.lineBreaks) {
     in.Rewind(0);
@@ -316,8 +358,9 @@ bool ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordASta
   const int rows = h.RowCount;
   std::vector<std::int16_t> profile(std::size_t(rows) + 1);
   std::vector<std::int32_t> values(32768);  // a profile holds at most 32767
-  bool endShown = false;
-  int profilesRead = 0;
+  int profilesRead = 0;      // profiles whose header the file holds
+  int profilesComplete = 0;  // ... and every elevation as well
+  long long cellsMissing = 0;  // grid cells the file ends before filling
   bool aligned = st.geographic || st.feet;
   for (int k = 1; k <= h.ColCount; ++k) {
     (void)in.ReadInt16();  // row
@@ -339,8 +382,10 @@ bool ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordASta
     if (reports)
       report += IntToText(k, 5) + IntToText(m, 8) + RealToText(x, 12, 0) + RealToText(y, 12, 0) + "\n";
 
-    if (!in.AtEnd()) ++profilesRead;
-    if (m > 0 && !in.AtEnd()) {
+    const bool headerWhole = !in.AtEnd();
+    if (headerWhole) ++profilesRead;
+    long got = 0, first = 0;
+    if (m > 0 && headerWhole) {
       LogLine(IntToText(k) + "   " + IntToText(m) + RealToText(x, 12, 0) + RealToText(y, 12, 0));
       if (!aligned) {
         aligned = true;
@@ -350,16 +395,15 @@ bool ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordASta
           LogLine("Grid points off the spacing multiples; corner set to " + IntToText(h.SWCornerX) +
                   " " + IntToText(h.SWCornerY));
       }
-      long first = 0;
       if (!st.geographic) {
-        const double f = std::round((y - h.SWCornerY) / st.stepY);
+        const double f = std::round((y - CornerNorthingM(h)) / st.stepY);
         first = long(std::clamp(f, -1e9, 1e9));
       }
       if (k % 25 == 0) SetProgress(double(k) / h.ColCount);
       int outOfRange = 0;
       // The whole profile is read (the next one follows it); only the rows
       // inside the grid are stored.
-      const long got = in.ReadInt32s(values.data(), m);
+      got = in.ReadInt32s(values.data(), m);
       const long from = std::clamp(-first, 0L, got), to = std::clamp(long(rows) - first, from, got);
       auto store = [&](auto elevation) {
         for (long i = from; i < to; ++i) {
@@ -401,22 +445,33 @@ bool ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordASta
                 " elevations outside the 16-bit range stored as missing");
     }
     std::copy(profile.begin(), profile.begin() + rows, dem.Columns[std::size_t(k - 1)].begin());
-    if (in.AtEnd()) {
-      if (profilesRead == 0) {
-        // Record A alone describes a grid but holds no elevation: writing
-        // it out would pass an empty DEM off as a converted one.
-        EndProgress();
-        dem.Free();
-        RefuseFile("USGS DEM ends before its first profile");
-        return false;
-      }
-      // The rest of the grid stays missing: one message, not one per number.
-      if (!endShown) ShowInfo("End of file");
-      endShown = true;
-      break;
+    if (headerWhole && got >= std::max<long>(m, 0)) {
+      ++profilesComplete;
+      continue;
     }
+    // The data end inside profile k: its unread rows inside the grid and
+    // every later column stay missing.
+    const long unreadFrom = headerWhole ? std::clamp(first + got, 0L, long(rows)) : 0;
+    const long unreadTo = headerWhole ? std::clamp(first + long(m), unreadFrom, long(rows)) : rows;
+    cellsMissing = (unreadTo - unreadFrom) + (long long)(h.ColCount - k) * rows;
+    break;
   }
   EndProgress();
+  if (profilesComplete < h.ColCount) {
+    if (profilesRead == 0) {
+      // Record A alone describes a grid but holds no elevation: writing it
+      // out would pass an empty DEM off as a converted one.
+      dem.Free();
+      RefuseFile("USGS DEM ends before its first profile");
+      return false;
+    }
+    shortReported = true;
+    const std::string name = DisplayName(dem.DEMFileName.empty() ? dem.DEMName : dem.DEMFileName);
+    if (!KeepPartialDEM({name, profilesComplete, h.ColCount, "profiles", cellsMissing})) {
+      dem.Free();
+      return false;
+    }
+  }
   if (Flags().recomputeExtremes) dem.ComputeElevExtremes();
 
   if (reports) {
@@ -447,7 +502,9 @@ bool LooksLikeUSGSRecordA(const std::string& rec) {
   return level >= 1 && level <= 3 && pattern >= 1 && pattern <= 2 && system >= 0 && system <= 20;
 }
 
-tReadOutcome ReadUSGSASCIIStream(tDEMDataSet& dem, std::FILE* file) {
+namespace {
+
+tReadOutcome ReadUSGSStream(tDEMDataSet& dem, std::FILE* file, bool& shortReported) {
   std::string rec(kUSGSRecordASize, ' ');
   if (std::fread(rec.data(), 1, rec.size(), file) != rec.size()) return tReadOutcome::NotThisFormat;
   tRecordAState st;
@@ -473,8 +530,15 @@ tReadOutcome ReadUSGSASCIIStream(tDEMDataSet& dem, std::FILE* file) {
   // Without line breaks the numbers continue right after record A (byte
   // 1025, or 866 for the short form, where the file was left).
   tUSGSNumberStream in(file);
-  if (!ReadUSGSProfiles(dem, in, st)) return tReadOutcome::Failed;
+  if (!ReadUSGSProfiles(dem, in, st, shortReported)) return tReadOutcome::Failed;
   return tReadOutcome::Loaded;
+}
+
+}  // namespace
+
+tReadOutcome ReadUSGSASCIIStream(tDEMDataSet& dem, std::FILE* file) {
+  bool shortReported = false;
+  return ReadUSGSStream(dem, file, shortReported);
 }
 
 tReadOutcome ReadUSGSASCIIDEM(tDEMDataSet& dem, const std::string& fileNameIn) {
@@ -496,10 +560,31 @@ tReadOutcome ExtractUSGS250K(tDEMDataSet& dem, const std::string& fileName) {
   // Read straight from the compressed stream: record A is checked on the
   // first inflated bytes, and no more is inflated than the grid it
   // describes can hold.
-  std::FILE* file = OpenGzipStream(fileName, kLargestUSGSFileBytes);
+  tGzipStreamState ending;
+  std::FILE* file = OpenGzipStream(fileName, kLargestUSGSFileBytes, &ending);
   if (!file) return tReadOutcome::NotThisFormat;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
-  return ReadUSGSASCIIStream(dem, file);
+  bool shortReported = false;
+  const tReadOutcome outcome = ReadUSGSStream(dem, file, shortReported);
+  if (outcome != tReadOutcome::Loaded || !Flags().readGrid || shortReported) return outcome;
+  // Every profile came out; the stream's own end (its length and CRC-32,
+  // or a cut before them) is only met by reading on past the profiles.
+  std::vector<char> rest(1 << 16);
+  while (!ending.cutShort && !ending.damaged && std::fread(rest.data(), 1, rest.size(), file) > 0) {
+  }
+  if (ending.damaged) {
+    dem.Free();
+    RefuseFile("USGS DEM: the compressed data are damaged");
+    return tReadOutcome::Failed;
+  }
+  if (ending.cutShort &&
+      !KeepPartialDEM(DisplayName(fileName) +
+                      " ends before the length and CRC-32 that close its compressed data; "
+                      "0 cells missing")) {
+    dem.Free();
+    return tReadOutcome::Failed;
+  }
+  return outcome;
 }
 
 namespace {

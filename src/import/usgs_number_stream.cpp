@@ -154,8 +154,10 @@ int tUSGSNumberStream::ReadInt32s(std::int32_t* out, int count) {
       if (n == count) break;
     }
     const std::int32_t v = ReadInt32Slow();
-    if (atEnd_) break;
+    // A number whose digits run up to the end of the data still counts.
+    if (atEnd_ && !numberStarted_) break;
     out[n++] = v;
+    if (atEnd_) break;
   }
   return n;
 }
@@ -163,6 +165,7 @@ int tUSGSNumberStream::ReadInt32s(std::int32_t* out, int count) {
 std::int32_t tUSGSNumberStream::ReadInt32Slow() {
   char c = Next();
   while (!atEnd_ && c != '-' && !IsDigit(c)) c = Next();
+  numberStarted_ = !atEnd_;
   if (atEnd_) return 0;
   bool negative = c == '-';
   long value = negative ? 0 : c - '0';

@@ -36,8 +36,8 @@ public:
   // blank, at a "-" (left for the next number) or after 6 characters.
   std::int32_t ReadInt32();
   // Up to `count` numbers as ReadInt32 reads them, into `out`, stopping
-  // where the data ends (a number met at the very end is not counted, as
-  // AtEnd() is then true after ReadInt32). The count read.
+  // where the data ends (a number whose digits reach the very end counts).
+  // The count read.
   int ReadInt32s(std::int32_t* out, int count);
   std::int16_t ReadInt16();
   // Reals written with "D" or "E" exponents, signed either way.
@@ -69,6 +69,7 @@ private:
   std::size_t fill_ = 0, pos_ = 0;
   bool memory_ = false;
   bool atEnd_ = false;
+  bool numberStarted_ = false;  // the last slow read found a digit or sign
   char pushed_ = 0;
   bool hasPushed_ = false;
 };

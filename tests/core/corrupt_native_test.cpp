@@ -28,6 +28,18 @@ protected:
     EXPECT_FALSE(tv::LoadDEM(slot, "DEM to export", name)) << what;
     EXPECT_EQ(tv::OpenDEMCount(), 0) << what;
   }
+  // A file cut inside its grid: the window asks whether to keep the part,
+  // and No refuses it with the shortfall as the reason.
+  void ExpectPartialRefused(const std::string& content, const std::string& shortfall) {
+    const std::string path = dir.File("BAD.DEM");
+    tvtest::WriteFile(path, content);
+    script.ExpectYesNo("BAD.DEM " + shortfall + ". Keep the partial DEM", false)
+        .ExpectInfo(path + "\rBAD.DEM " + shortfall);
+    int slot = 0;
+    std::string name = path;
+    EXPECT_FALSE(tv::LoadDEM(slot, "DEM to export", name)) << shortfall;
+    EXPECT_EQ(tv::OpenDEMCount(), 0) << shortfall;
+  }
   static std::string WithInt16(std::string s, std::size_t at, std::int16_t v) {
     tv::bytes::PutI16LE(reinterpret_cast<std::uint8_t*>(&s[at]), std::uint16_t(v));
     return s;
@@ -36,8 +48,11 @@ protected:
 
 TEST_F(CorruptNativeTest, TruncatedFilesAreRefused) {
   const std::string gold = Golden();
-  for (std::size_t cut : {0u, 5u, 13u, 14u, 30u, 59u, 60u, 100u, 191u, 192u, 197u, 203u})
+  for (std::size_t cut : {0u, 5u, 13u, 14u, 30u, 59u, 60u, 100u, 191u, 192u, 195u})
     ExpectRefused(gold.substr(0, cut), "cut at " + std::to_string(cut));
+  // Cut after whole columns of the 3 x 2 grid.
+  ExpectPartialRefused(gold.substr(0, 197), "ends after 1 of 3 columns; 4 cells missing");
+  ExpectPartialRefused(gold.substr(0, 203), "ends after 2 of 3 columns; 2 cells missing");
 }
 
 TEST_F(CorruptNativeTest, BadCountsAndSpacingsAreRefused) {
@@ -53,7 +68,7 @@ TEST_F(CorruptNativeTest, BadCountsAndSpacingsAreRefused) {
   zeroY[60 + 11] = 0;
   ExpectRefused(zeroY, "spacing y 0");
   // More rows than the file holds, but within the size limit.
-  ExpectRefused(WithInt16(gold, 60 + 2, 3), "rows 3");
+  ExpectPartialRefused(WithInt16(gold, 60 + 2, 3), "ends after 2 of 3 columns; 3 cells missing");
 }
 
 TEST_F(CorruptNativeTest, GridAboveTheLimitSaysTooLarge) {

@@ -34,6 +34,7 @@ TEST(SpacingUnits, ExactUnitFirstThenNearestInFinestThenRefused) {
       {20.14, 20.14, false, true, false, tv::kXYDecimetres, 201, 201},  // nearest: moves the far edge
       {0.04, 0.04, false, true, true, tv::kXYCentimetres, 4, 4},
       {0.25, 0.25, false, true, true, tv::kXYCentimetres, 25, 25},  // lidar
+      {27.432, 27.432, false, true, true, tv::kXYFeet, 90, 90},     // 90 ft
       {0.004, 0.004, false, false, false, 0, 0, 0},                // rounds to 0 cm: no unit
       {300000, 300000, false, false, false, 0, 0, 0},              // past 255 km
       {3 * sec, 3 * sec, true, true, true, tv::kXYArcSeconds, 3, 3},

@@ -321,4 +321,26 @@ open(d + "plain.gz", "wb").write(b"not compressed at all\n")
   for (const std::string& p : Listing(dir.Path())) EXPECT_EQ(p.find(".out"), std::string::npos) << p;
 }
 
+TEST(Archives, CompressedTarCutBeforeItsTrailerIsNotWhole) {
+  tvtest::TempDir dir;
+  Python(dir.Path(), R"PY(
+import io, sys, tarfile
+d = sys.argv[1]
+with tarfile.open(d + "whole.tar.gz", "w:gz") as t:
+    info = tarfile.TarInfo("a.txt"); data = b"alpha\n" * 100; info.size = len(data)
+    t.addfile(info, io.BytesIO(data))
+raw = open(d + "whole.tar.gz", "rb").read()
+open(d + "nocrc.tar.gz", "wb").write(raw[:-8])
+open(d + "halfcrc.tar.gz", "wb").write(raw[:-2])
+)PY");
+  EXPECT_TRUE(tv::UntarFile(dir.File("whole.tar.gz"), Into(dir.File("whole/"))).Succeeded());
+  for (const char* name : {"nocrc.tar.gz", "halfcrc.tar.gz"}) {
+    const tv::tUnpackResult r = tv::UntarFile(dir.File(name), Into(dir.File(std::string(name) + ".out/")));
+    EXPECT_TRUE(r.stopped) << name;
+    ASSERT_FALSE(r.problems.empty()) << name;
+    EXPECT_NE(r.problems.back().find("after the closing blocks"), std::string::npos)
+        << r.problems.back();
+  }
+}
+
 }  // namespace

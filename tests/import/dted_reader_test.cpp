@@ -134,12 +134,34 @@ TEST_F(DTEDReaderTest, PartialCellPlacesEachRecordByItsLongitudeLine) {
   bytes.erase(3446, 18);  // record 1 gone
   const std::string path = dir.File("PART.DT1");
   tvtest::WriteFile(path, bytes);
+  script.ExpectYesNo("PART.DT1 ends after 2 of 3 columns; 3 cells missing. Keep the partial DEM",
+                     true);
   tv::tDEMDataSet* dem = Load(path);
   ASSERT_NE(dem, nullptr);
   EXPECT_EQ(dem->DEMHeader.ColCount, 3);
   EXPECT_EQ(dem->Z(0, 1), 1);
   EXPECT_EQ(dem->Z(1, 1), tv::kMissingElev);
   EXPECT_EQ(dem->Z(2, 1), 201);
+  tv::CloseAllDEMs();
+}
+
+TEST_F(DTEDReaderTest, CellCutShortIsAskedAboutAndNoRefusesIt) {
+  // Three lines of three points; the file loses the last byte of line 2.
+  DTEDTestCell cell;
+  const std::string bytes = BuildDTEDCell(cell);
+  const std::string path = dir.File("CUT.DT1");
+  tvtest::WriteFile(path, bytes.substr(0, bytes.size() - 1));
+  const std::string shortfall = "CUT.DT1 ends after 2 of 3 columns; " +
+                                std::to_string(cell.rows) + " cells missing";
+  script.ExpectYesNo(shortfall + ". Keep the partial DEM", false).ExpectInfo(path + "\r" + shortfall);
+  EXPECT_EQ(Load(path), nullptr);
+  EXPECT_EQ(tv::OpenDEMCount(), 0);
+  // Yes keeps the two whole lines.
+  script.ExpectYesNo(shortfall + ". Keep the partial DEM", true);
+  tv::tDEMDataSet* dem = Load(path);
+  ASSERT_NE(dem, nullptr);
+  EXPECT_EQ(dem->Z(1, 1), 101);
+  EXPECT_EQ(dem->Z(2, 1), tv::kMissingElev);
   tv::CloseAllDEMs();
 }
 
@@ -424,6 +446,9 @@ TEST_F(DTEDReaderTest, PublicSamplesBehaveAsGdalSays) {
   // promises; as GDAL does, each record is placed by its longitude count and
   // the other lines are null: 242 valid cells (all 0 in these samples).
   for (const char* name : {"n43_partial_cols.dt0", "n43_sparse_cols.dt0"}) {
+    script.ExpectYesNo(std::string(name) +
+                           " ends after 2 of 121 columns; 14399 cells missing. Keep the partial DEM",
+                       true);
     tv::tDEMDataSet* dem = Load(folder + name);
     ASSERT_NE(dem, nullptr) << name;
     int valid = 0;

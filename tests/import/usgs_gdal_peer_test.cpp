@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <memory>
+#include <regex>
 #include <sstream>
 
+#include "core/core_test_support.h"
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "import/usgs_ascii_reader.h"
@@ -191,6 +193,125 @@ TEST(USGSGzip, NotADEMIsRefusedOnItsFirstBytesWithoutUnpacking) {
   EXPECT_TRUE(script.Done()) << script.Remaining();
   tvtest::RunCommand(listFiles, &after);
   EXPECT_EQ(after, before);
+}
+
+}  // namespace
+
+namespace {
+
+class USGSGdalPlacement : public tvtest::CoreTest {
+protected:
+  void SetUp() override {
+    if (!tvtest::HaveCommand("gdal_translate") || !tvtest::HaveCommand("cs2cs"))
+      GTEST_SKIP() << "GDAL (gdal_translate) or PROJ (cs2cs) is not installed";
+    CoreTest::SetUp();
+  }
+  // GDAL's USGS DEM of `g`, its bytes.
+  std::string Peer(const Grid& g, const std::string& name) {
+    tvtest::WriteFile(dir.File(name + ".asc"), AsciiGrid(g));
+    EXPECT_EQ(tvtest::RunCommand("gdal_translate -q -of USGSDEM -a_srs " + g.srs + " '" +
+                                 dir.File(name + ".asc") + "' '" + dir.File(name) + "' 2>&1"),
+              0);
+    return tvtest::ReadFile(dir.File(name));
+  }
+};
+
+// cs2cs from `from` to geographic WGS84: latitude and longitude.
+std::pair<double, double> Cs2cs(const std::string& from, double x, double y) {
+  std::string out;
+  std::ostringstream cmd;
+  cmd.precision(12);
+  cmd << "echo " << x << " " << y << " | cs2cs -f %.10f " << from << " EPSG:4326";
+  EXPECT_EQ(tvtest::RunCommand(cmd.str(), &out), 0);
+  double lat = 0, lon = 0;
+  std::istringstream(out) >> lat >> lon;
+  return {lat, lon};
+}
+
+TEST_F(USGSGdalPlacement, SouthernUTMZoneIsPlacedWhereGdalPlacesIt) {
+  // GDAL writes a zone of the southern hemisphere as a negative number.
+  const Grid g = MakeGrid(7, 9, 500000 - 15, 8500020 - 15, 30, "EPSG:32718");
+  Peer(g, "south.dem");
+  int slot = 0;
+  std::string name = dir.File("south.dem");
+  ASSERT_TRUE(tv::LoadDEM(slot, "DEM to export", name));
+  const tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+  EXPECT_EQ(dem.DEMHeader.UTMZone, 18);
+  EXPECT_EQ(dem.DEMHeader.Hemisphere, 'S');
+  EXPECT_EQ(dem.DEMHeader.DatumCode(), "WGS84");
+  // GDAL's south-west cell centre, through PROJ, against the corner here.
+  std::vector<XYZ> gdal = GdalCells(dir.File("south.dem"), dir.Path());
+  ASSERT_EQ(gdal.size(), std::size_t(g.cols * g.rows));
+  const XYZ sw = gdal[gdal.size() - std::size_t(g.cols)];
+  const auto [lat, lon] = Cs2cs("EPSG:32718", sw.x, sw.y);
+  constexpr double kMetresPerDegree = 111320;
+  EXPECT_LT(std::fabs(dem.SWLat - lat) * kMetresPerDegree, 1.0) << dem.SWLat << " " << lat;
+  EXPECT_LT(std::fabs(dem.SWLong - lon) * kMetresPerDegree * std::cos(lat * M_PI / 180), 1.0)
+      << dem.SWLong << " " << lon;
+  tv::CloseAllDEMs(true);
+}
+
+// A real in the 24-column D format GDAL writes.
+std::string D24(double v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%24.15E", v);
+  std::string s = text;
+  s[s.find('E')] = 'D';
+  return s;
+}
+
+TEST_F(USGSGdalPlacement, GroundUnitsInFeetKeepTheirSpacing) {
+  // GDAL writes metres only: its file of a 90 ft (27.432 m) grid is turned
+  // into the same grid in feet by rewriting the ground unit, the corners,
+  // the resolutions and each profile's first point.
+  constexpr double kFoot = 0.3048, kStepM = 90 * kFoot;
+  const Grid g = MakeGrid(7, 9, 18230 * kStepM - kStepM / 2, 164000 * kStepM - kStepM / 2, kStepM,
+                          "EPSG:32611");
+  const std::string metres = Peer(g, "metres.dem");
+  std::string feet = metres;
+  auto field = [&](int firstColumn, const std::string& text) {
+    feet.replace(std::size_t(firstColumn - 1), text.size(), text);
+  };
+  auto realAt = [&](std::size_t offset) { return std::stod(std::regex_replace(metres.substr(offset, 24), std::regex("D"), "E")); };
+  field(529, "     1");
+  for (int i = 0; i < 8; ++i) field(547 + 24 * i, D24(realAt(std::size_t(546 + 24 * i)) / kFoot));
+  field(817, "9.000000D+01");
+  field(829, "9.000000D+01");
+  for (int c = 1; c <= g.cols; ++c) {
+    const std::size_t profile = std::size_t(c) * 1024;  // one 1024-byte block each
+    feet.replace(profile + 24, 24, D24(realAt(profile + 24) / kFoot));
+    feet.replace(profile + 48, 24, D24(realAt(profile + 48) / kFoot));
+  }
+  tvtest::WriteFile(dir.File("feet.dem"), feet);
+
+  tv::tDEMDataSet inMetres, inFeet;
+  inMetres.DEMFileName = dir.File("metres.dem");
+  inFeet.DEMFileName = dir.File("feet.dem");
+  ASSERT_EQ(tv::ReadUSGSASCIIDEM(inFeet, dir.File("feet.dem")), tv::tReadOutcome::Loaded);
+  const auto& h = inFeet.DEMHeader;
+  EXPECT_EQ(h.XYUnits, tv::kXYFeet);
+  EXPECT_EQ(h.SpacingX, 90);
+  EXPECT_EQ(h.SpacingY, 90);
+  ASSERT_EQ(h.ColCount, g.cols);
+  ASSERT_EQ(h.RowCount, g.rows);
+  // The south-west and north-east grid points where GDAL has them.
+  // (GDAL's frame of a grid off whole metres may hold one more row of
+  // nodata at the north edge.)
+  std::vector<XYZ> gdal = GdalCells(dir.File("metres.dem"), dir.Path());
+  ASSERT_GE(gdal.size(), std::size_t(g.cols * g.rows));
+  ASSERT_LE(gdal.size(), std::size_t(g.cols * (g.rows + 1)));
+  const std::size_t gdalRows = gdal.size() / std::size_t(g.cols);
+  const XYZ sw = gdal[gdal.size() - std::size_t(g.cols)];
+  const XYZ ne = gdal[(gdalRows - std::size_t(g.rows)) * std::size_t(g.cols) + std::size_t(g.cols - 1)];
+  const double metresPerStep = tv::XYUnitMetreFactor(h.XYUnits);
+  EXPECT_NEAR(tv::CornerEastingM(h), sw.x, 0.01);
+  EXPECT_NEAR(tv::CornerNorthingM(h), sw.y, 0.01);
+  EXPECT_NEAR(tv::CornerEastingM(h) + (g.cols - 1) * h.SpacingX * metresPerStep, ne.x, 0.01);
+  EXPECT_NEAR(tv::CornerNorthingM(h) + (g.rows - 1) * h.SpacingY * metresPerStep, ne.y, 0.01);
+  // Cell for cell the grid of the file in metres.
+  ASSERT_EQ(tv::ReadUSGSASCIIDEM(inMetres, dir.File("metres.dem")), tv::tReadOutcome::Loaded);
+  for (int c = 0; c < g.cols; ++c)
+    for (int r = 0; r < g.rows; ++r) EXPECT_EQ(inFeet.Z(c, r), inMetres.Z(c, r)) << c << "," << r;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/dem_dataset.h"
 #include "import/usgs_ascii_reader.h"
+#include "shell/flags.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 #include "usgs_fixture.h"
@@ -28,10 +29,17 @@ Result ReadBytes(const std::string& bytes) {
   const std::string path = dir.File("case.dem");
   tvtest::WriteFile(path, bytes);
   tv::ScriptedSession s;
-  s.ExpectInfo("End of file");  // consumed only when the data run out
+  // Consumed only when the data run out; what the file holds is kept.
+  s.ExpectInfo("case.dem ends after 2 of 4 profiles; 8 cells missing");
   Result r;
   {
     tv::ScopedSession scoped(s);
+    const tv::PartialPolicy before = tv::Flags().partial;
+    tv::Flags().partial = tv::PartialPolicy::Accept;
+    struct Restore {
+      tv::PartialPolicy p;
+      ~Restore() { tv::Flags().partial = p; }
+    } restore{before};
     r.dem = std::make_unique<tv::tDEMDataSet>();
     r.dem->DEMFileName = path;
     r.dem->DEMName = "CASE";
@@ -84,7 +92,7 @@ std::vector<EdgeCase> Cases() {
          EXPECT_EQ(h.ElevMax, 40);
          EXPECT_TRUE(r.infos.empty());
        }},
-      {"feet quad: 30 ft spacing held as 9.1 m (the nearest decimetre), the corner metres",
+      {"feet quad: 30 ft spacing held in feet, exactly; the corner in centimetres",
        [] {
          RecordA a = Quad();
          a.groundUnit = "1";
@@ -101,21 +109,41 @@ std::vector<EdgeCase> Cases() {
        [](const Result& r) {
          ASSERT_EQ(r.outcome, tv::tReadOutcome::Loaded);
          const auto& h = r.dem->DEMHeader;
-         // 9.144 m fits no unit exactly: the finest that holds it, with the
-         // far edge's move in the message list.
-         EXPECT_EQ(h.XYUnits, tv::kXYDecimetres);
-         EXPECT_EQ(h.SpacingX, 91);
-         EXPECT_EQ(h.SpacingY, 91);
-         ASSERT_EQ(r.messages.size(), 1u);
-         EXPECT_NE(r.messages[0].find("stored as 91 by 91 dm; the east edge moves 0.132 m west"),
-                   std::string::npos)
-             << r.messages[0];
-         EXPECT_EQ(h.SWCornerX, 600002);   // 1968510 ft
-         EXPECT_EQ(h.SWCornerY, 3999979);  // 13123290 ft
-         EXPECT_EQ(h.RowCount, 4);         // 27 m / 9 m + 1
+         // 9.144 m is no whole number of a metric unit; 30 ft is.
+         EXPECT_EQ(h.XYUnits, tv::kXYFeet);
+         EXPECT_EQ(h.SpacingX, 30);
+         EXPECT_EQ(h.SpacingY, 30);
+         EXPECT_TRUE(r.messages.empty());
+         EXPECT_EQ(h.CornerUnits, tv::kCornerCentimetres);
+         EXPECT_EQ(h.SWCornerX, 60000185);   // 1968510 ft = 600001.8480 m
+         EXPECT_EQ(h.SWCornerY, 399997879);  // 13123290 ft = 3999978.7920 m
+         EXPECT_EQ(h.RowCount, 4);           // 90 ft / 30 ft + 1
          EXPECT_EQ(Cell(r, 0, 0), tv::kMissingElev);
          EXPECT_EQ(Cell(r, 0, 1), 1);
          EXPECT_EQ(Cell(r, 3, 3), 3);
+       }},
+      {"feet quad whose corner falls on whole metres: the corner in metres",
+       [] {
+         RecordA a = Quad();
+         a.groundUnit = "1";
+         const double x0 = 1968750, y0 = 13125000;  // 600075 m, 4000500 m
+         a.corners[0][0] = a.corners[1][0] = x0;
+         a.corners[2][0] = a.corners[3][0] = x0 + 90;
+         a.corners[0][1] = a.corners[3][1] = y0;
+         a.corners[1][1] = a.corners[2][1] = y0 + 90;
+         std::string s = Build(a);
+         for (int c = 0; c < 4; ++c) s += Profile(c + 1, x0 + 30 * c, y0, {1, 2, 3, 4});
+         return s;
+       },
+       [](const Result& r) {
+         ASSERT_EQ(r.outcome, tv::tReadOutcome::Loaded);
+         const auto& h = r.dem->DEMHeader;
+         EXPECT_EQ(h.XYUnits, tv::kXYFeet);
+         EXPECT_EQ(h.CornerUnits, tv::kCornerMetres);
+         EXPECT_EQ(h.SWCornerX, 600075);
+         EXPECT_EQ(h.SWCornerY, 4000500);
+         EXPECT_EQ(Cell(r, 0, 0), 1);
+         EXPECT_EQ(Cell(r, 3, 3), 4);
        }},
       {"short old record A: 864 bytes and a line break, NAD27",
        [] {
@@ -258,14 +286,15 @@ std::vector<EdgeCase> Cases() {
          EXPECT_EQ(r.dem->DEMHeader.RowCount, 4);
          EXPECT_EQ(r.dem->Columns[1].size(), 4u);
        }},
-      {"the data end early: one End of file message, the rest missing",
+      {"the data end early: the shortfall is reported, the rest missing",
        [] {
          RecordA a = Quad();
          return Build(a) + FullProfiles(a, {kCol, kCol});
        },
        [](const Result& r) {
          ASSERT_EQ(r.outcome, tv::tReadOutcome::Loaded);
-         EXPECT_EQ(r.infos, std::vector<std::string>{"End of file"});
+         EXPECT_EQ(r.infos,
+                   std::vector<std::string>{"case.dem ends after 2 of 4 profiles; 8 cells missing"});
          EXPECT_EQ(Cell(r, 1, 3), 40);
          EXPECT_EQ(Cell(r, 2, 0), tv::kMissingElev);
          EXPECT_EQ(Cell(r, 3, 3), tv::kMissingElev);
