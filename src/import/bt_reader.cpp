@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "core/lattice_resample.h"
 #include "core/spacing_units.h"
 #include "import/bt_georeference.h"
 #include "import/grid_file_support.h"
@@ -200,12 +201,7 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
       ChooseSpacingUnits(dx, dy, geographic, int(bt.cols), int(bt.rows), west, south);
   if (!sp.ok) return RefuseGrid(sp.failure);
   if (!sp.exact) AddMessage(sp.note);
-  h.GridKind = geographic ? kLatLongBasedGrid : kUTMBasedGrid;
-  h.XYUnits = sp.xyUnits;
-  h.SpacingX = sp.spacingX;
-  h.SpacingY = sp.spacingY;
-  if (!CornerInUnits(west, sp, h.SWCornerX) || !CornerInUnits(south, sp, h.SWCornerY))
-    return RefuseGrid("BT corner is off the globe");
+  if (!ApplySpacingChoice(h, sp, west, south)) return RefuseGrid("BT corner is off the globe");
   h.DatumIndex = place.datumIndex;
   h.SetDatumCode(DatumCodeOfIndex(place.datumIndex));
   if (!place.note.empty()) AddMessage(place.note);
@@ -236,6 +232,7 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
       }
     }
     dem.ComputeElevExtremes();
+    if (!ResampleIfChosen(dem, sp, why)) return RefuseGrid(why);
     return tReadOutcome::Loaded;
   }
   auto value = [&](std::size_t r) -> double {
@@ -267,6 +264,7 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
   }
   scaler.LogOutOfRange();
   dem.ComputeElevExtremes();
+  if (!ResampleIfChosen(dem, sp, why)) return RefuseGrid(why);
   return tReadOutcome::Loaded;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "core/lattice_resample.h"
 #include "core/spacing_units.h"
 #include "import/grid_file_support.h"
 #include "shell/bytes.h"
@@ -79,11 +80,7 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
                                                int(rows), westSec / 3600.0, southSec / 3600.0);
   if (!sp.ok) return RefuseGrid(sp.failure);
   if (!sp.exact) AddMessage(sp.note);
-  h.GridKind = kLatLongBasedGrid;
-  h.XYUnits = sp.xyUnits;
-  h.SpacingX = sp.spacingX;
-  h.SpacingY = sp.spacingY;
-  if (!CornerInUnits(westSec / 3600.0, sp, h.SWCornerX) || !CornerInUnits(southSec / 3600.0, sp, h.SWCornerY))
+  if (!ApplySpacingChoice(h, sp, westSec / 3600.0, southSec / 3600.0))
     return RefuseGrid("GRD98 corner is off the globe");
   h.UTMZone = std::uint8_t(UTMZoneOfLongitude(double(w(8))));
   // Word 16: file values per metre.
@@ -130,6 +127,8 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   }
   scaler.LogOutOfRange();
   dem.ComputeElevExtremes();
+  std::string why;
+  if (!ResampleIfChosen(dem, sp, why)) return RefuseGrid(why);
   return tReadOutcome::Loaded;
 }
 

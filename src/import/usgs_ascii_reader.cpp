@@ -225,6 +225,13 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
     RefuseFile("USGS DEM: " + unit.failure);
     return tReadOutcome::Failed;
   }
+  // Profiles are placed on their own lattice as they are read; there is no
+  // second grid to interpolate from.
+  if (unit.resample) {
+    RefuseFile("USGS DEM: its spacing fits no unit of the DEM header and profiles cannot be "
+               "resampled; --round-spacing keeps the cells (" + unit.note + ")");
+    return tReadOutcome::Failed;
+  }
   if (!unit.exact) AddMessage(unit.note);
   h.XYUnits = unit.xyUnits;
   h.SpacingX = unit.spacingX;
@@ -244,24 +251,19 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
       const double k = std::ceil(std::clamp(minimum, -2e9, 2e9) / step - 1e-6);
       return std::clamp(k * step, -2e9, 2e9);
     };
-    if (wholeFeet) {
-      // The coarsest corner unit that holds both coordinates to the
-      // centimetre (grid points 90 ft apart fall on no whole metre).
-      const double e = snap(st.minX, xRes), n = snap(st.minY, yRes);
-      auto holds = [&](double metresPerUnit) {
-        auto exact = [&](double v) {
-          return std::fabs(std::round(v / metresPerUnit) * metresPerUnit - v) < 0.005;
-        };
-        return exact(e) && exact(n);
+    // The coarsest corner unit that holds both coordinates to the
+    // centimetre (grid points 90 ft or 1.5 m apart fall on no whole metre).
+    const double e = snap(st.minX, xRes), n = snap(st.minY, yRes);
+    auto holds = [&](double metresPerUnit) {
+      auto exact = [&](double v) {
+        return std::fabs(std::round(v / metresPerUnit) * metresPerUnit - v) < 0.005;
       };
-      h.CornerUnits = holds(1) ? kCornerMetres : holds(0.1) ? kCornerDecimetres : kCornerCentimetres;
-      if (!SetProjectedCornerM(h, e, n)) {
-        RefuseFile("USGS DEM corner beyond the header's range");
-        return tReadOutcome::Failed;
-      }
-    } else {
-      h.SWCornerX = std::int32_t(std::lround(snap(st.minX, xRes)));
-      h.SWCornerY = std::int32_t(std::lround(snap(st.minY, yRes)));
+      return exact(e) && exact(n);
+    };
+    h.CornerUnits = holds(1) ? kCornerMetres : holds(0.1) ? kCornerDecimetres : kCornerCentimetres;
+    if (!SetProjectedCornerM(h, e, n)) {
+      RefuseFile("USGS DEM corner beyond the header's range");
+      return tReadOutcome::Failed;
     }
   }
 
