@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -118,39 +119,49 @@ TEST_F(StorableLattice, EveryPointWhereGdalPutsItsCell) {
   }
 }
 
-// 20.14 by 27.25 m cells: refused with the two ways on, then each of them.
+// 20.14 by 27.25 m cells (a real BT file's): refused with the two ways on,
+// then each of them; the same for GeoTIFF and BT.
 TEST_F(StorableLattice, ASpacingNoUnitHoldsIsRefusedUnlessTheUserChooses) {
   ASSERT_EQ(Python("write '" + dir.File("odd.tif") + "' 32618 500000 4001000 20.14 27.25 100 40"), 0);
-  const auto refused = RunCliCollectingMessages({"convert", dir.File("odd.tif"), dir.File("odd.dem"), "--quiet"});
-  EXPECT_EQ(refused.code, 1);
-  EXPECT_NE(refused.err.find("--resample"), std::string::npos) << refused.err;
-  EXPECT_NE(refused.err.find("--round-spacing"), std::string::npos) << refused.err;
-  EXPECT_FALSE(tv::FileExists(dir.File("odd.dem")));
+  ASSERT_EQ(tvtest::RunCommand("gdal_translate -q -of BT '" + dir.File("odd.tif") + "' '" +
+                               dir.File("odd.bt") + "' 2>&1"),
+            0);
+  for (const char* source : {"odd.tif", "odd.bt"}) {
+    SCOPED_TRACE(source);
+    const std::string in = dir.File(source);
+    const auto refused = RunCliCollectingMessages({"convert", in, dir.File("odd.dem"), "--quiet"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("--resample"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("--round-spacing"), std::string::npos) << refused.err;
+    EXPECT_FALSE(tv::FileExists(dir.File("odd.dem")));
 
-  // Resampled: a 20 by 27 m lattice over the same extent, each height the
-  // plane's at its point (the source heights are a plane in metres).
-  const auto resampled = RunCliCollectingMessages({"convert", dir.File("odd.tif"), dir.File("r.xyz"), "--format",
-                                         "xyz-utm", "--z-format", "meters-float", "--resample", "--quiet"});
-  ASSERT_EQ(resampled.code, 0) << resampled.err;
-  EXPECT_NE(resampled.err.find("20 by 27 m"), std::string::npos) << resampled.err;
-  int lines = 0;
-  double worst = 0;
-  for (const std::string& line : tvtest::ReadLines(dir.File("r.xyz"))) {
-    std::istringstream l(line);
-    double x = 0, y = 0, z = 0;
-    if (!(l >> x >> y >> z)) continue;
-    ++lines;
-    const double col = (x - 500000 - 10.07) / 20.14, row = (4001000 - 13.625 - y) / 27.25;
-    worst = std::max(worst, std::fabs(z - (100.25 + 7 * row + 3 * col)));
+    // Resampled: a 20 by 27 m lattice over the same extent, each height the
+    // plane's at its point (the source heights are a plane in metres).
+    const auto resampled = RunCliCollectingMessages({"convert", in, dir.File("r.xyz"), "--format", "xyz-utm",
+                                                     "--z-format", "meters-float", "--resample", "--quiet"});
+    ASSERT_EQ(resampled.code, 0) << resampled.err;
+    EXPECT_NE(resampled.err.find("20 by 27 m"), std::string::npos) << resampled.err;
+    int lines = 0;
+    double worst = 0;
+    for (const std::string& line : tvtest::ReadLines(dir.File("r.xyz"))) {
+      std::istringstream l(line);
+      double x = 0, y = 0, z = 0;
+      if (!(l >> x >> y >> z)) continue;
+      ++lines;
+      const double col = (x - 500000 - 10.07) / 20.14, row = (4001000 - 13.625 - y) / 27.25;
+      worst = std::max(worst, std::fabs(z - (100.25 + 7 * row + 3 * col)));
+    }
+    // 99 x 20.14 m hold 99 steps of 20 m; 39 x 27.25 m, 39 of 27 m.
+    EXPECT_EQ(lines, 100 * 40);
+    // Stored in decimetres, then interpolated and stored again: two roundings.
+    EXPECT_LT(worst, 0.105);
+
+    const auto rounded =
+        RunCliCollectingMessages({"convert", in, dir.File("k.dem"), "--round-spacing", "--quiet"});
+    ASSERT_EQ(rounded.code, 0) << rounded.err;
+    EXPECT_NE(rounded.err.find("the east edge moves 13.86 m west"), std::string::npos) << rounded.err;
+    std::filesystem::remove(dir.File("k.dem"));
   }
-  // 99 x 20.14 m hold 99 steps of 20 m; 39 x 27.25 m, 39 of 27 m.
-  EXPECT_EQ(lines, 100 * 40);
-  // Stored in decimetres, then interpolated and stored again: two roundings.
-  EXPECT_LT(worst, 0.105);
-
-  const auto rounded = RunCliCollectingMessages({"convert", dir.File("odd.tif"), dir.File("k.dem"), "--round-spacing", "--quiet"});
-  ASSERT_EQ(rounded.code, 0) << rounded.err;
-  EXPECT_NE(rounded.err.find("the east edge moves 13.86 m west"), std::string::npos) << rounded.err;
 }
 
 }  // namespace

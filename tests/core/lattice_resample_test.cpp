@@ -65,3 +65,23 @@ TEST_F(LatticeResampleTest, HolesStayHolesAndAFinerLatticeTooLargeIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+using tvtest::CoreTest;
+
+class SpacingQuestionTest : public CoreTest {};
+
+// In the window the user is asked; the first choice (refuse) is the default.
+TEST_F(SpacingQuestionTest, TheWindowAsksAndRefusingIsFirst) {
+  tv::Flags().spacing = tv::SpacingPolicy::Ask;
+  script.ExpectPick(tv::kSpacingQuestionPrompt, 1);
+  EXPECT_FALSE(tv::ChooseSpacingUnits(20.14, 27.25, false, 100, 40).ok);
+  script.ExpectPick(tv::kSpacingQuestionPrompt, 2);
+  EXPECT_TRUE(tv::ChooseSpacingUnits(20.14, 27.25, false, 100, 40).resample);
+  script.ExpectPick(tv::kSpacingQuestionPrompt, 3);
+  const tv::tSpacingChoice kept = tv::ChooseSpacingUnits(20.14, 27.25, false, 100, 40);
+  EXPECT_TRUE(kept.ok && !kept.resample && !kept.exact);
+}
+
+}  // namespace
