@@ -101,6 +101,21 @@ TEST_F(GISImport, FloatGridSamples) {
   }
 }
 
+// A fuzzer's find: a float-grid header whose ncols has 71 digits. It is
+// refused before anything is allocated.
+TEST_F(GISImport, FloatGridHeaderWithAnEndlessColumnCountIsRefused) {
+  tvtest::WriteFile(dir.File("huge.hdr"), "ncols " + std::string(1, '3') + std::string(70, '9') +
+                                              "\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 30\n"
+                                              "byteorder lsbfirst\n");
+  tvtest::WriteFile(dir.File("huge.flt"), std::string(32, '\0'));
+  Answers a;
+  ArcAnswers(a, true);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(tv::ImportArcGrid(dir.File("huge.hdr"), dir.File("no.dem")));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(tv::FileExists(dir.File("no.dem")));
+}
+
 TEST_F(GISImport, ErdasSamplesAndRefusals) {
   const std::string data = tvtest::TestDataDir();
   if (data.empty()) GTEST_SKIP() << "no ../shared/testdata";
