@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <random>
 
-#include "import/old_method_encoders.h"
+#include "support/old_zip_encoders.h"
 #include "import/zip_archive.h"
 #include "import/zip_explode.h"
 #include "import/zip_unshrink.h"

@@ -1,4 +1,4 @@
-#include "import/old_method_encoders.h"
+#include "support/old_zip_encoders.h"
 
 #include <zlib.h>
 
