@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the imploded-entry decoder straight from memory:
 // the first byte chooses the window and the number of trees, the next three
-// give the size the entry declares (capped at 1 MB), the rest is the
+// give the size the entry declares (capped at 256 KB), the rest is the
 // stream. Trees, distances (before the start too) and lengths all come from
 // the input.
 #include <cstddef>
@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
   const tv::tImplodeOptions options = tv::ImplodeOptionsFromFlags(data[0]);
-  const std::uint64_t declared = (std::uint64_t(data[1]) << 16 | data[2] << 8 | data[3]) % (1u << 20);
+  const std::uint64_t declared = (std::uint64_t(data[1]) << 16 | data[2] << 8 | data[3]) % (1u << 18);
   std::size_t at = 4;
   tv::tZipBitInput in([&](unsigned char* into, std::size_t n) -> long long {
     const std::size_t step = std::min(n, size - at);

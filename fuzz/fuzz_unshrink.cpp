@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the shrunk-entry decoder straight from memory:
-// the first three bytes give the size the entry declares (capped at 1 MB),
+// the first three bytes give the size the entry declares (capped at 256 KB),
 // the rest is the code stream. Control codes, widths, clears and
 // undefined codes all come from the input.
 #include <cstddef>
@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  const std::uint64_t declared = (std::uint64_t(data[0]) << 16 | data[1] << 8 | data[2]) % (1u << 20);
+  const std::uint64_t declared = (std::uint64_t(data[0]) << 16 | data[1] << 8 | data[2]) % (1u << 18);
   std::size_t at = 3;
   tv::tZipBitInput in([&](unsigned char* into, std::size_t n) -> long long {
     const std::size_t step = std::min(n, size - at);

@@ -96,7 +96,11 @@ std::string CodeText(int code) {
 }
 
 std::string Coded(int code, const std::string& text) {
-  return "(" + std::to_string(code) + ") " + text;
+  std::string line = "(";
+  line += std::to_string(code);
+  line += ") ";
+  line += text;
+  return line;
 }
 
 // The local header at the start, or within the first three quarters of the

@@ -108,8 +108,8 @@ tImplodeOptions ImplodeOptionsFromFlags(std::uint16_t flags) {
 tDecodeStatus Explode(tZipBitInput& in, const tImplodeOptions& options, std::uint64_t expectedBytes,
                       const tDecodedSink& sink, std::string& why) {
   if (expectedBytes == 0) return tDecodeStatus::Done;
-  auto damaged = [&](const std::string& text) {
-    why = text;
+  auto damaged = [&](const std::string& reason) {
+    why = reason;
     return in.ReadFailed() ? tDecodeStatus::ReadFailed : tDecodeStatus::DamagedData;
   };
   tShannonFanoTree literals, lengths, distances;

@@ -56,11 +56,11 @@ tDecodeStatus Unshrink(tZipBitInput& in, std::uint64_t expectedBytes, const tDec
   if (expectedBytes == 0) return tDecodeStatus::Done;
   auto table = std::make_unique<tShrinkTable>();
   tDecodedBlocks out(sink, expectedBytes);
-  unsigned char text[kTableSize];  // one string, written from its end
+  unsigned char bytes[kTableSize];  // one code's bytes, filled from the end
   unsigned width = kFirstWidthBits;
   unsigned previous = kTableSize;  // none yet
-  auto damaged = [&](const std::string& text) {
-    why = text;
+  auto damaged = [&](const std::string& reason) {
+    why = reason;
     return in.ReadFailed() ? tDecodeStatus::ReadFailed : tDecodeStatus::DamagedData;
   };
   while (out.Left() > 0) {
@@ -106,11 +106,11 @@ tDecodeStatus Unshrink(tZipBitInput& in, std::uint64_t expectedBytes, const tDec
     if (n > out.Left()) return damaged("data expand beyond the declared size");
     unsigned c = code;
     for (unsigned i = n; i-- > 0;) {
-      text[i] = table->last[c];
+      bytes[i] = table->last[c];
       c = table->prefix[c];
     }
     for (unsigned i = 0; i < n; ++i)
-      if (!out.Put(text[i])) return tDecodeStatus::SinkStopped;
+      if (!out.Put(bytes[i])) return tDecodeStatus::SinkStopped;
     previous = code;
   }
   return out.Flush() ? tDecodeStatus::Done : tDecodeStatus::SinkStopped;
