@@ -99,7 +99,7 @@ TEST(UnpackCli, ShrunkAndImplodedEntriesUnpackAsTheSystemUnzipGivesThem) {
       {"old/imploded.dem", text, tvtest::ImplodeBytes(text, {true, true, false}), kImploded,
        kEightKAndThreeTrees},
   };
-  const std::string zip = dir.File("pkzip1.zip");
+  const std::string zip = dir.File("old-methods.zip");
   tvtest::WriteFile(zip, tvtest::ZipOf(members));
   ASSERT_EQ(tvtest::RunCommand("unzip -tq " + zip + " >/dev/null"), 0);
   CliRun r = RunCli({"unpack", zip, "--into", dir.File("out"), "--quiet"});

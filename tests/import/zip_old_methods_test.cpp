@@ -31,8 +31,13 @@ std::string ElevationText(std::size_t atLeast) {
   std::string s;
   std::mt19937 rng(7);
   for (int row = 0; s.size() < atLeast; ++row) {
-    s += "row " + std::to_string(row) + ":";
-    for (int i = 0; i < 12; ++i) s += " " + std::to_string(1200 + int(rng() % 400));
+    s += "row ";
+    s += std::to_string(row);
+    s += ':';
+    for (int i = 0; i < 12; ++i) {
+      s += ' ';
+      s += std::to_string(1200 + int(rng() % 400));
+    }
     s += "\r\n";
   }
   return s;
