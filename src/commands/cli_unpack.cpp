@@ -50,6 +50,7 @@ int RunUnpackCommand(Context& ctx) {
   options.confirmOverwrite = [overwrite](const std::string&) { return overwrite; };
 
   options.progress = [](double fraction) { SetProgress(fraction); };
+  FollowEntriesInProgress(options, "Unpacking " + archive);
   StartProgress("Unpacking " + archive);
   const tUnpackResult result = UnpackArchive(archive, options);
   EndProgress();

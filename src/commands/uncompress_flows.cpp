@@ -62,6 +62,23 @@ void ForEachChosenFile(const std::string& caption, const std::string& filter, Ea
 
 }  // namespace
 
+void FollowEntriesInProgress(tUnpackOptions& options, const std::string& caption) {
+  options.entryEvent = [caption](int event, const std::string& name) {
+    switch (event) {
+      case zip_code::Starting: StartProgress(caption + ": starting"); break;
+      case zip_code::FileStarting: StartProgress(caption + ": " + name); break;
+      case zip_code::FileSkipped: StartProgress(caption + ": " + name + " skipped"); break;
+      case zip_code::FileCompleted: StartProgress(caption + ": " + name + " done"); break;
+      case zip_code::FileFailed: StartProgress(caption + ": " + name + " failed"); break;
+      case zip_code::AllCompleted:
+        StartProgress(caption + ": all done");
+        SetProgress(1.0);
+        break;
+      default: break;
+    }
+  };
+}
+
 tArchiveKind ArchiveKindOf(const std::string& path) {
   const std::string upper = UpperCase(path);
   if (EndsWith(upper, ".ZIP")) return tArchiveKind::Zip;
@@ -94,7 +111,9 @@ tUnpackResult UnpackArchive(const std::string& archive, const tUnpackOptions& op
 void UncompressZIPFiles() {
   ForEachChosenFile("ZIP file", "ZIP file|*.ZIP", [](const std::string& path) {
     AddMessage("Unzip: " + path);
-    const tUnpackOptions options = WindowOptions(SplitPathKeepCase(path).dir);
+    tUnpackOptions options = WindowOptions(SplitPathKeepCase(path).dir);
+    const PathParts parts = SplitPathKeepCase(path);
+    FollowEntriesInProgress(options, parts.name + parts.ext);
     ReportOutcome(UnzipFile(path, options, "*.*"), "   done");
   });
 }

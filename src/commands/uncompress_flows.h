@@ -19,6 +19,11 @@ tArchiveKind ArchiveKindOf(const std::string& path);
 // single gzip file into the name without ".gz".
 tUnpackResult UnpackArchive(const std::string& archive, const tUnpackOptions& options);
 
+// Makes the progress window follow an extraction entry by entry: its
+// caption becomes `caption` followed by the step (starting, each entry as
+// it starts, is skipped, done or failed, all done).
+void FollowEntriesInProgress(tUnpackOptions& options, const std::string& caption);
+
 // Uncompress "ZIP file": every entry of each chosen archive into its own
 // folder, until the open dialog is cancelled.
 void UncompressZIPFiles();

@@ -18,13 +18,19 @@ constexpr std::uint64_t kMaxClosingBytes = 4ull << 20;
 // Extended headers hold a few records; more than this is not one.
 constexpr std::uint64_t kMaxPaxHeader = 65536;
 
-// Octal digits of a numeric field (leading blanks skipped, ended by a blank
-// or NUL), or GNU base-256 when the first byte has its top bit. False when
-// the field holds anything else or overflows.
+constexpr unsigned char kBase256Marker = 0x80;  // GNU: a binary number follows
+constexpr unsigned char kBase256Negative = 0x40;
+
+// Octal digits of a numeric field (blanks before them, blanks or NULs
+// after, as writers differ), or a GNU base-256 number when the first byte
+// has its top bit (the rest of that byte and the following bytes, big
+// endian). False when the field holds anything else, is negative or
+// overflows.
 bool NumericField(const unsigned char* p, std::size_t n, std::uint64_t& value) {
   value = 0;
-  if (n && (p[0] & 0x80)) {
-    if (p[0] != 0x80) return false;  // negative or absurd
+  if (n && (p[0] & kBase256Marker)) {
+    if (p[0] & kBase256Negative) return false;
+    value = p[0] & 0x3F;
     for (std::size_t i = 1; i < n; ++i) {
       if (value >> 56) return false;
       value = (value << 8) | p[i];
@@ -63,6 +69,14 @@ std::string FieldText(const unsigned char* p, std::size_t n) {
   std::size_t len = 0;
   while (len < n && p[len]) ++len;
   return std::string(reinterpret_cast<const char*>(p), len);
+}
+
+// Characters a file name here cannot sensibly hold (control characters)
+// become "_"; separators stay for SafeEntryPath to judge.
+std::string WithAllowedCharacters(std::string name) {
+  for (char& c : name)
+    if ((unsigned char)c < 0x20 || c == 0x7F) c = '_';
+  return name;
 }
 
 std::uint64_t Padded(std::uint64_t size) { return (size + kBlock - 1) / kBlock * kBlock; }
@@ -128,6 +142,21 @@ tUnpackResult UntarStream(tByteSource& in, const tUnpackOptions& options) {
         drained += std::uint64_t(n);
       if (n < 0) result.Stop("after the closing blocks: " + in.Error());
       break;
+    }
+    // A block without a name is no entry (padding some writers leave, a
+    // damaged header): passed over, the archive goes on.
+    if (h[0] == 0 && longName.empty()) {
+      std::uint64_t skipped = 0;
+      if (ChecksumMatches(h) && NumericField(h + 124, 12, skipped) && h[156] != '5' &&
+          h[156] != '1' && h[156] != '2') {
+        const long long left = in.Remaining();
+        if (left >= 0 && Padded(skipped) > std::uint64_t(left)) skipped = 0;
+        if (!in.Skip(Padded(skipped))) {
+          result.Stop("the archive ends inside an entry (" + in.Error() + ")");
+          break;
+        }
+      }
+      continue;
     }
     if (!ChecksumMatches(h)) {
       result.Stop("damaged header (checksum mismatch)");
@@ -223,7 +252,7 @@ tUnpackResult UntarStream(tByteSource& in, const tUnpackOptions& options) {
       continue;
     }
     if (folder && name.find_first_not_of("./\\") == std::string::npos) continue;  // "./" itself
-    std::string relative = SafeEntryPath(name, why);
+    std::string relative = SafeEntryPath(WithAllowedCharacters(name), why);
     if (relative.empty()) {
       result.Fail(name + ": " + why);
       if (!in.Skip(Padded(size))) {

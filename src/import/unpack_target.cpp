@@ -207,9 +207,13 @@ bool tEntryWriter::Write(const void* data, std::size_t n) {
   return true;
 }
 
-bool tEntryWriter::Commit(std::time_t modified) {
+bool tEntryWriter::Commit(std::time_t modified, bool readOnly) {
   if (fd_ < 0 || !error_.empty()) return false;
   if (!Flush()) return false;
+  if (readOnly) {
+    struct stat st {};
+    if (fstat(fd_, &st) == 0) fchmod(fd_, st.st_mode & 0666 & ~mode_t(0222));
+  }
   if (close(fd_) != 0) {
     fd_ = -1;
     error_ = std::string("write error: ") + std::strerror(errno);

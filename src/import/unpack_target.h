@@ -36,6 +36,11 @@ struct tUnpackOptions {
   // Told how far through the archive the unpacking is (0..1), at most once
   // per percent; optional.
   std::function<void(double fraction)> progress;
+  // Told of each step of an extraction that reports entry by entry: the
+  // ZIP report codes Starting and AllCompleted with the archive's name,
+  // FileStarting, FileSkipped, FileCompleted and FileFailed with the
+  // entry's; optional.
+  std::function<void(int event, const std::string& name)> entryEvent;
 };
 
 // Calls options.progress when `fraction` moved a percent past `last`.
@@ -89,8 +94,10 @@ public:
   bool IsOpen() const { return fd_ >= 0; }
   // False when the write failed or the cap is reached (Error says which).
   bool Write(const void* data, std::size_t n);
-  // Renames into place and sets the modification time when given (> 0).
-  bool Commit(std::time_t modified = 0);
+  // Renames into place and sets the modification time when given (> 0);
+  // `readOnly` takes the write permission away (nothing else of the
+  // archive's permissions is ever applied).
+  bool Commit(std::time_t modified = 0, bool readOnly = false);
   const std::string& Path() const { return path_; }
   const std::string& Error() const { return error_; }
   // True when the refusal was the existing file being kept.

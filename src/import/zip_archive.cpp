@@ -9,6 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "import/zip_bit_input.h"
+#include "import/zip_explode.h"
+#include "import/zip_unshrink.h"
 #include "shell/bytes.h"
 #include "shell/paths.h"
 
@@ -27,12 +30,40 @@ constexpr std::size_t kCentralHeaderSize = 46;
 constexpr std::size_t kSelfExtractScan = 256 * 1024 * 3 / 4;
 constexpr std::size_t kChunk = 256 * 1024;
 
+// Compression methods.
+constexpr std::uint16_t kMethodStored = 0, kMethodShrunk = 1, kMethodImploded = 6,
+                        kMethodDeflated = 8;
+// General-purpose flag bits.
+constexpr std::uint16_t kFlagEncrypted = 0x0001;
+// Hosts of "version made by" whose external attributes carry a mode.
+constexpr unsigned kHostUnix = 3;
+constexpr std::uint32_t kDosReadOnly = 0x01;
+// Extra field holding Unix times (UTC seconds); bit 0 of its flags byte
+// says the modification time is there.
+constexpr std::uint16_t kExtendedTimestampTag = 0x5455;
+constexpr unsigned char kExtendedTimestampHasModified = 0x01;
+
 struct tZipEntry {
   std::string name;
   std::uint16_t madeBy = 0, flags = 0, method = 0, dosTime = 0, dosDate = 0;
   std::uint32_t crc = 0, externalAttributes = 0;
   std::uint64_t compressedSize = 0, size = 0, localOffset = 0;
+  std::int64_t unixModified = -1;  // from the extended timestamp, when present
 };
+
+// The modification time of an extended timestamp field among `extra`, or -1.
+std::int64_t ExtendedTimestamp(const unsigned char* extra, std::size_t n) {
+  std::size_t p = 0;
+  while (n - p >= 4) {
+    const std::uint16_t tag = U16LE(extra + p), len = U16LE(extra + p + 2);
+    p += 4;
+    if (len > n - p) break;
+    if (tag == kExtendedTimestampTag && len >= 5 && (extra[p] & kExtendedTimestampHasModified))
+      return std::int32_t(U32LE(extra + p + 1));
+    p += len;
+  }
+  return -1;
+}
 
 struct tZipFile {
   std::FILE* f = nullptr;
@@ -65,7 +96,11 @@ std::string CodeText(int code) {
 }
 
 std::string Coded(int code, const std::string& text) {
-  return "(" + std::to_string(code) + ") " + text;
+  std::string line = "(";
+  line += std::to_string(code);
+  line += ") ";
+  line += text;
+  return line;
 }
 
 // The local header at the start, or within the first three quarters of the
@@ -164,6 +199,7 @@ int ReadDirectory(tZipFile& z, std::vector<tZipEntry>& entries, std::uint64_t& p
       return zip_code::BadCentralDirectory;
     }
     e.name.assign(reinterpret_cast<const char*>(h + kCentralHeaderSize), nameLen);
+    e.unixModified = ExtendedTimestamp(h + kCentralHeaderSize + nameLen, extraLen);
     if (e.compressedSize == 0xFFFFFFFFu || e.size == 0xFFFFFFFFu || e.localOffset == 0xFFFFFFFFu) {
       why = e.name + ": ZIP64 entries are not supported";
       return zip_code::BadCentralDirectory;
@@ -190,7 +226,26 @@ std::time_t DosTime(std::uint16_t date, std::uint16_t time) {
 
 bool IsLinkEntry(const tZipEntry& e) {
   const unsigned host = e.madeBy >> 8;
-  return host == 3 && ((e.externalAttributes >> 16) & S_IFMT) == S_IFLNK;
+  return host == kHostUnix && ((e.externalAttributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+// The only permission taken from the archive: whether the file may be
+// written. A Unix mode decides when the entry carries one, the DOS
+// read-only attribute otherwise.
+bool IsReadOnlyEntry(const tZipEntry& e) {
+  const std::uint32_t mode = e.externalAttributes >> 16;
+  if ((e.madeBy >> 8) == kHostUnix && mode != 0) return (mode & 0222) == 0;
+  return (e.externalAttributes & kDosReadOnly) != 0;
+}
+
+std::time_t EntryModified(const tZipEntry& e) {
+  if (e.unixModified > 0) return std::time_t(e.unixModified);
+  return DosTime(e.dosDate, e.dosTime);
+}
+
+bool IsSupportedMethod(std::uint16_t method) {
+  return method == kMethodStored || method == kMethodShrunk || method == kMethodImploded ||
+         method == kMethodDeflated;
 }
 
 // Streams one entry's data into `out`, checking size and CRC-32 as it goes.
@@ -216,7 +271,32 @@ int CopyEntryData(tZipFile& z, std::uint64_t dataStart, const tZipEntry& e, tEnt
     }
     return zip_code::OK;
   };
-  if (e.method == 0) {
+  if (e.method == kMethodShrunk || e.method == kMethodImploded) {
+    tZipBitInput bits([&](unsigned char* into, std::size_t n) -> long long {
+      const std::size_t step = std::size_t(std::min<std::uint64_t>(inLeft, n));
+      if (step == 0) return 0;
+      if (std::fread(into, 1, step, z.f) != step) return -1;
+      inLeft -= step;
+      return (long long)step;
+    });
+    int sinkCode = zip_code::OK;
+    const tDecodedSink sink = [&](const unsigned char* p, std::size_t n) {
+      sinkCode = emit(p, n);
+      return sinkCode == zip_code::OK;
+    };
+    const tDecodeStatus status =
+        e.method == kMethodShrunk
+            ? Unshrink(bits, e.size, sink, why)
+            : Explode(bits, ImplodeOptionsFromFlags(e.flags), e.size, sink, why);
+    switch (status) {
+      case tDecodeStatus::Done: break;
+      case tDecodeStatus::SinkStopped: return sinkCode;
+      case tDecodeStatus::ReadFailed: return zip_code::ReadError;
+      case tDecodeStatus::DamagedData:
+        why = "damaged compressed data (" + why + ")";
+        return zip_code::CRCError;
+    }
+  } else if (e.method == kMethodStored) {
     if (e.compressedSize != e.size) {
       why = "stored entry with two different sizes";
       return zip_code::BadLocalHeader;
@@ -329,12 +409,21 @@ tUnpackResult UnzipFile(const std::string& archive, const tUnpackOptions& option
     result.Stop(Coded(zip_code::WriteError, why), zip_code::WriteError);
     return result;
   }
+  auto tell = [&](int event, const std::string& name) {
+    if (options.entryEvent) options.entryEvent(event, name);
+  };
+  tell(zip_code::Starting, archive);
   std::uint64_t total = 0;
   double shown = 0;
   for (const tZipEntry& e : entries) {
     if (!ZipMaskMatches(mask, e.name)) continue;
+    tell(zip_code::FileStarting, e.name);
+    // A refused entry is skipped; one that was begun and went wrong failed.
     auto fail = [&](int code, const std::string& text) {
       result.Fail(Coded(code, e.name + ": " + text));
+      const bool begun = code == zip_code::CRCError || code == zip_code::WriteError ||
+                         code == zip_code::ReadError || code == zip_code::SeriousError;
+      tell(begun ? zip_code::FileFailed : zip_code::FileSkipped, e.name);
     };
     std::string relative = SafeEntryPath(e.name, why);
     if (relative.empty()) {
@@ -345,16 +434,19 @@ tUnpackResult UnzipFile(const std::string& archive, const tUnpackOptions& option
       fail(zip_code::FileSkipped, "link not created");
       continue;
     }
-    if (e.flags & 1) {
+    if (e.flags & kFlagEncrypted) {
       fail(zip_code::Encrypted, CodeText(zip_code::Encrypted));
       continue;
     }
     const char last = e.name.back();
     if (last == '/' || last == '\\') {
-      if (!MakeFoldersInside(options.targetFolder, relative, why)) fail(zip_code::WriteError, why);
+      if (!MakeFoldersInside(options.targetFolder, relative, why))
+        fail(zip_code::WriteError, why);
+      else
+        tell(zip_code::FileCompleted, e.name);
       continue;
     }
-    if (e.method != 0 && e.method != 8) {
+    if (!IsSupportedMethod(e.method)) {
       fail(zip_code::MethodNotSupported,
            CodeText(zip_code::MethodNotSupported) + " (" + std::to_string(e.method) + ")");
       continue;
@@ -365,6 +457,7 @@ tUnpackResult UnzipFile(const std::string& archive, const tUnpackOptions& option
       result.Stop(Coded(zip_code::WriteError, e.name + ": output exceeds the limit of " +
                                                   ByteCountText(options.maxTotalBytes)),
                   zip_code::WriteError);
+      tell(zip_code::FileFailed, e.name);
       break;
     }
     unsigned char lh[kLocalHeaderSize];
@@ -372,18 +465,29 @@ tUnpackResult UnzipFile(const std::string& archive, const tUnpackOptions& option
     if (local >= directoryStart || !z.ReadAt(local, lh, sizeof lh)) {
       result.Stop(Coded(zip_code::ReadError, e.name + ": local header outside the archive"),
                   zip_code::ReadError);
+      tell(zip_code::FileFailed, e.name);
       break;
     }
     if (std::memcmp(lh, "PK\3\4", 4) != 0) {
       result.Stop(Coded(zip_code::BadLocalHeader, e.name + ": " + CodeText(zip_code::BadLocalHeader)),
                   zip_code::BadLocalHeader);
+      tell(zip_code::FileFailed, e.name);
       break;
     }
+    // A name and extra field running past the end of the file: this entry
+    // cannot be read, the others may.
     const std::uint64_t dataStart = local + kLocalHeaderSize + U16LE(lh + 26) + U16LE(lh + 28);
+    if (dataStart > z.size) {
+      fail(zip_code::HeaderTooLarge, CodeText(zip_code::HeaderTooLarge) + " (" +
+                                         ByteCountText(dataStart - local) + " from " +
+                                         ByteCountText(z.size - local) + " left in the file)");
+      continue;
+    }
     if (dataStart > directoryStart || e.compressedSize > directoryStart - dataStart) {
       result.Stop(Coded(zip_code::ReadError, e.name + ": data run past the archive (" +
                                                  ByteCountText(e.compressedSize) + " claimed)"),
                   zip_code::ReadError);
+      tell(zip_code::FileFailed, e.name);
       break;
     }
     tEntryWriter out(options, relative, total);
@@ -393,13 +497,14 @@ tUnpackResult UnzipFile(const std::string& archive, const tUnpackOptions& option
     }
     why.clear();
     int code = CopyEntryData(z, dataStart, e, out, options, shown, why);
-    if (code == zip_code::OK && !out.Commit(DosTime(e.dosDate, e.dosTime))) {
+    if (code == zip_code::OK && !out.Commit(EntryModified(e), IsReadOnlyEntry(e))) {
       code = zip_code::WriteError;
       why = out.Error();
     }
     if (code == zip_code::OK) {
       ++result.filesWritten;
       result.written.push_back(out.Path());
+      tell(zip_code::FileCompleted, e.name);
       continue;
     }
     fail(code, why.empty() ? CodeText(code) : why);
@@ -410,6 +515,7 @@ tUnpackResult UnzipFile(const std::string& archive, const tUnpackOptions& option
       break;
     }
   }
+  if (!result.stopped) tell(zip_code::AllCompleted, archive);
   return result;
 }
 

@@ -1,9 +1,12 @@
 // ZIP archives: the central directory is found from the end of the file,
 // checked against the file, and each entry is streamed from its local
-// header through zlib (stored and deflated entries; data descriptors; a
-// self-extracting stub before the first entry). Sizes and CRC-32 are
-// checked against the directory as the data flow; other methods and
-// encrypted entries are skipped with their report codes.
+// header: stored, shrunk and imploded entries through the program's own
+// decoders, deflated ones through zlib (data descriptors; a self-extracting
+// stub before the first entry). Sizes and CRC-32 are checked against the
+// directory as the data flow; other methods and encrypted entries are
+// skipped with their report codes. A file keeps the entry's time (the
+// extended timestamp when present, else the DOS date and time) and, of its
+// permissions, only whether it is read-only.
 #pragma once
 
 #include <string>
@@ -31,7 +34,8 @@ bool ZipMaskMatches(const std::string& mask, const std::string& name);
 // (-500 empty name, -12 not a ZIP file, -9 inconsistent directory, -14
 // cannot open, -3/-4 damaged entries); per-entry failures (-1 CRC, -2
 // write, -6 method, -7 encrypted, sizes beyond the cap) are listed in
-// result.problems with their code, and the run goes on.
+// result.problems with their code, and the run goes on (-13 for a local
+// header whose name and extra field run past the end of the file).
 tUnpackResult UnzipFile(const std::string& archive, const tUnpackOptions& options,
                         const std::string& mask = "*.*");
 

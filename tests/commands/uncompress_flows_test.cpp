@@ -78,7 +78,11 @@ TEST(UncompressCommands, ZipAndTarExtractIntoTheArchivesFolder) {
   EXPECT_EQ(tvtest::ReadFile(dir.File("z/a.dem")), "a");
   EXPECT_EQ(tvtest::ReadFile(dir.File("z/b.hdr")), "b");
   EXPECT_EQ(tvtest::ReadFile(dir.File("t/a.dem")), "a");
-  EXPECT_EQ(run.s.progressCaptions, (std::vector<std::string>{"pack.zip", "pack.tar"}));
+  // The ZIP extraction shows each entry as it goes.
+  EXPECT_EQ(run.s.progressCaptions,
+            (std::vector<std::string>{"pack.zip", "pack.zip: starting", "pack.zip: a.dem",
+                                      "pack.zip: a.dem done", "pack.zip: b.hdr", "pack.zip: b.hdr done",
+                                      "pack.zip: all done", "pack.tar"}));
   EXPECT_FALSE(run.s.progressVisible);
   EXPECT_EQ(run.s.messages, (std::vector<std::string>{"Unzip: " + dir.File("z/pack.zip"), "   done",
                                                        "EXTAR: " + dir.File("t/pack.tar"), "   done"}));

@@ -10,6 +10,7 @@
 #include "import/unpack_target.h"
 #include "shell/paths.h"
 #include "commands/cli_run.h"
+#include "support/old_zip_encoders.h"
 #include "support/test_env.h"
 
 namespace fs = std::filesystem;
@@ -85,6 +86,30 @@ TEST(UnpackCli, HostileArchivesFailThroughUnpackAndThroughTheLoader) {
   }
   tv::DefaultUnpackLimit() = oldCap;
   EXPECT_GE(seen, 8);
+}
+
+TEST(UnpackCli, ShrunkAndImplodedEntriesUnpackAsTheSystemUnzipGivesThem) {
+  if (!tvtest::HaveCommand("unzip")) GTEST_SKIP() << "unzip not installed (apt-get install unzip)";
+  tvtest::TempDir dir;
+  std::string text;
+  for (int row = 0; text.size() < 300000; ++row) text += "row " + std::to_string(row) + ": 1203 1187\n";
+  constexpr std::uint16_t kShrunk = 1, kImploded = 6, kEightKAndThreeTrees = 0x06;
+  const std::vector<tvtest::ZipMember> members = {
+      {"old/shrunk.dem", text, tvtest::ShrinkBytes(text), kShrunk, 0},
+      {"old/imploded.dem", text, tvtest::ImplodeBytes(text, {true, true, false}), kImploded,
+       kEightKAndThreeTrees},
+  };
+  const std::string zip = dir.File("old-methods.zip");
+  tvtest::WriteFile(zip, tvtest::ZipOf(members));
+  ASSERT_EQ(tvtest::RunCommand("unzip -tq " + zip + " >/dev/null"), 0);
+  CliRun r = RunCli({"unpack", zip, "--into", dir.File("out"), "--quiet"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, dir.File("out/old/shrunk.dem") + "\n" + dir.File("out/old/imploded.dem") + "\n");
+  for (const auto& m : members) {
+    const std::string theirs = dir.File(fs::path(m.name).filename().string() + ".unzip");
+    ASSERT_EQ(tvtest::RunCommand("unzip -p " + zip + " " + m.name + " > " + theirs), 0);
+    EXPECT_TRUE(tvtest::ReadFile(dir.File("out/" + m.name)) == tvtest::ReadFile(theirs)) << m.name;
+  }
 }
 
 }  // namespace

@@ -343,4 +343,165 @@ open(d + "halfcrc.tar.gz", "wb").write(raw[:-2])
   }
 }
 
+
+TEST(Archives, ZipEntriesKeepTheirReadOnlyFlagAndTimeButNoOtherPermission) {
+  tvtest::TempDir dir;
+  Python(dir.Path(), R"PY(
+import sys, time, struct, zipfile
+d = sys.argv[1]
+cases = [  # name, host, external attributes, extra
+    ("dos-readonly.dem", 0, 0x01, b""),
+    ("dos-archive.dem", 0, 0x20, b""),
+    ("unix-readonly.dem", 3, (0o100444 << 16), b""),
+    ("unix-setuid-exec.dem", 3, (0o104755 << 16), b""),
+    ("unix-plain.dem", 3, (0o100644 << 16), b""),
+    ("unix-stamped.dem", 3, (0o100640 << 16), struct.pack("<HHBi", 0x5455, 5, 1, 1234567890)),
+]
+with zipfile.ZipFile(d + "attrs.zip", "w") as z:
+    for name, host, attr, extra in cases:
+        info = zipfile.ZipInfo(name, date_time=(1995, 6, 7, 8, 9, 10))
+        info.create_system = host
+        info.external_attr = attr
+        info.extra = extra
+        z.writestr(info, name.encode())
+open(d + "dos-time", "w").write(str(int(time.mktime((1995, 6, 7, 8, 9, 10, 0, 0, -1)))))
+)PY");
+  const std::string out = dir.File("out/");
+  tv::tUnpackResult r = tv::UnzipFile(dir.File("attrs.zip"), Into(out));
+  ASSERT_TRUE(r.Succeeded()) << (r.problems.empty() ? "" : r.problems.front());
+  const long long dosTime = std::stoll(tvtest::ReadFile(dir.File("dos-time")));
+  struct Case {
+    const char* name;
+    bool readOnly;
+    long long modified;
+  } cases[] = {
+      {"dos-readonly.dem", true, dosTime},     {"dos-archive.dem", false, dosTime},
+      {"unix-readonly.dem", true, dosTime},    {"unix-setuid-exec.dem", false, dosTime},
+      {"unix-plain.dem", false, dosTime},      {"unix-stamped.dem", false, 1234567890},
+  };
+  for (const Case& c : cases) {
+    struct stat st {};
+    ASSERT_EQ(stat((out + c.name).c_str(), &st), 0) << c.name;
+    EXPECT_EQ((st.st_mode & 0222) == 0, c.readOnly) << c.name;
+    EXPECT_EQ(st.st_mode & 07111, 0u) << c.name << ": execute or set-id bit applied";
+    EXPECT_EQ((long long)st.st_mtime, c.modified) << c.name;
+    EXPECT_EQ(tvtest::ReadFile(out + c.name), c.name);
+  }
+}
+
+TEST(Archives, TarHeadersAreReadAsTheirWritersWriteThem) {
+  tvtest::TempDir dir;
+  Python(dir.Path(), R"PY(
+import io, sys, tarfile
+d = sys.argv[1]
+data = b"height 1234\n" * 50
+def one(name="grid.dem", payload=data):
+    buf = io.BytesIO()
+    with tarfile.open(fileobj=buf, mode="w", format=tarfile.GNU_FORMAT) as t:
+        info = tarfile.TarInfo(name); info.size = len(payload); info.mtime = 1000000000
+        t.addfile(info, io.BytesIO(payload))
+        info = tarfile.TarInfo("after.txt"); info.size = 6
+        t.addfile(info, io.BytesIO(b"after\n"))
+    return bytearray(buf.getvalue())
+def resum(h, at=0):
+    h[at + 148:at + 156] = b" " * 8
+    h[at + 148:at + 156] = b"%06o\0 " % sum(h[at:at + 512])
+def with_size(field):
+    t = one(); t[124:136] = field; resum(t); return t
+n = len(data)
+variants = {
+    "nul-padded.tar": with_size(b"%011o\0" % n),
+    "space-padded.tar": with_size(b"%011o " % n),
+    "leading-spaces.tar": with_size(b"   %08o\0" % n),
+    "base256.tar": with_size(b"\x80" + n.to_bytes(11, "big")),
+}
+t = one(); blank = bytearray(t[:512]); blank[0:100] = b"\0" * 100; blank[124:136] = b"%011o\0" % 0
+resum(blank); variants["nameless-block.tar"] = blank + t
+variants["control-chars.tar"] = one("bad\x01na\x1fme.dem")
+for k, v in variants.items(): open(d + k, "wb").write(bytes(v))
+)PY");
+  const std::string data = [] {
+    std::string s;
+    for (int i = 0; i < 50; ++i) s += "height 1234\n";
+    return s;
+  }();
+  struct Case {
+    const char* tar;
+    const char* file;  // where the first entry lands
+  } cases[] = {
+      {"nul-padded.tar", "grid.dem"},      {"space-padded.tar", "grid.dem"},
+      {"leading-spaces.tar", "grid.dem"},  {"base256.tar", "grid.dem"},
+      {"nameless-block.tar", "grid.dem"},
+      {"control-chars.tar", "bad_na_me.dem"},
+  };
+  const bool haveTar = tvtest::HaveCommand("tar");
+  for (const Case& c : cases) {
+    const std::string out = dir.File(std::string(c.tar) + ".out/");
+    tv::tUnpackResult r = tv::UntarFile(dir.File(c.tar), Into(out));
+    EXPECT_TRUE(r.Succeeded()) << c.tar << ": " << (r.problems.empty() ? "" : r.problems.front());
+    EXPECT_EQ(tvtest::ReadFile(out + c.file), data) << c.tar;
+    EXPECT_EQ(tvtest::ReadFile(out + "after.txt"), "after\n") << c.tar;
+    EXPECT_EQ(Listing(out).size(), 2u) << c.tar;
+    struct stat st {};
+    ASSERT_EQ(stat((out + c.file).c_str(), &st), 0) << c.tar;
+    EXPECT_EQ((long long)st.st_mtime, 1000000000LL) << c.tar;
+    // GNU tar reads the same bytes from the size fields.
+    if (haveTar && std::string(c.tar) != "nameless-block.tar") {
+      const std::string theirs = out + "gnu-tar.bytes";
+      ASSERT_EQ(tvtest::RunCommand("tar -xOf '" + dir.File(c.tar) + "' > '" + theirs + "' 2>/dev/null"), 0)
+          << c.tar;
+      EXPECT_EQ(tvtest::ReadFile(theirs), data + "after\n") << c.tar;
+      fs::remove(theirs);
+    }
+  }
+}
+
+TEST(Archives, ZipReportsEachEntryAndFailsOnlyTheEntryWhoseHeaderPassesTheEnd) {
+  tvtest::TempDir dir;
+  Python(dir.Path(), R"PY(
+import sys, struct, zipfile
+d = sys.argv[1]
+with zipfile.ZipFile(d + "events.zip", "w") as z:
+    z.writestr("a.dem", b"a" * 100)
+    z.writestr("secret.dem", b"s")
+    z.writestr("bad.dem", b"b" * 100)
+    z.writestr("last.dem", b"l")
+raw = bytearray(open(d + "events.zip", "rb").read())
+i = raw.rfind(b"secret.dem") - 46
+struct.pack_into("<H", raw, i + 8, 1)           # encrypted: skipped
+j = raw.find(b"b" * 100); raw[j] ^= 1            # CRC error: failed
+open(d + "events.zip", "wb").write(bytes(raw))
+# The last entry's local header claims a name and extra field far past the
+# end of the file.
+with zipfile.ZipFile(d + "big-header.zip", "w") as z:
+    z.writestr("first.dem", b"1")
+    z.writestr("second.dem", b"2")
+raw = bytearray(open(d + "big-header.zip", "rb").read())
+k = 0
+struct.pack_into("<HH", raw, k + 26, 0xFFFF, 0xFFFF)
+open(d + "big-header.zip", "wb").write(bytes(raw))
+)PY");
+  std::vector<std::string> events;
+  tv::tUnpackOptions options = Into(dir.File("out/"));
+  options.entryEvent = [&](int event, const std::string& name) {
+    events.push_back(std::to_string(event) + " " + fs::path(name).filename().string());
+  };
+  tv::tUnpackResult r = tv::UnzipFile(dir.File("events.zip"), options);
+  EXPECT_EQ(r.filesWritten, 2);
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        "-1004 events.zip", "-1000 a.dem", "-1002 a.dem", "-1000 secret.dem",
+                        "-1001 secret.dem", "-1000 bad.dem", "-1003 bad.dem", "-1000 last.dem",
+                        "-1002 last.dem", "-1005 events.zip"}));
+
+  events.clear();
+  options.targetFolder = dir.File("big/");
+  r = tv::UnzipFile(dir.File("big-header.zip"), options);
+  EXPECT_FALSE(r.stopped);
+  EXPECT_EQ(tvtest::ReadFile(dir.File("big/second.dem")), "2");
+  EXPECT_FALSE(fs::exists(dir.File("big/first.dem")));
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_EQ(r.problems[0].rfind("(-13) first.dem", 0), 0u) << r.problems[0];
+  EXPECT_EQ(events[2], "-1001 first.dem");
+}
+
 }  // namespace
