@@ -277,8 +277,9 @@ private slots:
     const auto a = NoisyLine(40, 1, 1, 5), b = NoisyLine(7, 3, -1, 6);
     auto* w = Open({a, b});
     Trigger(w, "Viewdata1");
-    auto* view = qobject_cast<tv::gui::TViewDataWindow*>(
-        [] { for (QWidget* t : QApplication::topLevelWidgets()) if (t->objectName() == "ViewData") return t; return (QWidget*)nullptr; }());
+    tv::gui::TViewDataWindow* view = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (auto* v = qobject_cast<tv::gui::TViewDataWindow*>(t)) view = v;
     QVERIFY(view);
     QTableWidget* table = view->Table();
     QCOMPARE(table->rowCount(), 47);
@@ -322,7 +323,6 @@ private slots:
       QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("Horizontal label interval"))->text(), QStringLiteral("20"));
       ok->click();
     });
-    w->findChildren<QAction*>();
     QVERIFY(w->Graph().Modify());
     QCOMPARE(opened, -1);  // a linear axis: no probability kind chosen
     QCOMPARE(int(w->Graph().Layout.Y.Kind), int(tv::AxisKind::Prob1));
