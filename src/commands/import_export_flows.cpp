@@ -1,5 +1,6 @@
 #include "commands/import_export_flows.h"
 
+#include "commands/view_flow.h"
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
@@ -41,6 +42,12 @@ void ExportDEMCommand() {
   AddMessage("Loaded DEM " + dem->DEMName + " for export.");
   OutputFileName().clear();
   ExportDEMDispatcher(slot);
+}
+
+void OpenModelExportMap(int slot) {
+  tDEMDataSet* dem = OpenDEMs(slot);
+  if (!dem || !MapViewer()) return;
+  MapViewer()->OpenMap(slot, dem->DEMName + " 3D export", Settings().DefaultDisplay, true);
 }
 
 }  // namespace tv

@@ -12,4 +12,8 @@ void ImportSingleDEMs();
 // dispatcher. Cancelling the open dialog does nothing.
 void ExportDEMCommand();
 
+// Opens the map the 3D model exports show while they run: the DEM of
+// `slot` in the default display, through the installed map viewer.
+void OpenModelExportMap(int slot);
+
 }  // namespace tv

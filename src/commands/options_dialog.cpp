@@ -9,6 +9,7 @@
 #include "geodesy/datum.h"
 #include "map/map_options.h"
 #include "map/relief.h"
+#include "shell/paths.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -47,8 +48,8 @@ const std::vector<OptionItem> kItems = {
     {"Directories", K::Button, "Map data drive", ""},
     {"Directories", K::Radio, "Movies", "Movies",
      {" BMP", "JPEG", "GeoTiff", "future BMP w/ world", "future JPEG w/ world"}, false},
-    {"Directories", K::Number, "Data CD-ROM:", "Data CD-ROM:", {}, false},
-    {"Directories", K::Number, "RPF CD-ROM", "RPF CD-ROM", {}, false},
+    {"Directories", K::Folder, "Data CD-ROM:", "Data CD-ROM:", {}, false},
+    {"Directories", K::Folder, "RPF CD-ROM", "RPF CD-ROM", {}, false},
     {"Maps", K::Number, "Default UTM zone", "DefaultUTMZone"},
     {"Maps", K::Button, "Primary Datum", ""},
     {"Maps", K::Label, "", "PrimaryDatumCode"},
@@ -57,8 +58,9 @@ const std::vector<OptionItem> kItems = {
     {"Maps", K::Radio, "Default display", "DefaultDisplay",
      {"Elevation", "Reflectance", "Contour", "Reflectance/elevation merge"}},
     {"Maps", K::Button, "Default size", ""},
-    {"Maps", K::Number, "Default width", "DefaultMapWidth"},
-    {"Maps", K::Number, "Default height", "DefaultMapHeight"},
+    {"Maps", K::Label, "Default size: ", "DefaultMapSize"},
+    {"Maps", K::Fixed, "Default width", "DefaultMapWidth"},
+    {"Maps", K::Fixed, "Default height", "DefaultMapHeight"},
     {"Maps", K::Number, "Max map size", "MaxMapSize"},
     {"Maps", K::Number, "Map memory check (MB)", "MapMemoryCheck"},
     {"Maps", K::Check, "Verify datums", "VerifyDatums"},
@@ -90,7 +92,7 @@ const std::vector<OptionItem> kItems = {
     {"Units", K::Radio, "Elevations", "ElevDisplayUnit", {"Meters", "Feet"}},
     {"Analysis", K::Button, "Slope Algorithm", ""},
     {"Analysis", K::Label, "Slope algorithm: ", "SlopeAlgorithm"},
-    {"Analysis", K::Number, " :  Statistical sampling interval", "SamplingInterval"},
+    {"Analysis", K::Spin, " :  Statistical sampling interval", "SamplingInterval", {}, true, 1, 15},
     {"Analysis", K::Check, "Use sea level elevations for statistics",
      "Use sea level elevations for statistics", {}, false},
     {"Import/Export", K::Number, "DXF export, maximum line segments", "DXFMaxSegments"},
@@ -125,6 +127,8 @@ std::string ColourText(std::uint32_t c) {
 
 std::string LabelText(const ProgramSettings& s, const OptionItem& item) {
   std::string f = item.field;
+  if (f == "DefaultMapSize")
+    return item.caption + DefaultSizeText(IntToText(s.DefaultMapWidth), IntToText(s.DefaultMapHeight));
   if (f == "PrimaryDatumCode" || f == "SecondaryDatumCode") {
     const std::string& code = f == "PrimaryDatumCode" ? s.PrimaryDatumCode : s.SecondaryDatumCode;
     return code + "  " + DatumNameOf(code);
@@ -156,6 +160,11 @@ std::vector<DialogField> FieldsFrom(const ProgramSettings& s) {
 void RefreshLabels(const ProgramSettings& s, std::vector<DialogField>& f) {
   for (const auto& item : kItems)
     if (item.kind == K::Label) SetFieldValue(f, item.field, LabelText(s, item));
+  // The default size is the dialog's own until OK: its label shows the fields.
+  for (const auto& item : kItems)
+    if (std::string(item.field) == "DefaultMapSize")
+      SetFieldValue(f, item.field, item.caption + DefaultSizeText(FieldValue(f, "DefaultMapWidth"),
+                                                                   FieldValue(f, "DefaultMapHeight")));
 }
 
 // What the record holds for the restore sets: the defaults with the paths
@@ -180,8 +189,9 @@ bool ApplyFields(const std::vector<DialogField>& f, ProgramSettings& s, std::str
     std::string caption = item.caption;
     caption.erase(0, caption.find_first_not_of(" :"));
     if (!item.bound) {
-      // The drive lists take a letter and nothing else.
-      if (caption.find("CD-ROM") != std::string::npos &&
+      // The discs are a drive letter, or the folder the picker chose.
+      const bool folder = item.kind == K::Folder && !value.empty() && value[0] == '/';
+      if (caption.find("CD-ROM") != std::string::npos && !folder &&
           (value.size() != 1 || !std::isalpha(static_cast<unsigned char>(value[0])))) {
         why = caption + " takes a drive letter";
         return false;
@@ -190,7 +200,7 @@ bool ApplyFields(const std::vector<DialogField>& f, ProgramSettings& s, std::str
       continue;
     }
     const SettingsField* field = FindSettingsField(item.field);
-    if (item.kind == K::Number) {
+    if (item.kind == K::Number || item.kind == K::Spin || item.kind == K::Fixed) {
       std::int32_t n = 0;
       if (!TextToInt32(value, n) || value.find_first_of(".eE") != std::string::npos) {
         why = "\"" + caption + "\" needs a whole number, not \"" + value + "\"";
@@ -236,6 +246,17 @@ void RunButton(const std::string& action, ProgramSettings& base, std::vector<Dia
   };
   std::string path;
   int filter = 1;
+  for (const auto& item : kItems)
+    if (item.kind == K::Folder && action == FolderButtonCaption(item)) {
+      std::string folder = FieldValue(f, item.field);
+      if (folder.empty() || folder[0] != '/') folder = HomeFolder();
+      std::string caption = item.caption;
+      if (!caption.empty() && caption.back() == ':') caption.pop_back();
+      // Taken with the rest of the dialog on OK, like a typed value.
+      if (PickFolder(caption, folder)) SetFieldValue(f, item.field, folder);
+      RefreshLabels(base, f);
+      return;
+    }
   if (action == "Index") {
     if (OpenFileDialog("DEM index file", "DEM Index|*.DIX;*.DIN;ONC.DIR", path, filter))
       both(&ProgramSettings::DEMIndexFile, path);
@@ -321,6 +342,16 @@ void RunButton(const std::string& action, ProgramSettings& base, std::vector<Dia
 }  // namespace
 
 const std::vector<OptionItem>& OptionItems() { return kItems; }
+
+std::string DefaultSizeText(const std::string& width, const std::string& height) {
+  return width + " by " + height;
+}
+
+std::string FolderButtonCaption(const OptionItem& item) {
+  std::string caption = item.caption;
+  if (!caption.empty() && caption.back() == ':') caption.pop_back();
+  return caption + " folder";
+}
 
 bool OptionsDialog() {
   ProgramSettings base = Settings();

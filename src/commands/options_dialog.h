@@ -23,7 +23,11 @@ constexpr const char* Restore = "Default set to restore";  // index into kRestor
 extern const char* const kRestoreSets[4];
 extern const char* const kOptionTabs[14];
 
-enum class OptionControl { Check, Radio, Number, Label, Button };
+// Spin: a number from `low` to `high`, shown with its caption after it.
+// Fixed: a value set by a button and shown on a label, not typed.
+// Folder: a folder shown on a label and chosen with the folder picker (the
+// button "<caption> folder").
+enum class OptionControl { Check, Radio, Number, Label, Button, Spin, Fixed, Folder };
 
 // One control of the dialog. `field` is the settings field it edits (the
 // names of the settings record), or the control's own name when the record
@@ -35,7 +39,12 @@ struct OptionItem {
   const char* field;        // empty for buttons
   std::vector<const char*> choices = {};  // radio items
   bool bound = true;        // false: no field of the record holds it
+  int low = 0, high = 0;    // the range of a Spin
 };
+// The text of the label showing the default map size, "W by H".
+std::string DefaultSizeText(const std::string& width, const std::string& height);
+// The caption of a Folder control's picker button.
+std::string FolderButtonCaption(const OptionItem& item);
 const std::vector<OptionItem>& OptionItems();
 
 // Builds the fields, runs the dialog until OK or Cancel, and on OK stores

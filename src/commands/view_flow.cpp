@@ -1,5 +1,7 @@
 #include "commands/view_flow.h"
 
+#include "commands/import_export_flows.h"
+#include "export/model_writer.h"
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
@@ -16,6 +18,8 @@ tMapViewer* gViewer = nullptr;
 tMapViewer* SetMapViewer(tMapViewer* viewer) {
   tMapViewer* old = gViewer;
   gViewer = viewer;
+  // With a viewer, the 3D model exports show the DEM they write.
+  SetModelExportMap(viewer ? tModelExportMap(OpenModelExportMap) : tModelExportMap());
   return old;
 }
 

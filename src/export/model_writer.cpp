@@ -207,8 +207,23 @@ bool WriteModelText(const tDEMDataSet& dem, tModelKind kind, tTextOutput& out, b
   return !out.Failed();
 }
 
+tModelExportMap& ExportMap() {
+  static tModelExportMap show;
+  return show;
+}
+
+tModelExportMap SetModelExportMap(tModelExportMap show) {
+  tModelExportMap old = std::move(ExportMap());
+  ExportMap() = std::move(show);
+  return old;
+}
+
 tWriteOutcome Write3DModel(tModelKind kind, int slot, std::string& fileName) {
   LogLine("Starting 3D export", true);
+  // The end is logged however the export ends: written, refused or cancelled.
+  struct tEndLine {
+    ~tEndLine() { LogLine("Ending 3D export", true); }
+  } endLine;
   tDEMDataSet* dem = OpenDEMs(slot);
   if (!dem || !dem->HasGrid()) {
     ShowInfo("No DEM to export");
@@ -220,6 +235,7 @@ tWriteOutcome Write3DModel(tModelKind kind, int slot, std::string& fileName) {
   AddMessage("Export will have" + IntToText(squares, 8) + " polygons");
   AddMessage("File will have" + RealToText(squares * bytesPerSquare / (1024.0 * 1024.0), 8, 2, false) + " Mb");
   dem->SetUpGeometry();
+  if (ExportMap() && !dem->MapWindow) ExportMap()(slot);
   Settings().DXFInUTM = InUTM(kind);
 
   // The file is named before the faces are made: they go straight to it
@@ -251,7 +267,6 @@ tWriteOutcome Write3DModel(tModelKind kind, int slot, std::string& fileName) {
     ShowInfo("Could not write " + fileName + "\r" + file.Error());
     return tWriteOutcome::Failed;
   }
-  LogLine("Ending 3D export", true);
   return tWriteOutcome::Written;
 }
 

@@ -3,6 +3,7 @@
 // quadrilaterals in UTM metres (dialog items 7, 8, 9, 11 and 12).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "export/writer_registry.h"
@@ -33,6 +34,12 @@ bool WriteModelText(const tDEMDataSet& dem, tModelKind kind, tTextOutput& out, b
 // file") when it is empty. A UTM kind of a DEM on the spherical datum then
 // asks for the zone and datum to write it in (Cancelled when refused).
 tWriteOutcome Write3DModel(tModelKind kind, int slot, std::string& fileName);
+
+// Shows the DEM being exported while the model is written: the windowed
+// program installs a hook that opens a map of it in the default display
+// (the batch tool installs none). Returns the previous hook.
+using tModelExportMap = std::function<void(int slot)>;
+tModelExportMap SetModelExportMap(tModelExportMap show);
 
 void RegisterModelWriters();
 

@@ -65,13 +65,21 @@ bool ReadDatePart(const std::vector<DialogField>& f, const char* name, int& v, s
   return true;
 }
 
+// The probability list's item for the graph's probability axis (y first),
+// or -1 when neither axis is one.
+int ProbabilityIndex(const tGraphLayout& g) {
+  for (AxisKind k : {g.Y.Kind, g.X.Kind})
+    if (k >= AxisKind::Prob5) return int(k) - int(AxisKind::Prob5);
+  return -1;
+}
+
 void RemoveFile(const std::string& path) {
   if (!path.empty()) std::remove(path.c_str());
 }
 
 }  // namespace
 
-tBaseGraph::tBaseGraph() = default;
+tBaseGraph::tBaseGraph() { Decor.Styles = LoadMarkerSettings(); }
 
 tBaseGraph::~tBaseGraph() {
   for (const auto& f : made_) RemoveFile(f);
@@ -145,7 +153,7 @@ bool tBaseGraph::Modify() {
       {gf::YLabelInterval, Real(g.Y.LabelInterval)},
       {gf::YTickInterval, Real(g.Y.TickInterval)},
       {gf::Grid, IntToText(g.Grid)},
-      {gf::Probability, "0"},
+      {gf::Probability, IntToText(ProbabilityIndex(g))},
       {gf::ReverseY, g.YUp ? "0" : "1"},
       {gf::Year, IntToText(g.Start.year)},
       {gf::Month, IntToText(g.Start.month)},
@@ -172,9 +180,12 @@ bool tBaseGraph::Modify() {
     int prob = 0;
     ReadIndex(f, gf::Grid, 7, n.Grid);
     if (ReadIndex(f, gf::Probability, 4, prob)) {
+      // The probability axis chosen: the one already on a probability scale,
+      // else the y axis (cumulative percentages are plotted along y).
       auto kind = AxisKind(int(AxisKind::Prob5) + prob);
-      if (n.X.Kind >= AxisKind::Prob5) n.X.Kind = kind;
-      if (n.Y.Kind >= AxisKind::Prob5) n.Y.Kind = kind;
+      const bool xProb = n.X.Kind >= AxisKind::Prob5;
+      if (xProb) n.X.Kind = kind;
+      if (n.Y.Kind >= AxisKind::Prob5 || !xProb) n.Y.Kind = kind;
     }
     n.XLabel = FieldValue(f, gf::XLabel, g.XLabel);
     n.YLabel = FieldValue(f, gf::YLabel, g.YLabel);
@@ -244,7 +255,7 @@ bool tBaseGraph::PickFont() {
 }
 
 bool tBaseGraph::SavePicture(const std::string& path, std::string& why) const {
-  return RenderGraphFile(Layout, SeriesFiles, path, why);
+  return RenderGraphFile(Layout, SeriesFiles, path, why, &Decor);
 }
 
 tFFTGraph::tFFTGraph() {

@@ -11,6 +11,7 @@
 
 #include "graphs/fourier.h"
 #include "graphs/graph_axes.h"
+#include "graphs/graph_decor.h"
 #include "graphs/series_file.h"
 
 namespace tv {
@@ -18,6 +19,9 @@ namespace tv {
 constexpr const char* kGraphSettingsDialog = "Graph Modifications";
 constexpr const char* kFourierOptionsDialog = "Fourier Transform Options";
 constexpr const char* kGraphFontDialog = "Font";
+constexpr const char* kGridSizeDialog = "Grid Size";
+constexpr const char* kMarkersDialog = "Line and Point Markers";
+constexpr const char* kLabelPointsDialog = "Label points atop profile";
 // The printer choice: which printer (or PDF file), copies, orientation.
 constexpr const char* kGraphPrintDialog = "Print graph";
 // Edit image writes the picture here, in the run's temporary folder, for
@@ -57,7 +61,21 @@ constexpr const char* ZeroPad = "Zero pad end series";
 constexpr const char* SegmentSize = "Segment Size";   // 16..4096
 constexpr const char* XAxis = "X Graph Axis";         // 0 Period, 1 Frequency
 constexpr const char* SeriesCount = "Series count";   // shown only: which sizes are enabled
+// Line and Point Markers: per series n (1..15) the fields "Symbol n"
+// (index into kMarkerSymbolNames), "Size n", "Colour n" (RRGGBB), "Width n".
+std::string MarkerField(const char* what, int series);
+constexpr const char* MarkerSymbol = "Symbol";
+constexpr const char* MarkerSize = "Size";
+constexpr const char* MarkerColour = "Colour";
+constexpr const char* MarkerWidth = "Width";
+// Label points atop profile: x values, separated by blanks, commas or ';'.
+constexpr const char* LabelXValues = "Label points at x";
 }  // namespace graph_field
+
+// The prompts of the graph's analysis commands.
+constexpr const char* kXMultiplierPrompt = "x axis multiplier";
+constexpr const char* kYMultiplierPrompt = "y axis multiplier";
+constexpr const char* kDensityCellsPrompt = "Cells along each axis";
 
 class tBaseGraph {
 public:
@@ -70,6 +88,8 @@ public:
   tGraphLayout Layout;
   std::vector<std::string> SeriesFiles;      // drawing order
   std::vector<std::string> UnfilteredFiles;  // after the first filter
+  // Styles (from the marker settings), fitted line, density, point labels.
+  tGraphDecor Decor;
 
   // Writes the points as a new series file of this graph.
   bool AddSeries(const std::vector<tGraphPoint>& points);
@@ -97,7 +117,40 @@ public:
   // The graph as a picture file.
   bool SavePicture(const std::string& path, std::string& why) const;
 
+  // ---- the Analyze commands (graph_commands.cpp) ----
+  // "Scale Y axis": asks the x and y multipliers and applies them to every
+  // series (as new files) and to the axes.
+  bool ScaleAxes();
+  bool ScaleAxes(double kx, double ky, std::string& why);
+  // "Linear fit" of the first series: shows "Intercept: ", "Slope: " and
+  // "r:" and draws the line.
+  bool LinearFit();
+  // "Monthly average" (time axes): the mean y of each calendar month of the
+  // first series, added as a new series.
+  bool MonthlyAverage();
+  // "Point density": asks the cells along each axis, counts the points of
+  // every series in each cell and shows the cells instead of the series.
+  bool PointDensity();
+  bool PointDensity(int cells, std::string& why);
+  void HideDensity() { Decor.ShowDensity = false; }
+  // "Z color scale legend": shows or hides the legend of the density cells.
+  bool ToggleDensityLegend();
+  // "Line and Point Markers": the dialog of the 15 series styles; on OK the
+  // styles are drawn and kept in the marker settings.
+  bool EditMarkers();
+  // "Label points atop profile": the first series' points nearest the x
+  // values asked are written with their values above the line (none: the
+  // labels go).
+  bool LabelPoints();
+  bool LabelPointsAt(const std::vector<double>& xs, std::string& why);
+  // "View data": the records of every series as text (SeriesDataText).
+  bool DataText(std::string& text, std::string& why) const;
+  bool ReadAllSeries(std::vector<std::vector<tGraphPoint>>& series, std::string& why) const;
+
 private:
+  // A new series file of this graph holding `points`; empty when it cannot
+  // be written.
+  std::string WriteOwnSeries(const std::vector<tGraphPoint>& points);
   std::vector<std::string> made_;  // every file this graph wrote
 };
 

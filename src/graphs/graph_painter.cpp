@@ -1,5 +1,6 @@
 #include "graphs/graph_painter.h"
 
+#include "graphs/graph_decor.h"
 #include "graphs/graph_render.h"
 #include "graphs/time_axis.h"
 #include "map/image_files.h"
@@ -130,6 +131,110 @@ void DrawYAxis(tGraphSurface& p, const tGraphLayout& g, int left, int right) {
   }
 }
 
+// One point's mark: a filled disc or square, or an outline or cross drawn
+// with the series' line width.
+void DrawMarker(tGraphSurface& p, int x, int y, const tSeriesStyle& style) {
+  const int r = std::max(1, style.symbolSize / 2);
+  switch (style.symbol) {
+    case tMarkerSymbol::Disc:
+      p.Symbol(x, y, std::max(1, style.symbolSize / 4));
+      return;
+    case tMarkerSymbol::Square:
+      p.FillRect(x - r, y - r, x + r + 1, y + r + 1, GraphColour(style.colour));
+      return;
+    case tMarkerSymbol::Circle: {
+      std::vector<tPoint> ring;
+      for (int i = 0; i <= 24; ++i)
+        ring.push_back({x + int(std::lround(r * std::cos(i * M_PI / 12))),
+                        y + int(std::lround(r * std::sin(i * M_PI / 12)))});
+      p.Polyline(ring);
+      return;
+    }
+    case tMarkerSymbol::Triangle:
+      p.Polyline({{x, y - r}, {x + r, y + r}, {x - r, y + r}, {x, y - r}});
+      return;
+    case tMarkerSymbol::Diamond:
+      p.Polyline({{x, y - r}, {x + r, y}, {x, y + r}, {x - r, y}, {x, y - r}});
+      return;
+    case tMarkerSymbol::Cross:
+      p.Line(x - r, y - r, x + r, y + r);
+      p.Line(x - r, y + r, x + r, y - r);
+      return;
+    case tMarkerSymbol::Plus:
+      p.Line(x - r, y, x + r, y);
+      p.Line(x, y - r, x, y + r);
+      return;
+  }
+}
+
+// The density cells over the plot area, coloured by their counts.
+void DrawDensity(tGraphSurface& p, const tGraphLayout& g, const tDensityGrid& d) {
+  if (d.Cells <= 0 || d.MaxCount <= 0) return;
+  const int left = g.LeftMargin, right = g.Width, top = g.TopMargin, bottom = g.Height - g.BottomMargin;
+  auto xAt = [&](int c) { return left + int(std::lround(double(c) * (right - left) / d.Cells)); };
+  auto yAt = [&](int r) { return bottom - int(std::lround(double(r) * (bottom - top) / d.Cells)); };
+  for (int r = 0; r < d.Cells; ++r)
+    for (int c = 0; c < d.Cells; ++c) {
+      const int n = d.At(c, r);
+      if (n > 0) p.FillRect(xAt(c), yAt(r + 1), xAt(c + 1), yAt(r), GraphColour(DensityColour(n, d.MaxCount)));
+    }
+}
+
+// The colour scale of the density cells: a bar from 1 to the largest count
+// in the plot's upper right corner, labelled at both ends and the middle.
+void DrawDensityLegend(tGraphSurface& p, const tGraphLayout& g, const tDensityGrid& d) {
+  if (d.MaxCount <= 0) return;
+  const int barW = 16, barH = std::clamp((g.Height - g.BottomMargin - g.TopMargin) / 2, 40, 240);
+  const std::string title = "Points per cell";
+  const int textW = std::max(p.TextWidth(title), p.TextWidth(std::to_string(d.MaxCount)) + barW + 12);
+  const int boxW = textW + 12, boxH = barH + p.LineHeight() + 16;
+  const int x0 = g.Width - boxW - 8, y0 = g.TopMargin + 8;
+  p.FillRect(x0, y0, x0 + boxW, y0 + boxH, kWhite);
+  p.SetPen(kBlackPen);
+  p.Frame(x0, y0, x0 + boxW - 1, y0 + boxH - 1);
+  p.Text(x0 + 6, y0 + 4 + p.Ascent(), title);
+  const int barTop = y0 + p.LineHeight() + 8, barX = x0 + 6;
+  for (int i = 0; i < barH; ++i) {
+    const int count = 1 + int(std::lround(double(barH - 1 - i) / std::max(1, barH - 1) * (d.MaxCount - 1)));
+    p.FillRect(barX, barTop + i, barX + barW, barTop + i + 1, GraphColour(DensityColour(count, d.MaxCount)));
+  }
+  p.Frame(barX, barTop, barX + barW, barTop + barH);
+  const int mid = (d.MaxCount + 1) / 2;
+  const std::pair<int, int> marks[] = {{d.MaxCount, barTop}, {mid, barTop + barH / 2}, {1, barTop + barH - 1}};
+  for (const auto& [v, y] : marks) {
+    p.Line(barX + barW, y, barX + barW + 4, y);
+    p.Text(barX + barW + 7, y + p.Ascent() / 2, std::to_string(v));
+  }
+}
+
+// The fitted line across the x range, black and 2 pixels wide.
+void DrawFit(tGraphSurface& p, const tGraphLayout& g, const tLinearFit& fit) {
+  p.SetPen({kBlack, 2, false});
+  std::vector<tPoint> line;
+  const int steps = g.X.Kind == AxisKind::Linear ? 1 : 64;  // straight only on a linear x axis
+  for (int i = 0; i <= steps; ++i) {
+    const double t0 = AxisTransform(g.X.Kind, g.X.Min), t1 = AxisTransform(g.X.Kind, g.X.Max);
+    const double x = AxisInverse(g.X.Kind, t0 + (t1 - t0) * i / steps);
+    line.push_back({XToPixel(g, x), YToPixel(g, fit.Intercept + fit.Slope * x)});
+  }
+  p.Polyline(line);
+}
+
+// Chosen points written with their values above the line, on a short stem.
+void DrawPointLabels(tGraphSurface& p, const tGraphLayout& g, const std::vector<tGraphPoint>& labels) {
+  p.SetPen(kBlackPen);
+  for (const auto& pt : labels) {
+    const int x = XToPixel(g, pt.x), y = YToPixel(g, pt.y);
+    p.Line(x, y - 3, x, y - 14);
+    const std::string text = PointLabelText(pt);
+    const int w = p.TextWidth(text);
+    const int left = std::clamp(x - w / 2, g.LeftMargin + 2, std::max(g.LeftMargin + 2, g.Width - w - 2));
+    const int base = std::max(g.TopMargin + p.Ascent() + 1, y - 16 - p.Descent());
+    p.FillRect(left - 1, base - p.Ascent(), left + w + 1, base + p.Descent(), kWhite);
+    p.Text(left, base, text);
+  }
+}
+
 // False when the plotting was aborted.
 bool PlotSeries(tGraphSurface& p, const tGraphLayout& g, const std::string& file,
                 const tSeriesStyle& style, bool progress) {
@@ -158,7 +263,7 @@ bool PlotSeries(tGraphSurface& p, const tGraphLayout& g, const std::string& file
       lastX = pt.x;
       const tPoint q{XToPixel(g, pt.x), YToPixel(g, pt.y)};
       if (style.points) {
-        p.Symbol(q.x, q.y, std::max(1, style.symbolSize / 4));
+        DrawMarker(p, q.x, q.y, style);
       } else {
         line.push_back(q);
       }
@@ -192,7 +297,7 @@ void ComputeGraphMargins(tGraphLayout& g) {
 }
 
 void PaintGraph(tGraphSurface& p, const tGraphLayout& g, const std::vector<std::string>& seriesFiles,
-                bool progress) {
+                bool progress, const tGraphDecor* decor) {
   p.FillRect(0, 0, g.Width, g.Height, kWhite);
   p.SetFont(g.Font);
   const int left = g.LeftMargin, right = g.Width - 1;
@@ -206,8 +311,14 @@ void PaintGraph(tGraphSurface& p, const tGraphLayout& g, const std::vector<std::
   if (!g.YLabel.empty())
     p.TextUp(p.Ascent() + 2, (top + bottom + p.TextWidth(g.YLabel)) / 2, g.YLabel);
   p.SetClip(left, top, right + 1, bottom + 1);
-  for (std::size_t i = 0; i < seriesFiles.size(); ++i) {
-    const tSeriesStyle& style = DefaultSeriesStyle(int(i));
+  const bool density = decor && decor->ShowDensity;
+  if (density) {
+    DrawDensity(p, g, decor->Density);
+    p.SetPen(kBlackPen);
+    p.Frame(left, top, right, bottom);  // the cells along the edges cover it
+  }
+  for (std::size_t i = 0; i < seriesFiles.size() && !density; ++i) {
+    const tSeriesStyle& style = SeriesStyleOf(decor, int(i));
     if (progress)
       StartProgressWithAbort((style.points ? "Plotting points" : "Plotting series") +
                              IntToText(long(i + 1), 3));
@@ -215,18 +326,21 @@ void PaintGraph(tGraphSurface& p, const tGraphLayout& g, const std::vector<std::
     if (progress) EndProgress();
     if (!whole) break;
   }
+  if (decor && decor->ShowFit) DrawFit(p, g, decor->Fit);
+  if (decor && !decor->Labels.empty()) DrawPointLabels(p, g, decor->Labels);
   p.ClearClip();
+  if (density && decor->ShowDensityLegend) DrawDensityLegend(p, g, decor->Density);
 }
 
 bool RenderGraphFile(const tGraphLayout& g, const std::vector<std::string>& seriesFiles,
-                     const std::string& outPath, std::string& why) {
+                     const std::string& outPath, std::string& why, const tGraphDecor* decor) {
   if (g.Width < 100 || g.Height < 100 || g.Width > 16000 || g.Height > 16000) {
     why = "a graph picture must be from 100 to 16000 pixels on each side";
     return false;
   }
   tRGBImage image(g.Width, g.Height);
   tCanvasGraphSurface surface(image);
-  PaintGraph(surface, g, seriesFiles);
+  PaintGraph(surface, g, seriesFiles, false, decor);
   if (!WriteImageFile(outPath, image)) {
     why = "cannot write " + outPath + " (a graph picture is written as .png or .bmp)";
     return false;

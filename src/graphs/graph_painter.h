@@ -15,7 +15,10 @@ namespace tv {
 // layout's size. With `progress`, each series runs the session's progress
 // window ("Plotting series  1"), and its abort button stops the plotting,
 // leaving the picture drawn so far.
+// `decor` adds the series styles, the fitted line, the density cells and
+// their legend, and the point labels (graph_decor.h).
+struct tGraphDecor;
 void PaintGraph(tGraphSurface& s, const tGraphLayout& g, const std::vector<std::string>& seriesFiles,
-                bool progress = false);
+                bool progress = false, const tGraphDecor* decor = nullptr);
 
 }  // namespace tv

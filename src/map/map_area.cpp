@@ -6,6 +6,7 @@
 #include "map/image_files.h"
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
+#include "shell/paths.h"
 #include "shell/session.h"
 #include "shell/text.h"
 
@@ -54,10 +55,28 @@ bool SaveMapArea(const std::string& path, const tMapDraw& map, const tRGBImage& 
 }
 
 tRestoreOutcome RestoreMapArea(const std::string& path, tMapDraw& map) {
+  std::string why;
+  return RestoreMapArea(path, map, why);
+}
+
+tRestoreOutcome RestoreMapArea(const std::string& path, tMapDraw& map, std::string& why) {
   const tDEMDataSet* dem = map.DEM();
   std::string data;
-  if (!dem || !ReadWholeFile(path, data) || data.size() < kMapAreaSize)
+  if (!dem) {
+    why = "The map shows no DEM to restore an area of";
     return tRestoreOutcome::Unreadable;
+  }
+  // A map area file is one record; anything much longer is not one.
+  const long long size = FileSize(path);
+  if (size < 0 || size > 1 << 20 || !ReadWholeFile(path, data)) {
+    why = "Cannot read the map area file " + path;
+    return tRestoreOutcome::Unreadable;
+  }
+  if (data.size() < kMapAreaSize) {
+    why = "The map area file " + path + " holds " + std::to_string(data.size()) +
+          " bytes; a map area record has " + std::to_string(kMapAreaSize);
+    return tRestoreOutcome::Unreadable;
+  }
   std::string name;
   tMapView v;
   DecodeMapArea(reinterpret_cast<const std::uint8_t*>(data.data()), name, v);
@@ -73,8 +92,12 @@ tRestoreOutcome RestoreMapArea(const std::string& path, tMapDraw& map) {
   if (!finite || v.GridColMin < 0 || v.GridRowMin < 0 || v.GridColMax > lastCol ||
       v.GridRowMax > lastRow || !(v.GridColMax > v.GridColMin) || !(v.GridRowMax > v.GridRowMin) ||
       v.LeftMargin < 0 || v.BottomMargin < 0 || v.LeftMargin > kMaxBitmapSide ||
-      v.BottomMargin > kMaxBitmapSide)
+      v.BottomMargin > kMaxBitmapSide) {
+    why = "The map area in " + path + " does not lie on the grid of DEM " + dem->DEMName +
+          " (columns 0 to " + std::to_string(int(lastCol)) + ", rows 0 to " + std::to_string(int(lastRow)) +
+          "); the map is unchanged";
     return tRestoreOutcome::OffGrid;
+  }
   map.View() = v;
   map.MapDrawValid = false;
   map.SetMapSize(0, 0);

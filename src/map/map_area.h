@@ -24,5 +24,8 @@ enum class tRestoreOutcome { Restored, WrongDEM, Unreadable, OffGrid };
 // height; otherwise the map is unchanged ("Map area goes with DEM " + name
 // for another DEM's area). The saved picture is left as it is.
 tRestoreOutcome RestoreMapArea(const std::string& path, tMapDraw& map);
+// The same, with what was wrong with the file when it is not restored: the
+// file unreadable, shorter than a record, or its window off this DEM's grid.
+tRestoreOutcome RestoreMapArea(const std::string& path, tMapDraw& map, std::string& why);
 
 }  // namespace tv

@@ -157,3 +157,59 @@ TEST_F(OptionsFixture, TheGridButtonRunsTheRegisteredGridDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// The disc folders come from the folder picker; Cancel in the picker keeps
+// the folder shown, and only OK of the dialog takes the folder picked.
+TEST_F(OptionsFixture, DiscFoldersArePickedAndKeptForTheRun) {
+  tvtest::TempDir data, rpf;
+  auto seen = [this](const std::string& field) {
+    std::string last;
+    for (const auto& s : session.dialogFieldsSeen)
+      if (s.rfind(std::string(kOptionsDialog) + "." + field + "=", 0) == 0) last = s.substr(s.find('=') + 1);
+    return last;
+  };
+  session.ExpectDialog(kOptionsDialog, {{"Action", "Data CD-ROM folder"}})
+      .ExpectFolder("Data CD-ROM", data.Path())
+      .ExpectDialog(kOptionsDialog, {{"Action", "RPF CD-ROM folder"}})
+      .ExpectFolder("RPF CD-ROM", "")
+      .ExpectDialog(kOptionsDialog, {{"Action", "RPF CD-ROM folder"}})
+      .ExpectFolder("RPF CD-ROM", rpf.Path())
+      .ExpectDialog(kOptionsDialog, {});
+  EXPECT_TRUE(tv::OptionsDialog());
+  EXPECT_TRUE(session.Done()) << session.Remaining();
+  // Shown again by the next opening of the dialog.
+  session.ExpectDialog(kOptionsDialog, {}, false);
+  EXPECT_FALSE(tv::OptionsDialog());
+  EXPECT_EQ(seen("Data CD-ROM:"), data.Path());
+  EXPECT_EQ(seen("RPF CD-ROM"), rpf.Path());
+  // A relative name is neither a drive nor a folder the picker gives.
+  session.ExpectDialog(kOptionsDialog, {{"Data CD-ROM:", "discs/one"}})
+      .ExpectInfo("Data CD-ROM: takes a drive letter")
+      .ExpectDialog(kOptionsDialog, {}, false);
+  EXPECT_FALSE(tv::OptionsDialog());
+  EXPECT_TRUE(session.Done()) << session.Remaining();
+}
+
+TEST_F(OptionsFixture, TheDefaultSizeButtonAsksAndTheLabelReadsWidthByHeight) {
+  tv::Settings().DefaultMapWidth = 640;
+  tv::Settings().DefaultMapHeight = 480;
+  session.ExpectDialog(kOptionsDialog, {{"Action", "Default size"}})
+      .ExpectInput("Default map width", "1024")
+      .ExpectInput("Default map height", "700")
+      .ExpectDialog(kOptionsDialog, {});
+  EXPECT_TRUE(tv::OptionsDialog());
+  EXPECT_TRUE(session.Done()) << session.Remaining();
+  const std::string label = std::string(kOptionsDialog) + ".DefaultMapSize=Default size: ";
+  std::vector<std::string> labels;
+  for (const auto& s : session.dialogFieldsSeen)
+    if (s.rfind(label, 0) == 0) labels.push_back(s.substr(label.size()));
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(labels[0], "640 by 480");
+  EXPECT_EQ(labels[1], "1024 by 700");
+  EXPECT_EQ(tv::Settings().DefaultMapWidth, 1024);
+  EXPECT_EQ(tv::Settings().DefaultMapHeight, 700);
+}
+
+}  // namespace

@@ -287,3 +287,66 @@ TEST_F(ModelExport, DialogsMessagesAndCancel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every way out of the export logs its end after its start: written,
+// cancelled at the file dialog, and refused for want of a DEM. The map hook
+// sees the DEM being exported, and not when the DEM has a map window
+// already.
+TEST_F(ModelExport, TheEndIsLoggedOnEveryWayOutAndTheMapIsShown) {
+  tvtest::TempDir dir;
+  int slot = 0;
+  Fill(tv::NewDEMSlot(slot), {{1, 2}, {4, 3}});
+  std::vector<int> shown;
+  tv::SetModelExportMap([&shown](int s) { shown.push_back(s); });
+  const struct {
+    const char* name;
+    int slot;
+    std::string file;  // empty: the dialog is cancelled
+    tv::tWriteOutcome outcome;
+  } cases[] = {
+      {"written", slot, dir.File("w.obj"), tv::tWriteOutcome::Written},
+      {"cancelled", slot, "", tv::tWriteOutcome::Cancelled},
+      {"no DEM", 77, "", tv::tWriteOutcome::Failed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string log = dir.File(std::string(c.name) + ".log");
+    tv::SetSessionLogFile(log);
+    tv::ScriptedSession s;
+    if (c.slot != slot) s.ExpectInfo("No DEM to export");
+    else s.ExpectSaveFile("OBJ file", c.file);
+    std::string name;
+    tv::tWriteOutcome outcome;
+    {
+      tv::ScopedSession scoped(s);
+      outcome = tv::Write3DModel(tv::tModelKind::OBJ, c.slot, name);
+    }
+    EXPECT_TRUE(s.Done()) << s.Remaining();
+    EXPECT_EQ(outcome, c.outcome);
+    const auto lines = tvtest::ReadLines(log);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Starting 3D export"), lines.end());
+    EXPECT_EQ(lines.back(), "Ending 3D export");
+  }
+  EXPECT_EQ(shown, (std::vector<int>{slot, slot}));  // not for the missing DEM
+  // A DEM already on a map keeps that one.
+  struct Window : tv::tDEMWindowLink {
+    void DEMClosing() override {}
+  } window;
+  tv::OpenDEMs(slot)->MapWindow = &window;
+  tv::ScriptedSession s;
+  s.ExpectSaveFile("OBJ file", "");
+  {
+    tv::ScopedSession scoped(s);
+    std::string name;
+    tv::Write3DModel(tv::tModelKind::OBJ, slot, name);
+  }
+  tv::OpenDEMs(slot)->MapWindow = nullptr;
+  EXPECT_EQ(shown.size(), 2u);
+  tv::SetModelExportMap(nullptr);
+  tv::SetSessionLogFile("");
+}
+
+}  // namespace

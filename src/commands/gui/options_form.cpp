@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -85,6 +86,33 @@ TOptionsForm::TOptionsForm(const std::vector<DialogField>& fields, QWidget* pare
           auto* label = new QLabel(Q(value));
           label->setObjectName(Q(name));
           form->addRow(label);
+          break;
+        }
+        case OptionControl::Spin: {
+          // The number, then its caption: "5 :  Statistical sampling interval".
+          auto* spin = new QSpinBox;
+          spin->setObjectName(Q(name));
+          spin->setRange(item.low, item.high);
+          spin->setSuffix(Q(item.caption));
+          spin->setValue(std::atoi(value.c_str()));
+          form->addRow(spin);
+          values_[name] = [spin] { return std::to_string(spin->value()); };
+          break;
+        }
+        case OptionControl::Fixed:
+          // Shown by a label of its own (the default size); set by its button.
+          break;
+        case OptionControl::Folder: {
+          auto* row = new QHBoxLayout;
+          auto* label = new QLabel(Q(item.caption) + QLatin1Char(' ') + Q(value));
+          label->setObjectName(Q(name));
+          auto* pick = new QPushButton(Q(FolderButtonCaption(item)) + QStringLiteral("..."));
+          pick->setObjectName(Q(FolderButtonCaption(item)));
+          std::string action = FolderButtonCaption(item);
+          connect(pick, &QPushButton::clicked, this, [this, action] { Finish(action); });
+          row->addWidget(label, 1);
+          row->addWidget(pick);
+          form->addRow(row);
           break;
         }
         case OptionControl::Button: {

@@ -1,6 +1,10 @@
 #include "graphs/gui/graph_dialogs.h"
 
 #include <QButtonGroup>
+#include <QColorDialog>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -39,12 +43,14 @@ public:
     form_ = new QFormLayout;
     outer_->addLayout(form_);
   }
-  void Edit(const char* name) {
+  QLineEdit* Edit(const char* name) {
     auto* e = new QLineEdit(Q(FieldValue(fields_, name)));
     e->setObjectName(QString::fromUtf8(name));
     form_->addRow(QString::fromUtf8(name), e);
     get_[name] = [e] { return e->text().toStdString(); };
+    return e;
   }
+  QFormLayout* Form() { return form_; }
   QWidget* Widget(const char* name) { return findChild<QWidget*>(QString::fromUtf8(name)); }
   void Relabel(const char* name, const char* caption) {
     if (auto* label = qobject_cast<QLabel*>(form_->labelForField(Widget(name))))
@@ -101,13 +107,36 @@ private:
   std::map<std::string, std::function<std::string()>> get_;
 };
 
+// The four intervals of the "Grid Size" button, in the order shown.
+const char* const kIntervalFields[4] = {graph_field::XLabelInterval, graph_field::XTickInterval,
+                                        graph_field::YLabelInterval, graph_field::YTickInterval};
+
+// "Grid Size": the four intervals in a dialog of their own (0 automatic);
+// OK writes them into the settings dialog's fields.
+void RunGridSize(QWidget* parent, const std::vector<QLineEdit*>& edits) {
+  std::vector<DialogField> f;
+  for (std::size_t i = 0; i < 4; ++i) f.push_back({kIntervalFields[i], edits[i]->text().toStdString()});
+  TFieldForm d(kGridSizeDialog, f, parent);
+  for (const char* name : kIntervalFields) d.Edit(name);
+  d.Form()->addRow(new QLabel(QStringLiteral("0 chooses an interval from the range")));
+  if (!d.Run()) return;
+  for (std::size_t i = 0; i < 4; ++i) edits[i]->setText(Q(FieldValue(f, kIntervalFields[i])));
+}
+
 bool RunGraphSettings(QWidget* parent, std::vector<DialogField>& f) {
   namespace gf = graph_field;
   TFieldForm d(kGraphSettingsDialog, f, parent);
-  for (const char* name : {gf::MinX, gf::MaxX, gf::MinY, gf::MaxY, gf::XLabel, gf::YLabel,
-                           gf::XLabelInterval, gf::XTickInterval, gf::YLabelInterval,
-                           gf::YTickInterval})
-    d.Edit(name);
+  for (const char* name : {gf::MinX, gf::MaxX, gf::MinY, gf::MaxY, gf::XLabel, gf::YLabel}) d.Edit(name);
+  // The intervals are shown here and set with the "Grid Size" button.
+  std::vector<QLineEdit*> intervals;
+  for (const char* name : kIntervalFields) {
+    intervals.push_back(d.Edit(name));
+    intervals.back()->setReadOnly(true);
+  }
+  auto* gridSize = new QPushButton(QString::fromUtf8(kGridSizeDialog));
+  gridSize->setObjectName(QStringLiteral("GridSize"));
+  QObject::connect(gridSize, &QPushButton::clicked, &d, [&d, intervals] { RunGridSize(&d, intervals); });
+  d.Form()->addRow(gridSize);
   d.List(gf::Grid, std::vector<const char*>(kGridKindNames, kGridKindNames + 7));
   d.List(gf::Probability, std::vector<const char*>(kProbabilityAxisNames, kProbabilityAxisNames + 4));
   d.Check(gf::ReverseY);
@@ -144,6 +173,74 @@ bool RunFourierOptions(QWidget* parent, std::vector<DialogField>& f) {
   return d.Run();
 }
 
+// Line and Point Markers: a row per series with its symbol, size, colour
+// (a button showing it, opening the colour picker) and line width.
+bool RunMarkers(QWidget* parent, std::vector<DialogField>& f) {
+  namespace gf = graph_field;
+  QDialog d(parent);
+  d.setWindowTitle(QString::fromUtf8(kMarkersDialog));
+  auto* outer = new QVBoxLayout(&d);
+  auto* grid = new QGridLayout;
+  outer->addLayout(grid);
+  const char* heads[] = {"Series", "Symbol", "Size", "Colour", "Width"};
+  for (int c = 0; c < 5; ++c) grid->addWidget(new QLabel(QString::fromUtf8(heads[c])), 0, c);
+  std::vector<std::function<void()>> store;
+  for (int i = 1; i <= kSeriesStyleCount; ++i) {
+    grid->addWidget(new QLabel(QString::number(i)), i, 0);
+    auto* symbol = new QComboBox;
+    symbol->setObjectName(Q(gf::MarkerField(gf::MarkerSymbol, i)));
+    for (const char* name : kMarkerSymbolNames) symbol->addItem(QString::fromUtf8(name));
+    symbol->setCurrentIndex(std::atoi(FieldValue(f, gf::MarkerField(gf::MarkerSymbol, i), "0").c_str()));
+    auto* size = new QSpinBox;
+    size->setObjectName(Q(gf::MarkerField(gf::MarkerSize, i)));
+    size->setRange(1, 64);
+    size->setValue(std::atoi(FieldValue(f, gf::MarkerField(gf::MarkerSize, i), "12").c_str()));
+    auto* colour = new QPushButton;
+    colour->setObjectName(Q(gf::MarkerField(gf::MarkerColour, i)));
+    auto rgb = std::make_shared<QString>(Q(FieldValue(f, gf::MarkerField(gf::MarkerColour, i), "000000")));
+    auto paint = [colour, rgb] {
+      colour->setText(*rgb);
+      colour->setStyleSheet(QStringLiteral("background-color: #%1").arg(*rgb));
+    };
+    paint();
+    QObject::connect(colour, &QPushButton::clicked, &d, [&d, rgb, paint] {
+      QColor c = QColorDialog::getColor(QColor(QLatin1Char('#') + *rgb), &d);
+      if (!c.isValid()) return;
+      *rgb = c.name().mid(1).toUpper();
+      paint();
+    });
+    auto* width = new QSpinBox;
+    width->setObjectName(Q(gf::MarkerField(gf::MarkerWidth, i)));
+    width->setRange(1, 20);
+    width->setValue(std::atoi(FieldValue(f, gf::MarkerField(gf::MarkerWidth, i), "3").c_str()));
+    grid->addWidget(symbol, i, 1);
+    grid->addWidget(size, i, 2);
+    grid->addWidget(colour, i, 3);
+    grid->addWidget(width, i, 4);
+    store.push_back([&f, i, symbol, size, rgb, width] {
+      SetFieldValue(f, gf::MarkerField(gf::MarkerSymbol, i), std::to_string(symbol->currentIndex()));
+      SetFieldValue(f, gf::MarkerField(gf::MarkerSize, i), std::to_string(size->value()));
+      SetFieldValue(f, gf::MarkerField(gf::MarkerColour, i), rgb->toStdString());
+      SetFieldValue(f, gf::MarkerField(gf::MarkerWidth, i), std::to_string(width->value()));
+    });
+  }
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  QObject::connect(box, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+  QObject::connect(box, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+  outer->addWidget(box);
+  if (d.exec() != QDialog::Accepted) return false;
+  for (auto& s : store) s();
+  return true;
+}
+
+bool RunLabelPoints(QWidget* parent, std::vector<DialogField>& f) {
+  TFieldForm d(kLabelPointsDialog, f, parent);
+  d.Edit(graph_field::LabelXValues);
+  d.Form()->addRow(new QLabel(QStringLiteral("The first series' points nearest these x values are labelled;\n"
+                                             "leave it empty to remove the labels.")));
+  return d.Run();
+}
+
 bool RunFont(QWidget* parent, std::vector<DialogField>& f) {
   namespace gf = graph_field;
   QFont font(Q(FieldValue(f, gf::FontName, "DejaVu Sans")));
@@ -166,6 +263,8 @@ void RegisterGraphDialogs() {
   RegisterDialog(kGraphSettingsDialog, RunGraphSettings);
   RegisterDialog(kFourierOptionsDialog, RunFourierOptions);
   RegisterDialog(kGraphFontDialog, RunFont);
+  RegisterDialog(kMarkersDialog, RunMarkers);
+  RegisterDialog(kLabelPointsDialog, RunLabelPoints);
   RegisterPrinterDialog(kGraphPrintDialog);
 }
 

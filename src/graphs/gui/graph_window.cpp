@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "graphs/graph_painter.h"
+#include "graphs/gui/view_data_window.h"
 #include "graphs/gui/qt_graph_surface.h"
 #include "map/gui/map_form.h"
 #include "shell/gui/printer_choice.h"
@@ -40,8 +41,16 @@ protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.drawImage(0, 0, owner_->Picture());
+    // The box of Drag resize follows the mouse until the button is released.
+    const QRect box = owner_->DragBox();
+    if (!box.isEmpty()) {
+      p.setPen(QPen(Qt::red, 2, Qt::DashLine));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(box);
+    }
   }
   void mousePressEvent(QMouseEvent* e) override { owner_->Press(e->position().toPoint()); }
+  void mouseMoveEvent(QMouseEvent* e) override { owner_->Move(e->position().toPoint()); }
   void mouseReleaseEvent(QMouseEvent* e) override { owner_->Release(e->position().toPoint()); }
 
 private:
@@ -83,8 +92,13 @@ TThisBaseGraph::TThisBaseGraph(std::unique_ptr<tBaseGraph> graph, QWidget* paren
   file->addAction(QStringLiteral("Save image"), this, [this] { SaveImage(); });
   file->addAction(QStringLiteral("Edit image"), this, [this] { EditImage(); });
   file->addAction(QStringLiteral("Copy to clipboard"), this, [this] { CopyToClipboard(); });
+  file->addAction(QStringLiteral("View data"), this, [this] { ViewData(); })
+      ->setObjectName(QStringLiteral("Viewdata1"));
   file->addAction(QStringLiteral("Font"), this, [this] { PickFont(); })
       ->setObjectName(QStringLiteral("Font1"));
+  file->addAction(QStringLiteral("Line and Point Markers"), this, [this] {
+    if (graph_->EditMarkers()) Redraw();
+  })->setObjectName(QStringLiteral("LineandPointMarkers1"));
   file->addAction(QStringLiteral("Redraw"), this, [this] { Redraw(); });
 
   QMenu* analyze = menuBar()->addMenu(QStringLiteral("Analyze Graph"));
@@ -101,6 +115,38 @@ TThisBaseGraph::TThisBaseGraph(std::unique_ptr<tBaseGraph> graph, QWidget* paren
   QMenu* fft = analyze->addMenu(QStringLiteral("FFT"));
   fft->addAction(QStringLiteral("Along X axis"), this, [this] { StartSpectrum(false); });
   fft->addAction(QStringLiteral("Along Y axis"), this, [this] { StartSpectrum(true); });
+  analyze->addSeparator();
+  analyze->addAction(QStringLiteral("Scale &Y axis"), this, [this] {
+    if (graph_->ScaleAxes()) Redraw();
+  })->setObjectName(QStringLiteral("ScaleYaxis1"));
+  analyze->addAction(QStringLiteral("Linear fit"), this, [this] {
+    if (graph_->LinearFit()) Redraw();
+  })->setObjectName(QStringLiteral("Linearfit1"));
+  analyze->addAction(QStringLiteral("Monthly average"), this, [this] {
+    if (graph_->MonthlyAverage()) Redraw();
+  })->setObjectName(QStringLiteral("Monthlyaverage1"));
+  density_ = analyze->addAction(QStringLiteral("Point density"));
+  density_->setObjectName(QStringLiteral("Pointdensity1"));
+  density_->setCheckable(true);
+  connect(density_, &QAction::triggered, this, [this](bool on) {
+    if (on && !graph_->PointDensity()) on = false;
+    if (!on) graph_->HideDensity();
+    density_->setChecked(on);
+    legend_->setEnabled(on);
+    Redraw();
+  });
+  legend_ = analyze->addAction(QStringLiteral("Z color scale legend"));
+  legend_->setObjectName(QStringLiteral("Zcolorscalelegend1"));
+  legend_->setCheckable(true);
+  legend_->setEnabled(false);
+  connect(legend_, &QAction::triggered, this, [this] {
+    graph_->ToggleDensityLegend();
+    legend_->setChecked(graph_->Decor.ShowDensityLegend);
+    Redraw();
+  });
+  analyze->addAction(QStringLiteral("Label points atop profile"), this, [this] {
+    if (graph_->LabelPoints()) Redraw();
+  })->setObjectName(QStringLiteral("Labelpointsatopprofile1"));
 
   if (auto* spectrum = dynamic_cast<tFFTGraph*>(graph_.get())) {
     QMenu* reprocess = menuBar()->addMenu(QStringLiteral("Reprocess"));
@@ -121,6 +167,7 @@ TThisBaseGraph::TThisBaseGraph(std::unique_ptr<tBaseGraph> graph, QWidget* paren
     if (graph_->Modify()) Redraw();
   });
   dragResize_ = tools->addAction(QStringLiteral("Drag resize"));
+  dragResize_->setObjectName(QStringLiteral("Dragresize1"));
   dragResize_->setCheckable(true);
 }
 
@@ -136,7 +183,7 @@ void TThisBaseGraph::Redraw() {
   image_ = QImage(g.Width, g.Height, QImage::Format_RGB32);
   QPainter p(&image_);
   tQtGraphSurface surface(p);
-  PaintGraph(surface, g, graph_->SeriesFiles, true);
+  PaintGraph(surface, g, graph_->SeriesFiles, true, &graph_->Decor);
   p.end();
   canvas_->update();
 }
@@ -147,13 +194,36 @@ void TThisBaseGraph::resizeEvent(QResizeEvent* e) {
 }
 
 void TThisBaseGraph::Press(QPoint p) {
-  pressed_ = p;
+  pressed_ = current_ = p;
   dragging_ = dragResize_->isChecked();
+}
+
+void TThisBaseGraph::Move(QPoint p) {
+  if (!dragging_) return;
+  current_ = p;
+  canvas_->update();
+}
+
+QRect TThisBaseGraph::DragBox() const {
+  if (!dragging_ || current_ == pressed_) return QRect();
+  return QRect(pressed_, current_).normalized();
+}
+
+QWidget* TThisBaseGraph::ViewData() {
+  std::string text, why;
+  if (!graph_->DataText(text, why)) {
+    ShowInfo(why);
+    return nullptr;
+  }
+  auto* w = new TViewDataWindow(text);
+  Show(w, this);
+  return w;
 }
 
 void TThisBaseGraph::Release(QPoint p) {
   if (!dragging_) return;
   dragging_ = false;
+  canvas_->update();
   if (graph_->DragResize(pressed_.x(), pressed_.y(), p.x(), p.y())) Redraw();
 }
 
@@ -186,7 +256,7 @@ bool TThisBaseGraph::PrintTo(QPrinter& printer) {
     p.translate(page.x(), page.y());
     p.scale(k, k);
     tQtGraphSurface surface(p);
-    PaintGraph(surface, g, graph_->SeriesFiles);
+    PaintGraph(surface, g, graph_->SeriesFiles, false, &graph_->Decor);
     p.restore();
   }
   return p.end();

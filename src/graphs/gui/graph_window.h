@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QRect>
 
 #include "graphs/base_graph.h"
 
@@ -25,7 +26,14 @@ public:
 
   // Mouse handling of the picture (public for the canvas).
   void Press(QPoint p);
+  void Move(QPoint p);
   void Release(QPoint p);
+  // The box being dragged with Drag resize on; empty when none.
+  QRect DragBox() const;
+
+  // The Analyze commands that open windows of their own.
+  // View data: the table of the series' records.
+  QWidget* ViewData();
 
   // The commands of the File menu and toolbar.
   // Print: asks through the session's "Print graph" dialog which printer (or
@@ -52,7 +60,9 @@ private:
   QWidget* canvas_ = nullptr;
   QAction* dragResize_ = nullptr;
   QAction* print_ = nullptr;
-  QPoint pressed_;
+  QAction* density_ = nullptr;
+  QAction* legend_ = nullptr;
+  QPoint pressed_, current_;
   bool dragging_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QToolBar>
+
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "map/map_area.h"
 #include "map/map_options.h"
 #include "map/gui/map_tools_gui.h"
+#include "map/gui/toolbar_icons.h"
 #include "shell/gui/printer_choice.h"
 #include "map/map_readout.h"
 #include "map/overlay_options.h"
@@ -296,6 +298,15 @@ void TMapForm::BuildMenus() {
   Add(toolbar_, QStringLiteral("Map information"), A::InfoButton, nullptr);
   Add(toolbar_, QStringLiteral("Force redraw"), A::ForceRedrawButton, &F::ForceRedraw);
 
+  // Speed buttons show their pictures; the tooltip names the command.
+  for (QAction* a : toolbar_->actions())
+    for (int i = 0; i < kMapActionCount; ++i)
+      if (actions_[i] == a) {
+        a->setIcon(ToolbarIcon(tMapAction(i)));
+        a->setToolTip(QString(a->text()).replace(QStringLiteral("&&"), QStringLiteral("&")));
+      }
+  toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
   // Right-click popup.
   popup_ = new QMenu(this);
   Add(popup_, QStringLiteral("Recenter"), A::Recenter1, nullptr);
@@ -366,8 +377,11 @@ void TMapForm::RefreshVisibility() {
     if (QAction* a = Action(name)) a->setVisible(on);
   };
   const bool limited = s.ProgramMode == 1 || s.ProgramMode == 3;
-  show(A::Colors1, t == 0 || (t >= 6 && t <= 9) || t == 14 || t == 16 || t == 17);
+  const bool colours = t == 0 || (t >= 6 && t <= 9) || t == 14 || t == 16 || t == 17;
+  show(A::Colors1, colours);
   show(A::Expandcolorrange1, IsElevationMapType(t));
+  // The Elevation submenu only when one of its items applies.
+  show(A::Elevation1, colours || IsElevationMapType(t));
   show(A::Slopecategories1, t == kMapSlope);
   show(A::Contour1, t == kMapContour);
   show(A::Reflectance1, t == kMapReflectance);
@@ -557,13 +571,17 @@ void TMapForm::closeEvent(QCloseEvent* e) {
 
 // ---- commands ------------------------------------------------------------------------
 
-void TMapForm::PrintMap() {
-  QMenu menu(this);
-  menu.addAction(QStringLiteral("Quick print current screen"), this, [this] { QuickPrint(*this); });
-  menu.addAction(QStringLiteral("Map Print Preview"), this, [this] { PrintPreview(*this); });
-  menu.addAction(QStringLiteral("Prepare Printer Image"), this, [this] { PreparePrinterImage(*this); });
-  menu.exec(QCursor::pos());
+QMenu* TMapForm::PrintPopup() {
+  if (!printPopup_) {
+    printPopup_ = new QMenu(this);
+    printPopup_->addAction(QStringLiteral("Quick print current screen"), this, [this] { QuickPrint(*this); });
+    printPopup_->addAction(QStringLiteral("Print preview && print to scale"), this, [this] { PrintPreview(*this); });
+    printPopup_->addAction(QStringLiteral("Prepare Printer Image"), this, [this] { PreparePrinterImage(*this); });
+  }
+  return printPopup_;
 }
+
+void TMapForm::PrintMap() { PrintPopup()->exec(QCursor::pos()); }
 
 bool TMapForm::SaveImageFile(const QImage& image, const std::string& path, int quality) {
   std::string ext = ExtensionOf(path);
@@ -795,7 +813,11 @@ void TMapForm::RestoreArea() {
   std::string path = Paths().demFolder;
   int filter = 1;
   if (!OpenFileDialog("map area", "Map area|*.DMP", path, filter)) return;
-  if (RestoreMapArea(path, map_) == tRestoreOutcome::Restored) DrawColoredMap();
+  std::string why;
+  const tRestoreOutcome outcome = RestoreMapArea(path, map_, why);
+  if (outcome == tRestoreOutcome::Restored) DrawColoredMap();
+  // Another DEM's area was already reported with the name it goes with.
+  else if (outcome != tRestoreOutcome::WrongDEM) ShowInfo(why);
 }
 
 void TMapForm::ElevationColors() {

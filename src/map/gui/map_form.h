@@ -84,6 +84,8 @@ public:
   QToolBar* ToolBar() const { return toolbar_; }
   QAction* Action(tMapAction action) const { return actions_[int(action)]; }
   void SetToolbarVisible(bool visible);
+  // The popup of File > Print and the toolbar's Print button.
+  QMenu* PrintPopup();
 
   // "DEM elev merge", "DEM slope merge", "DEM reflectance merge" (1..3) and
   // "Remove merge" (0): sets the merge mode and redraws.
@@ -115,6 +117,7 @@ protected:
   void changeEvent(QEvent*) override;
 
 private:
+  QMenu* printPopup_ = nullptr;
   void BuildMenus();
   QAction* Add(QWidget* menu, const QString& caption, tMapAction action, void (TMapForm::*slot)(),
                bool enabled = true);

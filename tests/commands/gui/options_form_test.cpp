@@ -1,7 +1,9 @@
 // The options dialog's window on Qt's offscreen platform, run through the Qt
 // session: typed values reach the record, capped sizes are stored at the
 // cap, and every tab of the dialog is there.
+#include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -9,6 +11,7 @@
 #include "commands/gui/options_form.h"
 #include "commands/options_dialog.h"
 #include "geodesy/datum.h"
+#include "shell/gui/input_box.h"
 #include "shell/gui/qt_session.h"
 #include "shell/settings.h"
 #include "../../shell/gui/modal_helper.h"
@@ -47,6 +50,59 @@ private slots:
     tv::SetSession(previous);
     QCOMPARE(int(tv::Settings().MaxMapSize), 16000);
     QCOMPARE(int(tv::Settings().DefaultUTMZone), 33);
+  }
+
+  // The sampling interval is a spin box of 1..15 followed by its caption,
+  // the default map size reads "W by H" and follows its button, and each
+  // disc has a folder picker beside the folder it shows.
+  void samplingSizeAndDiscFolders() {
+    tv::gui::QtSession session;
+    tv::SessionServices* previous = tv::SetSession(&session);
+    tv::Settings().DefaultMapWidth = 640;
+    tv::Settings().DefaultMapHeight = 480;
+    QString sizeBefore, sizeAfter, spinText;
+    int spinMin = 0, spinMax = 0;
+    bool folderButtons = false;
+    auto type = [](const char* text) {
+      return [text](QWidget* w) {
+        auto* box = qobject_cast<tv::gui::InputBox*>(w);
+        QVERIFY(box);
+        box->Edit()->setText(QString::fromUtf8(text));
+        box->OkButton()->click();
+      };
+    };
+    tvtest::WhenModalSequence({
+        [&](QWidget* w) {
+          auto* spin = w->findChild<QSpinBox*>(QStringLiteral("SamplingInterval"));
+          QVERIFY(spin);
+          spinMin = spin->minimum();
+          spinMax = spin->maximum();
+          spin->setValue(7);
+          spinText = spin->text();
+          sizeBefore = w->findChild<QLabel*>(QStringLiteral("DefaultMapSize"))->text();
+          folderButtons = w->findChild<QPushButton*>(QStringLiteral("Data CD-ROM folder")) &&
+                          w->findChild<QPushButton*>(QStringLiteral("RPF CD-ROM folder"));
+          w->findChild<QPushButton*>(QStringLiteral("Default size"))->click();
+        },
+        type("800"),
+        type("600"),
+        [&](QWidget* w) {
+          sizeAfter = w->findChild<QLabel*>(QStringLiteral("DefaultMapSize"))->text();
+          for (auto* b : w->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("OK")) b->click();
+        },
+    });
+    QVERIFY(tv::OptionsDialog());
+    tv::SetSession(previous);
+    QCOMPARE(spinMin, 1);
+    QCOMPARE(spinMax, 15);
+    QCOMPARE(spinText, QStringLiteral("7 :  Statistical sampling interval"));
+    QCOMPARE(sizeBefore, QStringLiteral("Default size: 640 by 480"));
+    QCOMPARE(sizeAfter, QStringLiteral("Default size: 800 by 600"));
+    QVERIFY(folderButtons);
+    QCOMPARE(int(tv::Settings().SamplingInterval), 7);
+    QCOMPARE(int(tv::Settings().DefaultMapWidth), 800);
+    QCOMPARE(int(tv::Settings().DefaultMapHeight), 600);
   }
 
 private:
