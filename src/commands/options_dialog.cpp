@@ -355,7 +355,6 @@ std::string FolderButtonCaption(const OptionItem& item) {
 
 bool OptionsDialog() {
   ProgramSettings base = Settings();
-  bool restorePending = false;
   std::vector<DialogField> f = FieldsFrom(base);
   while (true) {
     if (!RunDialog(kOptionsDialog, f)) return false;
@@ -366,7 +365,6 @@ bool OptionsDialog() {
       std::string tab = FieldValue(f, options_field::Tab);
       std::string set = FieldValue(f, options_field::Restore);
       base = RestoredSettings();
-      restorePending = true;
       f = FieldsFrom(base);
       SetFieldValue(f, options_field::Tab, tab);
       SetFieldValue(f, options_field::Restore, set);
@@ -383,7 +381,6 @@ bool OptionsDialog() {
       Settings() = shown;
       SaveSettings();
       base = shown;
-      restorePending = false;
       continue;
     }
     if (!action.empty()) {

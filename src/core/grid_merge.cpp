@@ -242,8 +242,6 @@ std::uint8_t MergedZUnits(const tMergeUnits& u, std::uint8_t firstZUnits) {
   return 0;
 }
 
-int LastMergeOverflowCount() { return gOverflowCount; }
-
 int MergeDEMs(const std::vector<std::string>& files, bool keepResult) {
   tMergeReport report;
   return MergeDEMs(files, keepResult, false, report);

@@ -124,9 +124,6 @@ struct tMergeReport {
 int MergeDEMs(const std::vector<std::string>& files, bool keepResult, bool keepMissing,
               tMergeReport& report);
 
-// Cells of values that did not fit the merged grid's 16 bits in the last
-// merge (they were left missing).
-int LastMergeOverflowCount();
 
 // ---- bathymetry ------------------------------------------------------------------
 

@@ -13,26 +13,6 @@ const tSeriesStyle& DefaultSeriesStyle(int index) {
   return styles[((index % 15) + 15) % 15];
 }
 
-bool SeriesExtent(const std::vector<std::string>& seriesFiles, double& xmin, double& xmax,
-                  double& ymin, double& ymax) {
-  bool any = false;
-  for (const auto& f : seriesFiles) {
-    tSeriesReader reader(f);
-    std::vector<tGraphPoint> block;
-    while (reader.Next(block, 4096))
-      for (const auto& p : block) {
-        if (IsPenLift(p) || !std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-        if (!any) {
-          xmin = xmax = p.x, ymin = ymax = p.y, any = true;
-          continue;
-        }
-        xmin = std::min(xmin, p.x), xmax = std::max(xmax, p.x);
-        ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
-      }
-  }
-  return any;
-}
-
 }  // namespace tv
 
 namespace tv {

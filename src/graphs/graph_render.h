@@ -37,10 +37,6 @@ bool RenderGraphFile(const tGraphLayout& g, const std::vector<std::string>& seri
                      const std::string& outPath, std::string& why,
                      const tGraphDecor* decor = nullptr);
 
-// The range of the data in the series files, pen-lift points left out.
-bool SeriesExtent(const std::vector<std::string>& seriesFiles, double& xmin, double& xmax,
-                  double& ymin, double& ymax);
-
 // Sets both axis ranges to the data of the series files (keeping the axis
 // kinds), makes them drawable and computes the margins.
 bool FitLayoutToSeries(const std::vector<std::string>& seriesFiles, tGraphLayout& g,

@@ -265,17 +265,6 @@ bool tMapDraw::ScreenToUTM(double x, double y, double& easting, double& northing
   return true;
 }
 
-void tMapDraw::UTMToScreen(double northing, double easting, int& x, int& y) const {
-  tDEMDataSet* dem = DEM();
-  if (!dem) {
-    x = y = -9999;
-    return;
-  }
-  double c, r;
-  dem->ProjectedToGrid(easting, northing, c, r);
-  GridToScreen(r, c, x, y);
-}
-
 // ---- size commands --------------------------------------------------------------
 
 bool tMapDraw::ZoomIn() {

@@ -108,7 +108,6 @@ public:
   void GridToScreen(double row, double column, int& x, int& y) const;
   bool ScreenToLatLong(double x, double y, double& lat, double& lon) const;
   bool ScreenToUTM(double x, double y, double& easting, double& northing) const;
-  void UTMToScreen(double northing, double easting, int& x, int& y) const;
 
   // Corner UTM coordinates of the grid window.
   void ComputeCorners();

@@ -32,7 +32,6 @@ void SetSessionLogFile(const std::string& path) {
   g_reportedFailure = false;
 }
 
-const std::string& SessionLogFile() { return g_logFile; }
 
 bool StartSessionLog(const std::string& path) {
   SetSessionLogFile(path);

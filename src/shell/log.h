@@ -8,7 +8,6 @@ namespace tv {
 
 // Empty name: no log. Setting a name does not create the file.
 void SetSessionLogFile(const std::string& path);
-const std::string& SessionLogFile();
 // Creates (or empties) the file and makes it the session log.
 bool StartSessionLog(const std::string& path);
 
