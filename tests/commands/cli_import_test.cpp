@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "cli_run.h"
 #include "commands/cli.h"
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
@@ -14,26 +15,8 @@
 
 namespace {
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun RunCli(std::vector<std::string> args) {
-  std::vector<std::string> storage = {"tolvane-cli"};
-  storage.insert(storage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& s : storage) argv.push_back(s.data());
-  std::istringstream in;
-  // The batch session's messages go to the process's own streams.
-  std::ostringstream out, err;
-  auto* oldOut = std::cout.rdbuf(out.rdbuf());
-  auto* oldErr = std::cerr.rdbuf(err.rdbuf());
-  int code = tv::cli::Main(int(argv.size()), argv.data(), in, out, err);
-  std::cout.rdbuf(oldOut);
-  std::cerr.rdbuf(oldErr);
-  return {code, out.str(), err.str()};
-}
+using tvtest::CliRun;
+using tvtest::RunCli;
 
 class CliImport : public ::testing::Test {
 protected:

@@ -215,7 +215,8 @@ TEST_F(GridOpsAgainstGdal, MergeMatchesGdalMerge) {
   bool sparseRefused = false;
   if (!N43().empty()) {
     const std::string sparse = tvtest::TestDataDir() + "/dted/n43_sparse_cols.dt0";
-    if (Cli({"info", sparse}) == 0)
+    // The sample holds fewer columns than its header names: kept as it is.
+    if (Cli({"info", sparse, "--accept-partial"}) == 0)
       sets.push_back({N43(), sparse});
     else
       sparseRefused = true;
@@ -223,7 +224,7 @@ TEST_F(GridOpsAgainstGdal, MergeMatchesGdalMerge) {
   for (const auto& inputs : sets) {
     SCOPED_TRACE(inputs[0]);
     const std::string out = dir.File("merged.dem"), tif = dir.File("merged.tif");
-    std::vector<std::string> args = {"merge", out};
+    std::vector<std::string> args = {"merge", out, "--accept-partial"};
     std::string names;
     for (const auto& in : inputs) {
       args.push_back(in);

@@ -32,12 +32,7 @@ protected:
   tvtest::CliRun Merge(std::vector<std::string> args) {
     args.insert(args.begin(), "merge");
     args.push_back("--quiet");
-    std::ostringstream messages;
-    std::streambuf* old = std::cerr.rdbuf(messages.rdbuf());
-    auto run = tvtest::RunCli(args);
-    std::cerr.rdbuf(old);
-    run.err += messages.str();
-    return run;
+    return tvtest::RunCli(args);
   }
   tvtest::FreshHome home;
   tvtest::TempDir dir;

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "cli_run.h"
 #include "commands/cli.h"
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
@@ -17,26 +18,8 @@
 
 namespace {
 
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-// The batch session's messages go to the process's own streams.
-CliRun RunCli(std::vector<std::string> args) {
-  std::vector<std::string> storage = {"tolvane-cli"};
-  storage.insert(storage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& s : storage) argv.push_back(s.data());
-  std::istringstream in;
-  std::ostringstream out, err;
-  auto* oldOut = std::cout.rdbuf(out.rdbuf());
-  auto* oldErr = std::cerr.rdbuf(err.rdbuf());
-  const int code = tv::cli::Main(int(argv.size()), argv.data(), in, out, err);
-  std::cout.rdbuf(oldOut);
-  std::cerr.rdbuf(oldErr);
-  return {code, out.str(), err.str()};
-}
+using tvtest::CliRun;
+using tvtest::RunCli;
 
 std::string GdalPython() {
   for (const char* py : {"/usr/bin/python3", "python3"})

@@ -53,17 +53,6 @@ for x, y, z in pts:
 print(len(pts), d.RasterXSize * d.RasterYSize, worst_xy, worst_z)
 )";
 
-// The tool with what it says on the process's standard error collected too
-// (the session's messages go there, not to the command's stream).
-tvtest::CliRun RunCliCollectingMessages(std::vector<std::string> args) {
-  std::ostringstream messages;
-  std::streambuf* old = std::cerr.rdbuf(messages.rdbuf());
-  tvtest::CliRun run = tvtest::RunCli(std::move(args));
-  std::cerr.rdbuf(old);
-  run.err = messages.str() + run.err;
-  return run;
-}
-
 class StorableLattice : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -129,7 +118,7 @@ TEST_F(StorableLattice, ASpacingNoUnitHoldsIsRefusedUnlessTheUserChooses) {
   for (const char* source : {"odd.tif", "odd.bt"}) {
     SCOPED_TRACE(source);
     const std::string in = dir.File(source);
-    const auto refused = RunCliCollectingMessages({"convert", in, dir.File("odd.dem"), "--quiet"});
+    const auto refused = tvtest::RunCli({"convert", in, dir.File("odd.dem"), "--quiet"});
     EXPECT_EQ(refused.code, 1);
     EXPECT_NE(refused.err.find("--resample"), std::string::npos) << refused.err;
     EXPECT_NE(refused.err.find("--round-spacing"), std::string::npos) << refused.err;
@@ -137,7 +126,7 @@ TEST_F(StorableLattice, ASpacingNoUnitHoldsIsRefusedUnlessTheUserChooses) {
 
     // Resampled: a 20 by 27 m lattice over the same extent, each height the
     // plane's at its point (the source heights are a plane in metres).
-    const auto resampled = RunCliCollectingMessages({"convert", in, dir.File("r.xyz"), "--format", "xyz-utm",
+    const auto resampled = tvtest::RunCli({"convert", in, dir.File("r.xyz"), "--format", "xyz-utm",
                                                      "--z-format", "meters-float", "--resample", "--quiet"});
     ASSERT_EQ(resampled.code, 0) << resampled.err;
     EXPECT_NE(resampled.err.find("20 by 27 m"), std::string::npos) << resampled.err;
@@ -157,7 +146,7 @@ TEST_F(StorableLattice, ASpacingNoUnitHoldsIsRefusedUnlessTheUserChooses) {
     EXPECT_LT(worst, 0.105);
 
     const auto rounded =
-        RunCliCollectingMessages({"convert", in, dir.File("k.dem"), "--round-spacing", "--quiet"});
+        tvtest::RunCli({"convert", in, dir.File("k.dem"), "--round-spacing", "--quiet"});
     ASSERT_EQ(rounded.code, 0) << rounded.err;
     EXPECT_NE(rounded.err.find("the east edge moves 13.86 m west"), std::string::npos) << rounded.err;
     std::filesystem::remove(dir.File("k.dem"));

@@ -21,12 +21,9 @@ TEST(Utf8Paths, NamesPrintAsTheFileSystemHasThem) {
   EXPECT_NE(info.out.find("\"file\": \"" + in + "\""), std::string::npos) << info.out;
   EXPECT_EQ(info.out.find("\xC3\x83"), std::string::npos) << info.out;  // no doubly encoded bytes
 
-  std::ostringstream messages;
-  std::streambuf* old = std::cerr.rdbuf(messages.rdbuf());
   const auto convert = tvtest::RunCli({"convert", in, out});
-  std::cerr.rdbuf(old);
   ASSERT_EQ(convert.code, 0) << convert.err;
-  EXPECT_NE(messages.str().find(out), std::string::npos) << messages.str();
+  EXPECT_NE(convert.err.find(out), std::string::npos) << convert.err;
 }
 
 }  // namespace
