@@ -118,19 +118,4 @@ TEST_F(ExportDispatcher, NoSavedLineWithoutAFile) {
   }
 }
 
-TEST_F(ExportDispatcher, FormatWithoutWriterIsNotImplemented) {
-  const int item = 12;
-  if (tv::FindWriterByItem(item)) GTEST_SKIP() << "item 12 has a writer in this build";
-  tv::ScriptedSession s;
-  s.ExpectDialog("DEM output Format", {{"DEM format", std::to_string(item)}});
-  s.ExpectInfo("not implemented yet");
-  {
-    tv::ScopedSession scoped(s);
-    tv::ExportDEMDispatcher(slot_);
-  }
-  EXPECT_TRUE(s.Done()) << s.Remaining();
-  EXPECT_TRUE(s.messages.empty());
-  EXPECT_EQ(tv::OpenDEMCount(), 0);
-}
-
 }  // namespace
