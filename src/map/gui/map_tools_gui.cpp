@@ -340,7 +340,11 @@ void AttachMapTools(TMapForm& form) {
     wire(name, [f] {
       if (GridOptions(f->MapDraw())) Redraw(*f);
     });
-  for (auto [name, zones] : {std::pair{A::MGRSGridZones1, true}, std::pair{A::MGRS100KSquares1, false}}) {
+  for (const auto& item : {std::pair{A::MGRSGridZones1, true}, std::pair{A::MGRS100KSquares1, false}}) {
+    // A copy, not a structured binding: a lambda may not capture those
+    // before C++20's compilers all allow it.
+    const tMapAction name = item.first;
+    const bool zones = item.second;
     if (QAction* a = f->Action(name)) a->setCheckable(true);
     wire(name, [f, zones] {
       bool& on = zones ? f->MapDraw().ShowMGRSZones : f->MapDraw().ShowMGRS100k;
