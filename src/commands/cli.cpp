@@ -56,6 +56,14 @@ Args::Args(std::vector<std::string> argv, std::vector<std::string> valueOptions,
       }
       continue;
     }
+    if (a == "-q") {
+      flags_.push_back("--quiet");
+      continue;
+    }
+    if (a == "-v") {
+      flags_.push_back("--verbose");
+      continue;
+    }
     if (knownFlag(a))
       flags_.push_back(a);
     else
@@ -74,6 +82,10 @@ std::string Args::Value(const std::string& name, const std::string& fallback) co
   auto [b, e] = values_.equal_range(name);
   for (auto it = b; it != e; ++it) v = it->second;
   return v;
+}
+
+std::vector<std::pair<std::string, std::string>> Args::AllValues() const {
+  return {values_.begin(), values_.end()};
 }
 
 std::vector<std::string> Args::Values(const std::string& name) const {
@@ -117,10 +129,48 @@ int CheckedOutput(const std::string& command, int code, std::ostream& out, std::
   return kExitFailed;
 }
 
+// A command that takes --format writes DEMs, so DTED output among them.
+bool WritesDEMs(const Command& command) {
+  return std::find(command.valueOptions.begin(), command.valueOptions.end(), "--format") !=
+         command.valueOptions.end();
+}
+
+// Every command that reads grids from files decides on their spacing.
+bool ReadsGrids(const Command& command) {
+  return command.loadsDEMs || std::string(command.name) == "import";
+}
+
+constexpr const char* kCommonOptionsUsage =
+    "\nOptions of every command:\n"
+    "  -h, --help           show these options (also: tolvane-cli help COMMAND)\n"
+    "  -q, --quiet          no progress bar and no notes; errors are still said\n"
+    "  -v, --verbose        a line for each file written\n"
+    "  --answer PROMPT=VALUE answer a question the command would ask in the window\n"
+    "Messages, warnings and reports go to standard error; standard output carries\n"
+    "only the command's data. An option that has its own name (such as\n"
+    "--overwrite) is the way to answer its question; --answer is for the rest.\n"
+    "Exit codes: 0 done, 1 failed (a bad option value names the option),\n"
+    "2 a question needs an answer.\n";
+
 constexpr const char* kAcceptPartialOption = "--accept-partial";
 const char* const kAcceptPartialUsage =
     "  --accept-partial     keep what a file that ends early holds (the rest\n"
     "                       missing); without it such a file is refused\n";
+
+}  // namespace
+
+std::string CommandHelpText(const Command& command) {
+  std::string text = command.usage;
+  const bool writesDEMs = WritesDEMs(command);
+  if (command.loadsDEMs)
+    text += std::string(kAcceptPartialUsage) + kDTEDReadOptionsUsage + kFixedGridOptionUsage;
+  if (writesDEMs) text += kDTEDWriteOptionsUsage;
+  if (ReadsGrids(command)) text += kSpacingOptionsUsage;
+  text += kCommonOptionsUsage;
+  return text;
+}
+
+namespace {
 
 void PrintHelp(std::ostream& out) {
   out << "Usage: tolvane-cli COMMAND [OPTIONS]\n"
@@ -135,14 +185,18 @@ void PrintHelp(std::ostream& out) {
          "  -h, --help          show the command's options\n"
          "  --answer PROMPT=VALUE\n"
          "                      answer a question the command would ask in the window\n"
-         "  --quiet             no progress bar\n"
-         "\n  tolvane-cli --version  prints the version\n";
+         "  -q, --quiet         no progress bar and no notes\n"
+         "  -v, --verbose       a line for each file written\n"
+         "\n  tolvane-cli help COMMAND  shows a command's options\n"
+         "  tolvane-cli --version     prints the version\n";
 }
 
 }  // namespace
 
 int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
   std::vector<std::string> all(argv + 1, argv + argc);
+  // "help COMMAND" is "COMMAND --help".
+  if (all.size() >= 2 && all[0] == "help") all = {all[1], "--help"};
   if (all.empty() || all[0] == "--help" || all[0] == "-h" || all[0] == "help") {
     PrintHelp(all.empty() ? err : out);
     return all.empty() ? kExitFailed : CheckedOutput("help", kExitDone, out, err);
@@ -160,9 +214,7 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   }
   std::vector<std::string> valueOptions = command->valueOptions;
   valueOptions.push_back("--answer");
-  // A command that takes --format writes DEMs, so DTED output among them.
-  const bool writesDEMs = std::find(valueOptions.begin(), valueOptions.end(), "--format") !=
-                          valueOptions.end();
+  const bool writesDEMs = WritesDEMs(*command);
   if (command->loadsDEMs) {
     valueOptions.insert(valueOptions.end(), DTEDReadValueOptions().begin(),
                         DTEDReadValueOptions().end());
@@ -172,18 +224,13 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     valueOptions.insert(valueOptions.end(), DTEDWriteValueOptions().begin(),
                         DTEDWriteValueOptions().end());
   std::vector<std::string> flags = command->flags;
-  flags.insert(flags.end(), {"-h", "--help", "--quiet"});
+  flags.insert(flags.end(), {"-h", "--help", "--quiet", "--verbose"});
   if (command->loadsDEMs) flags.insert(flags.end(), {"--read-entire", kAcceptPartialOption});
-  // Every command that reads grids from files decides on their spacing.
-  const bool readsGrids = command->loadsDEMs || std::string(command->name) == "import";
+  const bool readsGrids = ReadsGrids(*command);
   if (readsGrids) flags.insert(flags.end(), {kResampleFlag, kRoundSpacingFlag});
   Args args(std::vector<std::string>(all.begin() + 1, all.end()), valueOptions, flags);
   if (args.Flag("-h") || args.Flag("--help")) {
-    out << command->usage;
-    if (command->loadsDEMs)
-      out << kAcceptPartialUsage << kDTEDReadOptionsUsage << kFixedGridOptionUsage;
-    if (writesDEMs) out << kDTEDWriteOptionsUsage;
-    if (readsGrids) out << kSpacingOptionsUsage;
+    out << CommandHelpText(*command);
     return CheckedOutput(command->name, kExitDone, out, err);
   }
   for (const auto& u : args.Unknown()) {
@@ -202,6 +249,7 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   Flags().spacing = SpacingPolicyOf(args);
   BatchSession session;
   session.SetQuiet(args.Flag("--quiet"));
+  if (args.Flag("--quiet")) session.SetEchoMessages(false);
   for (const auto& a : args.Values("--answer")) {
     if (!session.AddAnswerOption(a)) {
       err << "tolvane-cli: --answer wants PROMPT=VALUE, not \"" << a << "\"\n";
@@ -214,6 +262,7 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     ~Restore() { SetSession(p); }
   } restore{previous};
   Context ctx{args, session, in, out, err};
+  ctx.verbosity = args.Flag("--quiet") ? -1 : args.Flag("--verbose") ? 1 : 0;
   // The batch tool writes only the files a command names as its output.
   FlagGuard inPlace(ConvertOldPairsInPlace(), false);
   // No one is there to ask about a file that ends early: it is refused

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/batch_session.h"
@@ -29,6 +30,10 @@ public:
   std::string Value(const std::string& name, const std::string& fallback = "") const;
   bool Has(const std::string& name) const;
   std::vector<std::string> Values(const std::string& name) const;  // repeated option
+  // Every option that took a value, as given, in the order given per name.
+  std::vector<std::pair<std::string, std::string>> AllValues() const;
+  // The bare flags given ("-q" and "-v" as "--quiet" and "--verbose").
+  const std::vector<std::string>& AllFlags() const { return flags_; }
   const std::vector<std::string>& Positionals() const { return positionals_; }
   // Options not known to the subcommand; empty when all were understood.
   const std::vector<std::string>& Unknown() const { return unknown_; }
@@ -44,6 +49,8 @@ struct Context {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
+  // -1 with --quiet, 1 with --verbose, else 0.
+  int verbosity = 0;
 };
 
 struct Command {
@@ -59,6 +66,10 @@ struct Command {
 };
 
 const std::vector<Command>& Commands();
+
+// The text "COMMAND -h" prints, the command's own usage followed by the
+// options every command of its kind takes. Man pages are made from it.
+std::string CommandHelpText(const Command& command);
 
 // The whole tool: parses argv, installs the batch session, runs one
 // subcommand and returns the exit code.

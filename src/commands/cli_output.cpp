@@ -1,5 +1,6 @@
 #include "commands/cli_output.h"
 
+#include <cctype>
 #include <ostream>
 
 #include "core/open_dems.h"
@@ -26,7 +27,10 @@ const tDEMWriterInfo* ChooseWriter(Context& ctx, const std::string& command,
                                    const std::string& out) {
   if (ctx.args.Has("--format")) {
     const std::string name = ctx.args.Value("--format");
-    const tDEMWriterInfo* writer = FindWriterByName(name);
+    // Format names are matched whatever their case ("USGS", "usgs").
+    std::string lower = name;
+    for (auto& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const tDEMWriterInfo* writer = FindWriterByName(lower);
     if (!writer || !writer->write) {
       ctx.err << "tolvane-cli " << command << ": no writer for the format \"" << name
               << "\" (tolvane-cli formats lists them)\n";
