@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 
 #include "commands/dted_cli_options.h"
 #include "commands/fixed_grid_cli_options.h"
@@ -170,9 +171,8 @@ std::string CommandHelpText(const Command& command) {
   return text;
 }
 
-namespace {
-
-void PrintHelp(std::ostream& out) {
+std::string MainHelpText() {
+  std::ostringstream out;
   out << "Usage: tolvane-cli COMMAND [OPTIONS]\n"
          "Converts and inspects digital elevation models without the window.\n\n"
          "Commands:\n";
@@ -189,16 +189,15 @@ void PrintHelp(std::ostream& out) {
          "  -v, --verbose       a line for each file written\n"
          "\n  tolvane-cli help COMMAND  shows a command's options\n"
          "  tolvane-cli --version     prints the version\n";
+  return out.str();
 }
-
-}  // namespace
 
 int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
   std::vector<std::string> all(argv + 1, argv + argc);
   // "help COMMAND" is "COMMAND --help".
   if (all.size() >= 2 && all[0] == "help") all = {all[1], "--help"};
   if (all.empty() || all[0] == "--help" || all[0] == "-h" || all[0] == "help") {
-    PrintHelp(all.empty() ? err : out);
+    (all.empty() ? err : out) << MainHelpText();
     return all.empty() ? kExitFailed : CheckedOutput("help", kExitDone, out, err);
   }
   if (all[0] == "--version") {

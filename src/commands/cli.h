@@ -70,6 +70,8 @@ const std::vector<Command>& Commands();
 // The text "COMMAND -h" prints, the command's own usage followed by the
 // options every command of its kind takes. Man pages are made from it.
 std::string CommandHelpText(const Command& command);
+// The text "tolvane-cli --help" prints.
+std::string MainHelpText();
 
 // The whole tool: parses argv, installs the batch session, runs one
 // subcommand and returns the exit code.
