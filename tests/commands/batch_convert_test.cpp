@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "commands/gdal_dted_cells.h"
 #include "support/test_env.h"
 
 namespace {
@@ -19,35 +19,13 @@ std::string Tool() {
   return bin ? std::string(bin) + "/tolvane-cli" : "";
 }
 
-// Writes `count` DTED level-0 cells c000.dt0... into `folder` with GDAL.
-bool MakeDTEDCells(const std::string& folder, int count) {
-  const std::string script = folder + "make_cells.py";
-  tvtest::WriteFile(script,
-                    "import sys\n"
-                    "from osgeo import gdal\n"
-                    "import numpy as np\n"
-                    "gdal.UseExceptions()\n"
-                    "mem = gdal.GetDriverByName('MEM')\n"
-                    "n, out = int(sys.argv[1]), sys.argv[2]\n"
-                    "for i in range(n):\n"
-                    "    lon, lat = -180 + i % 360, 10 + i // 360\n"
-                    "    ds = mem.Create('', 121, 121, 1, gdal.GDT_Int16)\n"
-                    "    ds.SetGeoTransform([lon - 0.5/120, 1/120, 0, lat + 1 + 0.5/120, 0, -1/120])\n"
-                    "    ds.SetProjection('EPSG:4326')\n"
-                    "    z = (np.arange(121*121).reshape(121, 121) * 7 + 13 * i) % 2900 - 40\n"
-                    "    ds.GetRasterBand(1).WriteArray(z.astype(np.int16))\n"
-                    "    gdal.Translate('%s/c%03d.dt0' % (out, i), ds, format='DTED')\n");
-  return tvtest::RunCommand("/usr/bin/python3 '" + script + "' " + std::to_string(count) + " '" +
-                            folder + "cells' 2>/dev/null") == 0;
-}
-
 class BatchConvert : public ::testing::Test {
 protected:
   static constexpr int kCells = 200;
   static void SetUpTestSuite() {
     dir_ = new tvtest::TempDir;
     fs::create_directories(dir_->File("cells"));
-    made_ = MakeDTEDCells(dir_->Path(), kCells);
+    made_ = tvtest::MakeDTEDCells(dir_->File("cells"), kCells);
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -58,11 +36,7 @@ protected:
     if (!made_) GTEST_SKIP() << "GDAL's Python bindings could not write DTED cells";
   }
   static std::string Cells() { return dir_->File("cells"); }
-  static std::string Cell(int i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "c%03d", i);
-    return Cells() + "/" + name;
-  }
+  static std::string Cell(int i) { return tvtest::DTEDCellStem(Cells(), i); }
   static inline tvtest::TempDir* dir_ = nullptr;
   static inline bool made_ = false;
 };
