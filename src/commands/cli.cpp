@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "commands/cli_questions.h"
 #include "commands/dted_cli_options.h"
 #include "commands/fixed_grid_cli_options.h"
 #include "commands/program_setup.h"
@@ -144,7 +145,8 @@ bool ReadsGrids(const Command& command) {
 constexpr const char* kCommonOptionsUsage =
     "\nOptions of every command:\n"
     "  -h, --help           show these options (also: tolvane-cli help COMMAND)\n"
-    "  -q, --quiet          no progress bar and no notes; errors are still said\n"
+    "  -q, --quiet          no progress bar, no line per file and no summary of a\n"
+    "                       run that went well; errors and notes are still said\n"
     "  -v, --verbose        a line for each file written\n"
     "  --answer PROMPT=VALUE answer a question the command would ask in the window\n"
     "Messages, warnings and reports go to standard error; standard output carries\n"
@@ -185,7 +187,7 @@ std::string MainHelpText() {
          "  -h, --help          show the command's options\n"
          "  --answer PROMPT=VALUE\n"
          "                      answer a question the command would ask in the window\n"
-         "  -q, --quiet         no progress bar and no notes\n"
+         "  -q, --quiet         no progress bar and no summaries\n"
          "  -v, --verbose       a line for each file written\n"
          "\n  tolvane-cli help COMMAND  shows a command's options\n"
          "  tolvane-cli --version     prints the version\n";
@@ -248,7 +250,6 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   Flags().spacing = SpacingPolicyOf(args);
   BatchSession session;
   session.SetQuiet(args.Flag("--quiet"));
-  if (args.Flag("--quiet")) session.SetEchoMessages(false);
   for (const auto& a : args.Values("--answer")) {
     if (!session.AddAnswerOption(a)) {
       err << "tolvane-cli: --answer wants PROMPT=VALUE, not \"" << a << "\"\n";
@@ -303,9 +304,7 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     return CheckedOutput(command->name, command->run(ctx), out, err);
   } catch (const UnansweredQuestion& q) {
     session.HideProgress();
-    err << "tolvane-cli " << command->name << ": " << q.what()
-        << "; answer it with --answer \"" << q.Prompt() << "=...\"\n";
-    return kExitNeedsAnswer;
+    return ReportUnansweredQuestion(command->name, q, args, err);
   } catch (const std::exception& e) {
     session.HideProgress();
     err << "tolvane-cli " << command->name << ": " << e.what() << "\n";

@@ -16,6 +16,7 @@
 
 #include "commands/batch_report.h"
 #include "commands/cli_convert.h"
+#include "commands/cli_questions.h"
 #include "commands/cli_output.h"
 #include "export/writer_registry.h"
 #include "shell/paths.h"
@@ -150,9 +151,7 @@ protected:
   try {
     code = ConvertOneFile(child, row.input, row.output, &cells);
   } catch (const UnansweredQuestion& q) {
-    std::cerr << kCommand << ": " << q.what() << "; answer it with --answer \"" << q.Prompt()
-              << "=...\"\n";
-    code = kExitNeedsAnswer;
+    code = ReportUnansweredQuestion("convert", q, ctx.args, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << kCommand << ": " << e.what() << "\n";
   }

@@ -28,44 +28,37 @@ TEST(CliConventions, HelpCommandIsTheCommandsOwnHelp) {
   EXPECT_EQ(RunCli({"help", "nosuch"}).code, 1);
 }
 
-TEST(CliConventions, QuietSaysNothingButErrorsAndVerboseSaysWhatWasWritten) {
-  tvtest::TempDir dir;
-  struct Case {
-    std::vector<std::string> extra;
-    bool saysWritten, saysAnything;
-  };
-  const Case cases[] = {{{"-q"}, false, false},
-                        {{"--quiet"}, false, false},
-                        {{}, false, true},
-                        {{"-v"}, true, true},
-                        {{"--verbose"}, true, true}};
-  // The tool itself: the session's notes go straight to standard error.
+TEST(CliConventions, QuietDropsProgressAndSummariesAndVerboseSaysWhatWasWritten) {
   const char* bin = std::getenv("TOLVANE_BIN_DIR");
   if (!bin) GTEST_SKIP() << "TOLVANE_BIN_DIR is not set (run through ctest)";
   const std::string tool = std::string(bin) + "/tolvane-cli";
+  tvtest::TempDir dir;
+  struct Case {
+    std::string option;
+    bool saysSummary, saysWritten;
+  };
+  const Case cases[] = {{"-q", false, false},
+                        {"--quiet", false, false},
+                        {"", true, false},
+                        {"-v", true, true},
+                        {"--verbose", true, true}};
   for (const auto& c : cases) {
-    const std::string label = c.extra.empty() ? "(none)" : c.extra[0];
-    std::string out, err;
-    const int code = tvtest::RunCommand(tool + " convert '" + kSample + "' '" + dir.File("out.dem") +
-                                            "' --format Native --overwrite " + (c.extra.empty() ? "" : c.extra[0]) +
-                                            " 2>&1 >/dev/null",
-                                        &err);
-    if (label == "(none)") {
-      tvtest::RunCommand(tool + " convert '" + kSample + "' '" + dir.File("out.dem") +
-                             "' --format Native --overwrite 2>/dev/null",
-                         &out);
-    }
-    EXPECT_EQ(code, 0) << label << ": " << err;
-    EXPECT_EQ(out, "") << label;
-    EXPECT_EQ(err.find("wrote \"") != std::string::npos, c.saysWritten) << label << err;
-    EXPECT_EQ(!err.empty(), c.saysAnything) << label << err;
+    std::string err, out;
+    const std::string run = tool + " convert '" + kSample + "' --out-dir '" + dir.File("out") +
+                            "' --format Native " + c.option;
+    EXPECT_EQ(tvtest::RunCommand(run + " 2>&1 >/dev/null", &err), 0) << c.option << ": " << err;
+    EXPECT_EQ(tvtest::RunCommand(run + " 2>/dev/null", &out), 0) << c.option;
+    EXPECT_EQ(out, "") << c.option;
+    EXPECT_EQ(err.find("1 converted") != std::string::npos, c.saysSummary) << c.option << err;
+    EXPECT_EQ(err.find("wrote \"") != std::string::npos, c.saysWritten) << c.option << err;
   }
+  // A failure is said whatever the option.
   std::string said;
-  EXPECT_EQ(tvtest::RunCommand(tool + " convert '" + dir.File("nosuch.dem") + "' '" +
-                                   dir.File("o.dem") + "' -q 2>&1",
+  EXPECT_EQ(tvtest::RunCommand(tool + " convert '" + dir.File("nosuch.dem") + "' --out-dir '" +
+                                   dir.File("out") + "' --format native -q 2>&1",
                                &said),
             1);
-  EXPECT_NE(said.find("nosuch.dem"), std::string::npos);
+  EXPECT_NE(said.find("nosuch.dem"), std::string::npos) << said;
 }
 
 TEST(CliConventions, FormatNamesInAnyCase) {
@@ -105,6 +98,35 @@ TEST(CliConventions, ManPagesAndCompletionNameEveryOptionOfTheHelp) {
   const auto convert = tv::cli::OptionsNamedIn(tv::cli::CommandHelpText(tv::cli::Commands()[0]));
   for (const char* o : {"--out-dir", "--jobs", "--recursive", "--skip-existing", "--report", "-q"})
     EXPECT_NE(std::find(convert.begin(), convert.end(), o), convert.end()) << o;
+}
+
+}  // namespace
+
+namespace {
+
+// A question that an option of its own answers: the hint names that option
+// first, and a value the question refuses is a bad option value.
+TEST(CliConventions, QuestionsNameTheirOwnOptionAndBadValuesExitOne) {
+  tvtest::TempDir dir;
+  struct Case {
+    std::vector<std::string> extra;
+    int code;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{}, 2, "answer it with --lat-interval N"},
+      {{"--lat-interval", "0"}, 1, "--lat-interval \"0\" is not accepted"},
+      {{"--lat-interval", "30", "--long-interval", "0"}, 1, "--long-interval \"0\" is not accepted"},
+      {{"--lat-interval", "300", "--long-interval", "300"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"convert", kSample, dir.File("out.dt0"), "--format", "dted", "-q"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const auto run = RunCli(args);
+    const std::string label = c.extra.empty() ? "(no interval)" : c.extra.back();
+    EXPECT_EQ(run.code, c.code) << label << ": " << run.err;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << label << ": " << run.err;
+  }
 }
 
 }  // namespace
