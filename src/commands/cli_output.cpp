@@ -1,5 +1,7 @@
 #include "commands/cli_output.h"
 
+#include "commands/cli_input_kind.h"
+
 #include <cctype>
 #include <ostream>
 
@@ -51,10 +53,18 @@ int LoadInput(Context& ctx, const std::string& command, const std::string& in,
     ctx.err << "tolvane-cli " << command << ": no such file \"" << in << "\"\n";
     return 0;
   }
+  // A file another command reads is sent there before the loader asks
+  // questions that do not fit it.
+  if (const std::string other = OtherCommandFor(in); !other.empty()) {
+    ctx.err << "tolvane-cli " << command << ": \"" << in << "\" is " << other << "\n";
+    return 0;
+  }
   int slot = 0;
   std::string fileName = in;
   if (!LoadDEM(slot, caption, fileName)) {
-    ctx.err << "tolvane-cli " << command << ": could not read \"" << in << "\"\n";
+    ctx.err << "tolvane-cli " << command << ": could not read \"" << in << "\"";
+    if (const std::string hint = HintAfterRefusal(in); !hint.empty()) ctx.err << "; " << hint;
+    ctx.err << "\n";
     return 0;
   }
   return slot;
