@@ -149,6 +149,10 @@ constexpr const char* kCommonOptionsUsage =
     "                       run that went well; errors and notes are still said\n"
     "  -v, --verbose        a line for each file written\n"
     "  --answer PROMPT=VALUE answer a question the command would ask in the window\n"
+    "An OUT that exists: the commands that write a DEM from DEMs (convert,\n"
+    "subset, thin, merge, fill, missing, bathymetry) replace it whole; import\n"
+    "asks (exit 2 unless --overwrite) and unpack keeps it (exit 1 unless\n"
+    "--overwrite). Every file is replaced whole or not at all.\n"
     "Messages, warnings and reports go to standard error; standard output carries\n"
     "only the command's data. An option that has its own name (such as\n"
     "--overwrite) is the way to answer its question; --answer is for the rest.\n"
@@ -156,6 +160,10 @@ constexpr const char* kCommonOptionsUsage =
     "2 a question needs an answer.\n";
 
 constexpr const char* kAcceptPartialOption = "--accept-partial";
+constexpr const char* kOverwriteFlag = "--overwrite";
+const char* const kOverwriteUsage =
+    "  --overwrite          replace an OUT that exists (accepted by every command\n"
+    "                       that writes; see below)\n";
 const char* const kAcceptPartialUsage =
     "  --accept-partial     keep what a file that ends early holds (the rest\n"
     "                       missing); without it such a file is refused\n";
@@ -168,6 +176,7 @@ std::string CommandHelpText(const Command& command) {
   if (command.loadsDEMs)
     text += std::string(kAcceptPartialUsage) + kDTEDReadOptionsUsage + kFixedGridOptionUsage;
   if (writesDEMs) text += kDTEDWriteOptionsUsage;
+  if (writesDEMs && text.find("--overwrite") == std::string::npos) text += kOverwriteUsage;
   if (ReadsGrids(command)) text += kSpacingOptionsUsage;
   text += kCommonOptionsUsage;
   return text;
@@ -227,6 +236,9 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   std::vector<std::string> flags = command->flags;
   flags.insert(flags.end(), {"-h", "--help", "--quiet", "--verbose"});
   if (command->loadsDEMs) flags.insert(flags.end(), {"--read-entire", kAcceptPartialOption});
+  // Every command that writes files takes --overwrite, with one meaning.
+  if (writesDEMs && std::find(flags.begin(), flags.end(), kOverwriteFlag) == flags.end())
+    flags.push_back(kOverwriteFlag);
   const bool readsGrids = ReadsGrids(*command);
   if (readsGrids) flags.insert(flags.end(), {kResampleFlag, kRoundSpacingFlag});
   Args args(std::vector<std::string>(all.begin() + 1, all.end()), valueOptions, flags);
@@ -250,6 +262,7 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   Flags().spacing = SpacingPolicyOf(args);
   BatchSession session;
   session.SetQuiet(args.Flag("--quiet"));
+  if (args.Flag(kOverwriteFlag)) session.SetAnswer("Overwrite file", "yes");
   for (const auto& a : args.Values("--answer")) {
     if (!session.AddAnswerOption(a)) {
       err << "tolvane-cli: --answer wants PROMPT=VALUE, not \"" << a << "\"\n";

@@ -45,7 +45,7 @@ TEST(CliConventions, QuietDropsProgressAndSummariesAndVerboseSaysWhatWasWritten)
   for (const auto& c : cases) {
     std::string err, out;
     const std::string run = tool + " convert '" + kSample + "' --out-dir '" + dir.File("out") +
-                            "' --format Native " + c.option;
+                            "' --format Native --overwrite " + c.option;
     EXPECT_EQ(tvtest::RunCommand(run + " 2>&1 >/dev/null", &err), 0) << c.option << ": " << err;
     EXPECT_EQ(tvtest::RunCommand(run + " 2>/dev/null", &out), 0) << c.option;
     EXPECT_EQ(out, "") << c.option;
@@ -127,6 +127,46 @@ TEST(CliConventions, QuestionsNameTheirOwnOptionAndBadValuesExitOne) {
     EXPECT_EQ(run.code, c.code) << label << ": " << run.err;
     EXPECT_NE(run.err.find(c.said), std::string::npos) << label << ": " << run.err;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// "-" is standard input for what is read and standard output for the
+// formats that write a stream; the bytes are those of the file forms.
+TEST(CliConventions, DashIsStandardInputAndOutputWhereAFormatStreams) {
+  tvtest::TempDir dir;
+  const std::string sample = tvtest::ReadFile(kSample);
+  // Standard input is read as a file named "stdin" (formats that store the
+  // DEM's name store that).
+  const std::string asStdin = dir.File("stdin");
+  tvtest::WriteFile(asStdin, sample);
+  for (const char* format : {"xyz-latlong", "usgs"}) {
+    const std::string file = dir.File(std::string(format) + ".out");
+    ASSERT_EQ(RunCli({"convert", asStdin, file, "--format", format, "-q"}).code, 0) << format;
+    const auto piped = RunCli({"convert", "-", "-", "--format", format, "-q"}, sample);
+    EXPECT_EQ(piped.code, 0) << format << ": " << piped.err;
+    EXPECT_TRUE(piped.out == tvtest::ReadFile(file)) << format;
+  }
+  const auto fromFile = RunCli({"info", kSample});
+  const auto fromInput = RunCli({"info", "-"}, sample);
+  EXPECT_EQ(fromInput.code, 0) << fromInput.err;
+  // The same header and geometry; only the lines naming the file differ.
+  auto withoutNames = [](const std::string& text) {
+    std::istringstream lines(text);
+    std::string line, kept;
+    while (std::getline(lines, line))
+      if (line.find("ame") == std::string::npos && line.find("ile") == std::string::npos)
+        kept += line + "\n";
+    return kept;
+  };
+  EXPECT_EQ(withoutNames(fromInput.out), withoutNames(fromFile.out));
+  EXPECT_FALSE(withoutNames(fromFile.out).empty());
+  const auto refused = RunCli({"convert", kSample, "-", "--format", "native"});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_NE(refused.err.find("standard output"), std::string::npos) << refused.err;
+  EXPECT_EQ(refused.out, "");
 }
 
 }  // namespace
