@@ -2,7 +2,9 @@
 
 #include <ostream>
 
+#include "commands/fixed_grid_cli_options.h"
 #include "export/dted_writer.h"
+#include "import/fixed_binary_reader.h"
 
 namespace tv::cli {
 
@@ -20,6 +22,8 @@ constexpr tDedicatedOption kDedicatedOptions[] = {
     {"DEM is all missing data.  Proceed", "--all-missing", "--all-missing yes|no"},
     {kDTEDLatIntervalPrompt, "--lat-interval", "--lat-interval N (tenths of a second)"},
     {kDTEDLongIntervalPrompt, "--long-interval", "--long-interval N (tenths of a second)"},
+    {kVurezoPrompt, "--fixed-grid", "--fixed-grid vurezo|roraredu|no"},
+    {kRoraredoPrompt, "--fixed-grid", "--fixed-grid vurezo|roraredu|no"},
 };
 
 const tDedicatedOption* DedicatedOptionFor(const std::string& prompt) {

@@ -119,6 +119,11 @@ TEST(CliConventions, QuestionsNameTheirOwnOptionAndBadValuesExitOne) {
       {{"--lat-interval", "30", "--long-interval", "0"}, 1, "--long-interval \"0\" is not accepted"},
       {{"--lat-interval", "300", "--long-interval", "300"}, 0, ""},
   };
+  // A headerless grid the loader cannot place: the hint names --fixed-grid.
+  tvtest::WriteFile(dir.File("grid.bin"), std::string(1000, '\x7f'));
+  const auto bin = RunCli({"convert", dir.File("grid.bin"), dir.File("o.dem"), "-q"});
+  EXPECT_EQ(bin.code, 2) << bin.err;
+  EXPECT_NE(bin.err.find("answer it with --fixed-grid"), std::string::npos) << bin.err;
   for (const auto& c : cases) {
     std::vector<std::string> args = {"convert", kSample, dir.File("out.dt0"), "--format", "dted", "-q"};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
