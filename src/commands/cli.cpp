@@ -86,10 +86,6 @@ std::string Args::Value(const std::string& name, const std::string& fallback) co
   return v;
 }
 
-std::vector<std::pair<std::string, std::string>> Args::AllValues() const {
-  return {values_.begin(), values_.end()};
-}
-
 std::vector<std::string> Args::Values(const std::string& name) const {
   std::vector<std::string> out;
   auto [b, e] = values_.equal_range(name);
@@ -236,7 +232,8 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   std::vector<std::string> flags = command->flags;
   flags.insert(flags.end(), {"-h", "--help", "--quiet", "--verbose"});
   if (command->loadsDEMs) flags.insert(flags.end(), {"--read-entire", kAcceptPartialOption});
-  // Every command that writes files takes --overwrite, with one meaning.
+  // Every command that writes DEMs takes --overwrite, so that a script may
+  // pass it to any of them.
   if (writesDEMs && std::find(flags.begin(), flags.end(), kOverwriteFlag) == flags.end())
     flags.push_back(kOverwriteFlag);
   const bool readsGrids = ReadsGrids(*command);

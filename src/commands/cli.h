@@ -5,7 +5,6 @@
 #include <iosfwd>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "shell/batch_session.h"
@@ -18,7 +17,8 @@ constexpr int kExitFailed = 1;
 constexpr int kExitNeedsAnswer = 2;
 
 // A subcommand's view of its command line. Options are "--name value",
-// "--name=value" or bare flags; everything else is positional.
+// "--name=value" or bare flags ("-q" and "-v" stand for "--quiet" and
+// "--verbose"); everything else is positional.
 class Args {
 public:
   // `flagOptions`, when given, lists the bare flags the command knows; any
@@ -30,10 +30,6 @@ public:
   std::string Value(const std::string& name, const std::string& fallback = "") const;
   bool Has(const std::string& name) const;
   std::vector<std::string> Values(const std::string& name) const;  // repeated option
-  // Every option that took a value, as given, in the order given per name.
-  std::vector<std::pair<std::string, std::string>> AllValues() const;
-  // The bare flags given ("-q" and "-v" as "--quiet" and "--verbose").
-  const std::vector<std::string>& AllFlags() const { return flags_; }
   const std::vector<std::string>& Positionals() const { return positionals_; }
   // Options not known to the subcommand; empty when all were understood.
   const std::vector<std::string>& Unknown() const { return unknown_; }
