@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/test_env.h"
 
@@ -34,49 +35,62 @@ bool HasTemporaryFile(const std::string& folder) {
   return false;
 }
 
+// An 8401 x 8401 grid made by GDAL: its XYZ export takes long enough to be
+// caught half-way.
+bool MakeLargeGrid(const std::string& grid) {
+  return tvtest::RunCommand("/usr/bin/python3 -c \"from osgeo import gdal; import numpy as np;"
+                            "gdal.UseExceptions(); n=8401;"
+                            "ds=gdal.GetDriverByName('GTiff').Create('" + grid +
+                            "', n, n, 1, gdal.GDT_Int16);"
+                            "ds.SetGeoTransform([10, 1/3600, 0, 48, 0, -1/3600]);"
+                            "ds.SetProjection('EPSG:4326');"
+                            "ds.GetRasterBand(1).WriteArray((np.add.outer(np.arange(n), np.arange(n))"
+                            " % 3000).astype(np.int16))\" 2>/dev/null") == 0;
+}
+
+// Starts the tool with `args` (standard error to /dev/null); 0 on failure.
+pid_t StartTool(std::vector<std::string> args) {
+  args.insert(args.begin(), Tool());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return failed ? 0 : pid;
+}
+
+// Waits until a temporary file appears in `folder` (the writing is under
+// way); false when the process ended first.
+bool WaitForTemporaryFile(pid_t pid, const std::string& folder) {
+  for (int i = 0; i < 6000; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return false;
+    if (fs::exists(folder) && HasTemporaryFile(folder)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 TEST(InterruptedWrite, SignalRemovesTheTemporaryFileAndKeepsTheTarget) {
   if (Tool().empty()) GTEST_SKIP() << "TOLVANE_BIN_DIR is not set (run through ctest)";
   tvtest::TempDir dir;
-  // An 8401 x 8401 grid made by GDAL: its XYZ export takes long enough to
-  // be caught half-way.
   const std::string grid = dir.File("big.tif");
-  if (tvtest::RunCommand("/usr/bin/python3 -c \"from osgeo import gdal; import numpy as np;"
-                         "gdal.UseExceptions(); n=8401;"
-                         "ds=gdal.GetDriverByName('GTiff').Create('" + grid +
-                         "', n, n, 1, gdal.GDT_Int16);"
-                         "ds.SetGeoTransform([10, 1/3600, 0, 48, 0, -1/3600]);"
-                         "ds.SetProjection('EPSG:4326');"
-                         "ds.GetRasterBand(1).WriteArray((np.add.outer(np.arange(n), np.arange(n))"
-                         " % 3000).astype(np.int16))\" 2>/dev/null") != 0)
-    GTEST_SKIP() << "GDAL's Python bindings could not write the grid";
+  if (!MakeLargeGrid(grid)) GTEST_SKIP() << "GDAL's Python bindings could not write the grid";
   struct Case {
     int signal, status;
   };
   for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}, Case{SIGHUP, 129}}) {
     const std::string out = dir.File("points.xyz");
     tvtest::WriteFile(out, "the old target\n");
-    const std::string tool = Tool();
-    std::vector<std::string> args = {tool, "convert", grid, out, "--format", "xyz-latlong",
-                                     "--overwrite", "-q"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    // The signal comes once the export is under way (its temporary file
-    // exists); a run that ends first fails the test below.
-    bool started = false;
+    const pid_t pid = StartTool({"convert", grid, out, "--format", "xyz-latlong", "--overwrite", "-q"});
+    ASSERT_NE(pid, 0);
     int status = 0;
-    for (int i = 0; i < 6000 && !started; ++i) {
-      if (waitpid(pid, &status, WNOHANG) == pid) break;
-      started = HasTemporaryFile(dir.Path());
-      if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(started) << "the export never began";
+    // The signal comes once the export is under way.
+    ASSERT_TRUE(WaitForTemporaryFile(pid, dir.Path())) << "the export never began";
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     kill(pid, c.signal);
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -85,6 +99,34 @@ TEST(InterruptedWrite, SignalRemovesTheTemporaryFileAndKeepsTheTarget) {
     EXPECT_FALSE(HasTemporaryFile(dir.Path())) << "signal " << c.signal;
     EXPECT_EQ(tvtest::ReadFile(out), "the old target\n") << "signal " << c.signal;
   }
+}
+
+TEST(InterruptedWrite, ASignalToAManyFileRunEndsEveryConversionCleanly) {
+  if (Tool().empty()) GTEST_SKIP() << "TOLVANE_BIN_DIR is not set (run through ctest)";
+  tvtest::TempDir dir;
+  fs::create_directories(dir.File("in"));
+  if (!MakeLargeGrid(dir.File("in/a.tif"))) GTEST_SKIP() << "GDAL's Python bindings could not write the grid";
+  fs::copy_file(dir.File("in/a.tif"), dir.File("in/b.tif"));
+  const std::string out = dir.File("out");
+  fs::create_directories(out);
+  tvtest::WriteFile(out + "/a.xyz", "the old a\n");
+  const pid_t pid = StartTool({"convert", dir.File("in/a.tif"), dir.File("in/b.tif"), "--out-dir",
+                               out, "--format", "xyz-latlong", "--jobs", "2", "-q"});
+  ASSERT_NE(pid, 0);
+  ASSERT_TRUE(WaitForTemporaryFile(pid, out)) << "the conversions never began";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Only the tool itself is told, as a scheduler that ends a job does.
+  kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 143);
+  EXPECT_FALSE(HasTemporaryFile(out));
+  EXPECT_EQ(tvtest::ReadFile(out + "/a.xyz"), "the old a\n");
+  EXPECT_FALSE(fs::exists(out + "/b.xyz"));
+  // No conversion goes on after the run ended.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(HasTemporaryFile(out));
 }
 
 TEST(LongOutputName, NamesUpToTheFolderLimitAreWritten) {
