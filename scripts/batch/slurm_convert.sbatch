@@ -24,13 +24,12 @@ if [ ! -s "$mine" ]; then
   rm -f "$mine"
   exit 0
 fi
+# The task's files as the call's arguments (spaces and all), in one call
+# so that the task has one report.
+set --
+while IFS= read -r file; do set -- "$@" "$file"; done < "$mine"
+rm -f "$mine"
 status=0
-# The file names go on the command line as they are (spaces and all), in
-# one call so that the task has one report.
-tr '\n' '\0' < "$mine" > "$mine.0"
-OUT=$out FORMAT=$format JOBS=$jobs REPORT="$out/reports/task-$task.csv" \
-  xargs -0 -a "$mine.0" sh -c \
-  '"$0" convert "$@" --out-dir "$OUT" --format "$FORMAT" --jobs "$JOBS" --quiet --report "$REPORT"' \
-  "$tool" || status=1
-rm -f "$mine" "$mine.0"
+"$tool" convert "$@" --out-dir "$out" --format "$format" --jobs "$jobs" --quiet \
+  --report "$out/reports/task-$task.csv" || status=1
 exit "$status"
