@@ -175,3 +175,18 @@ TEST(CliConventions, DashIsStandardInputAndOutputWhereAFormatStreams) {
 }
 
 }  // namespace
+
+namespace {
+
+// --overwrite is taken by every kind of import (and means the same).
+TEST(CliConventions, EveryImportKindTakesOverwrite) {
+  tvtest::TempDir dir;
+  for (const char* kind : {"gtopo30", "globe", "etopo5", "ned", "lan", "arcgrid", "e00", "alberta"}) {
+    const auto run = RunCli({"import", kind, dir.File("nosuch"), dir.File("out.dem"), "--overwrite"});
+    EXPECT_EQ(run.code, 1) << kind;
+    EXPECT_EQ(run.err.find("does not apply"), std::string::npos) << kind << ": " << run.err;
+    EXPECT_NE(run.err.find("no such file"), std::string::npos) << kind << ": " << run.err;
+  }
+}
+
+}  // namespace
