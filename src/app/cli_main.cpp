@@ -5,8 +5,11 @@
 #include <iostream>
 
 #include "commands/cli.h"
+#include "shell/temp_files.h"
 
 int main(int argc, char** argv) {
+  // An interrupted run leaves no temporary file and the target as it was.
+  tv::RemoveTempFilesOnSignals();
   const int code = tv::cli::Main(argc, argv, std::cin, std::cout, std::cerr);
   // What the buffers still held is written when standard output closes; a
   // failure there loses data as surely as one before.

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 
+#include "commands/cli_questions.h"
 #include "commands/dted_cli_options.h"
 #include "commands/fixed_grid_cli_options.h"
 #include "commands/program_setup.h"
@@ -54,6 +56,14 @@ Args::Args(std::vector<std::string> argv, std::vector<std::string> valueOptions,
       } else {
         unknown_.push_back(a + " (needs a value)");
       }
+      continue;
+    }
+    if (a == "-q") {
+      flags_.push_back("--quiet");
+      continue;
+    }
+    if (a == "-v") {
+      flags_.push_back("--verbose");
       continue;
     }
     if (knownFlag(a))
@@ -117,12 +127,59 @@ int CheckedOutput(const std::string& command, int code, std::ostream& out, std::
   return kExitFailed;
 }
 
+// A command that takes --format writes DEMs, so DTED output among them.
+bool WritesDEMs(const Command& command) {
+  return std::find(command.valueOptions.begin(), command.valueOptions.end(), "--format") !=
+         command.valueOptions.end();
+}
+
+// Every command that reads grids from files decides on their spacing.
+bool ReadsGrids(const Command& command) {
+  return command.loadsDEMs || std::string(command.name) == "import";
+}
+
+constexpr const char* kCommonOptionsUsage =
+    "\nOptions of every command:\n"
+    "  -h, --help           show these options (also: tolvane-cli help COMMAND)\n"
+    "  -q, --quiet          no progress bar, no line per file and no summary of a\n"
+    "                       run that went well; errors and notes are still said\n"
+    "  -v, --verbose        a line for each file written\n"
+    "  --answer PROMPT=VALUE answer a question the command would ask in the window\n"
+    "An OUT that exists: the commands that write a DEM from DEMs (convert,\n"
+    "subset, thin, merge, fill, missing, bathymetry) replace it whole; import\n"
+    "asks (exit 2 unless --overwrite) and unpack keeps it (exit 1 unless\n"
+    "--overwrite). Every file is replaced whole or not at all.\n"
+    "Messages, warnings and reports go to standard error; standard output carries\n"
+    "only the command's data. An option that has its own name (such as\n"
+    "--overwrite) is the way to answer its question; --answer is for the rest.\n"
+    "Exit codes: 0 done, 1 failed (a bad option value names the option),\n"
+    "2 a question needs an answer.\n";
+
 constexpr const char* kAcceptPartialOption = "--accept-partial";
+constexpr const char* kOverwriteFlag = "--overwrite";
+const char* const kOverwriteUsage =
+    "  --overwrite          replace an OUT that exists (accepted by every command\n"
+    "                       that writes; see below)\n";
 const char* const kAcceptPartialUsage =
     "  --accept-partial     keep what a file that ends early holds (the rest\n"
     "                       missing); without it such a file is refused\n";
 
-void PrintHelp(std::ostream& out) {
+}  // namespace
+
+std::string CommandHelpText(const Command& command) {
+  std::string text = command.usage;
+  const bool writesDEMs = WritesDEMs(command);
+  if (command.loadsDEMs)
+    text += std::string(kAcceptPartialUsage) + kDTEDReadOptionsUsage + kFixedGridOptionUsage;
+  if (writesDEMs) text += kDTEDWriteOptionsUsage;
+  if (writesDEMs && text.find("--overwrite") == std::string::npos) text += kOverwriteUsage;
+  if (ReadsGrids(command)) text += kSpacingOptionsUsage;
+  text += kCommonOptionsUsage;
+  return text;
+}
+
+std::string MainHelpText() {
+  std::ostringstream out;
   out << "Usage: tolvane-cli COMMAND [OPTIONS]\n"
          "Converts and inspects digital elevation models without the window.\n\n"
          "Commands:\n";
@@ -135,16 +192,19 @@ void PrintHelp(std::ostream& out) {
          "  -h, --help          show the command's options\n"
          "  --answer PROMPT=VALUE\n"
          "                      answer a question the command would ask in the window\n"
-         "  --quiet             no progress bar\n"
-         "\n  tolvane-cli --version  prints the version\n";
+         "  -q, --quiet         no progress bar and no summaries\n"
+         "  -v, --verbose       a line for each file written\n"
+         "\n  tolvane-cli help COMMAND  shows a command's options\n"
+         "  tolvane-cli --version     prints the version\n";
+  return out.str();
 }
-
-}  // namespace
 
 int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
   std::vector<std::string> all(argv + 1, argv + argc);
+  // "help COMMAND" is "COMMAND --help".
+  if (all.size() >= 2 && all[0] == "help") all = {all[1], "--help"};
   if (all.empty() || all[0] == "--help" || all[0] == "-h" || all[0] == "help") {
-    PrintHelp(all.empty() ? err : out);
+    (all.empty() ? err : out) << MainHelpText();
     return all.empty() ? kExitFailed : CheckedOutput("help", kExitDone, out, err);
   }
   if (all[0] == "--version") {
@@ -160,9 +220,7 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   }
   std::vector<std::string> valueOptions = command->valueOptions;
   valueOptions.push_back("--answer");
-  // A command that takes --format writes DEMs, so DTED output among them.
-  const bool writesDEMs = std::find(valueOptions.begin(), valueOptions.end(), "--format") !=
-                          valueOptions.end();
+  const bool writesDEMs = WritesDEMs(*command);
   if (command->loadsDEMs) {
     valueOptions.insert(valueOptions.end(), DTEDReadValueOptions().begin(),
                         DTEDReadValueOptions().end());
@@ -172,18 +230,17 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     valueOptions.insert(valueOptions.end(), DTEDWriteValueOptions().begin(),
                         DTEDWriteValueOptions().end());
   std::vector<std::string> flags = command->flags;
-  flags.insert(flags.end(), {"-h", "--help", "--quiet"});
+  flags.insert(flags.end(), {"-h", "--help", "--quiet", "--verbose"});
   if (command->loadsDEMs) flags.insert(flags.end(), {"--read-entire", kAcceptPartialOption});
-  // Every command that reads grids from files decides on their spacing.
-  const bool readsGrids = command->loadsDEMs || std::string(command->name) == "import";
+  // Every command that writes DEMs takes --overwrite, so that a script may
+  // pass it to any of them.
+  if (writesDEMs && std::find(flags.begin(), flags.end(), kOverwriteFlag) == flags.end())
+    flags.push_back(kOverwriteFlag);
+  const bool readsGrids = ReadsGrids(*command);
   if (readsGrids) flags.insert(flags.end(), {kResampleFlag, kRoundSpacingFlag});
   Args args(std::vector<std::string>(all.begin() + 1, all.end()), valueOptions, flags);
   if (args.Flag("-h") || args.Flag("--help")) {
-    out << command->usage;
-    if (command->loadsDEMs)
-      out << kAcceptPartialUsage << kDTEDReadOptionsUsage << kFixedGridOptionUsage;
-    if (writesDEMs) out << kDTEDWriteOptionsUsage;
-    if (readsGrids) out << kSpacingOptionsUsage;
+    out << CommandHelpText(*command);
     return CheckedOutput(command->name, kExitDone, out, err);
   }
   for (const auto& u : args.Unknown()) {
@@ -202,6 +259,7 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   Flags().spacing = SpacingPolicyOf(args);
   BatchSession session;
   session.SetQuiet(args.Flag("--quiet"));
+  if (args.Flag(kOverwriteFlag)) session.SetAnswer("Overwrite file", "yes");
   for (const auto& a : args.Values("--answer")) {
     if (!session.AddAnswerOption(a)) {
       err << "tolvane-cli: --answer wants PROMPT=VALUE, not \"" << a << "\"\n";
@@ -214,6 +272,7 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     ~Restore() { SetSession(p); }
   } restore{previous};
   Context ctx{args, session, in, out, err};
+  ctx.verbosity = args.Flag("--quiet") ? -1 : args.Flag("--verbose") ? 1 : 0;
   // The batch tool writes only the files a command names as its output.
   FlagGuard inPlace(ConvertOldPairsInPlace(), false);
   // No one is there to ask about a file that ends early: it is refused
@@ -255,9 +314,7 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     return CheckedOutput(command->name, command->run(ctx), out, err);
   } catch (const UnansweredQuestion& q) {
     session.HideProgress();
-    err << "tolvane-cli " << command->name << ": " << q.what()
-        << "; answer it with --answer \"" << q.Prompt() << "=...\"\n";
-    return kExitNeedsAnswer;
+    return ReportUnansweredQuestion(command->name, q, args, err);
   } catch (const std::exception& e) {
     session.HideProgress();
     err << "tolvane-cli " << command->name << ": " << e.what() << "\n";

@@ -17,7 +17,8 @@ constexpr int kExitFailed = 1;
 constexpr int kExitNeedsAnswer = 2;
 
 // A subcommand's view of its command line. Options are "--name value",
-// "--name=value" or bare flags; everything else is positional.
+// "--name=value" or bare flags ("-q" and "-v" stand for "--quiet" and
+// "--verbose"); everything else is positional.
 class Args {
 public:
   // `flagOptions`, when given, lists the bare flags the command knows; any
@@ -44,6 +45,8 @@ struct Context {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
+  // -1 with --quiet, 1 with --verbose, else 0.
+  int verbosity = 0;
 };
 
 struct Command {
@@ -59,6 +62,12 @@ struct Command {
 };
 
 const std::vector<Command>& Commands();
+
+// The text "COMMAND -h" prints, the command's own usage followed by the
+// options every command of its kind takes. Man pages are made from it.
+std::string CommandHelpText(const Command& command);
+// The text "tolvane-cli --help" prints.
+std::string MainHelpText();
 
 // The whole tool: parses argv, installs the batch session, runs one
 // subcommand and returns the exit code.

@@ -53,6 +53,8 @@ std::vector<std::string> ImportFlags() {
   return all;
 }
 
+constexpr const char* kOverwriteOption = "--overwrite";
+
 const char* const kImportSummary =
     "imports a global or GIS grid with its own import command into a native DEM";
 
@@ -75,7 +77,9 @@ const char* ImportUsage() {
         seen.push_back(k.optionsUsage);
         u += k.optionsUsage;
       }
-    u += "  --answer PROMPT=VALUE answer any other question (repeatable)\n"
+    u += "  --overwrite          replace OUT when it exists (every kind; without it\n"
+         "                       an existing OUT is a question: exit 2)\n"
+         "  --answer PROMPT=VALUE answer any other question (repeatable)\n"
          "  --quiet              no progress bar\n\n"
          "Exit codes: 0 written, 1 failed, 2 a question needs an --answer.\n";
     return u;
@@ -110,10 +114,13 @@ int RunImportCommand(Context& ctx) {
       return kExitFailed;
     }
   for (const auto& o : ImportFlags())
-    if (ctx.args.Flag(o) && std::find(kind->flags.begin(), kind->flags.end(), o) == kind->flags.end()) {
+    if (ctx.args.Flag(o) && o != kOverwriteOption &&
+        std::find(kind->flags.begin(), kind->flags.end(), o) == kind->flags.end()) {
       ctx.err << "tolvane-cli import " << kind->name << ": " << o << " does not apply\n";
       return kExitFailed;
     }
+  // --overwrite means the same for every kind: an existing OUT is replaced.
+  if (ctx.args.Flag(kOverwriteOption)) ctx.session.SetAnswer("Overwrite file", "yes");
   if (!FileExists(pos[1])) {
     ctx.err << "tolvane-cli import: no such file \"" << pos[1] << "\"\n";
     return kExitFailed;

@@ -32,8 +32,7 @@ const char* const kGISOptionsUsage =
     "  --z-multiplier F     stored unit of the heights as a factor on metres:\n"
     "                       1 metres, 10 decimetres, 100 centimetres (arcgrid;\n"
     "                       without it the finest unit the heights fit)\n"
-    "  --feet               the values are feet (arcgrid, e00)\n"
-    "  --overwrite          replace OUT when it exists\n";
+    "  --feet               the values are feet (arcgrid, e00)\n";
 
 std::string Field(const char* dialog, const char* field) { return std::string(dialog) + "." + field; }
 

@@ -1,4 +1,5 @@
 #include "commands/cli_info.h"
+#include "commands/cli_stdio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,7 @@ namespace tv::cli {
 const char* const kInfoUsage =
     "Usage: tolvane-cli info FILE [--json]\n"
     "  Opens FILE as the program would (any format the loader reads) and prints\n"
-    "  its header and the geometry derived from it.\n"
+    "  its header and the geometry derived from it. FILE \"-\" is standard input.\n"
     "  --json   one JSON object instead of aligned text\n";
 
 namespace {
@@ -134,6 +135,13 @@ int RunInfoCommand(Context& ctx) {
     return kExitFailed;
   }
   std::string path = files[0];
+  if (path == kStandardStream) {
+    std::string error;
+    if (!StandardInputToFile(ctx.in, path, error)) {
+      ctx.err << "tolvane-cli info: cannot read standard input: " << error << "\n";
+      return kExitFailed;
+    }
+  }
   if (!FileExists(path)) {
     ctx.err << "tolvane-cli info: file does not exist: " << path << "\n";
     return kExitFailed;

@@ -1,10 +1,16 @@
 #include "commands/cli_output.h"
 
+#include "commands/cli_input_kind.h"
+#include "commands/cli_stdio.h"
+
+#include <cctype>
+#include <cstdio>
 #include <ostream>
 
 #include "core/open_dems.h"
 #include "export/export_dispatcher.h"
 #include "shell/paths.h"
+#include "shell/session.h"
 #include "shell/text.h"
 
 namespace tv::cli {
@@ -26,7 +32,10 @@ const tDEMWriterInfo* ChooseWriter(Context& ctx, const std::string& command,
                                    const std::string& out) {
   if (ctx.args.Has("--format")) {
     const std::string name = ctx.args.Value("--format");
-    const tDEMWriterInfo* writer = FindWriterByName(name);
+    // Format names are matched whatever their case ("USGS", "usgs").
+    std::string lower = name;
+    for (auto& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const tDEMWriterInfo* writer = FindWriterByName(lower);
     if (!writer || !writer->write) {
       ctx.err << "tolvane-cli " << command << ": no writer for the format \"" << name
               << "\" (tolvane-cli formats lists them)\n";
@@ -41,16 +50,32 @@ const tDEMWriterInfo* ChooseWriter(Context& ctx, const std::string& command,
   return writer;
 }
 
-int LoadInput(Context& ctx, const std::string& command, const std::string& in,
+int LoadInput(Context& ctx, const std::string& command, const std::string& given,
               const std::string& caption) {
+  std::string in = given;
+  if (given == kStandardStream) {
+    std::string error;
+    if (!StandardInputToFile(ctx.in, in, error)) {
+      ctx.err << "tolvane-cli " << command << ": cannot read standard input: " << error << "\n";
+      return 0;
+    }
+  }
   if (!FileExists(in)) {
     ctx.err << "tolvane-cli " << command << ": no such file \"" << in << "\"\n";
+    return 0;
+  }
+  // A file another command reads is sent there before the loader asks
+  // questions that do not fit it.
+  if (const std::string other = OtherCommandFor(in); !other.empty()) {
+    ctx.err << "tolvane-cli " << command << ": \"" << in << "\" is " << other << "\n";
     return 0;
   }
   int slot = 0;
   std::string fileName = in;
   if (!LoadDEM(slot, caption, fileName)) {
-    ctx.err << "tolvane-cli " << command << ": could not read \"" << in << "\"\n";
+    ctx.err << "tolvane-cli " << command << ": could not read \"" << in << "\"";
+    if (const std::string hint = HintAfterRefusal(in); !hint.empty()) ctx.err << "; " << hint;
+    ctx.err << "\n";
     return 0;
   }
   return slot;
@@ -58,6 +83,24 @@ int LoadInput(Context& ctx, const std::string& command, const std::string& in,
 
 int WriteSlot(Context& ctx, const std::string& command, const tDEMWriterInfo& writer, int slot,
               const std::string& out) {
+  if (out == kStandardStream) {
+    if (!WritesAStream(writer)) {
+      CloseAllDEMs();
+      ctx.err << "tolvane-cli " << command << ": the format \"" << writer.cliName
+              << "\" cannot be written to standard output (\"-\"); the XYZ and USGS ASCII "
+                 "formats can\n";
+      return kExitFailed;
+    }
+    std::string standIn = StandardOutputStandIn();
+    const tWriteOutcome outcome = RunExportWriter(writer, slot, standIn);
+    CloseAllDEMs();
+    if (outcome != tWriteOutcome::Written || !FileToStandardOutput(standIn, ctx.out)) {
+      std::remove(standIn.c_str());
+      ctx.err << "tolvane-cli " << command << ": nothing was written to standard output\n";
+      return kExitFailed;
+    }
+    return kExitDone;
+  }
   std::string target = out;
   const tWriteOutcome outcome = RunExportWriter(writer, slot, target);
   CloseAllDEMs();

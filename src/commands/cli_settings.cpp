@@ -12,9 +12,13 @@ const char* const kSettingsUsage =
     "  show            every field as NAME=VALUE\n"
     "  get NAME        one field's value\n"
     "  set NAME=VALUE  checks each value against its field's range and saves;\n"
-    "                  nothing is written when any value is refused\n"
+    "                  nothing is written when any value is refused; runs at\n"
+    "                  the same time take turns, so every change lands\n"
     "  reset           saves the standard defaults\n"
-    "Numbers are decimal, switches 0 or 1, lists comma-separated.\n";
+    "Numbers are decimal, switches 0 or 1, lists comma-separated.\n"
+    "A damaged settings file (cut short, empty, or holding values no version\n"
+    "saves) is kept as KARTOVEX.DEF.bad and replaced by the defaults, once,\n"
+    "with a warning naming it.\n";
 
 namespace {
 
@@ -45,6 +49,10 @@ int Set(Context& ctx, const std::vector<std::string>& assignments) {
     ctx.err << "tolvane-cli settings set: give NAME=VALUE\n";
     return kExitFailed;
   }
+  // Runs that change the settings take turns; each edits the file as the
+  // run before it left it, so every change lands.
+  SettingsLock lock;
+  LoadSettingsReadOnly();
   // All or nothing: the record is edited on a copy and saved only when every
   // value was accepted.
   ProgramSettings edited = Settings();
@@ -76,6 +84,7 @@ int Set(Context& ctx, const std::vector<std::string>& assignments) {
 }
 
 int Reset(Context& ctx) {
+  SettingsLock lock;
   ResetSettings(true);
   if (!SaveSettings()) {
     ctx.err << "tolvane-cli settings: cannot write " << SettingsFileName() << "\n";

@@ -19,8 +19,9 @@ namespace tv::cli {
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"convert", "converts a DEM to another format", kConvertUsage,
-       {"--format", "--all-missing", "--z-format", "--missing-value"}, RunConvert, true,
-       {"--overwrite"}},
+       {"--format", "--all-missing", "--z-format", "--missing-value", "--out-dir", "--jobs",
+        "--report"},
+       RunConvert, true, {"--overwrite", "--recursive", "--skip-existing"}},
       {"subset", "cuts a rectangle of grid cells out of a DEM", kSubsetUsage,
        {"--format", "--cols", "--rows", "--box"}, RunSubsetCommand, true},
       {"thin", "keeps every N-th column and row of a DEM", kThinUsage, {"--format", "--factor"},

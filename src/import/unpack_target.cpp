@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "shell/paths.h"
+#include "shell/temp_files.h"
 
 namespace tv {
 
@@ -162,6 +163,7 @@ tEntryWriter::tEntryWriter(const tUnpackOptions& options, const std::string& rel
     temp_.clear();
     return;
   }
+  RememberTempFile(temp_);
   // An ordinary user file: the archive's own mode bits (exec, setuid) are
   // never applied.
   mode_t mask = umask(0);
@@ -172,7 +174,10 @@ tEntryWriter::tEntryWriter(const tUnpackOptions& options, const std::string& rel
 
 tEntryWriter::~tEntryWriter() {
   if (fd_ >= 0) close(fd_);
-  if (!temp_.empty()) unlink(temp_.c_str());
+  if (!temp_.empty()) {
+    unlink(temp_.c_str());
+    ForgetTempFile(temp_);
+  }
 }
 
 bool tEntryWriter::Flush() {
@@ -225,6 +230,7 @@ bool tEntryWriter::Commit(std::time_t modified, bool readOnly) {
     error_ = std::string("cannot rename into place: ") + std::strerror(errno);
     return false;
   }
+  ForgetTempFile(temp_);
   temp_.clear();
   if (modified > 0) {
     struct timespec times[2];

@@ -1,5 +1,7 @@
 #include "shell/atomic_file.h"
 
+#include "shell/temp_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +15,7 @@
 namespace tv {
 
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
-  std::string templ = target_ + ".tmp-XXXXXX";
+  std::string templ = TempNameBeside(target_, ".tmp-XXXXXX");
   int fd = mkstemp(templ.data());
   if (fd < 0) {
     error_ = std::strerror(errno);
@@ -24,11 +26,13 @@ AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
   umask(mask);
   fchmod(fd, 0666 & ~mask);
   temp_ = templ;
+  RememberTempFile(temp_);
   file_ = fdopen(fd, "wb");
   if (!file_) {
     error_ = std::strerror(errno);
     close(fd);
     unlink(temp_.c_str());
+    ForgetTempFile(temp_);
     temp_.clear();
     return;
   }
@@ -43,7 +47,10 @@ AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
 
 AtomicFile::~AtomicFile() {
   if (file_) std::fclose(file_);
-  if (!temp_.empty()) unlink(temp_.c_str());
+  if (!temp_.empty()) {
+    unlink(temp_.c_str());
+    ForgetTempFile(temp_);
+  }
 }
 
 bool AtomicFile::Write(const void* data, std::size_t n) {
@@ -69,12 +76,9 @@ bool AtomicFile::Commit() {
     ok = false;
     error_ = std::strerror(errno);
   }
-  if (ok) {
-    temp_.clear();
-  } else {
-    unlink(temp_.c_str());
-    temp_.clear();
-  }
+  if (!ok) unlink(temp_.c_str());
+  ForgetTempFile(temp_);
+  temp_.clear();
   return ok;
 }
 

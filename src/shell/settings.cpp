@@ -1,6 +1,12 @@
 #include "shell/settings.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -452,18 +458,51 @@ void SetRootPaths(const std::string& root) {
   s.GeotransPath = "none";
 }
 
-// Reads the settings file into `s` when it is exactly one record long and
-// repairs what it holds; true when it was used. The notes say what was
-// repaired, for the log of the caller that keeps one.
-bool ReadSettingsFile(ProgramSettings& s, std::vector<std::string>& notes) {
+enum class SettingsFileState { Absent, Used, Damaged };
+
+// Fields whose stored bytes no writer of the record produces: a text whose
+// length byte runs past its field or that holds control characters.
+int GarbledTextFields(const std::array<std::uint8_t, kSettingsSize>& raw) {
+  int garbled = 0;
+  for (const auto& f : Table()) {
+    if (!std::holds_alternative<std::string PS::*>(f.member)) continue;
+    const std::uint8_t* p = raw.data() + f.offset;
+    bool bad = p[0] > f.capacity;
+    for (std::size_t i = 1; !bad && i <= std::min<std::size_t>(p[0], f.capacity); ++i)
+      bad = p[i] < 0x20 || p[i] == 0x7F;
+    garbled += bad;
+  }
+  return garbled;
+}
+
+// A record this damaged was not saved by any version of the program: a
+// truncated copy, a file of another kind, random bytes. Fewer faults are the
+// known slips of old versions, repaired quietly.
+constexpr int kDamagedFieldCount = 3;
+
+// Reads the settings file into `s` and repairs what it holds. Absent when
+// there is no file; Damaged (with `damage` saying how) when it is not one
+// record long or too many fields hold what no version saved. The notes say
+// what was repaired, for the log of the caller that keeps one.
+SettingsFileState ReadSettingsFile(ProgramSettings& s, std::vector<std::string>& notes,
+                                   std::string& damage) {
   std::string name = SettingsFileName();
+  const long long size = FileSize(name);
+  if (size < 0) return SettingsFileState::Absent;
   std::string data;
-  if (FileSize(name) != static_cast<long long>(kSettingsSize) || !ReadWholeFile(name, data) ||
-      data.size() != kSettingsSize)
-    return false;
+  if (size != static_cast<long long>(kSettingsSize) || !ReadWholeFile(name, data) ||
+      data.size() != kSettingsSize) {
+    damage = IntToText(size) + " bytes long, not " + IntToText(kSettingsSize);
+    return SettingsFileState::Damaged;
+  }
   std::copy(data.begin(), data.end(), s.raw.begin());
+  const int garbled = GarbledTextFields(s.raw);
   s.Decode();
   notes = RepairSettingsRanges(s);
+  if (garbled + int(notes.size()) >= kDamagedFieldCount) {
+    damage = IntToText(garbled + int(notes.size())) + " fields hold values no version saves";
+    return SettingsFileState::Damaged;
+  }
   std::string problem = MapDataRootProblem(s.MapDataRoot);
   if (!problem.empty()) {
     if (!s.MapDataRoot.empty())
@@ -471,7 +510,29 @@ bool ReadSettingsFile(ProgramSettings& s, std::vector<std::string>& notes) {
                       DefaultMapDataRoot());
     SetRootPaths(DefaultMapDataRoot());
   }
-  return true;
+  return SettingsFileState::Used;
+}
+
+// Puts a damaged settings file aside as NAME.bad, writes the defaults in its
+// place and says so once: the next start finds the repaired file.
+void ReplaceDamagedSettings(const std::string& damage) {
+  const std::string name = SettingsFileName();
+  const std::string kept = name + ".bad";
+  ResetSettings(true);
+  std::string line = "Settings file " + name + " is damaged (" + damage + "): ";
+  if (std::rename(name.c_str(), kept.c_str()) == 0)
+    line += "kept as " + kept + ", ";
+  else
+    line += "it could not be kept aside (" + std::string(std::strerror(errno)) + "), ";
+  const auto bytes = Settings().Encode();
+  if (WriteFileAtomically(name, std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    Settings().raw = bytes;
+    line += "the defaults written in its place";
+  } else {
+    line += "the defaults used for this run";
+  }
+  LogLine(line);
+  AddMessage(line);
 }
 
 }  // namespace
@@ -523,17 +584,31 @@ void PickMapDataDrive() {
   SetUpDataTree();
 }
 
+SettingsLock::SettingsLock() {
+  EnsureProgramFolder();
+  fd_ = open((SettingsFileName() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) return;
+  while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+SettingsLock::~SettingsLock() {
+  if (fd_ >= 0) close(fd_);  // closing releases the lock
+}
+
 void LoadSettings() {
   ProgramSettings& s = Settings();
   std::string name = SettingsFileName();
   std::vector<std::string> notes;
-  bool loaded = ReadSettingsFile(s, notes);
-  if (loaded) {
+  std::string damage;
+  const SettingsFileState state = ReadSettingsFile(s, notes, damage);
+  if (state == SettingsFileState::Used) {
     for (const auto& n : notes) LogLine("Settings: " + n);
     if (!FileExists(s.WorldProjectionFile))
       s.WorldProjectionFile = ProgramFolder() + "worldmre.prj";
+  } else if (state == SettingsFileState::Damaged) {
+    ReplaceDamagedSettings(damage);
   } else {
-    if (FileSize(name) >= 0) std::remove(name.c_str());
     ResetSettings(true);
   }
   SetUpDataTree();
@@ -545,9 +620,19 @@ void LoadSettings() {
 void LoadSettingsReadOnly() {
   ProgramSettings& s = Settings();
   std::vector<std::string> notes;
+  std::string damage;
   // ResetSettings only sets fields and run-time paths; the tree is created
-  // by SetUpDataTree, which the batch tool never calls.
-  if (!ReadSettingsFile(s, notes)) ResetSettings(true);
+  // by SetUpDataTree, which the batch tool never calls. A damaged file is
+  // the one thing it writes: put aside and replaced, once.
+  const SettingsFileState state = ReadSettingsFile(s, notes, damage);
+  if (state == SettingsFileState::Damaged) {
+    SettingsLock lock;
+    // Another run may have repaired it meanwhile.
+    if (ReadSettingsFile(s, notes, damage) == SettingsFileState::Damaged)
+      ReplaceDamagedSettings(damage);
+  } else if (state == SettingsFileState::Absent) {
+    ResetSettings(true);
+  }
   SetRunTimePaths();
 }
 

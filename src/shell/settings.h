@@ -181,8 +181,24 @@ std::string SettingsFileName();  // program folder + "KARTOVEX.DEF"
 void LoadSettings();
 // For the batch tool: reads the settings file when it is valid, otherwise
 // uses the defaults, applies the same repairs as LoadSettings, and touches
-// nothing on disk (no folders created, no file deleted, nothing logged).
+// nothing on disk (no folders created, no file deleted, nothing logged),
+// except that a damaged file is kept aside as NAME.bad and replaced by the
+// defaults, with a message saying so (as LoadSettings does).
 void LoadSettingsReadOnly();
+
+// Holds the lock beside the settings file (NAME.lock) while it lives, so
+// that runs which read, change and save the settings take turns and every
+// change lands. Without a program folder it holds nothing.
+class SettingsLock {
+public:
+  SettingsLock();
+  ~SettingsLock();
+  SettingsLock(const SettingsLock&) = delete;
+  SettingsLock& operator=(const SettingsLock&) = delete;
+
+private:
+  int fd_ = -1;
+};
 void ResetSettings(bool detectPaths);
 // Writes the record; false (and a line in the message list) when it could
 // not be written.

@@ -79,7 +79,9 @@ TEST(Settings, WrongSizeFileIsReplacedByDefaultsAndRangeRepairsApply) {
   std::string bytes = tvtest::ReadFile(tv::SettingsFileName());
   tvtest::WriteFile(tv::SettingsFileName(), bytes.substr(0, 2809));
   tv::LoadSettings();
-  EXPECT_FALSE(tv::FileExists(tv::SettingsFileName()));
+  // The cut file is kept aside and the defaults stand in its place.
+  EXPECT_EQ(tvtest::ReadFile(tv::SettingsFileName() + ".bad"), bytes.substr(0, 2809));
+  EXPECT_EQ(tv::FileSize(tv::SettingsFileName()), static_cast<long long>(tv::kSettingsSize));
   EXPECT_EQ(tv::Settings().DefaultUTMZone, 11);
   EXPECT_EQ(tv::Settings().PrimaryDatumCode, "WGS84");
 
