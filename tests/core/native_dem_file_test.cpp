@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "core/grid_ops.h"
 #include "core/native_dem_file.h"
@@ -248,15 +251,32 @@ TEST_F(NativeFileTest, OldPairWithBadHeaderOrShortGridChangesNothing) {
 TEST_F(NativeFileTest, OldPairStaysWhenTheRewriteFails) {
   auto dem = Small();
   const auto header = dem->DEMHeader.Encode();
-  // A name so long that no temporary file can be made beside it: the
-  // atomic rewrite fails even for a user who may write anywhere.
-  const std::string base(246, 'R');
+  const std::string base = "R";
   const std::string data = dir.File(base + ".DAT");
   tvtest::WriteFile(data, std::string(12, '\2'));
   tvtest::WriteFile(dir.File(base + ".HDR"), std::string(header.begin(), header.end()));
-  script.ExpectInfo("Could not write " + data + "\rFile name too long");
+  // No file may grow while the pair is rewritten: the atomic rewrite fails
+  // even for a user who may write anywhere.
+  struct FileSizeLimit {
+    rlimit old{};
+    FileSizeLimit() {
+      std::signal(SIGXFSZ, SIG_IGN);
+      getrlimit(RLIMIT_FSIZE, &old);
+      rlimit none = old;
+      none.rlim_cur = 0;
+      setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FileSizeLimit() {
+      setrlimit(RLIMIT_FSIZE, &old);
+      std::signal(SIGXFSZ, SIG_DFL);
+    }
+  };
+  script.ExpectInfo("Could not write " + data + "\rFile too large");
   tv::tDEMDataSet r;
-  EXPECT_EQ(tv::ReadOldKXDEM(r, data), tv::tReadOutcome::Loaded);
+  {
+    const FileSizeLimit limit;
+    EXPECT_EQ(tv::ReadOldKXDEM(r, data), tv::tReadOutcome::Loaded);
+  }
   EXPECT_TRUE(r.HasGrid());
   EXPECT_TRUE(tv::FileExists(dir.File(base + ".HDR")));
   EXPECT_EQ(tvtest::ReadFile(data), std::string(12, '\2'));
