@@ -170,8 +170,12 @@ void tTIFFImage::ParseGeoKeys() {
 
   const std::vector<double> scale = Reals(kModelPixelScale, 3);
   if (scale.size() >= 2) {
-    g.scaleX = scale[0];
-    g.scaleY = scale[1];
+    // A negative x scale runs the columns from the east. The sign of the y
+    // scale is taken as a writer's mistake, as GDAL takes it: rows run from
+    // the north.
+    g.eastFirst = scale[0] < 0;
+    g.scaleX = std::fabs(scale[0]);
+    g.scaleY = std::fabs(scale[1]);
     g.scaleZ = scale.size() > 2 ? scale[2] : 0;
     g.haveScale = true;
     listing_.push_back("ModelPixelScaleOffset Scale factors (x-y): " +
@@ -190,9 +194,13 @@ void tTIFFImage::ParseGeoKeys() {
   const std::vector<double> matrix = Reals(kModelTransformation, 16);
   if (!g.haveScale && matrix.size() == 16) {
     // A transformation without rotation is a scale and a tie point.
+    // Its steps' signs say whether rows run from the south and columns from
+    // the east.
     if (matrix[1] == 0 && matrix[4] == 0) {
-      g.scaleX = matrix[0];
-      g.scaleY = -matrix[5];
+      g.eastFirst = matrix[0] < 0;
+      g.southFirst = matrix[5] > 0;
+      g.scaleX = std::fabs(matrix[0]);
+      g.scaleY = std::fabs(matrix[5]);
       g.tieX = matrix[3];
       g.tieY = matrix[7];
       g.haveScale = g.haveTie = true;

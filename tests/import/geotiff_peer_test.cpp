@@ -45,14 +45,33 @@ elif dtype == 'UInt16':
     # Up to 30685 m, with the nodata value far above what int16 holds.
     z = np.round(z) * 17
     z[3, 5] = 65535
+elif dtype == 'Int32':
+    # Beyond what int16 holds before the storage unit's scaling.
+    z = np.round(z * 13) - 4000
+    z[3, 5] = -99999
+elif dtype == 'UInt32':
+    z = np.round(z * 3)
+elif dtype == 'Float64':
+    z = z / 7.0 - 40 + 1e-9
+    z[3, 5] = np.nan
 types = {'Int16': gdal.GDT_Int16, 'UInt16': gdal.GDT_UInt16, 'Float32': gdal.GDT_Float32,
-         'Int32': gdal.GDT_Int32, 'Float64': gdal.GDT_Float64}
+         'Int32': gdal.GDT_Int32, 'UInt32': gdal.GDT_UInt32, 'Float64': gdal.GDT_Float64,
+         'Byte': gdal.GDT_Byte, 'CInt16': gdal.GDT_CInt16}
 mem = gdal.GetDriverByName('MEM').Create('', cols, rows, bands, types[dtype])
-mem.SetGeoTransform((west, step, 0, north, 0, -step))
+flip = [e[6:] for e in extra if e.startswith('-flip=')]
+if 'south' in flip:
+    # Row 0 is the south row: a positive y step from the south edge.
+    mem.SetGeoTransform((west, step, 0, north - rows * step, 0, step))
+elif 'east' in flip:
+    # Column 0 is the east column: a negative x step from the east edge.
+    mem.SetGeoTransform((west + cols * step, -step, 0, north, 0, -step))
+else:
+    mem.SetGeoTransform((west, step, 0, north, 0, -step))
 s = osr.SpatialReference(); s.SetFromUserInput(srs)
 mem.SetProjection(s.ExportToWkt())
 for b in range(bands):
-    mem.GetRasterBand(b + 1).WriteArray(z)
+    # Later bands differ, so that reading the wrong one shows.
+    mem.GetRasterBand(b + 1).WriteArray(z + 1000 * b)
 opts = [e for e in extra if not e.startswith('-')]
 args = [e for e in extra if e.startswith('-')]
 nodata = None
@@ -153,6 +172,7 @@ struct LayoutCase {
   const char* name;
   const char* type;
   const char* options;
+  int bands = 1;
 };
 
 TEST_F(GeoTIFFPeer, LayoutsAndCompressionsReadCellForCell) {
@@ -173,11 +193,34 @@ TEST_F(GeoTIFFPeer, LayoutsAndCompressionsReadCellForCell) {
       {"float_lzw_fp.tif", "Float32", "COMPRESS=LZW PREDICTOR=3"},
       {"float_deflate_strips.tif", "Float32", "COMPRESS=DEFLATE BLOCKYSIZE=5"},
       {"nodata.tif", "Int16", "-nodata=900"},
+      {"bigtiff.tif", "Int16", "BIGTIFF=YES"},
+      {"bigtiff_big_endian_tiles.tif", "Int16", "BIGTIFF=YES ENDIANNESS=BIG TILED=YES BLOCKXSIZE=16 BLOCKYSIZE=16"},
+      {"bigtiff_float_zstd_fp.tif", "Float32", "BIGTIFF=YES COMPRESS=ZSTD PREDICTOR=3 BLOCKYSIZE=4"},
+      {"int32.tif", "Int32", "-nodata=-99999"},
+      {"int32_zstd_predictor.tif", "Int32", "COMPRESS=ZSTD PREDICTOR=2 ENDIANNESS=BIG -nodata=-99999"},
+      {"uint32_lzma.tif", "UInt32", "COMPRESS=LZMA"},
+      {"float64.tif", "Float64", ""},
+      {"float64_deflate_fp.tif", "Float64", "COMPRESS=DEFLATE PREDICTOR=3"},
+      {"float64_lzw_predictor2.tif", "Float64", "COMPRESS=LZW PREDICTOR=2 TILED=YES BLOCKXSIZE=16 BLOCKYSIZE=16"},
+      {"float_deflate_predictor2.tif", "Float32", "COMPRESS=DEFLATE PREDICTOR=2"},
+      {"float_predictor2_big.tif", "Float32", "COMPRESS=ZSTD PREDICTOR=2 ENDIANNESS=BIG"},
+      {"zstd_tiles.tif", "Int16", "COMPRESS=ZSTD TILED=YES BLOCKXSIZE=16 BLOCKYSIZE=16"},
+      {"lzma_predictor.tif", "Int16", "COMPRESS=LZMA PREDICTOR=2"},
+      {"lerc_float.tif", "Float32", "COMPRESS=LERC"},
+      {"lerc_deflate_tiles.tif", "Float32", "COMPRESS=LERC_DEFLATE TILED=YES BLOCKXSIZE=16 BLOCKYSIZE=16"},
+      {"lerc_zstd_int16.tif", "Int16", "COMPRESS=LERC_ZSTD BLOCKYSIZE=8"},
+      {"lerc_float64_big.tif", "Float64", "COMPRESS=LERC ENDIANNESS=BIG"},
+      {"lerc_int32_strips.tif", "Int32", "COMPRESS=LERC BLOCKYSIZE=5 -nodata=-99999"},
+      {"two_bands.tif", "Int16", "", 2},
+      {"two_bands_by_band.tif", "Float32", "INTERLEAVE=BAND COMPRESS=DEFLATE PREDICTOR=3", 2},
+      {"two_bands_lzw_predictor.tif", "Int16", "INTERLEAVE=PIXEL COMPRESS=LZW PREDICTOR=2", 2},
+      {"three_bands_fp_tiles.tif", "Float32", "INTERLEAVE=PIXEL COMPRESS=ZSTD PREDICTOR=3 TILED=YES BLOCKXSIZE=16 BLOCKYSIZE=16", 3},
+      {"two_bands_lerc.tif", "Int16", "INTERLEAVE=PIXEL COMPRESS=LERC_DEFLATE", 2},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
     GdalReading r;
-    if (!Make(c.name, c.type, "EPSG:26711", c.options, r)) continue;
+    if (!Make(c.name, c.type, "EPSG:26711", c.options, r, c.bands)) continue;
     tv::ScriptedSession s;
     tv::ScopedSession scoped(s);
     tv::tDEMDataSet dem;
@@ -195,9 +238,23 @@ TEST_F(GeoTIFFPeer, LayoutsAndCompressionsReadCellForCell) {
     EXPECT_EQ(h.DatumIndex, tv::kDatumNAD27);
     EXPECT_EQ(h.UTMZone, 11);
     EXPECT_EQ(h.Hemisphere, 'N');
-    const bool isFloat = std::string(c.type) == "Float32";
-    ExpectCellsEqual(dem, r, isFloat, std::string(c.type) == "UInt16", c.name);
-    if (isFloat) EXPECT_EQ(h.ZUnits, 9) << "largest magnitude below 320 keeps centimetres";
+    const std::string type = c.type;
+    const bool isFloat = type == "Float32" || type == "Float64";
+    // 32-bit integers follow the float rule: heights beyond ±32000 in the
+    // stored unit are missing, as for floats.
+    ExpectCellsEqual(dem, r, isFloat || type == "Int32" || type == "UInt32", type == "UInt16",
+                     c.name);
+    if (isFloat) {
+      EXPECT_EQ(h.ZUnits, 9) << "largest magnitude below 320 keeps centimetres";
+    }
+    if (type == "Int32") {
+      EXPECT_EQ(h.ZUnits, 0) << "heights up to 19 km fit only whole metres";
+    }
+    if (c.bands > 1) {
+      bool told = false;
+      for (const std::string& m : s.messages) told = told || m.find("the first is read") != std::string::npos;
+      EXPECT_TRUE(told) << "a multi-band file says which band it read";
+    }
   }
 }
 
@@ -209,11 +266,8 @@ TEST_F(GeoTIFFPeer, LayoutsWeDoNotReadAreRefusedWithTheReason) {
     const char* options;
     const char* reason;
   } cases[] = {
-      {"bigtiff.tif", "Int16", 1, "BIGTIFF=YES", "BigTIFF"},
-      {"rgb.tif", "Int16", 3, "", "samples per pixel: 3"},
-      {"int32.tif", "Int32", 1, "", "32-bit signed integer"},
-      {"float64.tif", "Float64", 1, "", "64-bit float"},
-      {"jpeg_like.tif", "Int16", 1, "COMPRESS=LZMA", "LZMA"},
+      {"complex.tif", "CInt16", 1, "", "sample format 5"},
+      {"jpeg.tif", "Byte", 1, "COMPRESS=JPEG", "JPEG"},
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.name);
