@@ -258,6 +258,59 @@ TEST_F(GeoTIFFPeer, LayoutsAndCompressionsReadCellForCell) {
   }
 }
 
+// Files whose rows run from the south or whose columns run from the east
+// (GDAL writes a transformation matrix for them) land with every cell where
+// GDAL's geotransform puts it, and the corner at the south-west cell centre.
+TEST_F(GeoTIFFPeer, FlippedGeotransformsArePlacedByTheirSteps) {
+  struct Flip {
+    const char* name;
+    const char* type;
+    const char* options;
+  } cases[] = {
+      {"south_up.tif", "Int16", "-flip=south"},
+      {"south_up_float_tiles.tif", "Float32", "-flip=south TILED=YES BLOCKXSIZE=16 BLOCKYSIZE=16 COMPRESS=ZSTD"},
+      {"east_first.tif", "Int16", "-flip=east COMPRESS=DEFLATE"},
+  };
+  for (const Flip& c : cases) {
+    SCOPED_TRACE(c.name);
+    GdalReading r;
+    if (!Make(c.name, c.type, "EPSG:26711", c.options, r)) continue;
+    tv::ScriptedSession s;
+    tv::ScopedSession scoped(s);
+    tv::tDEMDataSet dem;
+    ASSERT_EQ(tv::ReadGeoTIFF(dem, Path(c.name)), tv::tReadOutcome::Loaded)
+        << tv::LoaderState().failureReason;
+    const tv::tDEMHeader& h = dem.DEMHeader;
+    const int cols = 37, rows = 29;
+    ASSERT_EQ(h.ColCount, cols);
+    ASSERT_EQ(h.RowCount, rows);
+    // Cell centres of the file's first and last columns and rows.
+    const double x0 = r.gt[0] + 0.5 * r.gt[1], x1 = r.gt[0] + (cols - 0.5) * r.gt[1];
+    const double y0 = r.gt[3] + 0.5 * r.gt[5], y1 = r.gt[3] + (rows - 0.5) * r.gt[5];
+    EXPECT_EQ(tv::CornerEastingM(h), std::min(x0, x1));
+    EXPECT_EQ(tv::CornerNorthingM(h), std::min(y0, y1));
+    const bool isFloat = std::string(c.type) == "Float32";
+    const double factor = 1.0 / tv::ZUnitFactor(h.ZUnits);
+    int mismatches = 0;
+    for (int row = 0; row < rows && mismatches < 5; ++row)
+      for (int col = 0; col < cols && mismatches < 5; ++col) {
+        const double e = r.cells[std::size_t(row) * cols + std::size_t(col)];
+        const long want = std::isnan(e) || (!isFloat && std::fabs(e) > 32000)
+                              ? tv::kMissingElev
+                              : std::lround(e * factor);
+        // Where the geotransform puts the file's cell, counted from the
+        // west and from the south.
+        const int x = r.gt[1] > 0 ? col : cols - 1 - col;
+        const int y = r.gt[5] > 0 ? row : rows - 1 - row;
+        const long got = dem.Z(x, y);
+        if (got != want) {
+          ++mismatches;
+          ADD_FAILURE() << "file row " << row << " column " << col << " is " << got << ", GDAL says " << e;
+        }
+      }
+  }
+}
+
 TEST_F(GeoTIFFPeer, LayoutsWeDoNotReadAreRefusedWithTheReason) {
   struct Refused {
     const char* name;
