@@ -726,6 +726,10 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
   if (geo) {
     const tGeoTIFFRegistration& g = *geo;
     if (!g.refusal.empty()) return Fail("Cannot place the image: " + g.refusal);
+    if (!g.datumNote.empty()) {
+      LogLine(g.datumNote);
+      AddMessage(g.datumNote);
+    }
     if (!g.haveScale || !g.haveTie) return Fail("no registration (pixel scale or tie point missing)");
     sx = g.scaleX;
     sy = g.scaleY;

@@ -35,6 +35,9 @@ struct tGeoTIFFRegistration {
   int utmZone = -99;
   char hemisphere = 'N';
   std::string datumCode;  // empty until a key names one
+  // Said in the message list when datumCode stands in for a system the
+  // datum tables do not hold.
+  std::string datumNote;
   double scaleX = 0, scaleY = 0, scaleZ = 0;
   double tieI = 0, tieJ = 0, tieK = 0, tieX = 0, tieY = 0, tieZ = 0;
   bool haveScale = false, haveTie = false;

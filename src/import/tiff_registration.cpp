@@ -52,34 +52,71 @@ std::string GeoKeyName(int key) {
   return it == names.end() ? std::string("Unspecified") : std::string(it->second);
 }
 
-// Datum code of a geographic coordinate system or a geodetic datum code.
-std::string DatumOfGeographicCode(int code) {
-  switch (code) {
-    case 4030: case 4326: case 6030: case 6326: return "WGS84";
-    case 4267: case 6267: return "NAS-C";
-    case 4269: case 6269: return "NAR-C";
-    case 4322: case 6322: return "WGS72";
-    default: return "";
-  }
+// The table datum that stands for the GRS80 systems the tables do not hold
+// (ETRS89, GDA94, GDA2020): NAD83 has the same ellipsoid and no shift to
+// WGS84 in the tables, as those systems have within about a metre.
+constexpr const char* kGRS80StandIn = "NAR-C";
+
+// An EPSG geographic system or geodetic datum the reader places a DEM on:
+// the table datum it is labelled with and, when that is a stand-in, the
+// system's own name for the message list.
+struct tGeographicSystem {
+  int crsCode, datumCode;
+  const char* tableDatum;
+  const char* standsInFor;  // "" when the table holds the datum itself
+};
+constexpr tGeographicSystem kGeographicSystems[] = {
+    {4326, 6326, "WGS84", ""}, {4030, 6030, "WGS84", ""},
+    {4267, 6267, "NAS-C", ""}, {4269, 6269, "NAR-C", ""},
+    {4322, 6322, "WGS72", ""},
+    {4258, 6258, kGRS80StandIn, "ETRS89"}, {4283, 6283, kGRS80StandIn, "GDA94"},
+    {7844, 1168, kGRS80StandIn, "GDA2020"},
+};
+
+const tGeographicSystem* GeographicSystemOfCode(int code) {
+  for (const tGeographicSystem& g : kGeographicSystems)
+    if (code != 0 && (g.crsCode == code || g.datumCode == code)) return &g;
+  return nullptr;
 }
 
-// The datum, zone and hemisphere of an EPSG projected system, when it is one
-// of the UTM zones of WGS84, WGS72, NAD27 or NAD83.
-bool UTMOfProjectedCode(int code, std::string& datum, int& zone, char& hemisphere) {
-  const int group = code / 100, z = code % 100;
-  hemisphere = 'N';
-  switch (group) {
-    case 326: datum = "WGS84"; break;
-    case 327: datum = "WGS84"; hemisphere = 'S'; break;
-    case 322: datum = "WGS72"; break;
-    case 323: datum = "WGS72"; hemisphere = 'S'; break;
-    case 267: if (z > 22) return false; datum = "NAS-C"; break;
-    case 269: if (z > 23) return false; datum = "NAR-C"; break;
-    default: return false;
-  }
-  if (z < 1 || z > 60) return false;
-  zone = z;
-  return true;
+// Datum code of a geographic coordinate system or a geodetic datum code.
+std::string DatumOfGeographicCode(int code) {
+  const tGeographicSystem* g = GeographicSystemOfCode(code);
+  return g ? g->tableDatum : "";
+}
+
+// A run of EPSG projected codes that are consecutive UTM zones of one
+// geographic system.
+struct tUTMSeries {
+  int firstCode, lastCode, firstZone;
+  char hemisphere;
+  int geographicCode;
+};
+constexpr tUTMSeries kUTMSeries[] = {
+    {32601, 32660, 1, 'N', 4326}, {32701, 32760, 1, 'S', 4326},
+    {32201, 32260, 1, 'N', 4322}, {32301, 32360, 1, 'S', 4322},
+    {26701, 26722, 1, 'N', 4267}, {26901, 26923, 1, 'N', 4269},
+    {25828, 25838, 28, 'N', 4258}, {3040, 3051, 28, 'N', 4258},
+    {28348, 28358, 48, 'S', 4283}, {7846, 7859, 46, 'S', 7844},
+};
+
+// The geographic system, zone and hemisphere of an EPSG projected system,
+// when it is a UTM zone of one the reader places DEMs on.
+const tGeographicSystem* UTMOfProjectedCode(int code, int& zone, char& hemisphere) {
+  for (const tUTMSeries& u : kUTMSeries)
+    if (code >= u.firstCode && code <= u.lastCode) {
+      zone = u.firstZone + (code - u.firstCode);
+      hemisphere = u.hemisphere;
+      return GeographicSystemOfCode(u.geographicCode);
+    }
+  return nullptr;
+}
+
+// The message for a system labelled with a stand-in datum.
+std::string StandInNote(const tGeographicSystem& g) {
+  return std::string("GeoTIFF: ") + g.standsInFor + " is not in the datum tables; the DEM is " +
+         "labelled " + g.tableDatum + " (the same GRS80 ellipsoid, no shift to WGS84), which " +
+         "differs from " + g.standsInFor + " by about a metre or less";
 }
 
 std::string Real(double v, int decimals = 8) { return ListingReal(v, decimals); }
@@ -130,24 +167,25 @@ void tTIFFImage::ParseGeoKeys() {
     }
   }
 
-  std::string geographicDatum = DatumOfGeographicCode(geographicCode);
-  if (geographicDatum.empty()) geographicDatum = DatumOfGeographicCode(datumCode);
+  const tGeographicSystem* geographicSystem = GeographicSystemOfCode(geographicCode);
+  if (!geographicSystem) geographicSystem = GeographicSystemOfCode(datumCode);
+  const std::string geographicDatum = geographicSystem ? geographicSystem->tableDatum : "";
   if (geographicCode != 0 && geographicCode != 32767 && geographicDatum.empty())
     listing_.push_back("Unsupported Projection (datum) " + IntToText(geographicCode));
   if (projectedCode != 0 && projectedCode != 32767) {
-    std::string datum;
     int zone = 0;
     char hemisphere = 'N';
-    if (UTMOfProjectedCode(projectedCode, datum, zone, hemisphere)) {
-      g.datumCode = datum;
+    if (const tGeographicSystem* system = UTMOfProjectedCode(projectedCode, zone, hemisphere)) {
+      g.datumCode = system->tableDatum;
       g.utmZone = zone;
       g.hemisphere = hemisphere;
       listing_.push_back("UTM zone: " + IntToText(zone));
+      if (*system->standsInFor) g.datumNote = StandInNote(*system);
     } else {
       listing_.push_back("Unsupported Projection (datum)");
       g.refusal = "the projection EPSG:" + IntToText(projectedCode) +
-                  " is not a UTM zone of WGS84, WGS72, NAD27 or NAD83; other projections are "
-                  "not read yet";
+                  " is not a UTM zone of WGS84, WGS72, NAD27, NAD83, ETRS89, GDA94 or GDA2020; "
+                  "other projections and datums are not read yet";
     }
   } else if (projectedCode == 32767 || (g.modelType == 1 && projectionCode != 0)) {
     // A user-defined system: UTM only when the projection key says so.
@@ -162,8 +200,10 @@ void tTIFFImage::ParseGeoKeys() {
                   ") is not a UTM zone; other projections are not read yet";
     }
     g.datumCode = geographicDatum;
+    if (geographicSystem && *geographicSystem->standsInFor) g.datumNote = StandInNote(*geographicSystem);
   } else if (g.modelType == 2) {
     g.datumCode = geographicDatum;
+    if (geographicSystem && *geographicSystem->standsInFor) g.datumNote = StandInNote(*geographicSystem);
   }
   if (g.modelType == 1 && g.linearUnits != 9001 && g.refusal.empty())
     g.refusal = "the linear unit (code " + IntToText(g.linearUnits) + ") is not the metre";

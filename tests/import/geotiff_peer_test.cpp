@@ -311,6 +311,66 @@ TEST_F(GeoTIFFPeer, FlippedGeotransformsArePlacedByTheirSteps) {
   }
 }
 
+// UTM zones of systems beyond WGS84 and NAD: read with the zone, the
+// hemisphere and the datum they are labelled with, the corner (on WGS84,
+// the primary datum) where cs2cs puts the south-west cell centre taken on
+// the labelled datum's ellipsoid and shifts, every cell as GDAL
+// reads it, and a note when the label stands in for a system the datum
+// tables do not hold.
+TEST_F(GeoTIFFPeer, UTMZonesOfOtherDatumsArePlacedAsProjPlacesThem) {
+  struct System {
+    const char* srs;
+    // The labelled datum's ellipsoid and shifts to WGS84, as the datum
+    // tables hold them.
+    const char* labelled;
+    int zone;
+    char hemisphere;
+    const char* datum;
+    bool standIn;
+  } cases[] = {
+      {"EPSG:25832", "+ellps=GRS80 +towgs84=0,0,0", 32, 'N', "NAR-C", true},
+      {"EPSG:3044", "+ellps=GRS80 +towgs84=0,0,0", 32, 'N', "NAR-C", true},
+      {"EPSG:28355", "+ellps=GRS80 +towgs84=0,0,0 +south", 55, 'S', "NAR-C", true},
+      {"EPSG:7856", "+ellps=GRS80 +towgs84=0,0,0 +south", 56, 'S', "NAR-C", true},
+      {"EPSG:32633", "+ellps=WGS84", 33, 'N', "WGS84", false},
+  };
+  for (const System& c : cases) {
+    SCOPED_TRACE(c.srs);
+    GdalReading r;
+    const double north = c.hemisphere == 'N' ? 5751320 : 6001320;
+    if (!Make("utm.tif", "Int16", c.srs, "COMPRESS=ZSTD", r, 1, 60, 440720, north)) continue;
+    tv::ScriptedSession s;
+    tv::ScopedSession scoped(s);
+    int slot = 0;
+    std::string name = Path("utm.tif");
+    ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name)) << tv::LoaderState().failureReason;
+    tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+    const tv::tDEMHeader& h = dem.DEMHeader;
+    EXPECT_EQ(h.GridKind, tv::kUTMBasedGrid);
+    EXPECT_EQ(h.UTMZone, c.zone);
+    EXPECT_EQ(h.Hemisphere, c.hemisphere);
+    EXPECT_EQ(h.DatumCode(), c.datum);
+    ExpectCellsEqual(dem, r, false, false, c.srs);
+    bool noted = false;
+    for (const std::string& m : s.messages) noted = noted || m.find("not in the datum tables") != std::string::npos;
+    EXPECT_EQ(noted, c.standIn);
+    std::ostringstream cmd;
+    cmd.precision(15);
+    cmd << "echo " << r.gt[0] + 0.5 * r.gt[1] << " " << r.gt[3] + 28.5 * r.gt[5]
+        << " | cs2cs -f %.10f +proj=utm +zone=" << c.zone << " " << c.labelled << " +to EPSG:4326";
+    std::string out;
+    ASSERT_EQ(tvtest::RunCommand(cmd.str(), &out), 0);
+    std::istringstream in(out);
+    double lat = 0, lon = 0;  // EPSG geographic systems give latitude first
+    in >> lat >> lon;
+    const double dy = (dem.SWLat - lat) * 111320.0;
+    const double dx = (dem.SWLong - lon) * 111320.0 * std::cos(lat * M_PI / 180);
+    EXPECT_LT(std::hypot(dx, dy), 6.0) << "a tenth of a cell: " << dem.SWLat << " " << dem.SWLong
+                                      << " vs " << lat << " " << lon;
+    tv::CloseAllDEMs();
+  }
+}
+
 TEST_F(GeoTIFFPeer, LayoutsWeDoNotReadAreRefusedWithTheReason) {
   struct Refused {
     const char* name;
@@ -390,9 +450,10 @@ TEST_F(GeoTIFFPeer, RegistrationFromTheGeoKeys) {
     EXPECT_EQ(h.UTMZone, 18);
     ExpectCellsEqual(dem, r, false, false, "geographic");
   }
-  // Projected systems that are not UTM zones are refused, never read as a
-  // zone made of the code's last digits.
-  for (const char* srs : {"EPSG:26929", "EPSG:3857"}) {
+  // Projected systems that are not UTM zones, and UTM zones of datums the
+  // DEM set-up cannot shift, are refused, never read as a zone made of the
+  // code's last digits.
+  for (const char* srs : {"EPSG:26929", "EPSG:3857", "EPSG:23031"}) {
     SCOPED_TRACE(srs);
     GdalReading r;
     ASSERT_TRUE(Make("other.tif", "Int16", srs, "", r));
