@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the Zstandard, LZMA and LERC block decoders the
-// TIFF reader uses, the first byte choosing the decoder and the block's
-// layout: none may write past its capacity, read past its input, or
+// TIFF reader uses. The first byte chooses the decoder (and for LERC the
+// sample type, samples per pixel, wrapping and byte order), the next two
+// the block's columns and rows less one (1 to 64 each): none may write past its capacity, read past its input, or
 // allocate beyond what the block's size allows.
 #include <cstddef>
 #include <cstdint>
@@ -11,12 +12,11 @@
 #include "import/tiff_lerc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2) return 0;
-  const std::uint8_t choice = data[0], shape = data[1];
-  data += 2;
-  size -= 2;
-  // Blocks of 1 to 64 columns and rows.
-  const int cols = 1 + (shape & 0x3f), rows = 1 + ((shape >> 2) & 0x3f);
+  if (size < 3) return 0;
+  const std::uint8_t choice = data[0];
+  const int cols = 1 + (data[1] & 0x3f), rows = 1 + (data[2] & 0x3f);
+  data += 3;
+  size -= 3;
   std::vector<std::uint8_t> out(std::size_t(cols) * std::size_t(rows) * 8);
   std::size_t written = 0;
   switch (choice % 3) {

@@ -16,6 +16,7 @@
 #include "geodesy/projection_params.h"
 #include "core/lattice_resample.h"
 #include "import/grid_units.h"
+#include "import/national_grid_tiles.h"
 #include "import/tiff_codecs.h"
 #include "import/tiff_heights.h"
 #include "import/tiff_lerc.h"
@@ -785,6 +786,10 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
     h.UTMZone = std::uint8_t(std::clamp(zone, 1, 60));
     h.Hemisphere = hemisphere;
   }
+  if (geo && geo->nationalGrid) {
+    h.DatumIndex = kDatumUKOS;
+    dem.DEMProjection = MakeNationalGridProjection();
+  }
   h.ZUnits = 0;
   h.ElevMin = 0;
   h.ElevMax = 0;
@@ -1010,6 +1015,7 @@ tReadOutcome ReadGeoTIFF(tDEMDataSet& dem, const std::string& path) {
     LoaderState().failureReason = "GeoTIFF not read: " + image.Problem();
     LogLine("GEOTIFF refused (" + image.Problem() + "): " + path);
     dem.Columns.clear();
+    dem.DEMProjection.reset();
     return tReadOutcome::Failed;
   }
   return tReadOutcome::Loaded;

@@ -38,6 +38,8 @@ struct tGeoTIFFRegistration {
   // Said in the message list when datumCode stands in for a system the
   // datum tables do not hold.
   std::string datumNote;
+  // The British National Grid, read with its projection attached.
+  bool nationalGrid = false;
   double scaleX = 0, scaleY = 0, scaleZ = 0;
   double tieI = 0, tieJ = 0, tieK = 0, tieX = 0, tieY = 0, tieZ = 0;
   bool haveScale = false, haveTie = false;

@@ -121,6 +121,9 @@ std::string StandInNote(const tGeographicSystem& g) {
 
 std::string Real(double v, int decimals = 8) { return ListingReal(v, decimals); }
 
+// The EPSG code of the British National Grid (OSGB 1936).
+constexpr int kBritishNationalGridCode = 27700;
+
 // The vertical GeoKeys.
 constexpr int kVerticalSystemKey = 4096, kVerticalUnitsKey = 4099;
 
@@ -175,7 +178,15 @@ void tTIFFImage::ParseGeoKeys() {
   if (projectedCode != 0 && projectedCode != 32767) {
     int zone = 0;
     char hemisphere = 'N';
-    if (const tGeographicSystem* system = UTMOfProjectedCode(projectedCode, zone, hemisphere)) {
+    if (projectedCode == kBritishNationalGridCode) {
+      // Placed as the National Grid tiles are, with the grid's own
+      // projection attached.
+      g.nationalGrid = true;
+      g.datumCode = "OGB-M";
+      g.utmZone = 30;
+      g.hemisphere = 'N';
+      listing_.push_back("British National Grid");
+    } else if (const tGeographicSystem* system = UTMOfProjectedCode(projectedCode, zone, hemisphere)) {
       g.datumCode = system->tableDatum;
       g.utmZone = zone;
       g.hemisphere = hemisphere;

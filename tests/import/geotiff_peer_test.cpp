@@ -371,6 +371,42 @@ TEST_F(GeoTIFFPeer, UTMZonesOfOtherDatumsArePlacedAsProjPlacesThem) {
   }
 }
 
+// A British National Grid GeoTIFF gets the grid's projection attached, as
+// the National Grid tiles do: every cell as GDAL reads it, and the corner
+// converted through that projection where cs2cs puts it on OSGB 1936.
+TEST_F(GeoTIFFPeer, BritishNationalGridFilesCarryTheirProjection) {
+  GdalReading r;
+  ASSERT_TRUE(Make("osgb.tif", "Float32", "EPSG:27700", "COMPRESS=LERC_DEFLATE", r, 1, 50, 412340, 287650));
+  tv::ScriptedSession s;
+  tv::ScopedSession scoped(s);
+  int slot = 0;
+  std::string name = Path("osgb.tif");
+  ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name)) << tv::LoaderState().failureReason;
+  tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+  const tv::tDEMHeader& h = dem.DEMHeader;
+  ASSERT_TRUE(dem.DEMProjection != nullptr);
+  EXPECT_EQ(h.DatumIndex, tv::kDatumUKOS);
+  EXPECT_EQ(tv::CornerEastingM(h), r.gt[0] + 0.5 * r.gt[1]);
+  EXPECT_EQ(tv::CornerNorthingM(h), r.gt[3] + 28.5 * r.gt[5]);
+  ExpectCellsEqual(dem, r, true, false, "osgb.tif");
+  double lat = 0, lon = 0;
+  dem.DEMUTMToLatLong(tv::CornerNorthingM(h), tv::CornerEastingM(h), lat, lon);
+  std::ostringstream cmd;
+  cmd.precision(15);
+  cmd << "echo " << r.gt[0] + 0.5 * r.gt[1] << " " << r.gt[3] + 28.5 * r.gt[5]
+      << " | cs2cs -f %.10f EPSG:27700 +to EPSG:4277";
+  std::string out;
+  ASSERT_EQ(tvtest::RunCommand(cmd.str(), &out), 0);
+  std::istringstream in(out);
+  double wantLat = 0, wantLon = 0;
+  in >> wantLat >> wantLon;
+  const double dy = (lat - wantLat) * 111320.0;
+  const double dx = (lon - wantLon) * 111320.0 * std::cos(wantLat * M_PI / 180);
+  EXPECT_LT(std::hypot(dx, dy), 5.0) << "a tenth of a cell: " << lat << " " << lon << " vs "
+                                    << wantLat << " " << wantLon;
+  tv::CloseAllDEMs();
+}
+
 TEST_F(GeoTIFFPeer, LayoutsWeDoNotReadAreRefusedWithTheReason) {
   struct Refused {
     const char* name;
