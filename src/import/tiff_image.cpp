@@ -790,6 +790,7 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
     h.DatumIndex = kDatumUKOS;
     dem.DEMProjection = MakeNationalGridProjection();
   }
+  if (geo && geo->transverseMercator) dem.DEMProjection = MakeTransverseMercatorProjection(*geo->transverseMercator);
   h.ZUnits = 0;
   h.ElevMin = 0;
   h.ElevMax = 0;

@@ -15,6 +15,7 @@
 
 #include "core/reader_registry.h"
 #include "import/tiff_heights.h"
+#include "import/tiff_projection.h"
 #include "shell/mapped_file.h"
 
 namespace tv {
@@ -40,6 +41,8 @@ struct tGeoTIFFRegistration {
   std::string datumNote;
   // The British National Grid, read with its projection attached.
   bool nationalGrid = false;
+  // A user-defined transverse Mercator, read with its projection attached.
+  std::optional<tTransverseMercatorParameters> transverseMercator;
   double scaleX = 0, scaleY = 0, scaleZ = 0;
   double tieI = 0, tieJ = 0, tieK = 0, tieX = 0, tieY = 0, tieZ = 0;
   bool haveScale = false, haveTie = false;

@@ -12,6 +12,7 @@
 #include "geodesy/projection_params.h"
 #include "import/tiff_heights.h"
 #include "import/tiff_image.h"
+#include "import/tiff_projection.h"
 #include "import/tiff_tags.h"
 #include "shell/log.h"
 #include "shell/paths.h"
@@ -124,6 +125,39 @@ std::string Real(double v, int decimals = 8) { return ListingReal(v, decimals); 
 // The EPSG code of the British National Grid (OSGB 1936).
 constexpr int kBritishNationalGridCode = 27700;
 
+// The keys of a user-defined projected system, and the values they take.
+enum : int {
+  kGeogEllipsoidKey = 2056, kGeogSemiMajorAxisKey = 2057, kGeogSemiMinorAxisKey = 2058,
+  kGeogInvFlatteningKey = 2059, kProjCoordTransKey = 3075, kProjNatOriginLongKey = 3080,
+  kProjNatOriginLatKey = 3081, kProjFalseEastingKey = 3082, kProjFalseNorthingKey = 3083,
+  kProjScaleAtNatOriginKey = 3092,
+};
+constexpr int kCoordTransTransverseMercator = 1;
+
+// EPSG ellipsoids: semi-major axis (m) and inverse flattening.
+struct tEllipsoidCode {
+  int code;
+  double a, inverseFlattening;
+};
+constexpr tEllipsoidCode kEllipsoidCodes[] = {
+    {7019, 6378137.0, 298.257222101},  // GRS 1980
+    {7030, 6378137.0, 298.257223563},  // WGS 84
+    {7001, 6377563.396, 299.3249646},  // Airy 1830
+    {7008, 6378206.4, 294.978698214},  // Clarke 1866
+    {7022, 6378388.0, 297.0},          // International 1924
+};
+
+// The ellipsoid of the geographic systems the reader knows by code.
+int EllipsoidOfGeographicCode(int code) {
+  switch (code) {
+    case 4326: case 6326: return 7030;
+    case 4269: case 6269: case 4258: case 6258: case 4283: case 6283: case 7844: case 1168:
+      return 7019;
+    case 4267: case 6267: return 7008;
+    default: return 0;
+  }
+}
+
 // The vertical GeoKeys.
 constexpr int kVerticalSystemKey = 4096, kVerticalUnitsKey = 4099;
 
@@ -137,6 +171,8 @@ void tTIFFImage::ParseGeoKeys() {
   const std::vector<double> doubles = Reals(kGeoDoubleParams, 4096);
   const std::string ascii = Text(kGeoAsciiParams);
   int projectedCode = 0, projectionCode = 0, geographicCode = 0, datumCode = 0;
+  int coordTrans = 0, ellipsoidCode = 0;
+  std::map<int, double> realKeys;  // keys whose values are in the double parameters
   for (std::size_t i = 0; i + 3 < dir.size(); i += 4) {
     const int key = int(dir[i]), location = int(dir[i + 1]), count = int(dir[i + 2]);
     const int value = int(dir[i + 3]);
@@ -148,7 +184,9 @@ void tTIFFImage::ParseGeoKeys() {
       g.keyRevisionMinor = count;
       continue;
     }
-    if (location != 0) continue;  // values kept elsewhere are not needed
+    if (location == kGeoDoubleParams && count >= 1 && value >= 0 && std::size_t(value) < doubles.size())
+      realKeys[key] = doubles[std::size_t(value)];
+    if (location != 0) continue;  // other values kept elsewhere are not needed
     switch (key) {
       case 1024:
         if (value == 1 || value == 2) {
@@ -164,6 +202,8 @@ void tTIFFImage::ParseGeoKeys() {
       case 3072: projectedCode = value; break;
       case 3074: projectionCode = value; break;
       case 3076: g.linearUnits = value; break;
+      case kProjCoordTransKey: coordTrans = value; break;
+      case kGeogEllipsoidKey: ellipsoidCode = value; break;
       case kVerticalSystemKey: g.verticalSystem = value; break;
       case kVerticalUnitsKey: g.verticalUnits = value; break;
       default: break;
@@ -199,8 +239,54 @@ void tTIFFImage::ParseGeoKeys() {
                   "other projections and datums are not read yet";
     }
   } else if (projectedCode == 32767 || (g.modelType == 1 && projectionCode != 0)) {
-    // A user-defined system: UTM only when the projection key says so.
-    if (projectionCode >= 16001 && projectionCode <= 16060) {
+    // A user-defined system: a UTM zone when the projection key says so, a
+    // transverse Mercator from its parameters.
+    if (coordTrans == kCoordTransTransverseMercator && projectionCode == kGeoKeyUserDefined) {
+      tTransverseMercatorParameters tm;
+      if (!ellipsoidCode) ellipsoidCode = EllipsoidOfGeographicCode(geographicCode);
+      if (!ellipsoidCode) ellipsoidCode = EllipsoidOfGeographicCode(datumCode);
+      for (const tEllipsoidCode& e : kEllipsoidCodes)
+        if (e.code == ellipsoidCode) tm.semiMajorM = e.a, tm.inverseFlattening = e.inverseFlattening;
+      if (realKeys.count(kGeogSemiMajorAxisKey)) {
+        tm.semiMajorM = realKeys[kGeogSemiMajorAxisKey];
+        if (realKeys.count(kGeogInvFlatteningKey)) tm.inverseFlattening = realKeys[kGeogInvFlatteningKey];
+        else if (realKeys.count(kGeogSemiMinorAxisKey) && realKeys[kGeogSemiMinorAxisKey] < tm.semiMajorM)
+          tm.inverseFlattening = tm.semiMajorM / (tm.semiMajorM - realKeys[kGeogSemiMinorAxisKey]);
+      }
+      tm.originLatDeg = realKeys.count(kProjNatOriginLatKey) ? realKeys[kProjNatOriginLatKey] : 0;
+      tm.centralMeridianDeg = realKeys.count(kProjNatOriginLongKey) ? realKeys[kProjNatOriginLongKey] : 0;
+      tm.scaleAtOrigin = realKeys.count(kProjScaleAtNatOriginKey) ? realKeys[kProjScaleAtNatOriginKey] : 1;
+      tm.falseEastingM = realKeys.count(kProjFalseEastingKey) ? realKeys[kProjFalseEastingKey] : 0;
+      tm.falseNorthingM = realKeys.count(kProjFalseNorthingKey) ? realKeys[kProjFalseNorthingKey] : 0;
+      std::string why;
+      // Labelled with the table datum of the same ellipsoid and no shift.
+      const bool grs80 = std::fabs(tm.semiMajorM - 6378137.0) < 0.001 &&
+                         std::fabs(tm.inverseFlattening - 298.257222101) < 1e-6;
+      const bool wgs84 = std::fabs(tm.semiMajorM - 6378137.0) < 0.001 &&
+                         std::fabs(tm.inverseFlattening - 298.257223563) < 1e-6;
+      if (!CheckTransverseMercator(tm, why)) {
+        g.refusal = "the user-defined transverse Mercator: " + why;
+      } else if (!grs80 && !wgs84) {
+        g.refusal = "the user-defined transverse Mercator is on an ellipsoid (a " +
+                    Real(tm.semiMajorM, 3) + " m, 1/f " + Real(tm.inverseFlattening, 6) +
+                    ") of no datum the tables hold without a shift";
+      } else {
+        g.transverseMercator = tm;
+        // The keys' own geographic system when it has this ellipsoid, else
+        // the table datum that has it with no shift, said in the messages.
+        const int wanted = grs80 ? 7019 : 7030;
+        if (!geographicSystem || EllipsoidOfGeographicCode(geographicSystem->crsCode) != wanted) {
+          geographicSystem = GeographicSystemOfCode(grs80 ? 4269 : 4326);
+          g.datumNote = std::string("GeoTIFF: the user-defined system's datum is labelled ") +
+                        geographicSystem->tableDatum + " (the same " + (grs80 ? "GRS80" : "WGS84") +
+                        " ellipsoid, no shift to WGS84)";
+        }
+        g.utmZone = UTMZoneOfLongitude(tm.centralMeridianDeg);
+        g.hemisphere = tm.falseNorthingM >= 5e6 ? 'S' : 'N';
+        listing_.push_back("Transverse Mercator, central meridian " + Real(tm.centralMeridianDeg) +
+                           ", scale " + Real(tm.scaleAtOrigin, 10));
+      }
+    } else if (projectionCode >= 16001 && projectionCode <= 16060) {
       g.utmZone = projectionCode - 16000;
       g.hemisphere = 'N';
     } else if (projectionCode >= 16101 && projectionCode <= 16160) {
@@ -210,8 +296,9 @@ void tTIFFImage::ParseGeoKeys() {
       g.refusal = "the projection (code " + IntToText(projectionCode) +
                   ") is not a UTM zone; other projections are not read yet";
     }
-    g.datumCode = geographicDatum;
-    if (geographicSystem && *geographicSystem->standsInFor) g.datumNote = StandInNote(*geographicSystem);
+    g.datumCode = geographicSystem ? geographicSystem->tableDatum : "";
+    if (geographicSystem && *geographicSystem->standsInFor && g.datumNote.empty())
+      g.datumNote = StandInNote(*geographicSystem);
   } else if (g.modelType == 2) {
     g.datumCode = geographicDatum;
     if (geographicSystem && *geographicSystem->standsInFor) g.datumNote = StandInNote(*geographicSystem);

@@ -407,6 +407,67 @@ TEST_F(GeoTIFFPeer, BritishNationalGridFilesCarryTheirProjection) {
   tv::CloseAllDEMs();
 }
 
+// User-defined transverse Mercator systems (GeoKey 32767 with the
+// projection's parameters) are read from those parameters with the
+// projection attached: the corner where cs2cs puts it with the same
+// parameters, every cell as GDAL reads it; an ellipsoid no table datum
+// holds without a shift is refused.
+TEST_F(GeoTIFFPeer, UserDefinedTransverseMercatorIsReadFromItsParameters) {
+  struct System {
+    const char* proj;
+    double west, north;
+    const char* datum;  // "" when refused
+  } cases[] = {
+      {"+proj=tmerc +lat_0=0 +lon_0=173 +k=0.9996 +x_0=1600000 +y_0=10000000 +ellps=GRS80 +units=m",
+       1750000, 5430000, "NAR-C"},
+      {"+proj=tmerc +lat_0=46.5 +lon_0=9.25 +k=0.99985 +x_0=70000 +y_0=-20000 +ellps=WGS84 +units=m",
+       71200, -18700, "WGS84"},
+      {"+proj=tmerc +lat_0=30 +lon_0=-90 +k=0.9999 +x_0=500000 +y_0=0 +ellps=clrk66 +units=m",
+       500000, 200000, ""},
+  };
+  for (const System& c : cases) {
+    SCOPED_TRACE(c.proj);
+    GdalReading r;
+    if (!Make("tm.tif", "Int16", c.proj, "COMPRESS=LZMA", r, 1, 25, c.west, c.north)) continue;
+    tv::ScriptedSession s;
+    tv::ScopedSession scoped(s);
+    int slot = 0;
+    std::string name = Path("tm.tif");
+    if (!*c.datum) {
+      tv::tDEMDataSet refused;
+      EXPECT_EQ(tv::ReadGeoTIFF(refused, name), tv::tReadOutcome::Failed);
+      EXPECT_NE(tv::LoaderState().failureReason.find("ellipsoid"), std::string::npos)
+          << tv::LoaderState().failureReason;
+      continue;
+    }
+    ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name)) << tv::LoaderState().failureReason;
+    tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+    const tv::tDEMHeader& h = dem.DEMHeader;
+    ASSERT_TRUE(dem.DEMProjection != nullptr);
+    EXPECT_EQ(h.DatumCode(), c.datum);
+    ExpectCellsEqual(dem, r, false, false, c.proj);
+    const double e = r.gt[0] + 0.5 * r.gt[1], n = r.gt[3] + 28.5 * r.gt[5];
+    EXPECT_EQ(tv::CornerEastingM(h), e);
+    EXPECT_EQ(tv::CornerNorthingM(h), n);
+    double lat = 0, lon = 0;
+    dem.DEMUTMToLatLong(n, e, lat, lon);
+    std::ostringstream cmd;
+    cmd.precision(15);
+    cmd << "echo " << e << " " << n << " | cs2cs -f %.10f " << c.proj << " +to +proj=longlat +ellps="
+        << (std::string(c.datum) == "WGS84" ? "WGS84" : "GRS80");
+    std::string out;
+    ASSERT_EQ(tvtest::RunCommand(cmd.str(), &out), 0);
+    std::istringstream in(out);
+    double wantLon = 0, wantLat = 0;
+    in >> wantLon >> wantLat;
+    const double dy = (lat - wantLat) * 111320.0;
+    const double dx = (lon - wantLon) * 111320.0 * std::cos(wantLat * M_PI / 180);
+    EXPECT_LT(std::hypot(dx, dy), 2.5) << "a tenth of a cell: " << lat << " " << lon << " vs "
+                                      << wantLat << " " << wantLon;
+    tv::CloseAllDEMs();
+  }
+}
+
 TEST_F(GeoTIFFPeer, LayoutsWeDoNotReadAreRefusedWithTheReason) {
   struct Refused {
     const char* name;

@@ -1,0 +1,28 @@
+// Projections a GeoTIFF's keys define by their parameters (the user-defined
+// projected system, GeoKey value 32767), attached to the DEM the way the
+// National Grid tiles attach theirs. Transverse Mercator is read; the
+// parameters are as the keys give them, angles in degrees.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/dem_projection.h"
+
+namespace tv {
+
+struct tTransverseMercatorParameters {
+  double semiMajorM = 0, inverseFlattening = 0;  // inverseFlattening 0: a sphere
+  double originLatDeg = 0, centralMeridianDeg = 0;
+  double scaleAtOrigin = 1;
+  double falseEastingM = 0, falseNorthingM = 0;
+};
+
+// False, with `why`, for parameters no projection can be made of (a
+// non-positive axis or scale, an origin off the globe).
+bool CheckTransverseMercator(const tTransverseMercatorParameters& p, std::string& why);
+
+std::unique_ptr<tDEMProjectionBase> MakeTransverseMercatorProjection(
+    const tTransverseMercatorParameters& p);
+
+}  // namespace tv
