@@ -791,6 +791,7 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
     dem.DEMProjection = MakeNationalGridProjection();
   }
   if (geo && geo->transverseMercator) dem.DEMProjection = MakeTransverseMercatorProjection(*geo->transverseMercator);
+  if (geo && geo->webMercator) dem.DEMProjection = MakeWebMercatorProjection();
   h.ZUnits = 0;
   h.ElevMin = 0;
   h.ElevMax = 0;

@@ -41,8 +41,11 @@ struct tGeoTIFFRegistration {
   std::string datumNote;
   // The British National Grid, read with its projection attached.
   bool nationalGrid = false;
-  // A user-defined transverse Mercator, read with its projection attached.
+  // A transverse Mercator (user-defined or known by code), read with its
+  // projection attached.
   std::optional<tTransverseMercatorParameters> transverseMercator;
+  // The web maps' spherical Mercator, read with its projection attached.
+  bool webMercator = false;
   double scaleX = 0, scaleY = 0, scaleZ = 0;
   double tieI = 0, tieJ = 0, tieK = 0, tieX = 0, tieY = 0, tieZ = 0;
   bool haveScale = false, haveTie = false;

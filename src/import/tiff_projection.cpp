@@ -39,7 +39,53 @@ private:
   tTMConstants tm_;
 };
 
+// x = a lambda, y = a ln tan(pi/4 + phi/2), on the WGS84 axis.
+class tWebMercatorProjection : public tDEMProjectionBase {
+public:
+  bool Forward(double latRad, double lonRad, double& x, double& y) const override {
+    // The map stops short of the poles, as web maps do.
+    constexpr double kLatLimitRad = 85.06 * kDegToRadExact;
+    if (!(std::fabs(latRad) <= kLatLimitRad)) return false;
+    x = kA * std::remainder(lonRad, 2 * kPi);
+    y = kA * std::log(std::tan(kPi / 4 + latRad / 2));
+    return std::isfinite(x) && std::isfinite(y);
+  }
+  bool Inverse(double x, double y, double& latRad, double& lonRad) const override {
+    if (!(std::fabs(x) <= kPi * kA * 1.01 && std::fabs(y) <= 4 * kPi * kA)) return false;
+    lonRad = x / kA;
+    latRad = kPi / 2 - 2 * std::atan(std::exp(-y / kA));
+    return std::isfinite(latRad) && std::isfinite(lonRad);
+  }
+
+private:
+  static constexpr double kA = 6378137.0;
+};
+
 }  // namespace
+
+std::unique_ptr<tDEMProjectionBase> MakeWebMercatorProjection() {
+  return std::make_unique<tWebMercatorProjection>();
+}
+
+bool TransverseMercatorOfCode(int epsgCode, tTransverseMercatorParameters& p,
+                              std::string& geographicName) {
+  constexpr double kGRS80A = 6378137.0, kGRS80InvF = 298.257222101;
+  switch (epsgCode) {
+    case 2193:  // NZGD2000 / New Zealand Transverse Mercator 2000
+      p = {kGRS80A, kGRS80InvF, 0, 173, 0.9996, 1600000, 10000000};
+      geographicName = "NZGD2000";
+      return true;
+    case 3006:  // SWEREF99 TM
+      p = {kGRS80A, kGRS80InvF, 0, 15, 0.9996, 500000, 0};
+      geographicName = "SWEREF99";
+      return true;
+    case 2180:  // ETRS89 / Poland CS92
+      p = {kGRS80A, kGRS80InvF, 0, 19, 0.9993, 500000, -5300000};
+      geographicName = "ETRS89";
+      return true;
+    default: return false;
+  }
+}
 
 bool CheckTransverseMercator(const tTransverseMercatorParameters& p, std::string& why) {
   if (!(p.semiMajorM > 6e6 && p.semiMajorM < 7e6)) return why = "the ellipsoid's semi-major axis is not an Earth's", false;

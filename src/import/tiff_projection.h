@@ -1,7 +1,9 @@
 // Projections a GeoTIFF's keys define by their parameters (the user-defined
 // projected system, GeoKey value 32767), attached to the DEM the way the
-// National Grid tiles attach theirs. Transverse Mercator is read; the
-// parameters are as the keys give them, angles in degrees.
+// National Grid tiles attach theirs, and the projected systems known by
+// their EPSG code that are not UTM zones. Transverse Mercator and the
+// spherical ("Web") Mercator are read; parameters are as the keys give
+// them, angles in degrees.
 #pragma once
 
 #include <memory>
@@ -24,5 +26,13 @@ bool CheckTransverseMercator(const tTransverseMercatorParameters& p, std::string
 
 std::unique_ptr<tDEMProjectionBase> MakeTransverseMercatorProjection(
     const tTransverseMercatorParameters& p);
+
+// The spherical Mercator of web maps (EPSG:3857): WGS84 latitude and
+// longitude on a sphere of the WGS84 semi-major axis.
+std::unique_ptr<tDEMProjectionBase> MakeWebMercatorProjection();
+
+// Transverse Mercator systems known by EPSG code: false for other codes.
+bool TransverseMercatorOfCode(int epsgCode, tTransverseMercatorParameters& p,
+                              std::string& geographicName);
 
 }  // namespace tv

@@ -122,8 +122,9 @@ std::string StandInNote(const tGeographicSystem& g) {
 
 std::string Real(double v, int decimals = 8) { return ListingReal(v, decimals); }
 
-// The EPSG code of the British National Grid (OSGB 1936).
-constexpr int kBritishNationalGridCode = 27700;
+// The EPSG codes of the British National Grid (OSGB 1936) and of the web
+// maps' spherical Mercator.
+constexpr int kBritishNationalGridCode = 27700, kWebMercatorCode = 3857;
 
 // The keys of a user-defined projected system, and the values they take.
 enum : int {
@@ -218,7 +219,22 @@ void tTIFFImage::ParseGeoKeys() {
   if (projectedCode != 0 && projectedCode != 32767) {
     int zone = 0;
     char hemisphere = 'N';
-    if (projectedCode == kBritishNationalGridCode) {
+    tTransverseMercatorParameters tmOfCode;
+    std::string tmGeographic;
+    if (projectedCode == kWebMercatorCode) {
+      g.webMercator = true;
+      g.datumCode = "WGS84";
+      g.utmZone = 31;  // no zone is used: the attached projection places the grid
+      listing_.push_back("Web Mercator");
+    } else if (TransverseMercatorOfCode(projectedCode, tmOfCode, tmGeographic)) {
+      g.transverseMercator = tmOfCode;
+      g.datumCode = kGRS80StandIn;
+      g.utmZone = UTMZoneOfLongitude(tmOfCode.centralMeridianDeg);
+      g.datumNote = "GeoTIFF: " + tmGeographic + " is not in the datum tables; the DEM is labelled " +
+                    kGRS80StandIn + " (the same GRS80 ellipsoid, no shift to WGS84), which differs " +
+                    "from " + tmGeographic + " by about a metre or less";
+      listing_.push_back("Transverse Mercator EPSG:" + IntToText(projectedCode));
+    } else if (projectedCode == kBritishNationalGridCode) {
       // Placed as the National Grid tiles are, with the grid's own
       // projection attached.
       g.nationalGrid = true;

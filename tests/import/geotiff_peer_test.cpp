@@ -468,6 +468,58 @@ TEST_F(GeoTIFFPeer, UserDefinedTransverseMercatorIsReadFromItsParameters) {
   }
 }
 
+// Projected systems known by their EPSG code alone (GDAL writes no
+// parameters for them) get their projection attached: every cell as GDAL
+// reads it, and the corner where cs2cs puts it under the same code.
+TEST_F(GeoTIFFPeer, ProjectedSystemsByCodeCarryTheirProjection) {
+  struct System {
+    const char* srs;
+    const char* geographic;
+    bool northingFirst;  // the code's axis order, as cs2cs takes it
+    double west, north;
+    const char* datum;
+  } cases[] = {
+      {"EPSG:3857", "EPSG:4326", false, 1113194, 6446275, "WGS84"},
+      {"EPSG:2193", "EPSG:4167", true, 1750000, 5430000, "NAR-C"},
+      {"EPSG:3006", "EPSG:4619", true, 674000, 6580000, "NAR-C"},
+      {"EPSG:2180", "EPSG:4258", true, 640000, 486000, "NAR-C"},
+  };
+  for (const System& c : cases) {
+    SCOPED_TRACE(c.srs);
+    GdalReading r;
+    if (!Make("bycode.tif", "Int16", c.srs, "COMPRESS=DEFLATE", r, 1, 25, c.west, c.north)) continue;
+    tv::ScriptedSession s;
+    tv::ScopedSession scoped(s);
+    int slot = 0;
+    std::string name = Path("bycode.tif");
+    ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name)) << tv::LoaderState().failureReason;
+    tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+    const tv::tDEMHeader& h = dem.DEMHeader;
+    ASSERT_TRUE(dem.DEMProjection != nullptr);
+    EXPECT_EQ(h.DatumCode(), c.datum);
+    ExpectCellsEqual(dem, r, false, false, c.srs);
+    const double e = r.gt[0] + 0.5 * r.gt[1], n = r.gt[3] + 28.5 * r.gt[5];
+    EXPECT_EQ(tv::CornerEastingM(h), e);
+    EXPECT_EQ(tv::CornerNorthingM(h), n);
+    double lat = 0, lon = 0;
+    dem.DEMUTMToLatLong(n, e, lat, lon);
+    std::ostringstream cmd;
+    cmd.precision(15);
+    cmd << "echo " << (c.northingFirst ? n : e) << " " << (c.northingFirst ? e : n)
+        << " | cs2cs -f %.10f " << c.srs << " +to " << c.geographic;
+    std::string out;
+    ASSERT_EQ(tvtest::RunCommand(cmd.str(), &out), 0);
+    std::istringstream in(out);
+    double wantLat = 0, wantLon = 0;  // EPSG geographic systems give latitude first
+    in >> wantLat >> wantLon;
+    const double dy = (lat - wantLat) * 111320.0;
+    const double dx = (lon - wantLon) * 111320.0 * std::cos(wantLat * M_PI / 180);
+    EXPECT_LT(std::hypot(dx, dy), 2.5) << "a tenth of a cell: " << lat << " " << lon << " vs "
+                                      << wantLat << " " << wantLon;
+    tv::CloseAllDEMs();
+  }
+}
+
 TEST_F(GeoTIFFPeer, LayoutsWeDoNotReadAreRefusedWithTheReason) {
   struct Refused {
     const char* name;
@@ -550,7 +602,7 @@ TEST_F(GeoTIFFPeer, RegistrationFromTheGeoKeys) {
   // Projected systems that are not UTM zones, and UTM zones of datums the
   // DEM set-up cannot shift, are refused, never read as a zone made of the
   // code's last digits.
-  for (const char* srs : {"EPSG:26929", "EPSG:3857", "EPSG:23031"}) {
+  for (const char* srs : {"EPSG:26929", "EPSG:3035", "EPSG:23031"}) {
     SCOPED_TRACE(srs);
     GdalReading r;
     ASSERT_TRUE(Make("other.tif", "Int16", srs, "", r));
