@@ -44,6 +44,8 @@ struct tGeoTIFFRegistration {
   // A transverse Mercator (user-defined or known by code), read with its
   // projection attached.
   std::optional<tTransverseMercatorParameters> transverseMercator;
+  // A Lambert conformal conic, read with its projection attached.
+  std::optional<tLambertConicParameters> lambertConic;
   // The web maps' spherical Mercator, read with its projection attached.
   bool webMercator = false;
   double scaleX = 0, scaleY = 0, scaleZ = 0;

@@ -61,7 +61,96 @@ private:
   static constexpr double kA = 6378137.0;
 };
 
+// The ellipsoidal Lambert conformal conic with two standard parallels:
+// rho = a F t^n about the cone's apex, theta = n (lambda - lambda0).
+class tLambertConicProjection : public tDEMProjectionBase {
+public:
+  explicit tLambertConicProjection(const tLambertConicParameters& p)
+      : a_(p.semiMajorM), fe_(p.falseEastingM), fn_(p.falseNorthingM),
+        lambda0_(p.centralMeridianDeg * kDegToRadExact) {
+    const double f = p.inverseFlattening > 0 ? 1 / p.inverseFlattening : 0;
+    e_ = std::sqrt(f * (2 - f));
+    const double phi1 = p.parallel1Deg * kDegToRadExact, phi2 = p.parallel2Deg * kDegToRadExact;
+    const double m1 = M(phi1), m2 = M(phi2), t1 = T(phi1), t2 = T(phi2);
+    n_ = std::fabs(phi1 - phi2) < 1e-12 ? std::sin(phi1)
+                                         : (std::log(m1) - std::log(m2)) / (std::log(t1) - std::log(t2));
+    F_ = m1 / (n_ * std::pow(t1, n_));
+    rho0_ = a_ * F_ * std::pow(T(p.originLatDeg * kDegToRadExact), n_);
+  }
+  bool Forward(double latRad, double lonRad, double& x, double& y) const override {
+    // The pole opposite the apex has no image.
+    if (!(std::fabs(latRad) < kPi / 2) && latRad * n_ <= 0) return false;
+    const double rho = a_ * F_ * std::pow(T(latRad), n_);
+    const double theta = n_ * std::remainder(lonRad - lambda0_, 2 * kPi);
+    x = fe_ + rho * std::sin(theta);
+    y = fn_ + rho0_ - rho * std::cos(theta);
+    return std::isfinite(x) && std::isfinite(y);
+  }
+  bool Inverse(double x, double y, double& latRad, double& lonRad) const override {
+    const double dx = x - fe_, dy = rho0_ - (y - fn_);
+    const double sign = n_ < 0 ? -1 : 1;
+    const double rho = sign * std::hypot(dx, dy);
+    const double theta = std::atan2(sign * dx, sign * dy);
+    const double t = std::pow(rho / (a_ * F_), 1 / n_);
+    if (!std::isfinite(t)) return false;
+    double phi = kPi / 2 - 2 * std::atan(t);
+    for (int i = 0; i < 15; ++i) {
+      const double es = e_ * std::sin(phi);
+      const double next = kPi / 2 - 2 * std::atan(t * std::pow((1 - es) / (1 + es), e_ / 2));
+      const bool settled = std::fabs(next - phi) < 1e-14;
+      phi = next;
+      if (settled) break;
+    }
+    latRad = phi;
+    lonRad = theta / n_ + lambda0_;
+    return std::isfinite(latRad) && std::isfinite(lonRad);
+  }
+
+private:
+  double M(double phi) const {
+    const double es = e_ * std::sin(phi);
+    return std::cos(phi) / std::sqrt(1 - es * es);
+  }
+  double T(double phi) const {
+    const double es = e_ * std::sin(phi);
+    return std::tan(kPi / 4 - phi / 2) / std::pow((1 - es) / (1 + es), e_ / 2);
+  }
+  double a_, e_ = 0, fe_, fn_, lambda0_, n_ = 0, F_ = 0, rho0_ = 0;
+};
+
 }  // namespace
+
+bool CheckLambertConic(const tLambertConicParameters& p, std::string& why) {
+  if (!(p.semiMajorM > 6e6 && p.semiMajorM < 7e6)) return why = "the ellipsoid's semi-major axis is not an Earth's", false;
+  if (!(p.inverseFlattening == 0 || (p.inverseFlattening > 100 && p.inverseFlattening < 1000)))
+    return why = "the ellipsoid's flattening is not an Earth's", false;
+  if (!(std::fabs(p.parallel1Deg) < 89.999 && std::fabs(p.parallel2Deg) < 89.999 &&
+        std::fabs(p.parallel1Deg + p.parallel2Deg) > 1e-6 && std::fabs(p.originLatDeg) < 90 &&
+        std::fabs(p.centralMeridianDeg) <= 360))
+    return why = "the cone's parallels or origin are not usable", false;
+  if (!(std::isfinite(p.falseEastingM) && std::isfinite(p.falseNorthingM) &&
+        std::fabs(p.falseEastingM) < 1e8 && std::fabs(p.falseNorthingM) < 1e8))
+    return why = "the projection's false origin is not usable", false;
+  return true;
+}
+
+std::unique_ptr<tDEMProjectionBase> MakeLambertConicProjection(const tLambertConicParameters& p) {
+  return std::make_unique<tLambertConicProjection>(p);
+}
+
+bool LambertConicOfCode(int epsgCode, tLambertConicParameters& p, std::string& geographicName) {
+  switch (epsgCode) {
+    case 2154:  // RGF93 / Lambert-93
+      p = {6378137.0, 298.257222101, 46.5, 3, 49, 44, 700000, 6600000};
+      geographicName = "RGF93";
+      return true;
+    case 3347:  // NAD83 / Statistics Canada Lambert
+      p = {6378137.0, 298.257222101, 63.390675, -91.8666666666667, 49, 77, 6200000, 3000000};
+      geographicName = "";
+      return true;
+    default: return false;
+  }
+}
 
 std::unique_ptr<tDEMProjectionBase> MakeWebMercatorProjection() {
   return std::make_unique<tWebMercatorProjection>();

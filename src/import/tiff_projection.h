@@ -1,9 +1,10 @@
 // Projections a GeoTIFF's keys define by their parameters (the user-defined
 // projected system, GeoKey value 32767), attached to the DEM the way the
 // National Grid tiles attach theirs, and the projected systems known by
-// their EPSG code that are not UTM zones. Transverse Mercator and the
-// spherical ("Web") Mercator are read; parameters are as the keys give
-// them, angles in degrees.
+// their EPSG code that are not UTM zones. Transverse Mercator, Lambert
+// conformal conic (two standard parallels) and the spherical ("Web")
+// Mercator are read; parameters are as the keys give them, angles in
+// degrees.
 #pragma once
 
 #include <memory>
@@ -26,6 +27,23 @@ bool CheckTransverseMercator(const tTransverseMercatorParameters& p, std::string
 
 std::unique_ptr<tDEMProjectionBase> MakeTransverseMercatorProjection(
     const tTransverseMercatorParameters& p);
+
+struct tLambertConicParameters {
+  double semiMajorM = 0, inverseFlattening = 0;
+  double originLatDeg = 0, centralMeridianDeg = 0;  // the false origin
+  double parallel1Deg = 0, parallel2Deg = 0;
+  double falseEastingM = 0, falseNorthingM = 0;
+};
+
+// False, with `why`, for parameters no cone can be made of (parallels at
+// a pole or either side of the equator symmetrically, an origin off the
+// globe).
+bool CheckLambertConic(const tLambertConicParameters& p, std::string& why);
+
+std::unique_ptr<tDEMProjectionBase> MakeLambertConicProjection(const tLambertConicParameters& p);
+
+// Lambert conformal conic systems known by EPSG code: false for other codes.
+bool LambertConicOfCode(int epsgCode, tLambertConicParameters& p, std::string& geographicName);
 
 // The spherical Mercator of web maps (EPSG:3857): WGS84 latitude and
 // longitude on a sphere of the WGS84 semi-major axis.

@@ -131,9 +131,11 @@ enum : int {
   kGeogEllipsoidKey = 2056, kGeogSemiMajorAxisKey = 2057, kGeogSemiMinorAxisKey = 2058,
   kGeogInvFlatteningKey = 2059, kProjCoordTransKey = 3075, kProjNatOriginLongKey = 3080,
   kProjNatOriginLatKey = 3081, kProjFalseEastingKey = 3082, kProjFalseNorthingKey = 3083,
-  kProjScaleAtNatOriginKey = 3092,
+  kProjScaleAtNatOriginKey = 3092, kProjStdParallel1Key = 3078, kProjStdParallel2Key = 3079,
+  kProjFalseOriginLongKey = 3084, kProjFalseOriginLatKey = 3085, kProjFalseOriginEastingKey = 3086,
+  kProjFalseOriginNorthingKey = 3087,
 };
-constexpr int kCoordTransTransverseMercator = 1;
+constexpr int kCoordTransTransverseMercator = 1, kCoordTransLambertConic2SP = 8;
 
 // EPSG ellipsoids: semi-major axis (m) and inverse flattening.
 struct tEllipsoidCode {
@@ -220,6 +222,7 @@ void tTIFFImage::ParseGeoKeys() {
     int zone = 0;
     char hemisphere = 'N';
     tTransverseMercatorParameters tmOfCode;
+    tLambertConicParameters lccOfCode;
     std::string tmGeographic;
     if (projectedCode == kWebMercatorCode) {
       g.webMercator = true;
@@ -234,6 +237,15 @@ void tTIFFImage::ParseGeoKeys() {
                     kGRS80StandIn + " (the same GRS80 ellipsoid, no shift to WGS84), which differs " +
                     "from " + tmGeographic + " by about a metre or less";
       listing_.push_back("Transverse Mercator EPSG:" + IntToText(projectedCode));
+    } else if (LambertConicOfCode(projectedCode, lccOfCode, tmGeographic)) {
+      g.lambertConic = lccOfCode;
+      g.datumCode = kGRS80StandIn;
+      g.utmZone = UTMZoneOfLongitude(lccOfCode.centralMeridianDeg);
+      if (!tmGeographic.empty())
+        g.datumNote = "GeoTIFF: " + tmGeographic + " is not in the datum tables; the DEM is labelled " +
+                      kGRS80StandIn + " (the same GRS80 ellipsoid, no shift to WGS84), which differs " +
+                      "from " + tmGeographic + " by about a metre or less";
+      listing_.push_back("Lambert conformal conic EPSG:" + IntToText(projectedCode));
     } else if (projectedCode == kBritishNationalGridCode) {
       // Placed as the National Grid tiles are, with the grid's own
       // projection attached.
@@ -257,37 +269,50 @@ void tTIFFImage::ParseGeoKeys() {
   } else if (projectedCode == 32767 || (g.modelType == 1 && projectionCode != 0)) {
     // A user-defined system: a UTM zone when the projection key says so, a
     // transverse Mercator from its parameters.
-    if (coordTrans == kCoordTransTransverseMercator && projectionCode == kGeoKeyUserDefined) {
-      tTransverseMercatorParameters tm;
+    const bool userTM = coordTrans == kCoordTransTransverseMercator;
+    const bool userLCC = coordTrans == kCoordTransLambertConic2SP;
+    if ((userTM || userLCC) && projectionCode == kGeoKeyUserDefined) {
+      // The ellipsoid: its code (or that of the geographic system), or the
+      // axis and flattening given as numbers.
+      double a = 0, inverseFlattening = 0;
       if (!ellipsoidCode) ellipsoidCode = EllipsoidOfGeographicCode(geographicCode);
       if (!ellipsoidCode) ellipsoidCode = EllipsoidOfGeographicCode(datumCode);
       for (const tEllipsoidCode& e : kEllipsoidCodes)
-        if (e.code == ellipsoidCode) tm.semiMajorM = e.a, tm.inverseFlattening = e.inverseFlattening;
+        if (e.code == ellipsoidCode) a = e.a, inverseFlattening = e.inverseFlattening;
       if (realKeys.count(kGeogSemiMajorAxisKey)) {
-        tm.semiMajorM = realKeys[kGeogSemiMajorAxisKey];
-        if (realKeys.count(kGeogInvFlatteningKey)) tm.inverseFlattening = realKeys[kGeogInvFlatteningKey];
-        else if (realKeys.count(kGeogSemiMinorAxisKey) && realKeys[kGeogSemiMinorAxisKey] < tm.semiMajorM)
-          tm.inverseFlattening = tm.semiMajorM / (tm.semiMajorM - realKeys[kGeogSemiMinorAxisKey]);
+        a = realKeys[kGeogSemiMajorAxisKey];
+        if (realKeys.count(kGeogInvFlatteningKey)) inverseFlattening = realKeys[kGeogInvFlatteningKey];
+        else if (realKeys.count(kGeogSemiMinorAxisKey) && realKeys[kGeogSemiMinorAxisKey] < a)
+          inverseFlattening = a / (a - realKeys[kGeogSemiMinorAxisKey]);
       }
-      tm.originLatDeg = realKeys.count(kProjNatOriginLatKey) ? realKeys[kProjNatOriginLatKey] : 0;
-      tm.centralMeridianDeg = realKeys.count(kProjNatOriginLongKey) ? realKeys[kProjNatOriginLongKey] : 0;
-      tm.scaleAtOrigin = realKeys.count(kProjScaleAtNatOriginKey) ? realKeys[kProjScaleAtNatOriginKey] : 1;
-      tm.falseEastingM = realKeys.count(kProjFalseEastingKey) ? realKeys[kProjFalseEastingKey] : 0;
-      tm.falseNorthingM = realKeys.count(kProjFalseNorthingKey) ? realKeys[kProjFalseNorthingKey] : 0;
+      auto key = [&](int k) { return realKeys.count(k) ? realKeys[k] : 0.0; };
+      const char* kind = userTM ? "transverse Mercator" : "Lambert conformal conic";
+      tTransverseMercatorParameters tm;
+      tLambertConicParameters lcc;
       std::string why;
-      // Labelled with the table datum of the same ellipsoid and no shift.
-      const bool grs80 = std::fabs(tm.semiMajorM - 6378137.0) < 0.001 &&
-                         std::fabs(tm.inverseFlattening - 298.257222101) < 1e-6;
-      const bool wgs84 = std::fabs(tm.semiMajorM - 6378137.0) < 0.001 &&
-                         std::fabs(tm.inverseFlattening - 298.257223563) < 1e-6;
-      if (!CheckTransverseMercator(tm, why)) {
-        g.refusal = "the user-defined transverse Mercator: " + why;
-      } else if (!grs80 && !wgs84) {
-        g.refusal = "the user-defined transverse Mercator is on an ellipsoid (a " +
-                    Real(tm.semiMajorM, 3) + " m, 1/f " + Real(tm.inverseFlattening, 6) +
-                    ") of no datum the tables hold without a shift";
+      bool usable = false;
+      if (userTM) {
+        tm = {a, inverseFlattening, key(kProjNatOriginLatKey), key(kProjNatOriginLongKey),
+              realKeys.count(kProjScaleAtNatOriginKey) ? realKeys[kProjScaleAtNatOriginKey] : 1,
+              key(kProjFalseEastingKey), key(kProjFalseNorthingKey)};
+        usable = CheckTransverseMercator(tm, why);
       } else {
-        g.transverseMercator = tm;
+        lcc = {a, inverseFlattening, key(kProjFalseOriginLatKey), key(kProjFalseOriginLongKey),
+               key(kProjStdParallel1Key), key(kProjStdParallel2Key), key(kProjFalseOriginEastingKey),
+               key(kProjFalseOriginNorthingKey)};
+        usable = CheckLambertConic(lcc, why);
+      }
+      // Labelled with the table datum of the same ellipsoid and no shift.
+      const bool grs80 = std::fabs(a - 6378137.0) < 0.001 && std::fabs(inverseFlattening - 298.257222101) < 1e-6;
+      const bool wgs84 = std::fabs(a - 6378137.0) < 0.001 && std::fabs(inverseFlattening - 298.257223563) < 1e-6;
+      if (!usable) {
+        g.refusal = std::string("the user-defined ") + kind + ": " + why;
+      } else if (!grs80 && !wgs84) {
+        g.refusal = std::string("the user-defined ") + kind + " is on an ellipsoid (a " + Real(a, 3) +
+                    " m, 1/f " + Real(inverseFlattening, 6) + ") of no datum the tables hold without a shift";
+      } else {
+        if (userTM) g.transverseMercator = tm;
+        else g.lambertConic = lcc;
         // The keys' own geographic system when it has this ellipsoid, else
         // the table datum that has it with no shift, said in the messages.
         const int wanted = grs80 ? 7019 : 7030;
@@ -297,10 +322,10 @@ void tTIFFImage::ParseGeoKeys() {
                         geographicSystem->tableDatum + " (the same " + (grs80 ? "GRS80" : "WGS84") +
                         " ellipsoid, no shift to WGS84)";
         }
-        g.utmZone = UTMZoneOfLongitude(tm.centralMeridianDeg);
-        g.hemisphere = tm.falseNorthingM >= 5e6 ? 'S' : 'N';
-        listing_.push_back("Transverse Mercator, central meridian " + Real(tm.centralMeridianDeg) +
-                           ", scale " + Real(tm.scaleAtOrigin, 10));
+        const double meridian = userTM ? tm.centralMeridianDeg : lcc.centralMeridianDeg;
+        g.utmZone = UTMZoneOfLongitude(meridian);
+        g.hemisphere = userTM && tm.falseNorthingM >= 5e6 ? 'S' : 'N';
+        listing_.push_back(std::string("User-defined ") + kind + ", central meridian " + Real(meridian));
       }
     } else if (projectionCode >= 16001 && projectionCode <= 16060) {
       g.utmZone = projectionCode - 16000;

@@ -407,12 +407,12 @@ TEST_F(GeoTIFFPeer, BritishNationalGridFilesCarryTheirProjection) {
   tv::CloseAllDEMs();
 }
 
-// User-defined transverse Mercator systems (GeoKey 32767 with the
+// User-defined transverse Mercator and Lambert conic systems (GeoKey 32767 with the
 // projection's parameters) are read from those parameters with the
 // projection attached: the corner where cs2cs puts it with the same
 // parameters, every cell as GDAL reads it; an ellipsoid no table datum
 // holds without a shift is refused.
-TEST_F(GeoTIFFPeer, UserDefinedTransverseMercatorIsReadFromItsParameters) {
+TEST_F(GeoTIFFPeer, UserDefinedProjectionsAreReadFromTheirParameters) {
   struct System {
     const char* proj;
     double west, north;
@@ -424,6 +424,10 @@ TEST_F(GeoTIFFPeer, UserDefinedTransverseMercatorIsReadFromItsParameters) {
        71200, -18700, "WGS84"},
       {"+proj=tmerc +lat_0=30 +lon_0=-90 +k=0.9999 +x_0=500000 +y_0=0 +ellps=clrk66 +units=m",
        500000, 200000, ""},
+      {"+proj=lcc +lat_0=40 +lon_0=-96 +lat_1=33 +lat_2=45 +x_0=0 +y_0=0 +ellps=GRS80 +units=m",
+       -1200000, 300000, "NAR-C"},
+      {"+proj=lcc +lat_0=-37 +lon_0=145 +lat_1=-36 +lat_2=-38 +x_0=2500000 +y_0=2500000 +ellps=WGS84 +units=m",
+       2510000, 2490000, "WGS84"},
   };
   for (const System& c : cases) {
     SCOPED_TRACE(c.proj);
@@ -483,6 +487,8 @@ TEST_F(GeoTIFFPeer, ProjectedSystemsByCodeCarryTheirProjection) {
       {"EPSG:2193", "EPSG:4167", true, 1750000, 5430000, "NAR-C"},
       {"EPSG:3006", "EPSG:4619", true, 674000, 6580000, "NAR-C"},
       {"EPSG:2180", "EPSG:4258", true, 640000, 486000, "NAR-C"},
+      {"EPSG:2154", "EPSG:4171", false, 652000, 6862000, "NAR-C"},
+      {"EPSG:3347", "EPSG:4269", false, 7300000, 1200000, "NAR-C"},
   };
   for (const System& c : cases) {
     SCOPED_TRACE(c.srs);
