@@ -793,6 +793,7 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
   if (geo && geo->transverseMercator) dem.DEMProjection = MakeTransverseMercatorProjection(*geo->transverseMercator);
   if (geo && geo->webMercator) dem.DEMProjection = MakeWebMercatorProjection();
   if (geo && geo->lambertConic) dem.DEMProjection = MakeLambertConicProjection(*geo->lambertConic);
+  if (geo && geo->albersConic) dem.DEMProjection = MakeAlbersProjection(*geo->albersConic);
   h.ZUnits = 0;
   h.ElevMin = 0;
   h.ElevMax = 0;

@@ -45,7 +45,9 @@ struct tGeoTIFFRegistration {
   // projection attached.
   std::optional<tTransverseMercatorParameters> transverseMercator;
   // A Lambert conformal conic, read with its projection attached.
-  std::optional<tLambertConicParameters> lambertConic;
+  std::optional<tConicParameters> lambertConic;
+  // An Albers equal-area conic, read with its projection attached.
+  std::optional<tConicParameters> albersConic;
   // The web maps' spherical Mercator, read with its projection attached.
   bool webMercator = false;
   double scaleX = 0, scaleY = 0, scaleZ = 0;

@@ -1,5 +1,6 @@
 #include "import/tiff_projection.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geodesy/transverse_mercator.h"
@@ -65,7 +66,7 @@ private:
 // rho = a F t^n about the cone's apex, theta = n (lambda - lambda0).
 class tLambertConicProjection : public tDEMProjectionBase {
 public:
-  explicit tLambertConicProjection(const tLambertConicParameters& p)
+  explicit tLambertConicProjection(const tConicParameters& p)
       : a_(p.semiMajorM), fe_(p.falseEastingM), fn_(p.falseNorthingM),
         lambda0_(p.centralMeridianDeg * kDegToRadExact) {
     const double f = p.inverseFlattening > 0 ? 1 / p.inverseFlattening : 0;
@@ -118,9 +119,84 @@ private:
   double a_, e_ = 0, fe_, fn_, lambda0_, n_ = 0, F_ = 0, rho0_ = 0;
 };
 
+// The ellipsoidal Albers equal-area conic: rho = a sqrt(C - n q) / n,
+// theta = n (lambda - lambda0), q the authalic function of the latitude.
+class tAlbersProjection : public tDEMProjectionBase {
+public:
+  explicit tAlbersProjection(const tConicParameters& p)
+      : a_(p.semiMajorM), fe_(p.falseEastingM), fn_(p.falseNorthingM),
+        lambda0_(p.centralMeridianDeg * kDegToRadExact) {
+    const double f = p.inverseFlattening > 0 ? 1 / p.inverseFlattening : 0;
+    e2_ = f * (2 - f);
+    e_ = std::sqrt(e2_);
+    const double phi1 = p.parallel1Deg * kDegToRadExact, phi2 = p.parallel2Deg * kDegToRadExact;
+    const double m1 = M(phi1), m2 = M(phi2), q1 = Q(phi1), q2 = Q(phi2);
+    n_ = std::fabs(phi1 - phi2) < 1e-12 ? std::sin(phi1) : (m1 * m1 - m2 * m2) / (q2 - q1);
+    C_ = m1 * m1 + n_ * q1;
+    rho0_ = a_ * std::sqrt(C_ - n_ * Q(p.originLatDeg * kDegToRadExact)) / n_;
+  }
+  bool Forward(double latRad, double lonRad, double& x, double& y) const override {
+    if (!(std::fabs(latRad) <= kPi / 2)) return false;
+    const double inside = C_ - n_ * Q(latRad);
+    if (!(inside >= 0)) return false;
+    const double rho = a_ * std::sqrt(inside) / n_;
+    const double theta = n_ * std::remainder(lonRad - lambda0_, 2 * kPi);
+    x = fe_ + rho * std::sin(theta);
+    y = fn_ + rho0_ - rho * std::cos(theta);
+    return std::isfinite(x) && std::isfinite(y);
+  }
+  bool Inverse(double x, double y, double& latRad, double& lonRad) const override {
+    const double dx = x - fe_, dy = rho0_ - (y - fn_);
+    const double sign = n_ < 0 ? -1 : 1;
+    const double rho = std::hypot(dx, dy);
+    const double q = (C_ - rho * rho * n_ * n_ / (a_ * a_)) / n_;
+    if (!(std::fabs(q) <= 2.0001)) return false;
+    double phi = std::asin(std::clamp(q / 2, -1.0, 1.0));
+    for (int i = 0; i < 25 && std::fabs(std::cos(phi)) > 1e-12; ++i) {
+      const double s = std::sin(phi), w = 1 - e2_ * s * s;
+      const double step = w * w / (2 * std::cos(phi)) *
+                          (q / (1 - e2_) - s / w + std::log((1 - e_ * s) / (1 + e_ * s)) / (2 * e_));
+      phi += step;
+      if (std::fabs(step) < 1e-14) break;
+    }
+    latRad = phi;
+    lonRad = std::atan2(sign * dx, sign * dy) / n_ + lambda0_;
+    return std::isfinite(latRad) && std::isfinite(lonRad);
+  }
+
+private:
+  double M(double phi) const {
+    const double s = std::sin(phi);
+    return std::cos(phi) / std::sqrt(1 - e2_ * s * s);
+  }
+  double Q(double phi) const {
+    const double s = std::sin(phi);
+    return (1 - e2_) * (s / (1 - e2_ * s * s) - std::log((1 - e_ * s) / (1 + e_ * s)) / (2 * e_));
+  }
+  double a_, e2_ = 0, e_ = 0, fe_, fn_, lambda0_, n_ = 0, C_ = 0, rho0_ = 0;
+};
+
 }  // namespace
 
-bool CheckLambertConic(const tLambertConicParameters& p, std::string& why) {
+std::unique_ptr<tDEMProjectionBase> MakeAlbersProjection(const tConicParameters& p) {
+  return std::make_unique<tAlbersProjection>(p);
+}
+
+bool AlbersOfCode(int epsgCode, tConicParameters& p, std::string& geographicName) {
+  switch (epsgCode) {
+    case 5070:  // NAD83 / Conus Albers
+      p = {6378137.0, 298.257222101, 23, -96, 29.5, 45.5, 0, 0};
+      geographicName = "";
+      return true;
+    case 3577:  // GDA94 / Australian Albers
+      p = {6378137.0, 298.257222101, 0, 132, -18, -36, 0, 0};
+      geographicName = "GDA94";
+      return true;
+    default: return false;
+  }
+}
+
+bool CheckConic(const tConicParameters& p, std::string& why) {
   if (!(p.semiMajorM > 6e6 && p.semiMajorM < 7e6)) return why = "the ellipsoid's semi-major axis is not an Earth's", false;
   if (!(p.inverseFlattening == 0 || (p.inverseFlattening > 100 && p.inverseFlattening < 1000)))
     return why = "the ellipsoid's flattening is not an Earth's", false;
@@ -134,11 +210,11 @@ bool CheckLambertConic(const tLambertConicParameters& p, std::string& why) {
   return true;
 }
 
-std::unique_ptr<tDEMProjectionBase> MakeLambertConicProjection(const tLambertConicParameters& p) {
+std::unique_ptr<tDEMProjectionBase> MakeLambertConicProjection(const tConicParameters& p) {
   return std::make_unique<tLambertConicProjection>(p);
 }
 
-bool LambertConicOfCode(int epsgCode, tLambertConicParameters& p, std::string& geographicName) {
+bool LambertConicOfCode(int epsgCode, tConicParameters& p, std::string& geographicName) {
   switch (epsgCode) {
     case 2154:  // RGF93 / Lambert-93
       p = {6378137.0, 298.257222101, 46.5, 3, 49, 44, 700000, 6600000};

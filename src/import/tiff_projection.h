@@ -2,8 +2,8 @@
 // projected system, GeoKey value 32767), attached to the DEM the way the
 // National Grid tiles attach theirs, and the projected systems known by
 // their EPSG code that are not UTM zones. Transverse Mercator, Lambert
-// conformal conic (two standard parallels) and the spherical ("Web")
-// Mercator are read; parameters are as the keys give them, angles in
+// conformal conic (two standard parallels), Albers equal-area and the
+// spherical ("Web") Mercator are read; parameters are as the keys give them, angles in
 // degrees.
 #pragma once
 
@@ -28,7 +28,8 @@ bool CheckTransverseMercator(const tTransverseMercatorParameters& p, std::string
 std::unique_ptr<tDEMProjectionBase> MakeTransverseMercatorProjection(
     const tTransverseMercatorParameters& p);
 
-struct tLambertConicParameters {
+// A cone with two standard parallels: Lambert conformal or Albers.
+struct tConicParameters {
   double semiMajorM = 0, inverseFlattening = 0;
   double originLatDeg = 0, centralMeridianDeg = 0;  // the false origin
   double parallel1Deg = 0, parallel2Deg = 0;
@@ -38,12 +39,17 @@ struct tLambertConicParameters {
 // False, with `why`, for parameters no cone can be made of (parallels at
 // a pole or either side of the equator symmetrically, an origin off the
 // globe).
-bool CheckLambertConic(const tLambertConicParameters& p, std::string& why);
+bool CheckConic(const tConicParameters& p, std::string& why);
 
-std::unique_ptr<tDEMProjectionBase> MakeLambertConicProjection(const tLambertConicParameters& p);
+std::unique_ptr<tDEMProjectionBase> MakeLambertConicProjection(const tConicParameters& p);
 
 // Lambert conformal conic systems known by EPSG code: false for other codes.
-bool LambertConicOfCode(int epsgCode, tLambertConicParameters& p, std::string& geographicName);
+bool LambertConicOfCode(int epsgCode, tConicParameters& p, std::string& geographicName);
+
+std::unique_ptr<tDEMProjectionBase> MakeAlbersProjection(const tConicParameters& p);
+
+// Albers equal-area systems known by EPSG code: false for other codes.
+bool AlbersOfCode(int epsgCode, tConicParameters& p, std::string& geographicName);
 
 // The spherical Mercator of web maps (EPSG:3857): WGS84 latitude and
 // longitude on a sphere of the WGS84 semi-major axis.

@@ -135,7 +135,8 @@ enum : int {
   kProjFalseOriginLongKey = 3084, kProjFalseOriginLatKey = 3085, kProjFalseOriginEastingKey = 3086,
   kProjFalseOriginNorthingKey = 3087,
 };
-constexpr int kCoordTransTransverseMercator = 1, kCoordTransLambertConic2SP = 8;
+constexpr int kCoordTransTransverseMercator = 1, kCoordTransLambertConic2SP = 8,
+              kCoordTransAlbers = 11;
 
 // EPSG ellipsoids: semi-major axis (m) and inverse flattening.
 struct tEllipsoidCode {
@@ -222,7 +223,7 @@ void tTIFFImage::ParseGeoKeys() {
     int zone = 0;
     char hemisphere = 'N';
     tTransverseMercatorParameters tmOfCode;
-    tLambertConicParameters lccOfCode;
+    tConicParameters lccOfCode;
     std::string tmGeographic;
     if (projectedCode == kWebMercatorCode) {
       g.webMercator = true;
@@ -237,15 +238,19 @@ void tTIFFImage::ParseGeoKeys() {
                     kGRS80StandIn + " (the same GRS80 ellipsoid, no shift to WGS84), which differs " +
                     "from " + tmGeographic + " by about a metre or less";
       listing_.push_back("Transverse Mercator EPSG:" + IntToText(projectedCode));
-    } else if (LambertConicOfCode(projectedCode, lccOfCode, tmGeographic)) {
-      g.lambertConic = lccOfCode;
+    } else if (LambertConicOfCode(projectedCode, lccOfCode, tmGeographic) ||
+               AlbersOfCode(projectedCode, lccOfCode, tmGeographic)) {
+      std::string unused;
+      if (LambertConicOfCode(projectedCode, lccOfCode, unused)) g.lambertConic = lccOfCode;
+      else g.albersConic = lccOfCode;
       g.datumCode = kGRS80StandIn;
       g.utmZone = UTMZoneOfLongitude(lccOfCode.centralMeridianDeg);
       if (!tmGeographic.empty())
         g.datumNote = "GeoTIFF: " + tmGeographic + " is not in the datum tables; the DEM is labelled " +
                       kGRS80StandIn + " (the same GRS80 ellipsoid, no shift to WGS84), which differs " +
                       "from " + tmGeographic + " by about a metre or less";
-      listing_.push_back("Lambert conformal conic EPSG:" + IntToText(projectedCode));
+      listing_.push_back(std::string(g.lambertConic ? "Lambert conformal conic" : "Albers equal-area") +
+                         " EPSG:" + IntToText(projectedCode));
     } else if (projectedCode == kBritishNationalGridCode) {
       // Placed as the National Grid tiles are, with the grid's own
       // projection attached.
@@ -271,7 +276,8 @@ void tTIFFImage::ParseGeoKeys() {
     // transverse Mercator from its parameters.
     const bool userTM = coordTrans == kCoordTransTransverseMercator;
     const bool userLCC = coordTrans == kCoordTransLambertConic2SP;
-    if ((userTM || userLCC) && projectionCode == kGeoKeyUserDefined) {
+    const bool userAlbers = coordTrans == kCoordTransAlbers;
+    if ((userTM || userLCC || userAlbers) && projectionCode == kGeoKeyUserDefined) {
       // The ellipsoid: its code (or that of the geographic system), or the
       // axis and flattening given as numbers.
       double a = 0, inverseFlattening = 0;
@@ -286,9 +292,12 @@ void tTIFFImage::ParseGeoKeys() {
           inverseFlattening = a / (a - realKeys[kGeogSemiMinorAxisKey]);
       }
       auto key = [&](int k) { return realKeys.count(k) ? realKeys[k] : 0.0; };
-      const char* kind = userTM ? "transverse Mercator" : "Lambert conformal conic";
+      // Either key of a pair: writers name a cone's origin as the natural
+      // or as the false origin.
+      auto either = [&](int k1, int k2) { return realKeys.count(k1) ? realKeys[k1] : key(k2); };
+      const char* kind = userTM ? "transverse Mercator" : userLCC ? "Lambert conformal conic" : "Albers equal-area";
       tTransverseMercatorParameters tm;
-      tLambertConicParameters lcc;
+      tConicParameters lcc;
       std::string why;
       bool usable = false;
       if (userTM) {
@@ -297,10 +306,11 @@ void tTIFFImage::ParseGeoKeys() {
               key(kProjFalseEastingKey), key(kProjFalseNorthingKey)};
         usable = CheckTransverseMercator(tm, why);
       } else {
-        lcc = {a, inverseFlattening, key(kProjFalseOriginLatKey), key(kProjFalseOriginLongKey),
-               key(kProjStdParallel1Key), key(kProjStdParallel2Key), key(kProjFalseOriginEastingKey),
-               key(kProjFalseOriginNorthingKey)};
-        usable = CheckLambertConic(lcc, why);
+        lcc = {a, inverseFlattening, either(kProjFalseOriginLatKey, kProjNatOriginLatKey),
+               either(kProjFalseOriginLongKey, kProjNatOriginLongKey), key(kProjStdParallel1Key),
+               key(kProjStdParallel2Key), either(kProjFalseOriginEastingKey, kProjFalseEastingKey),
+               either(kProjFalseOriginNorthingKey, kProjFalseNorthingKey)};
+        usable = CheckConic(lcc, why);
       }
       // Labelled with the table datum of the same ellipsoid and no shift.
       const bool grs80 = std::fabs(a - 6378137.0) < 0.001 && std::fabs(inverseFlattening - 298.257222101) < 1e-6;
@@ -312,7 +322,8 @@ void tTIFFImage::ParseGeoKeys() {
                     " m, 1/f " + Real(inverseFlattening, 6) + ") of no datum the tables hold without a shift";
       } else {
         if (userTM) g.transverseMercator = tm;
-        else g.lambertConic = lcc;
+        else if (userLCC) g.lambertConic = lcc;
+        else g.albersConic = lcc;
         // The keys' own geographic system when it has this ellipsoid, else
         // the table datum that has it with no shift, said in the messages.
         const int wanted = grs80 ? 7019 : 7030;

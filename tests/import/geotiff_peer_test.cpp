@@ -407,7 +407,7 @@ TEST_F(GeoTIFFPeer, BritishNationalGridFilesCarryTheirProjection) {
   tv::CloseAllDEMs();
 }
 
-// User-defined transverse Mercator and Lambert conic systems (GeoKey 32767 with the
+// User-defined transverse Mercator, Lambert and Albers conic systems (GeoKey 32767 with the
 // projection's parameters) are read from those parameters with the
 // projection attached: the corner where cs2cs puts it with the same
 // parameters, every cell as GDAL reads it; an ellipsoid no table datum
@@ -428,6 +428,8 @@ TEST_F(GeoTIFFPeer, UserDefinedProjectionsAreReadFromTheirParameters) {
        -1200000, 300000, "NAR-C"},
       {"+proj=lcc +lat_0=-37 +lon_0=145 +lat_1=-36 +lat_2=-38 +x_0=2500000 +y_0=2500000 +ellps=WGS84 +units=m",
        2510000, 2490000, "WGS84"},
+      {"+proj=aea +lat_0=50 +lon_0=-154 +lat_1=55 +lat_2=65 +x_0=0 +y_0=0 +ellps=GRS80 +units=m",
+       -200000, 1300000, "NAR-C"},
   };
   for (const System& c : cases) {
     SCOPED_TRACE(c.proj);
@@ -489,6 +491,8 @@ TEST_F(GeoTIFFPeer, ProjectedSystemsByCodeCarryTheirProjection) {
       {"EPSG:2180", "EPSG:4258", true, 640000, 486000, "NAR-C"},
       {"EPSG:2154", "EPSG:4171", false, 652000, 6862000, "NAR-C"},
       {"EPSG:3347", "EPSG:4269", false, 7300000, 1200000, "NAR-C"},
+      {"EPSG:5070", "EPSG:4269", false, 1400000, 1900000, "NAR-C"},
+      {"EPSG:3577", "EPSG:4283", false, 1500000, -4000000, "NAR-C"},
   };
   for (const System& c : cases) {
     SCOPED_TRACE(c.srs);
