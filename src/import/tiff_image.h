@@ -46,6 +46,8 @@ struct tGeoTIFFRegistration {
   std::optional<tTransverseMercatorParameters> transverseMercator;
   // A Lambert conformal conic, read with its projection attached.
   std::optional<tConicParameters> lambertConic;
+  // A polar stereographic, read with its projection attached.
+  std::optional<tPolarStereographicParameters> polarStereographic;
   // An Albers equal-area conic, read with its projection attached.
   std::optional<tConicParameters> albersConic;
   // The web maps' spherical Mercator, read with its projection attached.

@@ -176,7 +176,88 @@ private:
   double a_, e2_ = 0, e_ = 0, fe_, fn_, lambda0_, n_ = 0, C_ = 0, rho0_ = 0;
 };
 
+// The ellipsoidal polar stereographic: rho = k t about the pole, t the
+// conformal co-latitude function; the south aspect mirrors the north.
+class tPolarStereographicProjection : public tDEMProjectionBase {
+public:
+  explicit tPolarStereographicProjection(const tPolarStereographicParameters& p)
+      : fe_(p.falseEastingM), fn_(p.falseNorthingM), lambda0_(p.centralMeridianDeg * kDegToRadExact),
+        south_(p.trueScaleLatDeg < 0) {
+    const double f = p.inverseFlattening > 0 ? 1 / p.inverseFlattening : 0;
+    e_ = std::sqrt(f * (2 - f));
+    const double phiC = std::fabs(p.trueScaleLatDeg) * kDegToRadExact;
+    if (std::fabs(phiC - kPi / 2) < 1e-12) {
+      k_ = 2 * p.semiMajorM * p.scaleAtPole /
+           std::sqrt(std::pow(1 + e_, 1 + e_) * std::pow(1 - e_, 1 - e_));
+    } else {
+      const double s = e_ * std::sin(phiC);
+      k_ = p.semiMajorM * std::cos(phiC) / std::sqrt(1 - s * s) / T(phiC);
+    }
+  }
+  bool Forward(double latRad, double lonRad, double& x, double& y) const override {
+    const double phi = south_ ? -latRad : latRad;
+    if (!(phi > -kPi / 2 + 1e-9 && phi <= kPi / 2)) return false;
+    const double rho = k_ * T(phi), d = lonRad - lambda0_;
+    x = fe_ + rho * std::sin(d);
+    y = south_ ? fn_ + rho * std::cos(d) : fn_ - rho * std::cos(d);
+    return std::isfinite(x) && std::isfinite(y);
+  }
+  bool Inverse(double x, double y, double& latRad, double& lonRad) const override {
+    const double dx = x - fe_, dy = y - fn_;
+    const double t = std::hypot(dx, dy) / k_;
+    if (!std::isfinite(t)) return false;
+    double phi = kPi / 2 - 2 * std::atan(t);
+    for (int i = 0; i < 15; ++i) {
+      const double es = e_ * std::sin(phi);
+      const double next = kPi / 2 - 2 * std::atan(t * std::pow((1 - es) / (1 + es), e_ / 2));
+      const bool settled = std::fabs(next - phi) < 1e-14;
+      phi = next;
+      if (settled) break;
+    }
+    latRad = south_ ? -phi : phi;
+    lonRad = lambda0_ + (south_ ? std::atan2(dx, dy) : std::atan2(dx, -dy));
+    return std::isfinite(latRad) && std::isfinite(lonRad);
+  }
+
+private:
+  double T(double phi) const {
+    const double es = e_ * std::sin(phi);
+    return std::tan(kPi / 4 - phi / 2) / std::pow((1 - es) / (1 + es), e_ / 2);
+  }
+  double e_ = 0, k_ = 0, fe_, fn_, lambda0_;
+  bool south_;
+};
+
 }  // namespace
+
+bool CheckPolarStereographic(const tPolarStereographicParameters& p, std::string& why) {
+  if (!(p.semiMajorM > 6e6 && p.semiMajorM < 7e6)) return why = "the ellipsoid's semi-major axis is not an Earth's", false;
+  if (!(p.inverseFlattening == 0 || (p.inverseFlattening > 100 && p.inverseFlattening < 1000)))
+    return why = "the ellipsoid's flattening is not an Earth's", false;
+  if (!(std::fabs(p.trueScaleLatDeg) >= 1 && std::fabs(p.trueScaleLatDeg) <= 90 &&
+        std::fabs(p.centralMeridianDeg) <= 360 && p.scaleAtPole > 0.5 && p.scaleAtPole < 2))
+    return why = "the projection's latitude of true scale, meridian or scale is not usable", false;
+  if (!(std::isfinite(p.falseEastingM) && std::isfinite(p.falseNorthingM) &&
+        std::fabs(p.falseEastingM) < 1e8 && std::fabs(p.falseNorthingM) < 1e8))
+    return why = "the projection's false origin is not usable", false;
+  return true;
+}
+
+std::unique_ptr<tDEMProjectionBase> MakePolarStereographicProjection(
+    const tPolarStereographicParameters& p) {
+  return std::make_unique<tPolarStereographicProjection>(p);
+}
+
+bool PolarStereographicOfCode(int epsgCode, tPolarStereographicParameters& p) {
+  constexpr double kA = 6378137.0, kInvF = 298.257223563;  // WGS84
+  switch (epsgCode) {
+    case 3413: p = {kA, kInvF, 70, -45, 1, 0, 0}; return true;            // NSIDC Sea Ice North
+    case 3031: p = {kA, kInvF, -71, 0, 1, 0, 0}; return true;             // Antarctic
+    case 32661: p = {kA, kInvF, 90, 0, 0.994, 2000000, 2000000}; return true;   // UPS North
+    case 32761: p = {kA, kInvF, -90, 0, 0.994, 2000000, 2000000}; return true;  // UPS South
+    default: return false;
+  }
+}
 
 std::unique_ptr<tDEMProjectionBase> MakeAlbersProjection(const tConicParameters& p) {
   return std::make_unique<tAlbersProjection>(p);

@@ -2,8 +2,8 @@
 // projected system, GeoKey value 32767), attached to the DEM the way the
 // National Grid tiles attach theirs, and the projected systems known by
 // their EPSG code that are not UTM zones. Transverse Mercator, Lambert
-// conformal conic (two standard parallels), Albers equal-area and the
-// spherical ("Web") Mercator are read; parameters are as the keys give them, angles in
+// conformal conic (two standard parallels), Albers equal-area, polar
+// stereographic and the spherical ("Web") Mercator are read; parameters are as the keys give them, angles in
 // degrees.
 #pragma once
 
@@ -50,6 +50,23 @@ std::unique_ptr<tDEMProjectionBase> MakeAlbersProjection(const tConicParameters&
 
 // Albers equal-area systems known by EPSG code: false for other codes.
 bool AlbersOfCode(int epsgCode, tConicParameters& p, std::string& geographicName);
+
+// A polar stereographic: centred on the pole of the latitude's sign, true
+// to scale at that latitude, or with the scale given at the pole when the
+// latitude is ±90.
+struct tPolarStereographicParameters {
+  double semiMajorM = 0, inverseFlattening = 0;
+  double trueScaleLatDeg = 90, centralMeridianDeg = 0, scaleAtPole = 1;
+  double falseEastingM = 0, falseNorthingM = 0;
+};
+
+bool CheckPolarStereographic(const tPolarStereographicParameters& p, std::string& why);
+
+std::unique_ptr<tDEMProjectionBase> MakePolarStereographicProjection(
+    const tPolarStereographicParameters& p);
+
+// Polar stereographic systems known by EPSG code: false for other codes.
+bool PolarStereographicOfCode(int epsgCode, tPolarStereographicParameters& p);
 
 // The spherical Mercator of web maps (EPSG:3857): WGS84 latitude and
 // longitude on a sphere of the WGS84 semi-major axis.

@@ -133,10 +133,10 @@ enum : int {
   kProjNatOriginLatKey = 3081, kProjFalseEastingKey = 3082, kProjFalseNorthingKey = 3083,
   kProjScaleAtNatOriginKey = 3092, kProjStdParallel1Key = 3078, kProjStdParallel2Key = 3079,
   kProjFalseOriginLongKey = 3084, kProjFalseOriginLatKey = 3085, kProjFalseOriginEastingKey = 3086,
-  kProjFalseOriginNorthingKey = 3087,
+  kProjFalseOriginNorthingKey = 3087, kProjStraightVertPoleLongKey = 3095,
 };
 constexpr int kCoordTransTransverseMercator = 1, kCoordTransLambertConic2SP = 8,
-              kCoordTransAlbers = 11;
+              kCoordTransAlbers = 11, kCoordTransPolarStereographic = 15;
 
 // EPSG ellipsoids: semi-major axis (m) and inverse flattening.
 struct tEllipsoidCode {
@@ -225,7 +225,14 @@ void tTIFFImage::ParseGeoKeys() {
     tTransverseMercatorParameters tmOfCode;
     tConicParameters lccOfCode;
     std::string tmGeographic;
-    if (projectedCode == kWebMercatorCode) {
+    tPolarStereographicParameters polarOfCode;
+    if (PolarStereographicOfCode(projectedCode, polarOfCode)) {
+      g.polarStereographic = polarOfCode;
+      g.datumCode = "WGS84";
+      g.utmZone = UTMZoneOfLongitude(polarOfCode.centralMeridianDeg);
+      g.hemisphere = polarOfCode.trueScaleLatDeg < 0 ? 'S' : 'N';
+      listing_.push_back("Polar stereographic EPSG:" + IntToText(projectedCode));
+    } else if (projectedCode == kWebMercatorCode) {
       g.webMercator = true;
       g.datumCode = "WGS84";
       g.utmZone = 31;  // no zone is used: the attached projection places the grid
@@ -277,7 +284,8 @@ void tTIFFImage::ParseGeoKeys() {
     const bool userTM = coordTrans == kCoordTransTransverseMercator;
     const bool userLCC = coordTrans == kCoordTransLambertConic2SP;
     const bool userAlbers = coordTrans == kCoordTransAlbers;
-    if ((userTM || userLCC || userAlbers) && projectionCode == kGeoKeyUserDefined) {
+    const bool userPolar = coordTrans == kCoordTransPolarStereographic;
+    if ((userTM || userLCC || userAlbers || userPolar) && projectionCode == kGeoKeyUserDefined) {
       // The ellipsoid: its code (or that of the geographic system), or the
       // axis and flattening given as numbers.
       double a = 0, inverseFlattening = 0;
@@ -295,7 +303,11 @@ void tTIFFImage::ParseGeoKeys() {
       // Either key of a pair: writers name a cone's origin as the natural
       // or as the false origin.
       auto either = [&](int k1, int k2) { return realKeys.count(k1) ? realKeys[k1] : key(k2); };
-      const char* kind = userTM ? "transverse Mercator" : userLCC ? "Lambert conformal conic" : "Albers equal-area";
+      const char* kind = userTM       ? "transverse Mercator"
+                         : userLCC    ? "Lambert conformal conic"
+                         : userAlbers ? "Albers equal-area"
+                                      : "polar stereographic";
+      tPolarStereographicParameters polar;
       tTransverseMercatorParameters tm;
       tConicParameters lcc;
       std::string why;
@@ -305,6 +317,12 @@ void tTIFFImage::ParseGeoKeys() {
               realKeys.count(kProjScaleAtNatOriginKey) ? realKeys[kProjScaleAtNatOriginKey] : 1,
               key(kProjFalseEastingKey), key(kProjFalseNorthingKey)};
         usable = CheckTransverseMercator(tm, why);
+      } else if (userPolar) {
+        polar = {a, inverseFlattening, key(kProjNatOriginLatKey),
+                 either(kProjStraightVertPoleLongKey, kProjNatOriginLongKey),
+                 realKeys.count(kProjScaleAtNatOriginKey) ? realKeys[kProjScaleAtNatOriginKey] : 1,
+                 key(kProjFalseEastingKey), key(kProjFalseNorthingKey)};
+        usable = CheckPolarStereographic(polar, why);
       } else {
         lcc = {a, inverseFlattening, either(kProjFalseOriginLatKey, kProjNatOriginLatKey),
                either(kProjFalseOriginLongKey, kProjNatOriginLongKey), key(kProjStdParallel1Key),
@@ -322,6 +340,7 @@ void tTIFFImage::ParseGeoKeys() {
                     " m, 1/f " + Real(inverseFlattening, 6) + ") of no datum the tables hold without a shift";
       } else {
         if (userTM) g.transverseMercator = tm;
+        else if (userPolar) g.polarStereographic = polar;
         else if (userLCC) g.lambertConic = lcc;
         else g.albersConic = lcc;
         // The keys' own geographic system when it has this ellipsoid, else
@@ -333,7 +352,9 @@ void tTIFFImage::ParseGeoKeys() {
                         geographicSystem->tableDatum + " (the same " + (grs80 ? "GRS80" : "WGS84") +
                         " ellipsoid, no shift to WGS84)";
         }
-        const double meridian = userTM ? tm.centralMeridianDeg : lcc.centralMeridianDeg;
+        const double meridian = userTM      ? tm.centralMeridianDeg
+                                : userPolar ? polar.centralMeridianDeg
+                                            : lcc.centralMeridianDeg;
         g.utmZone = UTMZoneOfLongitude(meridian);
         g.hemisphere = userTM && tm.falseNorthingM >= 5e6 ? 'S' : 'N';
         listing_.push_back(std::string("User-defined ") + kind + ", central meridian " + Real(meridian));

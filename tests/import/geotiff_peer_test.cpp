@@ -430,6 +430,8 @@ TEST_F(GeoTIFFPeer, UserDefinedProjectionsAreReadFromTheirParameters) {
        2510000, 2490000, "WGS84"},
       {"+proj=aea +lat_0=50 +lon_0=-154 +lat_1=55 +lat_2=65 +x_0=0 +y_0=0 +ellps=GRS80 +units=m",
        -200000, 1300000, "NAR-C"},
+      {"+proj=stere +lat_0=90 +lat_ts=75 +lon_0=-30 +x_0=0 +y_0=0 +ellps=WGS84 +units=m",
+       300000, -1500000, "WGS84"},
   };
   for (const System& c : cases) {
     SCOPED_TRACE(c.proj);
@@ -493,6 +495,9 @@ TEST_F(GeoTIFFPeer, ProjectedSystemsByCodeCarryTheirProjection) {
       {"EPSG:3347", "EPSG:4269", false, 7300000, 1200000, "NAR-C"},
       {"EPSG:5070", "EPSG:4269", false, 1400000, 1900000, "NAR-C"},
       {"EPSG:3577", "EPSG:4283", false, 1500000, -4000000, "NAR-C"},
+      {"EPSG:3413", "EPSG:4326", false, -200000, -1200000, "WGS84"},
+      {"EPSG:3031", "EPSG:4326", false, 1200000, 300000, "WGS84"},
+      {"EPSG:32661", "EPSG:4326", true, 2500000, 1500000, "WGS84"},
   };
   for (const System& c : cases) {
     SCOPED_TRACE(c.srs);
