@@ -794,6 +794,7 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
   if (geo && geo->webMercator) dem.DEMProjection = MakeWebMercatorProjection();
   if (geo && geo->lambertConic) dem.DEMProjection = MakeLambertConicProjection(*geo->lambertConic);
   if (geo && geo->albersConic) dem.DEMProjection = MakeAlbersProjection(*geo->albersConic);
+  if (geo && geo->mercator) dem.DEMProjection = MakeMercatorProjection(*geo->mercator);
   if (geo && geo->polarStereographic)
     dem.DEMProjection = MakePolarStereographicProjection(*geo->polarStereographic);
   h.ZUnits = 0;

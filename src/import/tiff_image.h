@@ -46,6 +46,8 @@ struct tGeoTIFFRegistration {
   std::optional<tTransverseMercatorParameters> transverseMercator;
   // A Lambert conformal conic, read with its projection attached.
   std::optional<tConicParameters> lambertConic;
+  // An ellipsoidal Mercator, read with its projection attached.
+  std::optional<tMercatorParameters> mercator;
   // A polar stereographic, read with its projection attached.
   std::optional<tPolarStereographicParameters> polarStereographic;
   // An Albers equal-area conic, read with its projection attached.

@@ -228,7 +228,60 @@ private:
   bool south_;
 };
 
+// x = a k0 (lambda - lambda0), y = a k0 ln(tan(pi/4 + phi/2) ((1 - e sin phi) / (1 + e sin phi))^(e/2)).
+class tMercatorProjection : public tDEMProjectionBase {
+public:
+  explicit tMercatorProjection(const tMercatorParameters& p)
+      : ak_(p.semiMajorM * p.scaleAtEquator), fe_(p.falseEastingM), fn_(p.falseNorthingM),
+        lambda0_(p.centralMeridianDeg * kDegToRadExact) {
+    const double f = p.inverseFlattening > 0 ? 1 / p.inverseFlattening : 0;
+    e_ = std::sqrt(f * (2 - f));
+  }
+  bool Forward(double latRad, double lonRad, double& x, double& y) const override {
+    constexpr double kLatLimitRad = 89.5 * kDegToRadExact;
+    if (!(std::fabs(latRad) <= kLatLimitRad)) return false;
+    const double es = e_ * std::sin(latRad);
+    x = fe_ + ak_ * std::remainder(lonRad - lambda0_, 2 * kPi);
+    y = fn_ + ak_ * std::log(std::tan(kPi / 4 + latRad / 2) * std::pow((1 - es) / (1 + es), e_ / 2));
+    return std::isfinite(x) && std::isfinite(y);
+  }
+  bool Inverse(double x, double y, double& latRad, double& lonRad) const override {
+    const double t = std::exp(-(y - fn_) / ak_);
+    if (!(std::isfinite(t) && t > 0)) return false;
+    double phi = kPi / 2 - 2 * std::atan(t);
+    for (int i = 0; i < 15; ++i) {
+      const double es = e_ * std::sin(phi);
+      const double next = kPi / 2 - 2 * std::atan(t * std::pow((1 - es) / (1 + es), e_ / 2));
+      const bool settled = std::fabs(next - phi) < 1e-14;
+      phi = next;
+      if (settled) break;
+    }
+    latRad = phi;
+    lonRad = lambda0_ + (x - fe_) / ak_;
+    return std::isfinite(latRad) && std::isfinite(lonRad);
+  }
+
+private:
+  double ak_, e_ = 0, fe_, fn_, lambda0_;
+};
+
 }  // namespace
+
+bool CheckMercator(const tMercatorParameters& p, std::string& why) {
+  if (!(p.semiMajorM > 6e6 && p.semiMajorM < 7e6)) return why = "the ellipsoid's semi-major axis is not an Earth's", false;
+  if (!(p.inverseFlattening == 0 || (p.inverseFlattening > 100 && p.inverseFlattening < 1000)))
+    return why = "the ellipsoid's flattening is not an Earth's", false;
+  if (!(std::fabs(p.centralMeridianDeg) <= 360 && p.scaleAtEquator > 0.1 && p.scaleAtEquator < 2))
+    return why = "the projection's meridian or scale is not usable", false;
+  if (!(std::isfinite(p.falseEastingM) && std::isfinite(p.falseNorthingM) &&
+        std::fabs(p.falseEastingM) < 1e8 && std::fabs(p.falseNorthingM) < 1e8))
+    return why = "the projection's false origin is not usable", false;
+  return true;
+}
+
+std::unique_ptr<tDEMProjectionBase> MakeMercatorProjection(const tMercatorParameters& p) {
+  return std::make_unique<tMercatorProjection>(p);
+}
 
 bool CheckPolarStereographic(const tPolarStereographicParameters& p, std::string& why) {
   if (!(p.semiMajorM > 6e6 && p.semiMajorM < 7e6)) return why = "the ellipsoid's semi-major axis is not an Earth's", false;

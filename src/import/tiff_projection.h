@@ -3,7 +3,8 @@
 // National Grid tiles attach theirs, and the projected systems known by
 // their EPSG code that are not UTM zones. Transverse Mercator, Lambert
 // conformal conic (two standard parallels), Albers equal-area, polar
-// stereographic and the spherical ("Web") Mercator are read; parameters are as the keys give them, angles in
+// stereographic, the ellipsoidal Mercator and the spherical ("Web")
+// Mercator are read; parameters are as the keys give them, angles in
 // degrees.
 #pragma once
 
@@ -67,6 +68,17 @@ std::unique_ptr<tDEMProjectionBase> MakePolarStereographicProjection(
 
 // Polar stereographic systems known by EPSG code: false for other codes.
 bool PolarStereographicOfCode(int epsgCode, tPolarStereographicParameters& p);
+
+// The ellipsoidal Mercator with its scale at the equator.
+struct tMercatorParameters {
+  double semiMajorM = 0, inverseFlattening = 0;
+  double centralMeridianDeg = 0, scaleAtEquator = 1;
+  double falseEastingM = 0, falseNorthingM = 0;
+};
+
+bool CheckMercator(const tMercatorParameters& p, std::string& why);
+
+std::unique_ptr<tDEMProjectionBase> MakeMercatorProjection(const tMercatorParameters& p);
 
 // The spherical Mercator of web maps (EPSG:3857): WGS84 latitude and
 // longitude on a sphere of the WGS84 semi-major axis.

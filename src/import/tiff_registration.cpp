@@ -136,7 +136,9 @@ enum : int {
   kProjFalseOriginNorthingKey = 3087, kProjStraightVertPoleLongKey = 3095,
 };
 constexpr int kCoordTransTransverseMercator = 1, kCoordTransLambertConic2SP = 8,
-              kCoordTransAlbers = 11, kCoordTransPolarStereographic = 15;
+              kCoordTransAlbers = 11, kCoordTransPolarStereographic = 15, kCoordTransMercator = 7;
+// EPSG:3395, WGS 84 / World Mercator.
+constexpr int kWorldMercatorCode = 3395;
 
 // EPSG ellipsoids: semi-major axis (m) and inverse flattening.
 struct tEllipsoidCode {
@@ -226,7 +228,12 @@ void tTIFFImage::ParseGeoKeys() {
     tConicParameters lccOfCode;
     std::string tmGeographic;
     tPolarStereographicParameters polarOfCode;
-    if (PolarStereographicOfCode(projectedCode, polarOfCode)) {
+    if (projectedCode == kWorldMercatorCode) {
+      g.mercator = tMercatorParameters{6378137.0, 298.257223563, 0, 1, 0, 0};
+      g.datumCode = "WGS84";
+      g.utmZone = 31;  // no zone is used: the attached projection places the grid
+      listing_.push_back("World Mercator");
+    } else if (PolarStereographicOfCode(projectedCode, polarOfCode)) {
       g.polarStereographic = polarOfCode;
       g.datumCode = "WGS84";
       g.utmZone = UTMZoneOfLongitude(polarOfCode.centralMeridianDeg);
@@ -285,7 +292,9 @@ void tTIFFImage::ParseGeoKeys() {
     const bool userLCC = coordTrans == kCoordTransLambertConic2SP;
     const bool userAlbers = coordTrans == kCoordTransAlbers;
     const bool userPolar = coordTrans == kCoordTransPolarStereographic;
-    if ((userTM || userLCC || userAlbers || userPolar) && projectionCode == kGeoKeyUserDefined) {
+    const bool userMercator = coordTrans == kCoordTransMercator;
+    if ((userTM || userLCC || userAlbers || userPolar || userMercator) &&
+        projectionCode == kGeoKeyUserDefined) {
       // The ellipsoid: its code (or that of the geographic system), or the
       // axis and flattening given as numbers.
       double a = 0, inverseFlattening = 0;
@@ -306,7 +315,9 @@ void tTIFFImage::ParseGeoKeys() {
       const char* kind = userTM       ? "transverse Mercator"
                          : userLCC    ? "Lambert conformal conic"
                          : userAlbers ? "Albers equal-area"
-                                      : "polar stereographic";
+                         : userPolar  ? "polar stereographic"
+                                      : "Mercator";
+      tMercatorParameters mercator;
       tPolarStereographicParameters polar;
       tTransverseMercatorParameters tm;
       tConicParameters lcc;
@@ -323,6 +334,11 @@ void tTIFFImage::ParseGeoKeys() {
                  realKeys.count(kProjScaleAtNatOriginKey) ? realKeys[kProjScaleAtNatOriginKey] : 1,
                  key(kProjFalseEastingKey), key(kProjFalseNorthingKey)};
         usable = CheckPolarStereographic(polar, why);
+      } else if (userMercator) {
+        mercator = {a, inverseFlattening, key(kProjNatOriginLongKey),
+                    realKeys.count(kProjScaleAtNatOriginKey) ? realKeys[kProjScaleAtNatOriginKey] : 1,
+                    key(kProjFalseEastingKey), key(kProjFalseNorthingKey)};
+        usable = CheckMercator(mercator, why);
       } else {
         lcc = {a, inverseFlattening, either(kProjFalseOriginLatKey, kProjNatOriginLatKey),
                either(kProjFalseOriginLongKey, kProjNatOriginLongKey), key(kProjStdParallel1Key),
@@ -341,6 +357,7 @@ void tTIFFImage::ParseGeoKeys() {
       } else {
         if (userTM) g.transverseMercator = tm;
         else if (userPolar) g.polarStereographic = polar;
+        else if (userMercator) g.mercator = mercator;
         else if (userLCC) g.lambertConic = lcc;
         else g.albersConic = lcc;
         // The keys' own geographic system when it has this ellipsoid, else
@@ -354,6 +371,7 @@ void tTIFFImage::ParseGeoKeys() {
         }
         const double meridian = userTM      ? tm.centralMeridianDeg
                                 : userPolar ? polar.centralMeridianDeg
+                                : userMercator ? mercator.centralMeridianDeg
                                             : lcc.centralMeridianDeg;
         g.utmZone = UTMZoneOfLongitude(meridian);
         g.hemisphere = userTM && tm.falseNorthingM >= 5e6 ? 'S' : 'N';

@@ -432,6 +432,8 @@ TEST_F(GeoTIFFPeer, UserDefinedProjectionsAreReadFromTheirParameters) {
        -200000, 1300000, "NAR-C"},
       {"+proj=stere +lat_0=90 +lat_ts=75 +lon_0=-30 +x_0=0 +y_0=0 +ellps=WGS84 +units=m",
        300000, -1500000, "WGS84"},
+      {"+proj=merc +lon_0=100 +k=0.997 +x_0=3900000 +y_0=900000 +ellps=GRS80 +units=m",
+       4000000, 1200000, "NAR-C"},
   };
   for (const System& c : cases) {
     SCOPED_TRACE(c.proj);
@@ -498,6 +500,7 @@ TEST_F(GeoTIFFPeer, ProjectedSystemsByCodeCarryTheirProjection) {
       {"EPSG:3413", "EPSG:4326", false, -200000, -1200000, "WGS84"},
       {"EPSG:3031", "EPSG:4326", false, 1200000, 300000, "WGS84"},
       {"EPSG:32661", "EPSG:4326", true, 2500000, 1500000, "WGS84"},
+      {"EPSG:3395", "EPSG:4326", false, -8900000, 4800000, "WGS84"},
   };
   for (const System& c : cases) {
     SCOPED_TRACE(c.srs);
