@@ -1,6 +1,8 @@
 #include "import/tiff_codecs.h"
 
+#include <lzma.h>
 #include <zlib.h>
+#include <zstd.h>
 
 #include <array>
 #include <climits>
@@ -152,6 +154,53 @@ bool DecodeDeflate(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out
   inflateEnd(&z);
   written = capacity - outLeft;
   return rc == Z_OK || rc == Z_STREAM_END || (rc == Z_BUF_ERROR && outLeft == 0);
+}
+
+bool DecodeZstd(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out,
+                std::size_t capacity, std::size_t& written) {
+  written = 0;
+  ZSTD_DCtx* z = ZSTD_createDCtx();
+  if (!z) return false;
+  // A window larger than the block itself cannot be needed; refusing it
+  // bounds the decoder's memory whatever the frame header claims.
+  ZSTD_DCtx_setParameter(z, ZSTD_d_windowLogMax, 27);
+  ZSTD_inBuffer src{in, inSize, 0};
+  ZSTD_outBuffer dst{out, capacity, 0};
+  bool good = true;
+  while (dst.pos < dst.size) {
+    const std::size_t outBefore = dst.pos, inBefore = src.pos;
+    const std::size_t rc = ZSTD_decompressStream(z, &dst, &src);
+    if (ZSTD_isError(rc)) {
+      good = false;
+      break;
+    }
+    if (rc == 0 && src.pos == src.size) break;                  // frame complete
+    if (dst.pos == outBefore && src.pos == inBefore) break;     // no progress: cut short
+  }
+  ZSTD_freeDCtx(z);
+  written = dst.pos;
+  return good;
+}
+
+bool DecodeLZMA(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out,
+                std::size_t capacity, std::size_t& written) {
+  written = 0;
+  lzma_stream z = LZMA_STREAM_INIT;
+  // The memory limit keeps a hostile dictionary size from allocating.
+  constexpr std::uint64_t kMemoryLimitBytes = std::uint64_t(256) << 20;
+  if (lzma_stream_decoder(&z, kMemoryLimitBytes, 0) != LZMA_OK) return false;
+  z.next_in = in;
+  z.avail_in = inSize;
+  z.next_out = out;
+  z.avail_out = capacity;
+  lzma_ret rc = LZMA_OK;
+  while (rc == LZMA_OK && z.avail_out > 0) {
+    rc = lzma_code(&z, z.avail_in == 0 ? LZMA_FINISH : LZMA_RUN);
+    if (rc == LZMA_BUF_ERROR) break;
+  }
+  written = capacity - z.avail_out;
+  lzma_end(&z);
+  return rc == LZMA_OK || rc == LZMA_STREAM_END || (rc == LZMA_BUF_ERROR && z.avail_out == 0);
 }
 
 }  // namespace tv

@@ -16,8 +16,10 @@
 #include "geodesy/projection_params.h"
 #include "core/lattice_resample.h"
 #include "import/grid_units.h"
+#include "import/national_grid_tiles.h"
 #include "import/tiff_codecs.h"
 #include "import/tiff_heights.h"
+#include "import/tiff_lerc.h"
 #include "import/tiff_tags.h"
 #include "shell/bytes.h"
 #include "shell/flags.h"
@@ -35,21 +37,34 @@ namespace {
 
 // Compression codes.
 constexpr int kNoCompression = 1, kLZW = 5, kAdobeDeflate = 8, kPackBits = 32773,
-              kDeflate = 32946;
+              kDeflate = 32946, kLERC = 34887, kLZMA = 34925, kZstd = 50000;
+
+bool IsReadCompression(int code) {
+  return code == kNoCompression || code == kPackBits || code == kLZW || code == kAdobeDeflate ||
+         code == kDeflate || code == kZstd || code == kLZMA || code == kLERC;
+}
 
 // Decoded data may not claim more than this many times the file's bytes
-// (Deflate and TIFF LZW cannot expand further), nor one block more than
-// this many bytes.
+// (Deflate and TIFF LZW cannot expand further; Zstandard, LZMA and LERC
+// blocks are held to the same bound), nor one block more than this many
+// bytes.
 constexpr std::uint64_t kMaxExpansion = 2048;
+constexpr std::uint64_t kMaxModernExpansion = 32768;
 constexpr std::uint64_t kMaxBlockBytes = std::uint64_t(1) << 28;
+
+// Sample formats, planar configurations and predictors.
+constexpr int kSampleUnsigned = 1, kSampleSigned = 2, kSampleFloat = 3;
+constexpr int kPlanarContiguous = 1, kPlanarSeparate = 2;
+constexpr int kPredictorNone = 1, kPredictorHorizontal = 2, kPredictorFloatingPoint = 3;
 constexpr int kMaxIFDs = 1024;
 
 std::size_t TypeSize(int type) {
   switch (type) {
-    case 1: case 2: case 6: case 7: return 1;
-    case 3: case 8: return 2;
-    case 4: case 9: case 11: case 13: return 4;
-    case 5: case 10: case 12: case 16: case 17: case 18: return 8;
+    case kTypeByte: case kTypeASCII: case kTypeSByte: case kTypeUndefined: return 1;
+    case kTypeShort: case kTypeSShort: return 2;
+    case kTypeLong: case kTypeSLong: case kTypeFloat: case kTypeIFD: return 4;
+    case kTypeRational: case kTypeSRational: case kTypeDouble: case kTypeLong8:
+    case kTypeSLong8: case kTypeIFD8: return 8;
     default: return 0;
   }
 }
@@ -62,6 +77,7 @@ const char* TypeName(int type) {
     case 4: return " long, 4 byte       ";
     case 5: return " rational, 2 4 byte ";
     case 12: return " double IEEE        ";
+    case 16: return " long8, 8 byte      ";
     default: return " other";
   }
 }
@@ -82,7 +98,7 @@ std::string TagName(int tag) {
       {341, "SMaxSampleValue"}, {33550, "ModelPixelScaleTag"}, {33922, "ModelTiepointTag"},
       {34264, "ModelTransformationTag"}, {34735, "GeoKeyDirectoryTag"},
       {34736, "GeoDoubleParamsTag"}, {34737, "GeoAsciiParamsTag"}, {42112, "GDAL_METADATA"},
-      {42113, "GDAL_NODATA"}};
+      {42113, "GDAL_NODATA"}, {50674, "LercParameters"}};
   auto it = names.find(tag);
   return it == names.end() ? std::string() : std::string(it->second);
 }
@@ -118,6 +134,11 @@ std::uint32_t tTIFFImage::U32(std::uint64_t off) const {
   return bigEndian ? bytes::U32BE(p) : bytes::U32LE(p);
 }
 
+std::uint64_t tTIFFImage::U64(std::uint64_t off) const {
+  const std::uint64_t a = U32(off), b = U32(off + 4);
+  return bigEndian ? (a << 32) | b : (b << 32) | a;
+}
+
 const tTIFFEntry* tTIFFImage::Entry(std::uint16_t tag) const {
   auto it = entries_.find(tag);
   return it == entries_.end() || !it->second.inFile ? nullptr : &it->second;
@@ -135,11 +156,7 @@ std::vector<std::uint64_t> tTIFFImage::Ints(std::uint16_t tag, std::size_t maxCo
       case 1: case 7: v.push_back(p[i]); break;
       case 3: v.push_back(U16(e->dataOffset + 2 * i)); break;
       case 4: case 13: v.push_back(U32(e->dataOffset + 4 * i)); break;
-      case 16: {
-        const std::uint64_t a = U32(e->dataOffset + 8 * i), b = U32(e->dataOffset + 8 * i + 4);
-        v.push_back(bigEndian ? (a << 32) | b : (b << 32) | a);
-        break;
-      }
+      case kTypeLong8: case kTypeSLong8: case kTypeIFD8: v.push_back(U64(e->dataOffset + 8 * i)); break;
       default: return {};
     }
   }
@@ -180,7 +197,7 @@ std::vector<double> tTIFFImage::Reals(std::uint16_t tag, std::size_t maxCount) c
 std::string tTIFFImage::Text(std::uint16_t tag) const {
   const tTIFFEntry* e = Entry(tag);
   if (!e || e->type != 2) return "";
-  std::string s(reinterpret_cast<const char*>(file_.Data() + e->dataOffset), e->count);
+  std::string s(reinterpret_cast<const char*>(file_.Data() + e->dataOffset), std::size_t(e->count));
   const auto nul = s.find('\0');
   if (nul != std::string::npos) s.resize(nul);
   return s;
@@ -229,39 +246,55 @@ bool tTIFFImage::ParseStructure() {
   listing_.push_back("Tag no/TiffTypeName/LengthIm/Offset/TiffTagName");
   listing_.push_back("");
   const int version = U16(2);
-  if (version == 43) return Fail("BigTIFF files are not read");
-  if (version != 42) return Fail("not a TIFF file (version " + IntToText(version) + ")");
+  if (version != kClassicTIFFVersion && version != kBigTIFFVersion)
+    return Fail("not a TIFF file (version " + IntToText(version) + ")");
+  bigTIFF = version == kBigTIFFVersion;
+  // BigTIFF: the offset size (8) and a zero word, then an 8-byte offset;
+  // directories count their entries in 8 bytes, and entries take 20.
+  if (bigTIFF && (size < 16 || U16(4) != 8 || U16(6) != 0))
+    return Fail("a BigTIFF header with an offset size other than 8 bytes");
+  if (bigTIFF) listing_.push_back("BigTIFF");
+  const std::uint64_t countBytes = bigTIFF ? 8 : 2, entryBytes = bigTIFF ? 20 : 12,
+                      offsetBytes = bigTIFF ? 8 : 4;
 
   // The IFD chain; the first full-resolution image is the DEM, later
   // directories (overviews, masks) are only listed.
   std::set<std::uint64_t> seen;
-  std::uint64_t ifd = U32(4);
+  std::uint64_t ifd = bigTIFF ? U64(8) : U32(4);
   bool haveImage = false;
   for (int n = 0; ifd != 0 && n < kMaxIFDs; ++n) {
     if (!seen.insert(ifd).second) {
       listing_.push_back("IFD chain loops back to offset " + IntToText((long long)ifd));
       break;
     }
-    if (!file_.Holds(ifd, 2)) return haveImage ? true : Fail("image directory beyond the end of the file");
-    const std::uint32_t count = U16(ifd);
-    if (!file_.Holds(ifd + 2, std::uint64_t(count) * 12 + 4)) {
+    if (!file_.Holds(ifd, countBytes))
+      return haveImage ? true : Fail("image directory beyond the end of the file");
+    const std::uint64_t count = bigTIFF ? U64(ifd) : U16(ifd);
+    // No directory has more entries than there are tags.
+    if (count > 65536 || !file_.Holds(ifd + countBytes, count * entryBytes + offsetBytes)) {
       if (haveImage) break;
       return Fail("image directory beyond the end of the file");
     }
     std::map<std::uint16_t, tTIFFEntry> entries;
-    for (std::uint32_t i = 0; i < count; ++i) {
-      const std::uint64_t at = ifd + 2 + 12 * std::uint64_t(i);
+    for (std::uint64_t i = 0; i < count; ++i) {
+      const std::uint64_t at = ifd + countBytes + entryBytes * i;
+      const std::uint64_t valueAt = at + (bigTIFF ? 12 : 8);
       tTIFFEntry e;
       e.tag = U16(at);
       e.type = U16(at + 2);
-      e.count = U32(at + 4);
-      const std::uint64_t bytesNeeded = std::uint64_t(e.count) * TypeSize(e.type);
-      e.dataOffset = bytesNeeded <= 4 ? at + 8 : U32(at + 8);
-      e.inFile = TypeSize(e.type) > 0 && file_.Holds(e.dataOffset, bytesNeeded);
-      std::uint64_t shown = U32(at + 8);
-      if (bytesNeeded <= 4 && e.type == 3) shown = U16(at + 8);
-      if (bytesNeeded <= 4 && (e.type == 1 || e.type == 2)) shown = file_.Data()[at + 8];
-      listing_.push_back(IntToText(e.tag, 8) + TypeName(e.type) + IntToText(e.count, 8) +
+      e.count = bigTIFF ? U64(at + 4) : U32(at + 4);
+      // A count beyond the file's size cannot be in it (and would overflow
+      // the byte count below).
+      const bool plausible = e.count <= file_.Size();
+      const std::uint64_t bytesNeeded = plausible ? e.count * TypeSize(e.type) : 0;
+      e.dataOffset = bytesNeeded <= offsetBytes ? valueAt : Offset(valueAt);
+      e.inFile = plausible && TypeSize(e.type) > 0 && file_.Holds(e.dataOffset, bytesNeeded);
+      std::uint64_t shown = Offset(valueAt);
+      if (bytesNeeded <= offsetBytes && e.type == kTypeShort) shown = U16(valueAt);
+      if (bytesNeeded <= offsetBytes && e.type == kTypeLong) shown = U32(valueAt);
+      if (bytesNeeded <= offsetBytes && (e.type == kTypeByte || e.type == kTypeASCII))
+        shown = file_.Data()[valueAt];
+      listing_.push_back(IntToText(e.tag, 8) + TypeName(e.type) + IntToText((long long)e.count, 8) +
                          IntToText((long long)shown, 12) + "  " + TagName(e.tag) +
                          (e.inFile ? "" : "  (beyond the end of the file)"));
       entries[e.tag] = e;
@@ -273,7 +306,7 @@ bool tTIFFImage::ParseStructure() {
       entries_ = std::move(entries);
       haveImage = true;
     }
-    ifd = U32(ifd + 2 + 12 * std::uint64_t(count));
+    ifd = Offset(ifd + countBytes + entryBytes * count);
   }
   listing_.push_back("GEOTIFF Header traversed");
   if (!haveImage) return Fail("no full-resolution image in the file");
@@ -281,7 +314,8 @@ bool tTIFFImage::ParseStructure() {
   width = int(std::min<std::uint64_t>(Int(kImageWidth, 0), 1u << 30));
   length = int(std::min<std::uint64_t>(Int(kImageLength, 0), 1u << 30));
   const std::vector<std::uint64_t> bits = Ints(kBitsPerSample, 64);
-  bitsPerSample = bits.empty() ? 1 : int(std::min<std::uint64_t>(bits.back(), 1024));
+  // The DEM is the first band; the sizes of the others do not matter.
+  bitsPerSample = bits.empty() ? 1 : int(std::min<std::uint64_t>(bits.front(), 1024));
   if (bits.size() > 1) {
     std::string l = "BitsPerSample: ";
     for (std::size_t i = 0; i < bits.size(); ++i) l += (i ? "," : "") + IntToText((long long)bits[i]);
@@ -294,6 +328,8 @@ bool tTIFFImage::ParseStructure() {
   planarConfig = int(Int(kPlanarConfig, 1));
   predictor = int(Int(kPredictor, 1));
   sampleFormat = int(Int(kSampleFormat, 1));
+  if (const std::vector<std::uint64_t> lerc = Ints(kLercParameters, 2); lerc.size() == 2)
+    lercWrapping = int(std::min<std::uint64_t>(lerc[1], 255));
   rowsPerStrip = int(std::min<std::uint64_t>(Int(kRowsPerStrip, std::uint64_t(length)), 1u << 30));
   if (rowsPerStrip == 0 || rowsPerStrip > length) rowsPerStrip = length;
   tileWidth = int(std::min<std::uint64_t>(Int(kTileWidth, 0), 1u << 20));
@@ -323,13 +359,13 @@ bool tTIFFImage::ParseStructure() {
     noData = nd;
   }
 
-  if (compression != kNoCompression && compression != kPackBits && compression != kLZW &&
-      compression != kAdobeDeflate && compression != kDeflate) {
+  if (!IsReadCompression(compression)) {
     listing_.insert(listing_.begin(), "Unsupported compression algorithm");
     ok_ = false;
     Fail("Unsupported compression algorithm " + CompressionName(compression));
   }
-  if (bitsPerSample != 8 && bitsPerSample != 16 && bitsPerSample != 32 && photometric != 1 &&
+  if (bitsPerSample != 8 && bitsPerSample != 16 && bitsPerSample != 32 && bitsPerSample != 64 &&
+      photometric != 1 &&
       photometric != 2) {
     listing_.push_back("Unsupported number of bits per sample (unless a DEM)");
     ok_ = false;
@@ -350,41 +386,58 @@ bool tTIFFImage::ParseStructure() {
 
 namespace {
 
-enum class tSampleKind { UInt8, Int16, UInt16, Float32 };
+enum class tSampleKind { UInt8, Int16, UInt16, Int32, UInt32, Float32, Float64 };
 
-// Predictor 2: each sample is stored as the difference to its left
-// neighbour within the row.
+// Samples are kept in the file's byte order until they are converted; these
+// read and write one sample of an unsigned type in that order.
 template <typename T>
-void UndoHorizontalDifferencing(std::uint8_t* row, int count, bool bigEndian) {
-  if constexpr (sizeof(T) == 1) {
-    for (int i = 1; i < count; ++i) row[i] = std::uint8_t(row[i] + row[i - 1]);
-  } else {
-    std::uint16_t prev = bigEndian ? bytes::U16BE(row) : bytes::U16LE(row);
-    for (int i = 1; i < count; ++i) {
-      std::uint8_t* p = row + 2 * i;
-      const std::uint16_t v =
-          std::uint16_t((bigEndian ? bytes::U16BE(p) : bytes::U16LE(p)) + prev);
-      if (bigEndian) bytes::PutU16BE(p, v); else bytes::PutU16LE(p, v);
-      prev = v;
-    }
+T SwapBytes(T v) {
+  if constexpr (sizeof(T) == 2) return T(__builtin_bswap16(v));
+  else if constexpr (sizeof(T) == 4) return T(__builtin_bswap32(v));
+  else if constexpr (sizeof(T) == 8) return T(__builtin_bswap64(v));
+  else return v;
+}
+template <typename T>
+T LoadInFileOrder(const std::uint8_t* p, bool swap) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return swap ? SwapBytes(v) : v;
+}
+template <typename T>
+void StoreInFileOrder(std::uint8_t* p, T v, bool swap) {
+  if (swap) v = SwapBytes(v);
+  std::memcpy(p, &v, sizeof v);
+}
+
+// Predictor 2: each sample is stored as the difference to the same sample
+// of the pixel to its left (`stride` samples back), in unsigned arithmetic
+// of the sample's width; float samples have their bit patterns differenced.
+template <typename T>
+void UndoHorizontalDifferencing(std::uint8_t* row, std::size_t count, std::size_t stride,
+                                bool bigEndian) {
+  const bool swap = bigEndian != (std::endian::native == std::endian::big);
+  for (std::size_t i = stride; i < count; ++i) {
+    std::uint8_t* p = row + i * sizeof(T);
+    const T sum = T(LoadInFileOrder<T>(p, swap) + LoadInFileOrder<T>(p - stride * sizeof(T), swap));
+    StoreInFileOrder<T>(p, sum, swap);
   }
 }
 
 // Predictor 3: a row's bytes are stored as planes (most significant byte of
-// every sample first), each byte differenced against its left neighbour.
-void UndoFloatingPointPredictor(std::uint8_t* row, int count, std::vector<std::uint8_t>& tmp,
+// every sample first), each byte differenced against the same byte of the
+// pixel to its left (`stride` bytes back: one plane holds a byte of
+// every sample of the row, bands interleaved).
+void UndoFloatingPointPredictor(std::uint8_t* row, std::size_t count, std::size_t stride,
+                                std::size_t sampleBytes, std::vector<std::uint8_t>& tmp,
                                 bool bigEndian) {
-  const std::size_t n = std::size_t(count) * 4;
-  for (std::size_t i = 1; i < n; ++i) row[i] = std::uint8_t(row[i] + row[i - 1]);
+  const std::size_t n = count * sampleBytes;
+  for (std::size_t i = stride; i < n; ++i) row[i] = std::uint8_t(row[i] + row[i - stride]);
   tmp.assign(row, row + n);
-  for (int i = 0; i < count; ++i) {
-    const std::uint8_t b0 = tmp[std::size_t(i)], b1 = tmp[std::size_t(count + i)],
-                       b2 = tmp[std::size_t(2 * count + i)], b3 = tmp[std::size_t(3 * count + i)];
-    std::uint8_t* p = row + 4 * i;
-    if (bigEndian) {
-      p[0] = b0, p[1] = b1, p[2] = b2, p[3] = b3;
-    } else {
-      p[0] = b3, p[1] = b2, p[2] = b1, p[3] = b0;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint8_t* p = row + sampleBytes * i;
+    for (std::size_t b = 0; b < sampleBytes; ++b) {
+      const std::uint8_t plane = tmp[b * count + i];
+      p[bigEndian ? b : sampleBytes - 1 - b] = plane;
     }
   }
 }
@@ -453,17 +506,18 @@ std::int16_t StoreScaledHeight(double scaled) {
 // Reorders the loop over a block so that both the block's rows and the
 // grid's columns are walked in runs that stay in cache.
 template <typename Convert>
-void PlaceBlock(tDEMDataSet& dem, int imageRows, int imageCols, bool northFirst, int row0,
-                int col0, int rows, int cols, const std::uint8_t* data, std::size_t stride,
-                int sampleBytes, Convert convert) {
+void PlaceBlock(tDEMDataSet& dem, int imageRows, int imageCols, bool northFirst, bool eastFirst,
+                int row0, int col0, int rows, int cols, const std::uint8_t* data,
+                std::size_t stride, std::size_t pixelBytes, Convert convert) {
   rows = std::min(rows, imageRows - row0);
   cols = std::min(cols, imageCols - col0);
   constexpr int kRun = 32;
   for (int r0 = 0; r0 < rows; r0 += kRun) {
     const int r1 = std::min(rows, r0 + kRun);
     for (int c = 0; c < cols; ++c) {
-      std::int16_t* column = dem.Columns[std::size_t(col0 + c)].data();
-      const std::uint8_t* p = data + std::size_t(c) * std::size_t(sampleBytes);
+      const int x = eastFirst ? imageCols - 1 - (col0 + c) : col0 + c;
+      std::int16_t* column = dem.Columns[std::size_t(x)].data();
+      const std::uint8_t* p = data + std::size_t(c) * pixelBytes;
       for (int r = r0; r < r1; ++r) {
         const int fileRow = row0 + r;
         const int y = northFirst ? imageRows - 1 - fileRow : fileRow;
@@ -475,24 +529,32 @@ void PlaceBlock(tDEMDataSet& dem, int imageRows, int imageCols, bool northFirst,
 
 }  // namespace
 
+std::size_t tTIFFImage::PixelBytes() const {
+  const std::size_t sampleBytes = std::size_t(bitsPerSample / 8);
+  return planarConfig == kPlanarContiguous ? sampleBytes * std::size_t(samplesPerPixel) : sampleBytes;
+}
+
 bool tTIFFImage::CheckSampleLayout() {
-  if (samplesPerPixel != 1)
-    return Fail("Unsupported number of samples per pixel: " + IntToText(samplesPerPixel) +
-                " (an elevation image has one)");
-  const bool isFloat = sampleFormat == 3;
-  const bool isInt = sampleFormat == 1 || sampleFormat == 2;
-  if (!(isFloat && bitsPerSample == 32) && !(isInt && bitsPerSample == 16) &&
-      !(sampleFormat == 1 && bitsPerSample == 8)) {
-    std::string kind = isFloat ? "float" : sampleFormat == 2 ? "signed integer"
-                                         : sampleFormat == 1 ? "unsigned integer"
+  if (samplesPerPixel < 1)
+    return Fail("Unsupported number of samples per pixel: " + IntToText(samplesPerPixel));
+  if (samplesPerPixel > 1 && planarConfig != kPlanarContiguous && planarConfig != kPlanarSeparate)
+    return Fail("Unsupported planar configuration " + IntToText(planarConfig));
+  const bool isFloat = sampleFormat == kSampleFloat;
+  const bool isInt = sampleFormat == kSampleUnsigned || sampleFormat == kSampleSigned;
+  if (!(isFloat && (bitsPerSample == 32 || bitsPerSample == 64)) &&
+      !(isInt && (bitsPerSample == 16 || bitsPerSample == 32)) &&
+      !(sampleFormat == kSampleUnsigned && bitsPerSample == 8)) {
+    std::string kind = isFloat ? "float" : sampleFormat == kSampleSigned ? "signed integer"
+                                         : sampleFormat == kSampleUnsigned ? "unsigned integer"
                                                              : "sample format " + IntToText(sampleFormat);
     return Fail("Unsupported sample type: " + IntToText(bitsPerSample) + "-bit " + kind +
-                " (8- or 16-bit integers and 32-bit floats are read)");
+                " (8-, 16- or 32-bit integers and 32- or 64-bit floats are read)");
   }
   if (orientation != 1 && orientation != 4)
     return Fail("Unsupported orientation " + IntToText(orientation) +
                 " (rows from the top or the bottom, columns from the left are read)");
-  if (predictor != 1 && !(predictor == 2 && !isFloat) && !(predictor == 3 && isFloat))
+  if (predictor != kPredictorNone && predictor != kPredictorHorizontal &&
+      !(predictor == kPredictorFloatingPoint && isFloat))
     return Fail("Unsupported predictor " + IntToText(predictor));
   if (width < 1 || length < 1) return Fail("image of " + IntToText(width) + " x " + IntToText(length) + " cells");
   if (width > kMaxDEMColumns || length > kMaxDEMRows)
@@ -509,7 +571,9 @@ bool tTIFFImage::ForEachBlock(Visit&& visit) {
   const int across = tiled ? tilesAcross : 1;
   const int down = tiled ? tilesDown : int((std::int64_t(length) + bh - 1) / bh);
   const std::size_t sampleBytes = std::size_t(bitsPerSample / 8);
-  const std::size_t rowBytes = std::size_t(bw) * sampleBytes;
+  const std::size_t pixelBytes = PixelBytes();
+  const std::size_t samplesPerRow = std::size_t(bw) * (pixelBytes / sampleBytes);
+  const std::size_t rowBytes = std::size_t(bw) * pixelBytes;
   const std::uint64_t blockBytes = std::uint64_t(rowBytes) * std::uint64_t(bh);
   const std::uint64_t blocks = std::uint64_t(across) * std::uint64_t(down);
   const std::uint16_t offsetsTag = tiled ? kTileOffsets : kStripOffsets;
@@ -540,11 +604,24 @@ bool tTIFFImage::ForEachBlock(Visit&& visit) {
   }
   // Uncompressed blocks that share their bytes could otherwise make a small
   // file fill a large grid.
-  const std::uint64_t maxRatio = compression == kPackBits ? 128 : compressed ? kMaxExpansion : 1;
+  const bool modernCodec = compression == kZstd || compression == kLZMA || compression == kLERC;
+  const std::uint64_t maxRatio = compression == kPackBits ? 128
+                                 : modernCodec            ? kMaxModernExpansion
+                                 : compressed             ? kMaxExpansion
+                                                          : 1;
+  if (compression == kLERC && lercWrapping != int(tLercWrapping::None) &&
+      lercWrapping != int(tLercWrapping::Deflate) && lercWrapping != int(tLercWrapping::Zstd))
+    return Fail("LERC blocks wrapped in compression " + IntToText(lercWrapping) + " are not read");
   if (claimed / maxRatio > file_.Size() + blockBytes)
     return Fail("the image claims more data than the file can hold");
 
-  std::vector<std::uint8_t> scratch, tmp;
+  std::vector<std::uint8_t> scratch, tmp, unwrapped;
+  tLercBlockLayout lerc;
+  lerc.bitsPerSample = bitsPerSample;
+  lerc.sampleFormat = sampleFormat;
+  lerc.samplesPerPixel = int(pixelBytes / sampleBytes);
+  lerc.cols = bw;
+  lerc.bigEndian = bigEndian;
   const bool needCopy = compressed || predictor != 1;
   if (needCopy) scratch.resize(std::size_t(blockBytes));
   StartProgress("Read TIFF DEM");
@@ -578,7 +655,17 @@ bool tTIFFImage::ForEachBlock(Visit&& visit) {
       if (compressed) {
         std::size_t got = 0;
         bool good = false;
-        if (compression == kPackBits)
+        std::string lercProblem;
+        if (compression == kLERC) {
+          lerc.rows = rowsHere;
+          good = DecodeLercBlock(src, std::size_t(have), tLercWrapping(lercWrapping), lerc,
+                                 scratch.data(), std::size_t(need), unwrapped, lercProblem);
+          got = good ? std::size_t(need) : 0;
+        } else if (compression == kZstd)
+          good = DecodeZstd(src, std::size_t(have), scratch.data(), std::size_t(need), got);
+        else if (compression == kLZMA)
+          good = DecodeLZMA(src, std::size_t(have), scratch.data(), std::size_t(need), got);
+        else if (compression == kPackBits)
           good = DecodePackBits(src, std::size_t(have), scratch.data(), std::size_t(need), got);
         else if (compression == kLZW)
           good = DecodeTIFFLZW(src, std::size_t(have), scratch.data(), std::size_t(need), got);
@@ -587,7 +674,8 @@ bool tTIFFImage::ForEachBlock(Visit&& visit) {
         if (!good || got < need) {
           EndProgress();
           return Fail(std::string(what) + " " + IntToText((long long)index) + " does not decode to its " +
-                      IntToText((long long)need) + " bytes (" + CompressionName(compression) + ")");
+                      IntToText((long long)need) + " bytes (" + CompressionName(compression) +
+                      (lercProblem.empty() ? "" : ": " + lercProblem) + ")");
         }
         data = scratch.data();
       } else {
@@ -601,15 +689,21 @@ bool tTIFFImage::ForEachBlock(Visit&& visit) {
           data = scratch.data();
         }
       }
-      if (predictor != 1) {
+      if (predictor != kPredictorNone) {
+        const std::size_t stride = pixelBytes / sampleBytes;
         for (int r = 0; r < rowsHere; ++r) {
           std::uint8_t* row = scratch.data() + std::size_t(r) * rowBytes;
-          if (predictor == 3)
-            UndoFloatingPointPredictor(row, bw, tmp, bigEndian);
+          if (predictor == kPredictorFloatingPoint)
+            UndoFloatingPointPredictor(row, samplesPerRow, stride, sampleBytes, tmp,
+                                       bigEndian);
           else if (sampleBytes == 1)
-            UndoHorizontalDifferencing<std::uint8_t>(row, bw, bigEndian);
+            UndoHorizontalDifferencing<std::uint8_t>(row, samplesPerRow, stride, bigEndian);
+          else if (sampleBytes == 2)
+            UndoHorizontalDifferencing<std::uint16_t>(row, samplesPerRow, stride, bigEndian);
+          else if (sampleBytes == 4)
+            UndoHorizontalDifferencing<std::uint32_t>(row, samplesPerRow, stride, bigEndian);
           else
-            UndoHorizontalDifferencing<std::uint16_t>(row, bw, bigEndian);
+            UndoHorizontalDifferencing<std::uint64_t>(row, samplesPerRow, stride, bigEndian);
         }
       }
       visit(row0, col0, rowsHere, bw, data, rowBytes);
@@ -629,19 +723,29 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
   std::string datum;
   int zone = 0;
   char hemisphere = 'N';
+  bool southFirst = false, eastFirst = false;
   if (geo) {
     const tGeoTIFFRegistration& g = *geo;
     if (!g.refusal.empty()) return Fail("Cannot place the image: " + g.refusal);
+    if (!g.datumNote.empty()) {
+      LogLine(g.datumNote);
+      AddMessage(g.datumNote);
+    }
     if (!g.haveScale || !g.haveTie) return Fail("no registration (pixel scale or tie point missing)");
     sx = g.scaleX;
     sy = g.scaleY;
     // The tie point names a cell corner for pixel-is-area files and a cell
     // centre for pixel-is-point files; the header wants the south-west
     // cell's centre either way.
+    // Rows may run from the south and columns from the east.
     const double half = g.rasterType == 2 ? 0 : 0.5;
-    westCentre = g.tieX + (half - g.tieI) * sx;
-    const double northCentre = g.tieY - (half - g.tieJ) * sy;
-    southCentre = northCentre - (length - 1) * sy;
+    const double stepX = g.eastFirst ? -sx : sx, stepY = g.southFirst ? sy : -sy;
+    const double firstX = g.tieX + (half - g.tieI) * stepX, lastX = firstX + (width - 1) * stepX;
+    const double firstY = g.tieY + (half - g.tieJ) * stepY, lastY = firstY + (length - 1) * stepY;
+    westCentre = std::min(firstX, lastX);
+    southCentre = std::min(firstY, lastY);
+    southFirst = g.southFirst;
+    eastFirst = g.eastFirst;
     geographic = g.modelType == 2;
     datum = g.datumCode;
     zone = g.utmZone;
@@ -682,6 +786,17 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
     h.UTMZone = std::uint8_t(std::clamp(zone, 1, 60));
     h.Hemisphere = hemisphere;
   }
+  if (geo && geo->nationalGrid) {
+    h.DatumIndex = kDatumUKOS;
+    dem.DEMProjection = MakeNationalGridProjection();
+  }
+  if (geo && geo->transverseMercator) dem.DEMProjection = MakeTransverseMercatorProjection(*geo->transverseMercator);
+  if (geo && geo->webMercator) dem.DEMProjection = MakeWebMercatorProjection();
+  if (geo && geo->lambertConic) dem.DEMProjection = MakeLambertConicProjection(*geo->lambertConic);
+  if (geo && geo->albersConic) dem.DEMProjection = MakeAlbersProjection(*geo->albersConic);
+  if (geo && geo->mercator) dem.DEMProjection = MakeMercatorProjection(*geo->mercator);
+  if (geo && geo->polarStereographic)
+    dem.DEMProjection = MakePolarStereographicProjection(*geo->polarStereographic);
   h.ZUnits = 0;
   h.ElevMin = 0;
   h.ElevMax = 0;
@@ -691,19 +806,31 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
   if (!heights.Identity())
     LogLine("GEOTIFF heights: value x " + ListingReal(heights.scale, 12) + " + " +
             ListingReal(heights.offset, 12) + " in " + heights.unitName + ", stored in metres");
+  if (samplesPerPixel > 1) {
+    const std::string note = "GeoTIFF: the file holds " + IntToText(samplesPerPixel) +
+                             " bands; the first is read as the DEM";
+    LogLine(note);
+    AddMessage(note);
+  }
   if (!Flags().readGrid) return true;
 
-  const tSampleKind kind = sampleFormat == 3 ? tSampleKind::Float32
-                           : bitsPerSample == 8 ? tSampleKind::UInt8
-                           : sampleFormat == 2 ? tSampleKind::Int16
-                                               : tSampleKind::UInt16;
+  const bool isFloat = sampleFormat == kSampleFloat;
+  const tSampleKind kind = isFloat ? (bitsPerSample == 64 ? tSampleKind::Float64 : tSampleKind::Float32)
+                           : bitsPerSample == 8  ? tSampleKind::UInt8
+                           : bitsPerSample == 32 ? (sampleFormat == kSampleSigned ? tSampleKind::Int32
+                                                                                  : tSampleKind::UInt32)
+                           : sampleFormat == kSampleSigned ? tSampleKind::Int16
+                                                           : tSampleKind::UInt16;
   const bool big = bigEndian;
-  const bool northFirst = orientation == 1;
-  auto place = [&](auto convert, int sampleBytes) {
+  // Row 0 of the file is the north row unless the orientation or the
+  // registration says otherwise (both saying so cancel out).
+  const bool northFirst = (orientation == 1) != southFirst;
+  const std::size_t pixelBytes = PixelBytes();
+  auto place = [&](auto convert, std::size_t) {
     return ForEachBlock([&](int row0, int col0, int rows, int cols, const std::uint8_t* data,
                             std::size_t stride) {
-      PlaceBlock(dem, length, width, northFirst, row0, col0, rows, cols, data, stride,
-                 sampleBytes, convert);
+      PlaceBlock(dem, length, width, northFirst, eastFirst, row0, col0, rows, cols, data, stride,
+                 pixelBytes, convert);
     });
   };
   // The smallest and largest valid sample of the whole image, for the
@@ -719,7 +846,7 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
       for (int r = 0; r < rows; ++r) {
         const std::uint8_t* row = data + std::size_t(r) * stride;
         for (int c = 0; c < cols; ++c) {
-          const auto v = sampleAt(row + std::size_t(c) * std::size_t(sampleBytes));
+          const auto v = sampleAt(row + std::size_t(c) * pixelBytes);
           if (!valid(v)) continue;
           lowest = std::min(lowest, double(v));
           highest = std::max(highest, double(v));
@@ -746,7 +873,7 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
             samples.resize(std::size_t(cols));
             for (int r = 0; r < rows; ++r) {
               const std::uint8_t* row = data + std::size_t(r) * stride;
-              for (int c = 0; c < cols; ++c) samples[std::size_t(c)] = load(row + 4 * std::size_t(c));
+              for (int c = 0; c < cols; ++c) samples[std::size_t(c)] = load(row + pixelBytes * std::size_t(c));
               ScanFloatMagnitudes(samples.data(), samples.size(), test, largestBits, any);
             }
           }))
@@ -786,6 +913,48 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
           }, 4))
         return false;
     }
+    if (outOfRange > 0)
+      LogLine("GEOTIFF " + IntToText(outOfRange) + " values outside the 16-bit range stored as missing");
+  } else if (kind == tSampleKind::Int32 || kind == tSampleKind::UInt32 ||
+             kind == tSampleKind::Float64) {
+    // Wider samples follow the float rule: the extremes pick the stored
+    // unit, each height is rounded in double precision, and heights no
+    // 16-bit unit holds are missing.
+    auto load = [big, kind](const std::uint8_t* p) -> double {
+      switch (kind) {
+        case tSampleKind::Int32: return big ? double(std::int32_t(bytes::U32BE(p))) : double(std::int32_t(bytes::U32LE(p)));
+        case tSampleKind::UInt32: return big ? double(bytes::U32BE(p)) : double(bytes::U32LE(p));
+        default: return big ? bytes::F64BE(p) : bytes::F64LE(p);
+      }
+    };
+    const double lo = smallestSample - 1, hi = largestSample + 1;
+    const bool nd = haveNoData, range = haveSampleRange;
+    const double ndv = noData;
+    auto valid = [=](double v) {
+      return std::isfinite(v) && !(nd && v == ndv) && (!range || (v >= lo && v <= hi));
+    };
+    double lowest = 0, highest = 0, factor = 1;
+    if (!scanRange(load, valid, 0, lowest, highest)) return false;
+    if (lowest <= highest) {
+      const double a = heights.Metres(lowest), b = heights.Metres(highest);
+      if (heights.Identity()) {
+        factor = FloatElevFactor(std::max(std::fabs(a), std::fabs(b)), h.ZUnits);
+      } else {
+        std::string why;
+        if (!ChooseStoredHeightUnit(std::min(a, b), std::max(a, b), factor, h.ZUnits, why))
+          factor = 1, h.ZUnits = 0;
+      }
+    }
+    if (!dem.AllocateGridForEveryCell()) return Fail("DEM too large to load");
+    long outOfRange = 0;
+    if (!place([&, factor](const std::uint8_t* p) -> std::int16_t {
+          const double v = load(p);
+          if (!valid(v)) return kMissingElev;
+          const std::int16_t stored = StoreScaledHeight(heights.Metres(v) * factor);
+          outOfRange += stored == kMissingElev;
+          return stored;
+        }, 0))
+      return false;
     if (outOfRange > 0)
       LogLine("GEOTIFF " + IntToText(outOfRange) + " values outside the 16-bit range stored as missing");
   } else {
@@ -853,6 +1022,7 @@ tReadOutcome ReadGeoTIFF(tDEMDataSet& dem, const std::string& path) {
     LoaderState().failureReason = "GeoTIFF not read: " + image.Problem();
     LogLine("GEOTIFF refused (" + image.Problem() + "): " + path);
     dem.Columns.clear();
+    dem.DEMProjection.reset();
     return tReadOutcome::Failed;
   }
   return tReadOutcome::Loaded;

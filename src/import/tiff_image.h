@@ -1,7 +1,8 @@
 // TIFF elevation images: the structure (byte order, the chain of image file
-// directories, strips or tiles), the GeoTIFF registration (GeoKey
-// directory, model pixel scale, tie point) or a world file, and the filling
-// of a DEM from 8- or 16-bit integer or 32-bit float samples. The whole
+// directories, strips or tiles; classic TIFF and BigTIFF), the GeoTIFF
+// registration (GeoKey directory, model pixel scale, tie point or
+// transformation) or a world file, and the filling of a DEM from the first
+// band's 8-, 16- or 32-bit integer or 32- or 64-bit float samples. The whole
 // file is mapped and every offset and count is checked against its size
 // before anything is read or allocated.
 #pragma once
@@ -14,6 +15,7 @@
 
 #include "core/reader_registry.h"
 #include "import/tiff_heights.h"
+#include "import/tiff_projection.h"
 #include "shell/mapped_file.h"
 
 namespace tv {
@@ -23,7 +25,7 @@ class tDEMDataSet;
 // One directory entry: where its values lie in the file.
 struct tTIFFEntry {
   std::uint16_t tag = 0, type = 0;
-  std::uint32_t count = 0;
+  std::uint64_t count = 0;
   std::uint64_t dataOffset = 0;  // absolute; inside the entry for small values
   bool inFile = false;           // the values lie wholly inside the file
 };
@@ -34,9 +36,30 @@ struct tGeoTIFFRegistration {
   int utmZone = -99;
   char hemisphere = 'N';
   std::string datumCode;  // empty until a key names one
+  // Said in the message list when datumCode stands in for a system the
+  // datum tables do not hold.
+  std::string datumNote;
+  // The British National Grid, read with its projection attached.
+  bool nationalGrid = false;
+  // A transverse Mercator (user-defined or known by code), read with its
+  // projection attached.
+  std::optional<tTransverseMercatorParameters> transverseMercator;
+  // A Lambert conformal conic, read with its projection attached.
+  std::optional<tConicParameters> lambertConic;
+  // An ellipsoidal Mercator, read with its projection attached.
+  std::optional<tMercatorParameters> mercator;
+  // A polar stereographic, read with its projection attached.
+  std::optional<tPolarStereographicParameters> polarStereographic;
+  // An Albers equal-area conic, read with its projection attached.
+  std::optional<tConicParameters> albersConic;
+  // The web maps' spherical Mercator, read with its projection attached.
+  bool webMercator = false;
   double scaleX = 0, scaleY = 0, scaleZ = 0;
   double tieI = 0, tieJ = 0, tieK = 0, tieX = 0, tieY = 0, tieZ = 0;
   bool haveScale = false, haveTie = false;
+  // The image's rows run from the south (a positive y step) or its columns
+  // from the east (a negative x step); scaleX and scaleY stay positive.
+  bool southFirst = false, eastFirst = false;
   int linearUnits = 9001;
   // The vertical system and unit keys (0 when absent), and the key
   // directory's minor revision (1 for GeoTIFF 1.1).
@@ -68,10 +91,12 @@ public:
   const std::vector<std::string>& Listing() const { return listing_; }
 
   bool bigEndian = false;
+  bool bigTIFF = false;  // 64-bit offsets and counts
   int width = 0, length = 0;
   int bitsPerSample = 0, samplesPerPixel = 1, sampleFormat = 1;
   int compression = 1, photometric = 1, orientation = 1, planarConfig = 1, predictor = 1;
   int rowsPerStrip = 0, tileWidth = 0, tileLength = 0;
+  int lercWrapping = 0;  // LercParameters' second value: 0 none, 1 Deflate, 2 Zstandard
   int tilesAcross = 1, tilesDown = 1;
   double smallestSample = -9999, largestSample = 9999;
   bool haveSampleRange = false;
@@ -87,6 +112,8 @@ private:
   void ReadWorldFile();
   void CompleteRegistration();
   bool CheckSampleLayout();
+  // Bytes from one pixel of the first band to the next within a row.
+  std::size_t PixelBytes() const;
   bool HeightTransform(tHeightTransform& t);
   template <typename Visit>
   bool ForEachBlock(Visit&& visit);
@@ -94,6 +121,9 @@ private:
 
   std::uint16_t U16(std::uint64_t off) const;
   std::uint32_t U32(std::uint64_t off) const;
+  std::uint64_t U64(std::uint64_t off) const;
+  // An offset field: 4 bytes in classic TIFF, 8 in BigTIFF.
+  std::uint64_t Offset(std::uint64_t off) const { return bigTIFF ? U64(off) : U32(off); }
   const tTIFFEntry* Entry(std::uint16_t tag) const;
   std::vector<std::uint64_t> Ints(std::uint16_t tag, std::size_t maxCount) const;
   std::vector<double> Reals(std::uint16_t tag, std::size_t maxCount) const;

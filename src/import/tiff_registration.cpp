@@ -12,6 +12,7 @@
 #include "geodesy/projection_params.h"
 #include "import/tiff_heights.h"
 #include "import/tiff_image.h"
+#include "import/tiff_projection.h"
 #include "import/tiff_tags.h"
 #include "shell/log.h"
 #include "shell/paths.h"
@@ -52,37 +53,116 @@ std::string GeoKeyName(int key) {
   return it == names.end() ? std::string("Unspecified") : std::string(it->second);
 }
 
-// Datum code of a geographic coordinate system or a geodetic datum code.
-std::string DatumOfGeographicCode(int code) {
-  switch (code) {
-    case 4030: case 4326: case 6030: case 6326: return "WGS84";
-    case 4267: case 6267: return "NAS-C";
-    case 4269: case 6269: return "NAR-C";
-    case 4322: case 6322: return "WGS72";
-    default: return "";
-  }
+// The table datum that stands for the GRS80 systems the tables do not hold
+// (ETRS89, GDA94, GDA2020): NAD83 has the same ellipsoid and no shift to
+// WGS84 in the tables, as those systems have within about a metre.
+constexpr const char* kGRS80StandIn = "NAR-C";
+
+// An EPSG geographic system or geodetic datum the reader places a DEM on:
+// the table datum it is labelled with and, when that is a stand-in, the
+// system's own name for the message list.
+struct tGeographicSystem {
+  int crsCode, datumCode;
+  const char* tableDatum;
+  const char* standsInFor;  // "" when the table holds the datum itself
+};
+constexpr tGeographicSystem kGeographicSystems[] = {
+    {4326, 6326, "WGS84", ""}, {4030, 6030, "WGS84", ""},
+    {4267, 6267, "NAS-C", ""}, {4269, 6269, "NAR-C", ""},
+    {4322, 6322, "WGS72", ""},
+    {4258, 6258, kGRS80StandIn, "ETRS89"}, {4283, 6283, kGRS80StandIn, "GDA94"},
+    {7844, 1168, kGRS80StandIn, "GDA2020"},
+};
+
+const tGeographicSystem* GeographicSystemOfCode(int code) {
+  for (const tGeographicSystem& g : kGeographicSystems)
+    if (code != 0 && (g.crsCode == code || g.datumCode == code)) return &g;
+  return nullptr;
 }
 
-// The datum, zone and hemisphere of an EPSG projected system, when it is one
-// of the UTM zones of WGS84, WGS72, NAD27 or NAD83.
-bool UTMOfProjectedCode(int code, std::string& datum, int& zone, char& hemisphere) {
-  const int group = code / 100, z = code % 100;
-  hemisphere = 'N';
-  switch (group) {
-    case 326: datum = "WGS84"; break;
-    case 327: datum = "WGS84"; hemisphere = 'S'; break;
-    case 322: datum = "WGS72"; break;
-    case 323: datum = "WGS72"; hemisphere = 'S'; break;
-    case 267: if (z > 22) return false; datum = "NAS-C"; break;
-    case 269: if (z > 23) return false; datum = "NAR-C"; break;
-    default: return false;
-  }
-  if (z < 1 || z > 60) return false;
-  zone = z;
-  return true;
+// Datum code of a geographic coordinate system or a geodetic datum code.
+std::string DatumOfGeographicCode(int code) {
+  const tGeographicSystem* g = GeographicSystemOfCode(code);
+  return g ? g->tableDatum : "";
+}
+
+// A run of EPSG projected codes that are consecutive UTM zones of one
+// geographic system.
+struct tUTMSeries {
+  int firstCode, lastCode, firstZone;
+  char hemisphere;
+  int geographicCode;
+};
+constexpr tUTMSeries kUTMSeries[] = {
+    {32601, 32660, 1, 'N', 4326}, {32701, 32760, 1, 'S', 4326},
+    {32201, 32260, 1, 'N', 4322}, {32301, 32360, 1, 'S', 4322},
+    {26701, 26722, 1, 'N', 4267}, {26901, 26923, 1, 'N', 4269},
+    {25828, 25838, 28, 'N', 4258}, {3040, 3051, 28, 'N', 4258},
+    {28348, 28358, 48, 'S', 4283}, {7846, 7859, 46, 'S', 7844},
+};
+
+// The geographic system, zone and hemisphere of an EPSG projected system,
+// when it is a UTM zone of one the reader places DEMs on.
+const tGeographicSystem* UTMOfProjectedCode(int code, int& zone, char& hemisphere) {
+  for (const tUTMSeries& u : kUTMSeries)
+    if (code >= u.firstCode && code <= u.lastCode) {
+      zone = u.firstZone + (code - u.firstCode);
+      hemisphere = u.hemisphere;
+      return GeographicSystemOfCode(u.geographicCode);
+    }
+  return nullptr;
+}
+
+// The message for a system labelled with a stand-in datum.
+std::string StandInNote(const tGeographicSystem& g) {
+  return std::string("GeoTIFF: ") + g.standsInFor + " is not in the datum tables; the DEM is " +
+         "labelled " + g.tableDatum + " (the same GRS80 ellipsoid, no shift to WGS84), which " +
+         "differs from " + g.standsInFor + " by about a metre or less";
 }
 
 std::string Real(double v, int decimals = 8) { return ListingReal(v, decimals); }
+
+// The EPSG codes of the British National Grid (OSGB 1936) and of the web
+// maps' spherical Mercator.
+constexpr int kBritishNationalGridCode = 27700, kWebMercatorCode = 3857;
+
+// The keys of a user-defined projected system, and the values they take.
+enum : int {
+  kGeogEllipsoidKey = 2056, kGeogSemiMajorAxisKey = 2057, kGeogSemiMinorAxisKey = 2058,
+  kGeogInvFlatteningKey = 2059, kProjCoordTransKey = 3075, kProjNatOriginLongKey = 3080,
+  kProjNatOriginLatKey = 3081, kProjFalseEastingKey = 3082, kProjFalseNorthingKey = 3083,
+  kProjScaleAtNatOriginKey = 3092, kProjStdParallel1Key = 3078, kProjStdParallel2Key = 3079,
+  kProjFalseOriginLongKey = 3084, kProjFalseOriginLatKey = 3085, kProjFalseOriginEastingKey = 3086,
+  kProjFalseOriginNorthingKey = 3087, kProjStraightVertPoleLongKey = 3095,
+};
+constexpr int kCoordTransTransverseMercator = 1, kCoordTransLambertConic2SP = 8,
+              kCoordTransAlbers = 11, kCoordTransPolarStereographic = 15, kCoordTransMercator = 7;
+// EPSG:3395, WGS 84 / World Mercator.
+constexpr int kWorldMercatorCode = 3395;
+
+// EPSG ellipsoids: semi-major axis (m) and inverse flattening.
+struct tEllipsoidCode {
+  int code;
+  double a, inverseFlattening;
+};
+constexpr tEllipsoidCode kEllipsoidCodes[] = {
+    {7019, 6378137.0, 298.257222101},  // GRS 1980
+    {7030, 6378137.0, 298.257223563},  // WGS 84
+    {7001, 6377563.396, 299.3249646},  // Airy 1830
+    {7008, 6378206.4, 294.978698214},  // Clarke 1866
+    {7022, 6378388.0, 297.0},          // International 1924
+};
+
+// The ellipsoid of the geographic systems the reader knows by code.
+int EllipsoidOfGeographicCode(int code) {
+  switch (code) {
+    case 4326: case 6326: return 7030;
+    case 4269: case 6269: case 4258: case 6258: case 4283: case 6283: case 7844: case 1168:
+      return 7019;
+    case 4267: case 6267: return 7008;
+    default: return 0;
+  }
+}
 
 // The vertical GeoKeys.
 constexpr int kVerticalSystemKey = 4096, kVerticalUnitsKey = 4099;
@@ -97,6 +177,8 @@ void tTIFFImage::ParseGeoKeys() {
   const std::vector<double> doubles = Reals(kGeoDoubleParams, 4096);
   const std::string ascii = Text(kGeoAsciiParams);
   int projectedCode = 0, projectionCode = 0, geographicCode = 0, datumCode = 0;
+  int coordTrans = 0, ellipsoidCode = 0;
+  std::map<int, double> realKeys;  // keys whose values are in the double parameters
   for (std::size_t i = 0; i + 3 < dir.size(); i += 4) {
     const int key = int(dir[i]), location = int(dir[i + 1]), count = int(dir[i + 2]);
     const int value = int(dir[i + 3]);
@@ -108,7 +190,9 @@ void tTIFFImage::ParseGeoKeys() {
       g.keyRevisionMinor = count;
       continue;
     }
-    if (location != 0) continue;  // values kept elsewhere are not needed
+    if (location == kGeoDoubleParams && count >= 1 && value >= 0 && std::size_t(value) < doubles.size())
+      realKeys[key] = doubles[std::size_t(value)];
+    if (location != 0) continue;  // other values kept elsewhere are not needed
     switch (key) {
       case 1024:
         if (value == 1 || value == 2) {
@@ -124,34 +208,176 @@ void tTIFFImage::ParseGeoKeys() {
       case 3072: projectedCode = value; break;
       case 3074: projectionCode = value; break;
       case 3076: g.linearUnits = value; break;
+      case kProjCoordTransKey: coordTrans = value; break;
+      case kGeogEllipsoidKey: ellipsoidCode = value; break;
       case kVerticalSystemKey: g.verticalSystem = value; break;
       case kVerticalUnitsKey: g.verticalUnits = value; break;
       default: break;
     }
   }
 
-  std::string geographicDatum = DatumOfGeographicCode(geographicCode);
-  if (geographicDatum.empty()) geographicDatum = DatumOfGeographicCode(datumCode);
+  const tGeographicSystem* geographicSystem = GeographicSystemOfCode(geographicCode);
+  if (!geographicSystem) geographicSystem = GeographicSystemOfCode(datumCode);
+  const std::string geographicDatum = geographicSystem ? geographicSystem->tableDatum : "";
   if (geographicCode != 0 && geographicCode != 32767 && geographicDatum.empty())
     listing_.push_back("Unsupported Projection (datum) " + IntToText(geographicCode));
   if (projectedCode != 0 && projectedCode != 32767) {
-    std::string datum;
     int zone = 0;
     char hemisphere = 'N';
-    if (UTMOfProjectedCode(projectedCode, datum, zone, hemisphere)) {
-      g.datumCode = datum;
+    tTransverseMercatorParameters tmOfCode;
+    tConicParameters lccOfCode;
+    std::string tmGeographic;
+    tPolarStereographicParameters polarOfCode;
+    if (projectedCode == kWorldMercatorCode) {
+      g.mercator = tMercatorParameters{6378137.0, 298.257223563, 0, 1, 0, 0};
+      g.datumCode = "WGS84";
+      g.utmZone = 31;  // no zone is used: the attached projection places the grid
+      listing_.push_back("World Mercator");
+    } else if (PolarStereographicOfCode(projectedCode, polarOfCode)) {
+      g.polarStereographic = polarOfCode;
+      g.datumCode = "WGS84";
+      g.utmZone = UTMZoneOfLongitude(polarOfCode.centralMeridianDeg);
+      g.hemisphere = polarOfCode.trueScaleLatDeg < 0 ? 'S' : 'N';
+      listing_.push_back("Polar stereographic EPSG:" + IntToText(projectedCode));
+    } else if (projectedCode == kWebMercatorCode) {
+      g.webMercator = true;
+      g.datumCode = "WGS84";
+      g.utmZone = 31;  // no zone is used: the attached projection places the grid
+      listing_.push_back("Web Mercator");
+    } else if (TransverseMercatorOfCode(projectedCode, tmOfCode, tmGeographic)) {
+      g.transverseMercator = tmOfCode;
+      g.datumCode = kGRS80StandIn;
+      g.utmZone = UTMZoneOfLongitude(tmOfCode.centralMeridianDeg);
+      g.datumNote = "GeoTIFF: " + tmGeographic + " is not in the datum tables; the DEM is labelled " +
+                    kGRS80StandIn + " (the same GRS80 ellipsoid, no shift to WGS84), which differs " +
+                    "from " + tmGeographic + " by about a metre or less";
+      listing_.push_back("Transverse Mercator EPSG:" + IntToText(projectedCode));
+    } else if (LambertConicOfCode(projectedCode, lccOfCode, tmGeographic) ||
+               AlbersOfCode(projectedCode, lccOfCode, tmGeographic)) {
+      std::string unused;
+      if (LambertConicOfCode(projectedCode, lccOfCode, unused)) g.lambertConic = lccOfCode;
+      else g.albersConic = lccOfCode;
+      g.datumCode = kGRS80StandIn;
+      g.utmZone = UTMZoneOfLongitude(lccOfCode.centralMeridianDeg);
+      if (!tmGeographic.empty())
+        g.datumNote = "GeoTIFF: " + tmGeographic + " is not in the datum tables; the DEM is labelled " +
+                      kGRS80StandIn + " (the same GRS80 ellipsoid, no shift to WGS84), which differs " +
+                      "from " + tmGeographic + " by about a metre or less";
+      listing_.push_back(std::string(g.lambertConic ? "Lambert conformal conic" : "Albers equal-area") +
+                         " EPSG:" + IntToText(projectedCode));
+    } else if (projectedCode == kBritishNationalGridCode) {
+      // Placed as the National Grid tiles are, with the grid's own
+      // projection attached.
+      g.nationalGrid = true;
+      g.datumCode = "OGB-M";
+      g.utmZone = 30;
+      g.hemisphere = 'N';
+      listing_.push_back("British National Grid");
+    } else if (const tGeographicSystem* system = UTMOfProjectedCode(projectedCode, zone, hemisphere)) {
+      g.datumCode = system->tableDatum;
       g.utmZone = zone;
       g.hemisphere = hemisphere;
       listing_.push_back("UTM zone: " + IntToText(zone));
+      if (*system->standsInFor) g.datumNote = StandInNote(*system);
     } else {
       listing_.push_back("Unsupported Projection (datum)");
       g.refusal = "the projection EPSG:" + IntToText(projectedCode) +
-                  " is not a UTM zone of WGS84, WGS72, NAD27 or NAD83; other projections are "
-                  "not read yet";
+                  " is not a UTM zone of WGS84, WGS72, NAD27, NAD83, ETRS89, GDA94 or GDA2020; "
+                  "other projections and datums are not read yet";
     }
   } else if (projectedCode == 32767 || (g.modelType == 1 && projectionCode != 0)) {
-    // A user-defined system: UTM only when the projection key says so.
-    if (projectionCode >= 16001 && projectionCode <= 16060) {
+    // A user-defined system: a UTM zone when the projection key says so, a
+    // transverse Mercator from its parameters.
+    const bool userTM = coordTrans == kCoordTransTransverseMercator;
+    const bool userLCC = coordTrans == kCoordTransLambertConic2SP;
+    const bool userAlbers = coordTrans == kCoordTransAlbers;
+    const bool userPolar = coordTrans == kCoordTransPolarStereographic;
+    const bool userMercator = coordTrans == kCoordTransMercator;
+    if ((userTM || userLCC || userAlbers || userPolar || userMercator) &&
+        projectionCode == kGeoKeyUserDefined) {
+      // The ellipsoid: its code (or that of the geographic system), or the
+      // axis and flattening given as numbers.
+      double a = 0, inverseFlattening = 0;
+      if (!ellipsoidCode) ellipsoidCode = EllipsoidOfGeographicCode(geographicCode);
+      if (!ellipsoidCode) ellipsoidCode = EllipsoidOfGeographicCode(datumCode);
+      for (const tEllipsoidCode& e : kEllipsoidCodes)
+        if (e.code == ellipsoidCode) a = e.a, inverseFlattening = e.inverseFlattening;
+      if (realKeys.count(kGeogSemiMajorAxisKey)) {
+        a = realKeys[kGeogSemiMajorAxisKey];
+        if (realKeys.count(kGeogInvFlatteningKey)) inverseFlattening = realKeys[kGeogInvFlatteningKey];
+        else if (realKeys.count(kGeogSemiMinorAxisKey) && realKeys[kGeogSemiMinorAxisKey] < a)
+          inverseFlattening = a / (a - realKeys[kGeogSemiMinorAxisKey]);
+      }
+      auto key = [&](int k) { return realKeys.count(k) ? realKeys[k] : 0.0; };
+      // Either key of a pair: writers name a cone's origin as the natural
+      // or as the false origin.
+      auto either = [&](int k1, int k2) { return realKeys.count(k1) ? realKeys[k1] : key(k2); };
+      const char* kind = userTM       ? "transverse Mercator"
+                         : userLCC    ? "Lambert conformal conic"
+                         : userAlbers ? "Albers equal-area"
+                         : userPolar  ? "polar stereographic"
+                                      : "Mercator";
+      tMercatorParameters mercator;
+      tPolarStereographicParameters polar;
+      tTransverseMercatorParameters tm;
+      tConicParameters lcc;
+      std::string why;
+      bool usable = false;
+      if (userTM) {
+        tm = {a, inverseFlattening, key(kProjNatOriginLatKey), key(kProjNatOriginLongKey),
+              realKeys.count(kProjScaleAtNatOriginKey) ? realKeys[kProjScaleAtNatOriginKey] : 1,
+              key(kProjFalseEastingKey), key(kProjFalseNorthingKey)};
+        usable = CheckTransverseMercator(tm, why);
+      } else if (userPolar) {
+        polar = {a, inverseFlattening, key(kProjNatOriginLatKey),
+                 either(kProjStraightVertPoleLongKey, kProjNatOriginLongKey),
+                 realKeys.count(kProjScaleAtNatOriginKey) ? realKeys[kProjScaleAtNatOriginKey] : 1,
+                 key(kProjFalseEastingKey), key(kProjFalseNorthingKey)};
+        usable = CheckPolarStereographic(polar, why);
+      } else if (userMercator) {
+        mercator = {a, inverseFlattening, key(kProjNatOriginLongKey),
+                    realKeys.count(kProjScaleAtNatOriginKey) ? realKeys[kProjScaleAtNatOriginKey] : 1,
+                    key(kProjFalseEastingKey), key(kProjFalseNorthingKey)};
+        usable = CheckMercator(mercator, why);
+      } else {
+        lcc = {a, inverseFlattening, either(kProjFalseOriginLatKey, kProjNatOriginLatKey),
+               either(kProjFalseOriginLongKey, kProjNatOriginLongKey), key(kProjStdParallel1Key),
+               key(kProjStdParallel2Key), either(kProjFalseOriginEastingKey, kProjFalseEastingKey),
+               either(kProjFalseOriginNorthingKey, kProjFalseNorthingKey)};
+        usable = CheckConic(lcc, why);
+      }
+      // Labelled with the table datum of the same ellipsoid and no shift.
+      const bool grs80 = std::fabs(a - 6378137.0) < 0.001 && std::fabs(inverseFlattening - 298.257222101) < 1e-6;
+      const bool wgs84 = std::fabs(a - 6378137.0) < 0.001 && std::fabs(inverseFlattening - 298.257223563) < 1e-6;
+      if (!usable) {
+        g.refusal = std::string("the user-defined ") + kind + ": " + why;
+      } else if (!grs80 && !wgs84) {
+        g.refusal = std::string("the user-defined ") + kind + " is on an ellipsoid (a " + Real(a, 3) +
+                    " m, 1/f " + Real(inverseFlattening, 6) + ") of no datum the tables hold without a shift";
+      } else {
+        if (userTM) g.transverseMercator = tm;
+        else if (userPolar) g.polarStereographic = polar;
+        else if (userMercator) g.mercator = mercator;
+        else if (userLCC) g.lambertConic = lcc;
+        else g.albersConic = lcc;
+        // The keys' own geographic system when it has this ellipsoid, else
+        // the table datum that has it with no shift, said in the messages.
+        const int wanted = grs80 ? 7019 : 7030;
+        if (!geographicSystem || EllipsoidOfGeographicCode(geographicSystem->crsCode) != wanted) {
+          geographicSystem = GeographicSystemOfCode(grs80 ? 4269 : 4326);
+          g.datumNote = std::string("GeoTIFF: the user-defined system's datum is labelled ") +
+                        geographicSystem->tableDatum + " (the same " + (grs80 ? "GRS80" : "WGS84") +
+                        " ellipsoid, no shift to WGS84)";
+        }
+        const double meridian = userTM      ? tm.centralMeridianDeg
+                                : userPolar ? polar.centralMeridianDeg
+                                : userMercator ? mercator.centralMeridianDeg
+                                            : lcc.centralMeridianDeg;
+        g.utmZone = UTMZoneOfLongitude(meridian);
+        g.hemisphere = userTM && tm.falseNorthingM >= 5e6 ? 'S' : 'N';
+        listing_.push_back(std::string("User-defined ") + kind + ", central meridian " + Real(meridian));
+      }
+    } else if (projectionCode >= 16001 && projectionCode <= 16060) {
       g.utmZone = projectionCode - 16000;
       g.hemisphere = 'N';
     } else if (projectionCode >= 16101 && projectionCode <= 16160) {
@@ -161,17 +387,24 @@ void tTIFFImage::ParseGeoKeys() {
       g.refusal = "the projection (code " + IntToText(projectionCode) +
                   ") is not a UTM zone; other projections are not read yet";
     }
-    g.datumCode = geographicDatum;
+    g.datumCode = geographicSystem ? geographicSystem->tableDatum : "";
+    if (geographicSystem && *geographicSystem->standsInFor && g.datumNote.empty())
+      g.datumNote = StandInNote(*geographicSystem);
   } else if (g.modelType == 2) {
     g.datumCode = geographicDatum;
+    if (geographicSystem && *geographicSystem->standsInFor) g.datumNote = StandInNote(*geographicSystem);
   }
   if (g.modelType == 1 && g.linearUnits != 9001 && g.refusal.empty())
     g.refusal = "the linear unit (code " + IntToText(g.linearUnits) + ") is not the metre";
 
   const std::vector<double> scale = Reals(kModelPixelScale, 3);
   if (scale.size() >= 2) {
-    g.scaleX = scale[0];
-    g.scaleY = scale[1];
+    // A negative x scale runs the columns from the east. The sign of the y
+    // scale is taken as a writer's mistake, as GDAL takes it: rows run from
+    // the north.
+    g.eastFirst = scale[0] < 0;
+    g.scaleX = std::fabs(scale[0]);
+    g.scaleY = std::fabs(scale[1]);
     g.scaleZ = scale.size() > 2 ? scale[2] : 0;
     g.haveScale = true;
     listing_.push_back("ModelPixelScaleOffset Scale factors (x-y): " +
@@ -190,9 +423,13 @@ void tTIFFImage::ParseGeoKeys() {
   const std::vector<double> matrix = Reals(kModelTransformation, 16);
   if (!g.haveScale && matrix.size() == 16) {
     // A transformation without rotation is a scale and a tie point.
+    // Its steps' signs say whether rows run from the south and columns from
+    // the east.
     if (matrix[1] == 0 && matrix[4] == 0) {
-      g.scaleX = matrix[0];
-      g.scaleY = -matrix[5];
+      g.eastFirst = matrix[0] < 0;
+      g.southFirst = matrix[5] > 0;
+      g.scaleX = std::fabs(matrix[0]);
+      g.scaleY = std::fabs(matrix[5]);
       g.tieX = matrix[3];
       g.tieY = matrix[7];
       g.haveScale = g.haveTie = true;

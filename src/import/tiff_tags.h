@@ -19,9 +19,19 @@ enum : std::uint16_t {
   kSampleFormat = 339, kSMinSampleValue = 340, kSMaxSampleValue = 341,
   kModelPixelScale = 33550, kModelTiePoint = 33922, kModelTransformation = 34264,
   kGeoKeyDirectory = 34735, kGeoDoubleParams = 34736, kGeoAsciiParams = 34737,
-  kGDALMetadata = 42112, kGDALNoData = 42113,
+  kGDALMetadata = 42112, kGDALNoData = 42113, kLercParameters = 50674,
 };
 
+// Field types.
+enum : std::uint16_t {
+  kTypeByte = 1, kTypeASCII = 2, kTypeShort = 3, kTypeLong = 4, kTypeRational = 5,
+  kTypeSByte = 6, kTypeUndefined = 7, kTypeSShort = 8, kTypeSLong = 9, kTypeSRational = 10,
+  kTypeFloat = 11, kTypeDouble = 12, kTypeIFD = 13, kTypeLong8 = 16, kTypeSLong8 = 17,
+  kTypeIFD8 = 18,
+};
+
+// The version word after the byte order mark.
+constexpr int kClassicTIFFVersion = 42, kBigTIFFVersion = 43;
 
 // A real for the listing: up to `decimals` places, no padding.
 inline std::string ListingReal(double v, int decimals = 8) {
