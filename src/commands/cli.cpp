@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "commands/dted_cli_options.h"
+#include "commands/read_window_cli_options.h"
 #include "commands/fixed_grid_cli_options.h"
 #include "commands/program_setup.h"
 #include "core/native_dem_file.h"
@@ -167,6 +168,8 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     valueOptions.insert(valueOptions.end(), DTEDReadValueOptions().begin(),
                         DTEDReadValueOptions().end());
     valueOptions.push_back(kFixedGridOption);
+    valueOptions.insert(valueOptions.end(), ReadWindowValueOptions().begin(),
+                        ReadWindowValueOptions().end());
   }
   if (writesDEMs)
     valueOptions.insert(valueOptions.end(), DTEDWriteValueOptions().begin(),
@@ -181,7 +184,8 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   if (args.Flag("-h") || args.Flag("--help")) {
     out << command->usage;
     if (command->loadsDEMs)
-      out << kAcceptPartialUsage << kDTEDReadOptionsUsage << kFixedGridOptionUsage;
+      out << kAcceptPartialUsage << kDTEDReadOptionsUsage << kFixedGridOptionUsage
+          << kReadWindowOptionsUsage;
     if (writesDEMs) out << kDTEDWriteOptionsUsage;
     if (readsGrids) out << kSpacingOptionsUsage;
     return CheckedOutput(command->name, kExitDone, out, err);
@@ -214,6 +218,13 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     ~Restore() { SetSession(p); }
   } restore{previous};
   Context ctx{args, session, in, out, err};
+  if (command->loadsDEMs) {
+    std::string why;
+    if (!ReadWindowOfArgs(args, ctx.window, why)) {
+      err << "tolvane-cli " << command->name << ": " << why << "\n";
+      return kExitFailed;
+    }
+  }
   // The batch tool writes only the files a command names as its output.
   FlagGuard inPlace(ConvertOldPairsInPlace(), false);
   // No one is there to ask about a file that ends early: it is refused

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/read_window.h"
+
 #include "shell/batch_session.h"
 
 namespace tv::cli {
@@ -44,6 +46,8 @@ struct Context {
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
+  // The part of each input file to keep (--window, --box, --thin).
+  tReadWindow window = {};
 };
 
 struct Command {

@@ -49,7 +49,7 @@ int LoadInput(Context& ctx, const std::string& command, const std::string& in,
   }
   int slot = 0;
   std::string fileName = in;
-  if (!LoadDEM(slot, caption, fileName)) {
+  if (!LoadDEM(slot, caption, fileName, 0, 255, ctx.window)) {
     ctx.err << "tolvane-cli " << command << ": could not read \"" << in << "\"\n";
     return 0;
   }
