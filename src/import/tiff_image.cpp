@@ -699,8 +699,15 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
     return Fail("the pixel scale or tie point is not usable");
 
   // The cells kept: the whole image, or the part or thinning the load names
-  // (asked for when the image is larger than a DEM holds).
+  // (asked for when the image is larger than a DEM holds). An image its
+  // file cannot hold is refused before anything is asked.
   {
+    const std::uint64_t maxRatio =
+        compression == kPackBits ? 128 : compression != kNoCompression ? kMaxExpansion : 1;
+    const std::uint64_t samples = std::uint64_t(width) * std::uint64_t(length);
+    if (samples * std::uint64_t(bitsPerSample / 8) / maxRatio > file_.Size())
+      return Fail("the image of " + IntToText(width) + " x " + IntToText(length) +
+                  " cells is too large for its file of " + IntToText((long long)file_.Size()) + " bytes");
     tFileGridFrame frame;
     frame.cols = width, frame.rows = length;
     frame.westCentre = westCentre;
