@@ -14,6 +14,7 @@
 #include "import/grid_file_support.h"
 #include "import/grid_units.h"
 #include "import/netcdf_axes.h"
+#include "import/netcdf_header_check.h"
 #include "shell/log.h"
 #include "shell/paths.h"
 #include "shell/session.h"
@@ -236,10 +237,11 @@ private:
 
 tReadOutcome ReadNetCDFGrid(tDEMDataSet& dem, const std::string& path) {
   dem.DEMFileName = path;
+  std::string why;
+  if (!CheckClassicNetCDFHeader(path, why)) return RefuseGrid(why);
   tNetCDFFile file(path);
   if (file.id() < 0) return RefuseGrid("Not a netCDF file this program can open: " + path);
   const int ncid = file.id();
-  std::string why;
   int zVar = -1;
   if (!FindHeightVariable(ncid, zVar, why)) return RefuseGrid(why);
   int dims[2] = {-1, -1};

@@ -156,10 +156,13 @@ TEST_F(NetCDFPeer, EveryCellAndTheCornerAsGdalReadsThem) {
   }
 }
 
-TEST_F(NetCDFPeer, KeepsTheNamedPartOfTheGrid) {
-  Run("gmt grdmath -R-10/-9.9/40/40.05 -I3s -r X 10 ADD 9000 MUL Y 40 SUB 18000 MUL ADD 100 ADD = g.nc");
-  const std::string path = dir.File("g.nc");
-  struct Case {
+// The same grid as netCDF, as GRD98 (GMT's grdconvert) and as BT (GDAL):
+// a window of cells and a thinning by 2 keep what GDAL's -srcwin and
+// -outsize keep of the netCDF file.
+TEST_F(NetCDFPeer, EachLargeGridReaderKeepsTheNamedPart) {
+  Run("gmt grdmath -R-10/-9.9/40/40.05 -I3s -r X 10 ADD 9000 MUL Y 40 SUB 18000 MUL ADD 100 ADD RINT = g.nc "
+      "&& gmt grdconvert g.nc -Gg.g03=rf && gdal_translate -q -of BT -ot Float32 -a_srs EPSG:4326 g.nc g.bt");
+  struct Part {
     const char* what;
     tv::tReadWindow window;
     const char* gdalArgs;
@@ -169,31 +172,39 @@ TEST_F(NetCDFPeer, KeepsTheNamedPartOfTheGrid) {
   cells.left = 10, cells.top = 5, cells.cols = 40, cells.rows = 30;
   tv::tReadWindow thin;
   thin.thin = 2;
-  const Case cases[] = {
+  const Part parts[] = {
       {"window of cells", cells, "-srcwin 10 5 40 30"},
       {"thinned by 2", thin, "-outsize 60 30 -r nearest"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Run(std::string("rm -f p.tif && gdal_translate -q ") + c.gdalArgs + " g.nc p.tif");
-    const GdalGrid peer = GdalScaledRead(dir.File("p.tif"));
-    int slot = 0;
-    std::string name = path;
-    Answers a;
-    ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name, 0, 255, c.window)) << tv::LoaderState().failureReason;
-    const tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
-    ASSERT_EQ(dem.DEMHeader.ColCount, peer.cols);
-    ASSERT_EQ(dem.DEMHeader.RowCount, peer.rows);
-    const double unit = tv::ZUnitFactor(dem.DEMHeader.ZUnits);
-    int bad = 0;
-    for (int row = 0; row < peer.rows; ++row)
-      for (int col = 0; col < peer.cols; ++col) {
-        const double ours = dem.Z(col, peer.rows - 1 - row) * unit;
-        if (std::fabs(ours - peer.At(col, row)) > unit / 2 + 1e-6 && bad++ < 5)
-          ADD_FAILURE() << "col " << col << " row " << row << ": ours " << ours << ", GDAL "
-                        << peer.At(col, row);
-      }
-    tv::CloseDEM(slot);
+  for (const char* file : {"g.nc", "g.g03", "g.bt"}) {
+    for (const Part& c : parts) {
+      SCOPED_TRACE(std::string(file) + ", " + c.what);
+      Run(std::string("rm -f p.tif && gdal_translate -q ") + c.gdalArgs + " g.nc p.tif");
+      const GdalGrid peer = GdalScaledRead(dir.File("p.tif"));
+      int slot = 0;
+      std::string name = dir.File(file);
+      Answers a;
+      ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name, 0, 255, c.window)) << tv::LoaderState().failureReason;
+      const tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+      ASSERT_EQ(dem.DEMHeader.ColCount, peer.cols);
+      ASSERT_EQ(dem.DEMHeader.RowCount, peer.rows);
+      // The kept south-west cell: GDAL's cut's own for a window; for the
+      // thinning the second cell of the first pair, half a source cell
+      // inside GDAL's coarser cell.
+      const double shift = c.window.thin == 2 ? 0.25 : 0;
+      EXPECT_NEAR(dem.SWLong, peer.gt[0] + peer.gt[1] * (0.5 + shift), 1 / 36000.0);
+      EXPECT_NEAR(dem.SWLat, peer.gt[3] + peer.gt[5] * (peer.rows - 0.5 + shift), 1 / 36000.0);
+      const double unit = tv::ZUnitFactor(dem.DEMHeader.ZUnits);
+      int bad = 0;
+      for (int row = 0; row < peer.rows; ++row)
+        for (int col = 0; col < peer.cols; ++col) {
+          const double ours = dem.Z(col, peer.rows - 1 - row) * unit;
+          if (std::fabs(ours - peer.At(col, row)) > unit / 2 + 1e-6 && bad++ < 5)
+            ADD_FAILURE() << "col " << col << " row " << row << ": ours " << ours << ", GDAL "
+                          << peer.At(col, row);
+        }
+      tv::CloseDEM(slot);
+    }
   }
 }
 
