@@ -168,6 +168,14 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     valueOptions.insert(valueOptions.end(), DTEDReadValueOptions().begin(),
                         DTEDReadValueOptions().end());
     valueOptions.push_back(kFixedGridOption);
+  }
+  // The part of each input to keep, unless the command's own --box (or
+  // --window) means something else (subset cuts the loaded DEM).
+  const bool readsParts =
+      command->loadsDEMs &&
+      std::none_of(command->valueOptions.begin(), command->valueOptions.end(),
+                   [](const std::string& o) { return o == "--box" || o == "--window"; });
+  if (readsParts) {
     valueOptions.insert(valueOptions.end(), ReadWindowValueOptions().begin(),
                         ReadWindowValueOptions().end());
   }
@@ -185,7 +193,7 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     out << command->usage;
     if (command->loadsDEMs)
       out << kAcceptPartialUsage << kDTEDReadOptionsUsage << kFixedGridOptionUsage
-          << kReadWindowOptionsUsage;
+          << (readsParts ? kReadWindowOptionsUsage : "");
     if (writesDEMs) out << kDTEDWriteOptionsUsage;
     if (readsGrids) out << kSpacingOptionsUsage;
     return CheckedOutput(command->name, kExitDone, out, err);
@@ -218,7 +226,7 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     ~Restore() { SetSession(p); }
   } restore{previous};
   Context ctx{args, session, in, out, err};
-  if (command->loadsDEMs) {
+  if (readsParts) {
     std::string why;
     if (!ReadWindowOfArgs(args, ctx.window, why)) {
       err << "tolvane-cli " << command->name << ": " << why << "\n";

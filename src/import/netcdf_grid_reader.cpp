@@ -238,7 +238,7 @@ private:
 tReadOutcome ReadNetCDFGrid(tDEMDataSet& dem, const std::string& path) {
   dem.DEMFileName = path;
   std::string why;
-  if (!CheckClassicNetCDFHeader(path, why)) return RefuseGrid(why);
+  if (!CheckClassicNetCDFHeader(path, why) || !ProbeNetCDF4Structure(path, why)) return RefuseGrid(why);
   tNetCDFFile file(path);
   if (file.id() < 0) return RefuseGrid("Not a netCDF file this program can open: " + path);
   const int ncid = file.id();

@@ -1,7 +1,13 @@
 #include "import/netcdf_header_check.h"
 
+#include <netcdf.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "shell/mapped_file.h"
 
@@ -127,6 +133,68 @@ bool CheckClassicNetCDFHeader(const std::string& path, std::string& why) {
     return false;
   }
   return true;
+}
+
+namespace {
+
+// Everything the reader later asks of the file's metadata: every
+// variable's name, type, dimensions and attributes.
+bool ReadEveryVariableDescription(const std::string& path) {
+  int id = -1;
+  if (nc_open(path.c_str(), NC_NOWRITE, &id) != NC_NOERR) return true;  // refused later
+  int vars = 0;
+  nc_inq_nvars(id, &vars);
+  for (int v = -1; v < vars; ++v) {  // -1: the file's own attributes
+    int atts = 0;
+    if (v >= 0) {
+      char name[NC_MAX_NAME + 1] = {};
+      nc_type type = NC_NAT;
+      int dims = 0;
+      int dimIds[NC_MAX_VAR_DIMS] = {};
+      nc_inq_var(id, v, name, &type, &dims, dimIds, &atts);
+    } else {
+      nc_inq_natts(id, &atts);
+    }
+    for (int a = 0; a < atts; ++a) {
+      char name[NC_MAX_NAME + 1] = {};
+      nc_type type = NC_NAT;
+      size_t len = 0;
+      if (nc_inq_attname(id, v, a, name) != NC_NOERR || nc_inq_att(id, v, name, &type, &len) != NC_NOERR)
+        continue;
+      if (type == NC_CHAR && len <= 65536) {
+        std::vector<char> text(len + 1);
+        nc_get_att_text(id, v, name, text.data());
+      } else if (type != NC_STRING && type <= NC_UINT64 && len <= 1024) {
+        std::vector<double> values(len + 1);
+        nc_get_att_double(id, v, name, values.data());
+      }
+    }
+  }
+  nc_close(id);
+  return true;
+}
+
+}  // namespace
+
+bool ProbeNetCDF4Structure(const std::string& path, std::string& why) {
+  {
+    tMappedFile file(path);
+    if (!file.Data() || file.Size() < 8 || std::memcmp(file.Data(), "\x89HDF\r\n\x1a\n", 8) != 0)
+      return true;
+  }
+  const pid_t child = fork();
+  if (child < 0) return true;  // no probe possible: read as usual
+  if (child == 0) {
+    ReadEveryVariableDescription(path);
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return true;
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  why = "netCDF-4 file is damaged: the netCDF library fails reading its structure";
+  return false;
 }
 
 }  // namespace tv

@@ -2,7 +2,9 @@
 // the library opens it: every count of dimensions, attributes, values and
 // variables must fit in the bytes that follow, so a damaged header is
 // refused here instead of making the library allocate for counts the file
-// cannot hold. Other files (netCDF-4 is HDF5) pass unchecked.
+// cannot hold. A netCDF-4 (HDF5) file's structure is first read by the
+// library in a child process, so a damaged one that would bring the
+// library down is refused instead.
 #pragma once
 
 #include <string>
@@ -12,5 +14,9 @@ namespace tv {
 // False, with `why`, when the file is a classic netCDF file whose header
 // is cut short or states counts its size cannot hold.
 bool CheckClassicNetCDFHeader(const std::string& path, std::string& why);
+
+// False, with `why`, when the file is HDF5 and the library cannot read the
+// names, types and attributes of all its variables without failing.
+bool ProbeNetCDF4Structure(const std::string& path, std::string& why);
 
 }  // namespace tv
