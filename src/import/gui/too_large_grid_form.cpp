@@ -33,6 +33,8 @@ TTooLargeGridForm::TTooLargeGridForm(const std::vector<DialogField>& fields, QWi
   auto* layout = new QVBoxLayout(this);
   part_ = new QRadioButton(QStringLiteral("Read a part"), this);
   thin_ = new QRadioButton(QStringLiteral("Thin"), this);
+  part_->setObjectName(ToQt(kTooLargeChoicePart));
+  thin_->setObjectName(ToQt(kTooLargeChoiceThin));
   const bool thin = UpperCase(Trim(FieldValue(fields, kTooLargeChoiceField))) == UpperCase(kTooLargeChoiceThin);
   (thin ? thin_ : part_)->setChecked(true);
   layout->addWidget(part_);
