@@ -14,6 +14,7 @@
 #include "core/open_dems.h"
 #include "core/reader_registry.h"
 #include "gis_peer_support.h"
+#include "import/arc_grid_import.h"
 #include "support/test_env.h"
 
 namespace {
@@ -156,12 +157,14 @@ TEST_F(NetCDFPeer, EveryCellAndTheCornerAsGdalReadsThem) {
   }
 }
 
-// The same grid as netCDF, as GRD98 (GMT's grdconvert) and as BT (GDAL):
+// The same grid as netCDF, as GRD98 (GMT's grdconvert), as BT and as an
+// ARC ASCII grid (GDAL; the grid is imported, then its DEM loaded):
 // a window of cells and a thinning by 2 keep what GDAL's -srcwin and
 // -outsize keep of the netCDF file.
 TEST_F(NetCDFPeer, EachLargeGridReaderKeepsTheNamedPart) {
   Run("gmt grdmath -R-10/-9.9/40/40.05 -I3s -r X 10 ADD 9000 MUL Y 40 SUB 18000 MUL ADD 100 ADD RINT = g.nc "
-      "&& gmt grdconvert g.nc -Gg.g03=rf && gdal_translate -q -of BT -ot Float32 -a_srs EPSG:4326 g.nc g.bt");
+      "&& gmt grdconvert g.nc -Gg.g03=rf && gdal_translate -q -of BT -ot Float32 -a_srs EPSG:4326 g.nc g.bt "
+      "&& gdal_translate -q -of AAIGrid -a_srs EPSG:4326 g.nc g.asc");
   struct Part {
     const char* what;
     tv::tReadWindow window;
@@ -176,7 +179,7 @@ TEST_F(NetCDFPeer, EachLargeGridReaderKeepsTheNamedPart) {
       {"window of cells", cells, "-srcwin 10 5 40 30"},
       {"thinned by 2", thin, "-outsize 60 30 -r nearest"},
   };
-  for (const char* file : {"g.nc", "g.g03", "g.bt"}) {
+  for (const char* file : {"g.nc", "g.g03", "g.bt", "g.asc"}) {
     for (const Part& c : parts) {
       SCOPED_TRACE(std::string(file) + ", " + c.what);
       Run(std::string("rm -f p.tif && gdal_translate -q ") + c.gdalArgs + " g.nc p.tif");
@@ -184,7 +187,14 @@ TEST_F(NetCDFPeer, EachLargeGridReaderKeepsTheNamedPart) {
       int slot = 0;
       std::string name = dir.File(file);
       Answers a;
-      ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name, 0, 255, c.window)) << tv::LoaderState().failureReason;
+      a.Set("z Multiplier", "0").Set("Edit DEM Header", "ok").Set("Feet input", "no").Set("Overwrite file", "yes");
+      tv::tReadWindow window = c.window;
+      if (std::string(file) == "g.asc") {
+        ASSERT_TRUE(tv::ImportArcGrid(name, dir.File("asc.dem"), c.window));
+        name = dir.File("asc.dem");
+        window = {};
+      }
+      ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name, 0, 255, window)) << tv::LoaderState().failureReason;
       const tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
       ASSERT_EQ(dem.DEMHeader.ColCount, peer.cols);
       ASSERT_EQ(dem.DEMHeader.RowCount, peer.rows);
