@@ -199,28 +199,29 @@ struct tHeightCoding {
   }
 };
 
-// The kept cells of one row, west to east, as stored numbers.
+// The kept cells of one row, west to east, as stored numbers. The span
+// from the first to the last kept column is read in one piece (the
+// library's strided reads go value by value) and thinned here.
 class tRowReader {
 public:
   tRowReader(int ncid, int varId, const tNetCDFAxis& x, const tNetCDFAxis& y, bool xFirst,
              const tKeptCells& kept)
       : ncid_(ncid), var_(varId), x_(x), y_(y), xFirst_(xFirst), kept_(kept),
+        span_(std::size_t(kept.FileCol(kept.cols - 1) - kept.col0 + 1)), read_(span_),
         row_(std::size_t(kept.cols)) {}
 
   // Row j of the kept grid, counted from the north.
   bool Read(long long j) {
     const long long fromNorth = kept_.FileRow(j);
     const long long yIndex = y_.step > 0 ? y_.count - 1 - fromNorth : fromNorth;
-    const long long westCol = kept_.col0;
-    const long long lastCol = kept_.FileCol(kept_.cols - 1);
-    const long long xStart = x_.step > 0 ? westCol : x_.count - 1 - lastCol;
+    const long long xStart = x_.step > 0 ? kept_.col0 : x_.count - kept_.col0 - (long long)span_;
     size_t start[2], count[2];
-    ptrdiff_t stride[2];
     const int xi = xFirst_ ? 0 : 1, yi = 1 - xi;
-    start[yi] = size_t(yIndex), count[yi] = 1, stride[yi] = 1;
-    start[xi] = size_t(xStart), count[xi] = size_t(kept_.cols), stride[xi] = kept_.step;
-    if (nc_get_vars_double(ncid_, var_, start, count, stride, row_.data()) != NC_NOERR) return false;
-    if (x_.step < 0) std::reverse(row_.begin(), row_.end());
+    start[yi] = size_t(yIndex), count[yi] = 1;
+    start[xi] = size_t(xStart), count[xi] = span_;
+    if (nc_get_vara_double(ncid_, var_, start, count, read_.data()) != NC_NOERR) return false;
+    if (x_.step < 0) std::reverse(read_.begin(), read_.end());
+    for (std::size_t i = 0; i < row_.size(); ++i) row_[i] = read_[i * std::size_t(kept_.step)];
     return true;
   }
   const std::vector<double>& Row() const { return row_; }
@@ -230,8 +231,29 @@ private:
   tNetCDFAxis x_, y_;
   bool xFirst_;
   tKeptCells kept_;
-  std::vector<double> row_;
+  std::size_t span_;
+  std::vector<double> read_, row_;
 };
+
+// A chunked (netCDF-4) grid is read a row at a time: the library's cache
+// holds one band of chunks across the kept columns, so that each chunk is
+// inflated once a pass and the memory used follows the part kept, not the
+// library's default cache.
+void FitChunkCache(int ncid, int varId, bool xFirst, const tKeptCells& kept) {
+  int storage = NC_CONTIGUOUS;
+  size_t chunks[2] = {0, 0};
+  if (nc_inq_var_chunking(ncid, varId, &storage, chunks) != NC_NOERR || storage != NC_CHUNKED) return;
+  nc_type type = NC_NAT;
+  size_t typeBytes = 8;
+  if (nc_inq_vartype(ncid, varId, &type) != NC_NOERR || nc_inq_type(ncid, type, nullptr, &typeBytes) != NC_NOERR)
+    return;
+  const size_t chunkX = std::max<size_t>(1, chunks[xFirst ? 0 : 1]);
+  const size_t chunkY = std::max<size_t>(1, chunks[xFirst ? 1 : 0]);
+  const size_t span = size_t(kept.FileCol(kept.cols - 1) - kept.col0 + 1);
+  const size_t band = (span / chunkX + 2) * chunkX * chunkY * typeBytes;
+  const size_t bytes = std::clamp<size_t>(band + band / 4, size_t(1) << 20, size_t(1) << 30);
+  nc_set_var_chunk_cache(ncid, varId, bytes, 1009, 0.75f);
+}
 
 }  // namespace
 
@@ -310,6 +332,7 @@ tReadOutcome ReadNetCDFGrid(tDEMDataSet& dem, const std::string& path) {
   dem.DEMName = SplitPath(path).name;
   if (!WantGrid()) return tReadOutcome::Loaded;
 
+  FitChunkCache(ncid, zVar, xFirst, kept);
   // First pass: the largest height fixes the stored unit; the second stores.
   tRowReader reader(ncid, zVar, x, y, xFirst, kept);
   double largest = 0;
