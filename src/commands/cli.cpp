@@ -9,6 +9,7 @@
 
 #include "commands/cli_questions.h"
 #include "commands/dted_cli_options.h"
+#include "commands/read_window_cli_options.h"
 #include "commands/fixed_grid_cli_options.h"
 #include "commands/program_setup.h"
 #include "core/native_dem_file.h"
@@ -166,11 +167,20 @@ const char* const kAcceptPartialUsage =
 
 }  // namespace
 
+// The part of each input to keep, unless the command's own --box (or
+// --window) means something else (subset cuts the loaded DEM).
+bool ReadsParts(const Command& command) {
+  return command.loadsDEMs &&
+         std::none_of(command.valueOptions.begin(), command.valueOptions.end(),
+                      [](const std::string& o) { return o == "--box" || o == "--window"; });
+}
+
 std::string CommandHelpText(const Command& command) {
   std::string text = command.usage;
   const bool writesDEMs = WritesDEMs(command);
   if (command.loadsDEMs)
     text += std::string(kAcceptPartialUsage) + kDTEDReadOptionsUsage + kFixedGridOptionUsage;
+  if (ReadsParts(command)) text += kReadWindowOptionsUsage;
   if (writesDEMs) text += kDTEDWriteOptionsUsage;
   if (writesDEMs && text.find("--overwrite") == std::string::npos) text += kOverwriteUsage;
   if (ReadsGrids(command)) text += kSpacingOptionsUsage;
@@ -226,6 +236,11 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
                         DTEDReadValueOptions().end());
     valueOptions.push_back(kFixedGridOption);
   }
+  const bool readsParts = ReadsParts(*command);
+  if (readsParts) {
+    valueOptions.insert(valueOptions.end(), ReadWindowValueOptions().begin(),
+                        ReadWindowValueOptions().end());
+  }
   if (writesDEMs)
     valueOptions.insert(valueOptions.end(), DTEDWriteValueOptions().begin(),
                         DTEDWriteValueOptions().end());
@@ -273,6 +288,13 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   } restore{previous};
   Context ctx{args, session, in, out, err};
   ctx.verbosity = args.Flag("--quiet") ? -1 : args.Flag("--verbose") ? 1 : 0;
+  if (readsParts) {
+    std::string why;
+    if (!ReadWindowOfArgs(args, ctx.window, why)) {
+      err << "tolvane-cli " << command->name << ": " << why << "\n";
+      return kExitFailed;
+    }
+  }
   // The batch tool writes only the files a command names as its output.
   FlagGuard inPlace(ConvertOldPairsInPlace(), false);
   // No one is there to ask about a file that ends early: it is refused

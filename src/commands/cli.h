@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/read_window.h"
+
 #include "shell/batch_session.h"
 
 namespace tv::cli {
@@ -47,6 +49,8 @@ struct Context {
   std::ostream& err;
   // -1 with --quiet, 1 with --verbose, else 0.
   int verbosity = 0;
+  // The part of each input file to keep (--window, --box, --thin).
+  tReadWindow window = {};
 };
 
 struct Command {

@@ -147,7 +147,7 @@ int RunInfoCommand(Context& ctx) {
     return kExitFailed;
   }
   int slot = 0;
-  if (!LoadDEM(slot, "DEM for information", path)) return kExitFailed;  // message shown
+  if (!LoadDEM(slot, "DEM for information", path, 0, 255, ctx.window)) return kExitFailed;  // message shown
   const std::vector<Field> fields = Describe(*OpenDEMs(slot));
   CloseAllDEMs(true);
   if (ctx.args.Flag("--json"))

@@ -72,7 +72,7 @@ int LoadInput(Context& ctx, const std::string& command, const std::string& given
   }
   int slot = 0;
   std::string fileName = in;
-  if (!LoadDEM(slot, caption, fileName)) {
+  if (!LoadDEM(slot, caption, fileName, 0, 255, ctx.window)) {
     ctx.err << "tolvane-cli " << command << ": could not read \"" << in << "\"";
     if (const std::string hint = HintAfterRefusal(in); !hint.empty()) ctx.err << "; " << hint;
     ctx.err << "\n";

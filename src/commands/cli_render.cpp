@@ -173,7 +173,7 @@ int RunRenderCommand(Context& ctx) {
 
   int slot = 0;
   std::string fileName = in;
-  if (!LoadDEM(slot, "DEM to render", fileName)) {
+  if (!LoadDEM(slot, "DEM to render", fileName, 0, 255, ctx.window)) {
     ctx.err << "tolvane-cli render: could not read a DEM from " << in << "\n";
     return kExitFailed;
   }

@@ -12,6 +12,7 @@
 
 #include "core/dem_grid.h"
 #include "core/dem_header.h"
+#include "core/read_window.h"
 #include "core/dem_projection.h"
 #include "geodesy/datum.h"
 
@@ -46,6 +47,9 @@ public:
   std::string DEMFileName;  // path it was read from (case kept for file access)
   // Column c (west to east) holds RowCount values, row 0 at the south.
   tDEMGrid Columns;
+  // The part of the file the load keeps (set by the loader before the
+  // reader runs; readers of large grids honour it).
+  tReadWindow ReadWindow;
 
   double UnitsPerDegree = 1;
   double LatExtent = 0, LongExtent = 0;     // degrees

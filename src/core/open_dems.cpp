@@ -115,7 +115,7 @@ void PickOpenDEM(int& slot, bool cancelAllowed) {
 }
 
 bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int wantedSlot,
-             std::size_t maxNameLength) {
+             std::size_t maxNameLength, const tReadWindow& window) {
   tLoaderState& state = LoaderState();
   state.digitizationReport.clear();
   state.failureReason.clear();
@@ -179,6 +179,7 @@ bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int w
 
   // 7. The reader bound to the ending, or the chain.
   const std::string& readPath = dem.DEMFileName;
+  dem.ReadWindow = window;
   tReadOutcome outcome = tReadOutcome::NotThisFormat;
   const tDEMReaderInfo* reader = FindReaderForPath(readPath);
   const bool tarGz = EndsWith(UpperCase(readPath), "TAR.GZ");

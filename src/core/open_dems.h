@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/read_window.h"
+
 namespace tv {
 
 class tDEMDataSet;
@@ -47,7 +49,9 @@ extern const char* const kOpenDEMFilter;
 // sets the DEM up and logs "Opened DEM ...". On true the DEM is in `slot` and
 // `fileName` holds the file opened (cut to maxNameLength). On false nothing
 // new remains in the table.
+// `window` names the part of the file to keep (readers of large grids
+// honour it; the others read the whole file).
 bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int wantedSlot = 0,
-             std::size_t maxNameLength = 255);
+             std::size_t maxNameLength = 255, const tReadWindow& window = {});
 
 }  // namespace tv

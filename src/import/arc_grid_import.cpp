@@ -26,6 +26,9 @@
 
 namespace tv {
 
+// The longest axis a grid header may state; beyond it the grid is refused.
+constexpr long long kMaxArcGridAxis = 10'000'000;
+
 namespace {
 
 // A number that may be written with a decimal comma ("0,5E+02").
@@ -198,8 +201,11 @@ bool ParseArcGridHeader(const std::string& text, tArcGridHeader& h, std::string&
     return false;
   }
   if (!haveCellY) h.cellSizeY = h.cellSize;
-  if (h.cols < 2 || h.rows < 2 || h.cols > kMaxDEMColumns || h.rows > kMaxDEMRows) {
-    why = "Grid of " + IntToText(h.cols) + " by " + IntToText(h.rows) + " points is outside 2 to 8401";
+  // Grids larger than a DEM holds are imported in a part or thinned; the
+  // bound keeps the size arithmetic in range.
+  if (h.cols < 2 || h.rows < 2 || h.cols > kMaxArcGridAxis || h.rows > kMaxArcGridAxis) {
+    why = "Grid of " + IntToText(h.cols) + " by " + IntToText(h.rows) + " points is outside 2 to " +
+          IntToText(kMaxArcGridAxis);
     return false;
   }
   if (!(h.cellSize > 0) || !(h.cellSizeY > 0)) {
@@ -305,7 +311,8 @@ tGridProjection ProjectionBeside(const std::string& file) {
 
 }  // namespace
 
-bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) {
+bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath,
+                   const tReadWindow& window) {
   LogLine("Import ASCII Arc Grid");
   std::string file;
   if (!ChooseImportInput("DEM grid", "ASCII Arc grid|*.ASC|Binary DEM grid|*.HDR", inputPath, file))
@@ -341,17 +348,39 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) 
     }
   }
 
+  const tGridProjection proj = ProjectionBeside(file);
+  // The cells kept: all, or the part named (asked for when the grid is
+  // larger than a DEM holds). Kept cell (i, j from the south) of file
+  // cell (c, r from the south).
+  tFileGridFrame frame;
+  frame.cols = g.cols, frame.rows = g.rows;
+  frame.westCentre = g.x, frame.northCentre = g.y + g.cellSizeY * double(g.rows - 1);
+  frame.dx = g.cellSize, frame.dy = g.cellSizeY;
+  frame.geographic = proj.kind == tGridProjection::Kind::Geographic;
+  tKeptCells kept;
+  if (!ChooseKeptCells(window, frame, kMaxDEMColumns, kMaxDEMRows, kept, why)) return RefuseImport(file, why);
+  const long long step = kept.step;
+  auto keptCell = [&](int c, int r, int& i, int& j) {
+    const long long dc = c - kept.col0, dr = (g.rows - 1 - r) - kept.row0;
+    if (dc < 0 || dr < 0 || dc % step || dr % step || dc / step >= kept.cols || dr / step >= kept.rows)
+      return false;
+    i = int(dc / step), j = int(kept.rows - 1 - dr / step);
+    return true;
+  };
+  const double keptWest = kept.WestCentre(frame), keptSouth = kept.SouthCentre(frame);
+
   // The whole grid is read once before anything is allocated: it must be
   // complete, and its range picks the unit the heights are stored in.
   const tArcGridSource source{g, binary, flt, text, dataOffset};
   double largestAbs = 0;
-  why = ForEachArcValue(source, "Checking " + SplitPath(file).name, [&](int, int, double v) {
+  why = ForEachArcValue(source, "Checking " + SplitPath(file).name, [&](int c, int r, double v) {
+    int i = 0, j = 0;
+    if (!keptCell(c, r, i, j)) return;
     const double a = std::fabs(v);
     if (a > largestAbs && a < kNoHeightAbove) largestAbs = a;
   });
   if (!why.empty()) return RefuseImport(file, why);
 
-  const tGridProjection proj = ProjectionBeside(file);
   if (proj.kind == tGridProjection::Kind::Other)
     AddMessage("The projection file is not used: " + proj.problem);
 
@@ -363,10 +392,10 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) 
   const bool utm = proj.kind == tGridProjection::Kind::UTM ||
                    (proj.kind != tGridProjection::Kind::Geographic && AskYesNo("UTM data"));
   const tSpacingChoice sp =
-      ChooseSpacingUnits(g.cellSize, g.cellSizeY, !utm, int(g.cols), int(g.rows), g.x, g.y);
+      ChooseSpacingUnits(kept.Dx(frame), kept.Dy(frame), !utm, int(kept.cols), int(kept.rows), keptWest, keptSouth);
   if (!sp.ok) return RefuseImport(file, sp.failure);
   if (!sp.exact) AddMessage(sp.note);
-  if (!ApplySpacingChoice(h, sp, g.x, g.y))
+  if (!ApplySpacingChoice(h, sp, keptWest, keptSouth))
     return RefuseImport(file, "The grid corner does not fit a DEM header");
   h.Hemisphere = proj.south ? 'S' : 'N';
   if (proj.datumIndex < 0 && !proj.datumText.empty())
@@ -386,10 +415,10 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) 
     h.GridKind = kLatLongBasedGrid;
     h.DatumIndex = std::uint8_t(proj.datumIndex >= 0 ? proj.datumIndex : kDatumSphere);
     if (proj.datumIndex >= 0) h.SetDatumCode(DatumCodeOfIndex(h.DatumIndex));
-    h.UTMZone = std::uint8_t(UTMZoneOfLongitude(g.x + 0.05));
+    h.UTMZone = std::uint8_t(UTMZoneOfLongitude(keptWest + 0.05));
   }
-  h.ColCount = std::int16_t(g.cols);
-  h.RowCount = std::int16_t(g.rows);
+  h.ColCount = std::int16_t(kept.cols);
+  h.RowCount = std::int16_t(kept.rows);
   // A multiplier names the stored unit; 0 leaves it to the heights' range.
   double multiplier = 0;
   AskReal("z Multiplier", multiplier);
@@ -400,7 +429,7 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) 
     return RefuseImport(file, why);
   }
   EditDEMHeader("ASCII Arc Grid", h, true, true);
-  if (h.ColCount != g.cols || h.RowCount != g.rows)
+  if (h.ColCount != kept.cols || h.RowCount != kept.rows)
     return RefuseImport(file, "The grid size cannot change in the header");
   if (h.GridKind == kUTMBasedGrid && (h.UTMZone < 1 || h.UTMZone > 60))
     return RefuseImport(file, "UTM zone " + IntToText(h.UTMZone) + " is not 1 to 60");
@@ -411,7 +440,8 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) 
 
   tElevScaler scaler(factor);
   why = ForEachArcValue(source, "Reading " + SplitPath(file).name, [&](int c, int r, double v) {
-    dem.Columns[std::size_t(c)][std::size_t(r)] = scaler.Store(v);
+    int i = 0, j = 0;
+    if (keptCell(c, r, i, j)) dem.Columns[std::size_t(i)][std::size_t(j)] = scaler.Store(v);
   });
   if (!why.empty()) return RefuseImport(file, why);
   scaler.LogOutOfRange();

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/read_window.h"
+
 namespace tv {
 
 struct tArcGridHeader {
@@ -33,7 +35,10 @@ bool ParseArcGridHeader(const std::string& text, tArcGridHeader& h, std::string&
 // hemisphere and datum (or says the grid is geographic); without one "UTM
 // data" and, for UTM, "UTM zone" are asked. "z Multiplier" names the stored
 // height unit (1 metres, 10 decimetres, 100 centimetres; 0 leaves it to the
-// heights' range). Returns true when a DEM was written.
-bool ImportArcGrid(const std::string& inputPath = "", const std::string& outputPath = "");
+// heights' range). `window` names the part of the grid to keep; a grid
+// larger than a DEM holds asks "DEM too large to load" when it names none.
+// Returns true when a DEM was written.
+bool ImportArcGrid(const std::string& inputPath = "", const std::string& outputPath = "",
+                   const tReadWindow& window = {});
 
 }  // namespace tv

@@ -9,6 +9,7 @@
 
 #include "core/dem_dataset.h"
 #include "core/lattice_resample.h"
+#include "core/read_window.h"
 #include "core/spacing_units.h"
 #include "import/bt_georeference.h"
 #include "import/grid_file_support.h"
@@ -27,6 +28,8 @@ constexpr std::size_t kBTHeaderSize = 256;
 // ".BTZ" that inflates past this is not a BT file this program can use, and
 // stopping there keeps a tiny archive from filling the disk.
 constexpr long long kMaxBTBytes = 256LL + 8401LL * 8401LL * 4LL;
+// The longest axis a BT file may state; beyond it the file is refused.
+constexpr long long kMaxBTAxis = 10'000'000;
 
 // The value the format's own tools write for a point without elevation.
 constexpr std::int16_t kBTVoid = -32768;
@@ -164,9 +167,11 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
   tBTHeader bt;
   std::string why;
   if (!DecodeBTHeader(raw, bt, why)) return RefuseGrid(why);
-  if (bt.cols < 2 || bt.rows < 2 || bt.cols > kMaxDEMColumns || bt.rows > kMaxDEMRows)
+  // Grids larger than a DEM holds are read in a part or thinned; the bound
+  // keeps the size arithmetic below in range.
+  if (bt.cols < 2 || bt.rows < 2 || bt.cols > kMaxBTAxis || bt.rows > kMaxBTAxis)
     return RefuseGrid("BT grid of " + IntToText(bt.cols) + " by " + IntToText(bt.rows) +
-                      " points is outside 2 to 8401");
+                      " points is outside 2 to " + IntToText(kMaxBTAxis));
   const long long need = (long long)kBTHeaderSize + bt.cols * bt.rows * bt.dataSize;
   if (FileSize(path) < need)
     return RefuseGrid("BT file holds " + IntToText(FileSize(path)) + " bytes, its header needs " +
@@ -193,12 +198,25 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
   const bool edges = bt.version >= 11;
   const double dx = (bt.right - bt.left) / double(edges ? bt.cols : bt.cols - 1) * toMetres;
   const double dy = (bt.top - bt.bottom) / double(edges ? bt.rows : bt.rows - 1) * toMetres;
-  const double west = bt.left * toMetres + (edges ? dx / 2 : 0);
-  const double south = bt.bottom * toMetres + (edges ? dy / 2 : 0);
+  const double fileWest = bt.left * toMetres + (edges ? dx / 2 : 0);
+  const double fileSouth = bt.bottom * toMetres + (edges ? dy / 2 : 0);
+  if (!(dx > 0 && dy > 0)) return RefuseGrid("BT extents give no positive spacing");
+  // The cells kept: all, or the part the load names (asked for when the
+  // grid is larger than a DEM holds).
+  tFileGridFrame frame;
+  frame.cols = bt.cols, frame.rows = bt.rows;
+  frame.westCentre = fileWest, frame.northCentre = fileSouth + double(bt.rows - 1) * dy;
+  frame.dx = dx, frame.dy = dy;
+  frame.geographic = geographic;
+  tKeptCells kept;
+  if (!ChooseKeptCells(dem.ReadWindow, frame, kMaxDEMColumns, kMaxDEMRows, kept, why))
+    return RefuseGrid(why);
+  const double west = kept.WestCentre(frame), south = kept.SouthCentre(frame);
   // The true spacing: the unit chooser decides whether any unit holds it
   // (and what to do when none does), and says why when it refuses.
   const tSpacingChoice sp =
-      ChooseSpacingUnits(dx, dy, geographic, int(bt.cols), int(bt.rows), west, south);
+      ChooseSpacingUnits(kept.Dx(frame), kept.Dy(frame), geographic, int(kept.cols), int(kept.rows), west,
+                         south);
   if (!sp.ok) return RefuseGrid(sp.failure);
   if (!sp.exact) AddMessage(sp.note);
   if (!ApplySpacingChoice(h, sp, west, south)) return RefuseGrid("BT corner is off the globe");
@@ -216,18 +234,27 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
   dem.DEMName = SplitPath(shownName).name;
   if (dem.DEMName.size() > 3 && EndsWith(dem.DEMName, ".BT"))
     dem.DEMName.resize(dem.DEMName.size() - 3);
-  if (!PrepareGrid(dem, bt.cols, bt.rows)) return tReadOutcome::Failed;
+  if (!PrepareGrid(dem, kept.cols, kept.rows)) return tReadOutcome::Failed;
   if (!WantGrid()) return tReadOutcome::Loaded;
 
-  const std::size_t rows = std::size_t(bt.rows);
-  std::vector<std::uint8_t> column(rows * std::size_t(bt.dataSize));
+  // Columns run from the south: kept row r (from the south) is value
+  // first + r * step of the file column, read as one span.
+  const std::size_t rows = std::size_t(kept.rows);
+  const std::size_t step = std::size_t(kept.step);
+  const long long first = bt.rows - 1 - kept.FileRow(kept.rows - 1);
+  std::vector<std::uint8_t> column(((rows - 1) * step + 1) * std::size_t(bt.dataSize));
+  auto readColumn = [&](long long i) {
+    const long long at =
+        (long long)kBTHeaderSize + (kept.FileCol(i) * bt.rows + first) * (long long)bt.dataSize;
+    return f.Seek(at) && f.Read(column.data(), column.size());
+  };
   const bool scaled = bt.verticalScale != 1;
   if (bt.dataSize == 2 && !bt.isFloat && !scaled) {
-    for (long long c = 0; c < bt.cols; ++c) {
-      if (!f.Read(column.data(), column.size())) return RefuseGrid("BT data cut short");
+    for (long long c = 0; c < kept.cols; ++c) {
+      if (!readColumn(c)) return RefuseGrid("BT data cut short");
       const auto col = dem.Columns[std::size_t(c)];
       for (std::size_t r = 0; r < rows; ++r) {
-        const std::int16_t v = bytes::I16LE(&column[2 * r]);
+        const std::int16_t v = bytes::I16LE(&column[2 * r * step]);
         col[r] = v == kBTVoid ? kMissingElev : v;
       }
     }
@@ -236,7 +263,7 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
     return tReadOutcome::Loaded;
   }
   auto value = [&](std::size_t r) -> double {
-    const std::uint8_t* p = &column[r * std::size_t(bt.dataSize)];
+    const std::uint8_t* p = &column[r * step * std::size_t(bt.dataSize)];
     if (IsVoid(p, bt)) return std::nan("");
     if (bt.dataSize == 2) return bytes::I16LE(p) * double(bt.verticalScale);
     if (bt.isFloat) return double(bytes::F32LE(p)) * bt.verticalScale;
@@ -246,19 +273,18 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
   if (bt.isFloat || scaled) {
     // First pass: the largest absolute value fixes the storage factor.
     double largest = 0;
-    for (long long c = 0; c < bt.cols; ++c) {
-      if (!f.Read(column.data(), column.size())) return RefuseGrid("BT data cut short");
+    for (long long c = 0; c < kept.cols; ++c) {
+      if (!readColumn(c)) return RefuseGrid("BT data cut short");
       for (std::size_t r = 0; r < rows; ++r) {
         const double v = value(r);
         if (std::isfinite(v) && std::fabs(v) > largest && std::fabs(v) < 1e30) largest = std::fabs(v);
       }
     }
     factor = FloatElevFactor(largest, h.ZUnits);
-    if (!f.Seek(kBTHeaderSize)) return RefuseGrid("BT data cannot be read again");
   }
   tElevScaler scaler(factor);
-  for (long long c = 0; c < bt.cols; ++c) {
-    if (!f.Read(column.data(), column.size())) return RefuseGrid("BT data cut short");
+  for (long long c = 0; c < kept.cols; ++c) {
+    if (!readColumn(c)) return RefuseGrid("BT data cut short");
     const auto col = dem.Columns[std::size_t(c)];
     for (std::size_t r = 0; r < rows; ++r) col[r] = scaler.Store(value(r));
   }

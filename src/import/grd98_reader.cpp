@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "core/read_window.h"
 #include "core/lattice_resample.h"
 #include "core/spacing_units.h"
 #include "import/grid_file_support.h"
@@ -39,6 +40,9 @@ bool HeaderChecks(const std::uint8_t* p, bool bigEndian) {
 
 }  // namespace
 
+// The longest axis a GRD98 file may state; beyond it the file is refused.
+constexpr long long kMaxGRD98Axis = 10'000'000;
+
 tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   tInputFile f(path);
   if (!f) return tReadOutcome::NotThisFormat;
@@ -52,9 +56,11 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   }
   auto w = [&](int i) { return (long long)Word(hdr, i, big); };
   const long long rows = w(7), cols = w(12);
-  if (cols < 2 || rows < 2 || cols > kMaxDEMColumns || rows > kMaxDEMRows)
+  // Grids larger than a DEM holds are read in a part or thinned; the bound
+  // keeps the size arithmetic below in range.
+  if (cols < 2 || rows < 2 || cols > kMaxGRD98Axis || rows > kMaxGRD98Axis)
     return RefuseGrid("GRD98 grid of " + IntToText(cols) + " by " + IntToText(rows) +
-                      " points is outside 2 to 8401");
+                      " points is outside 2 to " + IntToText(kMaxGRD98Axis));
   const int valueSize = int(w(18));
   const long long need = (long long)kGRD98HeaderSize + cols * rows * valueSize;
   if (FileSize(path) < need)
@@ -71,16 +77,30 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   const double inset = pixelRegistered ? 0.5 : 0;
   const double westSec = double(westEdge) + inset * double(sx);
   const double northSec = double(northEdge) - inset * double(sy);
-  const double southSec = northSec - double(rows - 1) * double(sy);
-  if (westEdge < -360 * 3600LL || westEdge > 360 * 3600LL || southSec < -90 * 3600.0 ||
+  const double fileSouthSec = northSec - double(rows - 1) * double(sy);
+  if (westEdge < -360 * 3600LL || westEdge > 360 * 3600LL || fileSouthSec < -90 * 3600.0 ||
       northEdge > 90 * 3600LL)
     return RefuseGrid("GRD98 corner is off the globe");
+  if (sx <= 0 || sy <= 0) return RefuseGrid("GRD98 spacings are not positive");
+  // The cells kept: all, or the part the load names (asked for when the
+  // grid is larger than a DEM holds).
+  tFileGridFrame frame;
+  frame.cols = cols, frame.rows = rows;
+  frame.westCentre = westSec / 3600.0, frame.northCentre = northSec / 3600.0;
+  frame.dx = double(sx) / 3600.0, frame.dy = double(sy) / 3600.0;
+  frame.geographic = true;
+  tKeptCells kept;
+  std::string why;
+  if (!ChooseKeptCells(dem.ReadWindow, frame, kMaxDEMColumns, kMaxDEMRows, kept, why))
+    return RefuseGrid(why);
+  const double southSec = kept.SouthCentre(frame) * 3600.0;
+  const double keptWestSec = kept.WestCentre(frame) * 3600.0;
   tDEMHeader& h = dem.DEMHeader;
-  const tSpacingChoice sp = ChooseSpacingUnits(double(sx) / 3600.0, double(sy) / 3600.0, true, int(cols),
-                                               int(rows), westSec / 3600.0, southSec / 3600.0);
+  const tSpacingChoice sp = ChooseSpacingUnits(kept.Dx(frame), kept.Dy(frame), true, int(kept.cols),
+                                               int(kept.rows), keptWestSec / 3600.0, southSec / 3600.0);
   if (!sp.ok) return RefuseGrid(sp.failure);
   if (!sp.exact) AddMessage(sp.note);
-  if (!ApplySpacingChoice(h, sp, westSec / 3600.0, southSec / 3600.0))
+  if (!ApplySpacingChoice(h, sp, keptWestSec / 3600.0, southSec / 3600.0))
     return RefuseGrid("GRD98 corner is off the globe");
   h.UTMZone = std::uint8_t(UTMZoneOfLongitude(double(w(8))));
   // Word 16: file values per metre.
@@ -93,21 +113,29 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   const long long missing = w(17);
   dem.DEMFileName = path;
   dem.DEMName = SplitPath(path).name;
-  if (!PrepareGrid(dem, cols, rows)) return tReadOutcome::Failed;
+  if (!PrepareGrid(dem, kept.cols, kept.rows)) return tReadOutcome::Failed;
   if (!WantGrid()) return tReadOutcome::Loaded;
-  std::vector<std::uint8_t> row(std::size_t(cols) * std::size_t(valueSize));
-  auto value = [&](long long c) -> long long {
-    const std::uint8_t* p = &row[std::size_t(c) * std::size_t(valueSize)];
+  // Kept row j (from the north): the span of the file row from the first
+  // to the last kept column.
+  const long long spanCols = kept.FileCol(kept.cols - 1) - kept.col0 + 1;
+  std::vector<std::uint8_t> row(std::size_t(spanCols) * std::size_t(valueSize));
+  auto readRow = [&](long long j) {
+    const long long at = (long long)kGRD98HeaderSize +
+                         (kept.FileRow(j) * cols + kept.col0) * (long long)valueSize;
+    return f.Seek(at) && f.Read(row.data(), row.size());
+  };
+  auto value = [&](long long i) -> long long {
+    const std::uint8_t* p = &row[std::size_t(i * kept.step) * std::size_t(valueSize)];
     return valueSize == 2 ? (big ? bytes::I16BE(p) : bytes::I16LE(p))
                           : (big ? bytes::I32BE(p) : bytes::I32LE(p));
   };
   // The storage unit: the file's own (metres, decimetres, centimetres) when
   // the largest value fits it, else the finest of those that holds it.
   double largest = 0;
-  for (long long r = 0; r < rows; ++r) {
-    if (!f.Read(row.data(), row.size())) return RefuseGrid("GRD98 data cut short");
-    for (long long c = 0; c < cols; ++c) {
-      const long long v = value(c);
+  for (long long j = 0; j < kept.rows; ++j) {
+    if (!readRow(j)) return RefuseGrid("GRD98 data cut short");
+    for (long long i = 0; i < kept.cols; ++i) {
+      const long long v = value(i);
       if (v != missing) largest = std::max(largest, std::fabs(double(v)) / double(perMetre));
     }
   }
@@ -116,18 +144,17 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
     factor = perMetre >= 100 ? 100 : perMetre >= 10 ? 10 : 1;
     h.ZUnits = factor == 100 ? 9 : factor == 10 ? 5 : 0;
   }
-  if (!f.Seek((long long)kGRD98HeaderSize)) return RefuseGrid("GRD98 data cannot be read again");
   tElevScaler scaler(factor / double(perMetre));
-  for (long long r = rows - 1; r >= 0; --r) {
-    if (!f.Read(row.data(), row.size())) return RefuseGrid("GRD98 data cut short");
-    for (long long c = 0; c < cols; ++c) {
-      const long long v = value(c);
-      dem.Columns[std::size_t(c)][std::size_t(r)] = v == missing ? kMissingElev : scaler.Store(double(v));
+  for (long long j = 0; j < kept.rows; ++j) {
+    if (!readRow(j)) return RefuseGrid("GRD98 data cut short");
+    const std::size_t r = std::size_t(kept.rows - 1 - j);
+    for (long long i = 0; i < kept.cols; ++i) {
+      const long long v = value(i);
+      dem.Columns[std::size_t(i)][r] = v == missing ? kMissingElev : scaler.Store(double(v));
     }
   }
   scaler.LogOutOfRange();
   dem.ComputeElevExtremes();
-  std::string why;
   if (!ResampleIfChosen(dem, sp, why)) return RefuseGrid(why);
   return tReadOutcome::Loaded;
 }

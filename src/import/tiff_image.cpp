@@ -557,9 +557,8 @@ bool tTIFFImage::CheckSampleLayout() {
       !(predictor == kPredictorFloatingPoint && isFloat))
     return Fail("Unsupported predictor " + IntToText(predictor));
   if (width < 1 || length < 1) return Fail("image of " + IntToText(width) + " x " + IntToText(length) + " cells");
-  if (width > kMaxDEMColumns || length > kMaxDEMRows)
-    return Fail("DEM too large to load (" + IntToText(width) + " x " + IntToText(length) +
-                " cells; at most " + IntToText(kMaxDEMColumns) + " x " + IntToText(kMaxDEMRows) + ")");
+  // An image larger than a DEM holds is read in a part or thinned (the
+  // kept cells are worked out with the placement).
   return true;
 }
 
@@ -615,6 +614,19 @@ bool tTIFFImage::ForEachBlock(Visit&& visit) {
   if (claimed / maxRatio > file_.Size() + blockBytes)
     return Fail("the image claims more data than the file can hold");
 
+  // The kept cells of a block: indices k0..k1 of the kept rows (or
+  // columns) whose stored row lies in first..first+count-1; false when none.
+  const long long step = kept_.step;
+  auto keptIn = [step](long long keptFirst, long long keptCount, long long first, long long count,
+                       long long& k0, long long& k1) {
+    k0 = std::max(0LL, (first - keptFirst + step - 1) / step);
+    if (first < keptFirst) k0 = 0;
+    k1 = std::min(keptCount - 1, (first + count - 1 - keptFirst) / step);
+    if (first + count - 1 < keptFirst) return false;
+    return k0 <= k1;
+  };
+  std::vector<std::uint8_t> packed;
+
   std::vector<std::uint8_t> scratch, tmp, unwrapped;
   tLercBlockLayout lerc;
   lerc.bitsPerSample = bitsPerSample;
@@ -632,6 +644,11 @@ bool tTIFFImage::ForEachBlock(Visit&& visit) {
       std::size_t index = std::size_t(by) * std::size_t(across) + std::size_t(bx);
       const int row0 = by * bh, col0 = bx * bw;
       int rowsHere = tiled ? bh : std::min(bh, length - row0);
+      long long kr0 = 0, kr1 = 0, kc0 = 0, kc1 = 0;
+      // Blocks holding no kept cell are not decoded.
+      if (keepsPart_ && (!keptIn(kept_.row0, keptRows_, row0, std::min(rowsHere, length - row0), kr0, kr1) ||
+                         !keptIn(kept_.col0, keptCols_, col0, std::min(bw, width - col0), kc0, kc1)))
+        continue;
       std::uint64_t need = std::uint64_t(rowsHere) * rowBytes;
       const std::uint8_t* src = file_.Data() + offsets[index];
       std::uint64_t have = counts[index];
@@ -706,7 +723,26 @@ bool tTIFFImage::ForEachBlock(Visit&& visit) {
             UndoHorizontalDifferencing<std::uint64_t>(row, samplesPerRow, stride, bigEndian);
         }
       }
-      visit(row0, col0, rowsHere, bw, data, rowBytes);
+      if (!keepsPart_) {
+        visit(row0, col0, rowsHere, bw, data, rowBytes);
+        continue;
+      }
+      // Only the kept cells go on, in kept-grid coordinates.
+      keptIn(kept_.row0, keptRows_, row0, std::min(rowsHere, length - row0), kr0, kr1);
+      const std::size_t keptRowsHere = std::size_t(kr1 - kr0 + 1), keptColsHere = std::size_t(kc1 - kc0 + 1);
+      // Whole pixels (every band of an interleaved file) keep their layout.
+      packed.resize(keptRowsHere * keptColsHere * pixelBytes);
+      for (std::size_t r = 0; r < keptRowsHere; ++r) {
+        const long long fileRow = kept_.row0 + (kr0 + (long long)r) * step;
+        const std::uint8_t* from = data + std::size_t(fileRow - row0) * rowBytes;
+        std::uint8_t* to = packed.data() + r * keptColsHere * pixelBytes;
+        for (std::size_t c = 0; c < keptColsHere; ++c) {
+          const long long fileCol = kept_.col0 + (kc0 + (long long)c) * step;
+          std::memcpy(to + c * pixelBytes, from + std::size_t(fileCol - col0) * pixelBytes, pixelBytes);
+        }
+      }
+      visit(int(kr0), int(kc0), int(keptRowsHere), int(keptColsHere), packed.data(),
+            keptColsHere * pixelBytes);
     }
   }
   EndProgress();
@@ -767,10 +803,42 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
         std::isfinite(southCentre)))
     return Fail("the pixel scale or tie point is not usable");
 
+  // The cells kept: the whole image, or the part or thinning the load names
+  // (asked for when the image is larger than a DEM holds). An image its
+  // file cannot hold is refused before anything is asked.
+  {
+    const std::uint64_t maxRatio =
+        compression == kPackBits ? 128 : compression != kNoCompression ? kMaxExpansion : 1;
+    const std::uint64_t samples = std::uint64_t(width) * std::uint64_t(length);
+    if (samples * std::uint64_t(bitsPerSample / 8) / maxRatio > file_.Size())
+      return Fail("the image of " + IntToText(width) + " x " + IntToText(length) +
+                  " cells is too large for its file of " + IntToText((long long)file_.Size()) + " bytes");
+    tFileGridFrame frame;
+    frame.cols = width, frame.rows = length;
+    frame.westCentre = westCentre;
+    frame.northCentre = southCentre + double(length - 1) * sy;
+    frame.dx = sx, frame.dy = sy;
+    frame.geographic = geographic;
+    tKeptCells kept;
+    std::string why;
+    if (!ChooseKeptCells(dem.ReadWindow, frame, kMaxDEMColumns, kMaxDEMRows, kept, why)) return Fail(why);
+    keepsPart_ = !kept.Whole(frame);
+    keptCols_ = int(kept.cols), keptRows_ = int(kept.rows);
+    kept_ = kept;
+    // Rows from the bottom are stored south first.
+    if (orientation != 1) kept_.row0 = length - 1 - kept.FileRow(kept.rows - 1);
+    westCentre = kept.WestCentre(frame), southCentre = kept.SouthCentre(frame);
+    sx = kept.Dx(frame), sy = kept.Dy(frame);
+    if (keepsPart_)
+      AddMessage("GeoTIFF of " + IntToText(width) + " x " + IntToText(length) + " cells: keeping " +
+                 IntToText(keptCols_) + " x " + IntToText(keptRows_) +
+                 (kept.step > 1 ? ", every " + IntToText(kept.step) + "th cell" : std::string()));
+  }
+
   tGridUnitChoice units;
   std::string why;
-  if (geographic ? !ChooseGeographicUnits(sx, sy, westCentre, southCentre, units, why, width, length)
-                 : !ChooseProjectedUnits(sx, sy, westCentre, southCentre, units, why, width, length))
+  if (geographic ? !ChooseGeographicUnits(sx, sy, westCentre, southCentre, units, why, keptCols_, keptRows_)
+                 : !ChooseProjectedUnits(sx, sy, westCentre, southCentre, units, why, keptCols_, keptRows_))
     return Fail("the " + why);
   if (units.cornerRounded)
     LogLine("GEOTIFF corner rounded to whole " + Trim(XYUnitEditorName(geographic ? units.xyUnits : 0)));
@@ -778,7 +846,7 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
   tDEMHeader& h = dem.DEMHeader;
   h.DatumIndex = DatumIndexOfCode(datum);
   h.SetDatumCode(datum);
-  ApplyGridUnits(dem, units, width, length, geographic);
+  ApplyGridUnits(dem, units, keptCols_, keptRows_, geographic);
   if (geographic) {
     h.Hemisphere = dem.SWLat >= 0 ? 'N' : 'S';
   } else {
@@ -829,8 +897,8 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
   auto place = [&](auto convert, std::size_t) {
     return ForEachBlock([&](int row0, int col0, int rows, int cols, const std::uint8_t* data,
                             std::size_t stride) {
-      PlaceBlock(dem, length, width, northFirst, eastFirst, row0, col0, rows, cols, data, stride,
-                 pixelBytes, convert);
+      PlaceBlock(dem, keptRows_, keptCols_, northFirst, eastFirst, row0, col0, rows, cols, data,
+                 stride, pixelBytes, convert);
     });
   };
   // The smallest and largest valid sample of the whole image, for the
@@ -841,8 +909,8 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
     highest = -lowest;
     return ForEachBlock([&](int row0, int col0, int rows, int cols, const std::uint8_t* data,
                             std::size_t stride) {
-      rows = std::min(rows, length - row0);
-      cols = std::min(cols, width - col0);
+      rows = std::min(rows, keptRows_ - row0);
+      cols = std::min(cols, keptCols_ - col0);
       for (int r = 0; r < rows; ++r) {
         const std::uint8_t* row = data + std::size_t(r) * stride;
         for (int c = 0; c < cols; ++c) {
@@ -868,8 +936,8 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
       std::vector<float> samples;
       if (!ForEachBlock([&](int row0, int col0, int rows, int cols, const std::uint8_t* data,
                             std::size_t stride) {
-            rows = std::min(rows, length - row0);
-            cols = std::min(cols, width - col0);
+            rows = std::min(rows, keptRows_ - row0);
+            cols = std::min(cols, keptCols_ - col0);
             samples.resize(std::size_t(cols));
             for (int r = 0; r < rows; ++r) {
               const std::uint8_t* row = data + std::size_t(r) * stride;

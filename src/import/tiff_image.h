@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/read_window.h"
 #include "core/reader_registry.h"
 #include "import/tiff_heights.h"
 #include "import/tiff_projection.h"
@@ -136,6 +137,12 @@ private:
   std::vector<std::string> listing_;
   std::string problem_;
   bool ok_ = true;
+  // The cells a load keeps, rows in storage order (the first kept row as
+  // stored, then every kept_.step-th), and their counts; the whole image
+  // unless the load names a part or a thinning.
+  tKeptCells kept_;
+  bool keepsPart_ = false;
+  int keptCols_ = 0, keptRows_ = 0;
 };
 
 // The loader's entry for ".TIF" files.

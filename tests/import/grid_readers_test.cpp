@@ -156,8 +156,11 @@ TEST_F(GridReaders, BTVersionsAndRefusals) {
   };
   const Refused cases[] = {
       {"unknown version", [](auto& b) { b[9] = '7'; }, "version 1.7"},
-      {"one column", [](auto& b) { tv::bytes::PutI32LE(&b[10], 1); }, "outside 2 to 8401"},
-      {"past 8401", [](auto& b) { tv::bytes::PutI32LE(&b[14], 9000); }, "outside 2 to 8401"},
+      {"one column", [](auto& b) { tv::bytes::PutI32LE(&b[10], 1); }, "outside 2 to"},
+      // Larger than a DEM holds is read in a part, but only from a file
+      // that holds the whole grid.
+      {"past 8401", [](auto& b) { tv::bytes::PutI32LE(&b[14], 9000); }, "its header needs"},
+      {"past any axis", [](auto& b) { tv::bytes::PutI32LE(&b[14], 2000000000); }, "outside 2 to"},
       {"huge", [](auto& b) { tv::bytes::PutI32LE(&b[10], 8401), tv::bytes::PutI32LE(&b[14], 8401); },
        "its header needs"},
       {"truncated", [](auto& b) { b.resize(b.size() - 3); }, "its header needs"},
