@@ -8,6 +8,8 @@
 
 #include "commands/dted_cli_options.h"
 #include "commands/fixed_grid_cli_options.h"
+#include "commands/geotiff_cli_options.h"
+#include "commands/archive_input.h"
 #include "commands/program_setup.h"
 #include "core/native_dem_file.h"
 #include "shell/flags.h"
@@ -167,10 +169,13 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     valueOptions.insert(valueOptions.end(), DTEDReadValueOptions().begin(),
                         DTEDReadValueOptions().end());
     valueOptions.push_back(kFixedGridOption);
+    valueOptions.push_back(kArchiveMemberOption);
   }
-  if (writesDEMs)
+  if (writesDEMs) {
     valueOptions.insert(valueOptions.end(), DTEDWriteValueOptions().begin(),
                         DTEDWriteValueOptions().end());
+    valueOptions.push_back(kGeoTIFFZTypeOption);
+  }
   std::vector<std::string> flags = command->flags;
   flags.insert(flags.end(), {"-h", "--help", "--quiet"});
   if (command->loadsDEMs) flags.insert(flags.end(), {"--read-entire", kAcceptPartialOption});
@@ -181,8 +186,9 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   if (args.Flag("-h") || args.Flag("--help")) {
     out << command->usage;
     if (command->loadsDEMs)
-      out << kAcceptPartialUsage << kDTEDReadOptionsUsage << kFixedGridOptionUsage;
-    if (writesDEMs) out << kDTEDWriteOptionsUsage;
+      out << kAcceptPartialUsage << kDTEDReadOptionsUsage << kFixedGridOptionUsage
+          << kArchiveMemberOptionUsage;
+    if (writesDEMs) out << kDTEDWriteOptionsUsage << kGeoTIFFZTypeOptionUsage;
     if (readsGrids) out << kSpacingOptionsUsage;
     return CheckedOutput(command->name, kExitDone, out, err);
   }
@@ -228,11 +234,17 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     PrepareProgram();
     if (command->loadsDEMs) {
       AddDTEDAnswerAliases(args, session);
+      AddArchiveMemberAnswer(args, session);
       if (!AddFixedGridAnswerAlias(args, session)) {
         err << "tolvane-cli " << command->name << ": " << kFixedGridOption
             << " wants vurezo, roraredu or no\n";
         return kExitFailed;
       }
+    }
+    if (writesDEMs && !AddGeoTIFFZTypeAnswer(args, session)) {
+      err << "tolvane-cli " << command->name << ": " << kGeoTIFFZTypeOption << " wants int16 or float32, not \""
+          << args.Value(kGeoTIFFZTypeOption) << "\"\n";
+      return kExitFailed;
     }
     if (writesDEMs || readsGrids) {
       // No command writes over one of its own inputs.

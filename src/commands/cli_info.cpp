@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "commands/archive_input.h"
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "shell/paths.h"
@@ -139,7 +140,8 @@ int RunInfoCommand(Context& ctx) {
     return kExitFailed;
   }
   int slot = 0;
-  if (!LoadDEM(slot, "DEM for information", path)) return kExitFailed;  // message shown
+  if (!ArchiveInputPath(files[0], path) || !LoadDEM(slot, "DEM for information", path))
+    return kExitFailed;  // message shown
   const std::vector<Field> fields = Describe(*OpenDEMs(slot));
   CloseAllDEMs(true);
   if (ctx.args.Flag("--json"))

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "commands/archive_input.h"
+
 #include "core/open_dems.h"
 #include "export/export_dispatcher.h"
 #include "shell/paths.h"
@@ -48,8 +50,8 @@ int LoadInput(Context& ctx, const std::string& command, const std::string& in,
     return 0;
   }
   int slot = 0;
-  std::string fileName = in;
-  if (!LoadDEM(slot, caption, fileName)) {
+  std::string fileName;
+  if (!ArchiveInputPath(in, fileName) || !LoadDEM(slot, caption, fileName)) {
     ctx.err << "tolvane-cli " << command << ": could not read \"" << in << "\"\n";
     return 0;
   }

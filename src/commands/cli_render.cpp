@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "commands/cli_render.h"
+#include "commands/archive_input.h"
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "map/contours.h"
@@ -172,8 +173,8 @@ int RunRenderCommand(Context& ctx) {
                      s.ColourLegend || s.ScaleBar || mgrs;
 
   int slot = 0;
-  std::string fileName = in;
-  if (!LoadDEM(slot, "DEM to render", fileName)) {
+  std::string fileName;
+  if (!ArchiveInputPath(in, fileName) || !LoadDEM(slot, "DEM to render", fileName)) {
     ctx.err << "tolvane-cli render: could not read a DEM from " << in << "\n";
     return kExitFailed;
   }

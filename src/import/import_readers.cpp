@@ -6,6 +6,7 @@
 #include "import/eez_reader.h"
 #include "import/fixed_binary_reader.h"
 #include "import/grd98_reader.h"
+#include "import/hgt_reader.h"
 #include "import/ntf_reader.h"
 #include "import/sdts_reader.h"
 #include "import/tiff_image.h"
@@ -28,6 +29,7 @@ void RegisterImportReaders() {
   RegisterFixedBinaryReader();
   RegisterSDTSReader();
   RegisterGeoTIFFReader();
+  RegisterHGTReader();
 }
 
 }  // namespace tv

@@ -1,0 +1,43 @@
+// The GeoTIFF export (dialog item 13, "geotiff"): one band in 256 by 256
+// tiles, each Deflate-compressed, placed by the GeoKeys of
+// export/geotiff_georef.h, with its no-data value. Heights are written as
+// Int16 in the unit the DEM stores (the scale to metres recorded beside
+// them) or as Float32 in metres.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "export/writer_registry.h"
+
+namespace tv {
+
+class tDEMDataSet;
+
+// The question the writer asks: which sample type to write.
+constexpr const char* kGeoTIFFOptionsDialog = "GeoTIFF heights";
+constexpr const char* kGeoTIFFZTypeField = "Heights";
+// Values of the field (its items in order).
+constexpr const char* kGeoTIFFInt16 = "int16";
+constexpr const char* kGeoTIFFFloat32 = "float32";
+
+enum class tGeoTIFFSampleType { Int16StoredUnit, Float32Metres };
+
+// "int16" / "float32" (or their item numbers 0 / 1) to a type; false for
+// anything else.
+bool ParseGeoTIFFSampleType(const std::string& text, tGeoTIFFSampleType& type);
+
+// No-data values of the two sample types.
+constexpr std::int16_t kGeoTIFFInt16NoData = 32767;
+constexpr float kGeoTIFFFloat32NoData = -99999.0f;
+
+// Writes the whole file into `file` (open for writing, positioned at its
+// start, seekable); false with `why` on failure.
+bool WriteGeoTIFF(const tDEMDataSet& dem, tGeoTIFFSampleType type, std::FILE* file, std::string& why);
+
+tWriteOutcome WriteGeoTIFFExport(int slot, std::string& fileName);
+
+void RegisterGeoTIFFWriter();
+
+}  // namespace tv
