@@ -49,7 +49,19 @@ int UTMSystemCode(int usgsDatum, int zone, bool south) {
 
 bool GeoTIFFPlacementOf(const tDEMDataSet& dem, tGeoTIFFPlacement& p, std::string& why) {
   const tDEMHeader& h = dem.DEMHeader;
-  const tUSGSPlacement where = USGSPlacementOf(dem);
+  tUSGSPlacement where = USGSPlacementOf(dem);
+  // A geographic grid whose corner the set-up moved into the working datum
+  // is written where and in the datum the file had it, when the header as
+  // read still describes the same grid: its posts then stay on the file's
+  // own lattice and its label names the file's system.
+  const tDEMHeader& asRead = dem.HeaderAsRead;
+  if (h.IsLatLongBased() && SameGridLayout(h, asRead) &&
+      GeographicSystemCode(int(USGSDatumOfIndex(asRead.DatumIndex))) != 0 && XYUnitsPerDegree(asRead.XYUnits) > 0) {
+    const double secondsPerUnit = 3600.0 / XYUnitsPerDegree(asRead.XYUnits);
+    where.swX = asRead.SWCornerX * secondsPerUnit;
+    where.swY = asRead.SWCornerY * secondsPerUnit;
+    where.datum = USGSDatumOfIndex(asRead.DatumIndex);
+  }
   const int geographic = GeographicSystemCode(int(where.datum));
   const int rows = h.RowCount;
   p = tGeoTIFFPlacement{};
@@ -74,6 +86,7 @@ bool GeoTIFFPlacementOf(const tDEMDataSet& dem, tGeoTIFFPlacement& p, std::strin
     AddKey(p, geokey::kGeographicType, std::uint16_t(geographic));
     AddKey(p, geokey::kGeogAngularUnits, geokey::kUnitDegree);
     p.systemName = "EPSG:" + IntToText(geographic);
+    p.geographicCode = geographic;
   } else {
     const double metres = XYUnitMetreFactor(h.XYUnits);
     p.scaleX = h.SpacingX * metres;
@@ -100,6 +113,9 @@ bool GeoTIFFPlacementOf(const tDEMDataSet& dem, tGeoTIFFPlacement& p, std::strin
         why = "the DEM's datum (" + DatumName(h.DatumIndex) + ") has no GeoTIFF code";
         return false;
       }
+      p.geographicCode = geographic;
+      p.utmZone = zone;
+      p.south = south;
       const int code = UTMSystemCode(int(where.datum), zone, south);
       if (code != 0) {
         AddKey(p, geokey::kProjectedCSType, std::uint16_t(code));

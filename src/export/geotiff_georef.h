@@ -31,6 +31,12 @@ struct tGeoTIFFPlacement {
   std::vector<std::uint16_t> keys;
   std::string ascii;       // GeoAsciiParams, each text ended by '|'
   std::string systemName;  // for messages and the details, e.g. "EPSG:32632"
+  // What the system is made of: the EPSG code of its datum's
+  // latitude/longitude system (0 for an attached projection), and for UTM
+  // grids the zone (0 otherwise) and hemisphere.
+  int geographicCode = 0;
+  int utmZone = 0;
+  bool south = false;
 };
 
 // The placement of a set-up dataset; false with `why` when its coordinate
