@@ -84,6 +84,10 @@ std::vector<std::string> WriteBSQCompanions(const tDEMDataSet& dem, const std::s
     lines.push_back("Could not write the ESRI header " + header);
   else
     lines.push_back("ESRI header " + header + " (" + place.systemName + ")");
+  // The unit of the stored heights, where GDAL looks for it.
+  const std::string aux = fileName + ".aux.xml";
+  if (!ownFile(aux) && !WriteFileAtomically(aux, HeightUnitAuxText(dem.DEMHeader.ZUnits)))
+    lines.push_back("Could not write " + aux);
   const std::string wkt = ESRIProjectionText(place);
   if (wkt.empty()) return lines;
   const std::string prj = CompanionFileName(fileName, ".prj");

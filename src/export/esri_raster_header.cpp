@@ -68,6 +68,16 @@ std::string ESRIProjectionText(const tGeoTIFFPlacement& place) {
          "PARAMETER[\"Latitude_Of_Origin\",0.0],UNIT[\"Meter\",1.0]]";
 }
 
+std::string HeightUnitAuxText(std::uint8_t zUnits) {
+  std::string band = "  <PAMRasterBand band=\"1\">\n";
+  if (ZUnitIsLength(zUnits)) {
+    band += "    <UnitType>m</UnitType>\n";
+    if (ZUnitFactor(zUnits) != 1)
+      band += "    <Offset>0</Offset>\n    <Scale>" + Real(ZUnitFactor(zUnits), 6) + "</Scale>\n";
+  }
+  return "<PAMDataset>\n" + band + "  </PAMRasterBand>\n</PAMDataset>\n";
+}
+
 std::string CompanionFileName(const std::string& rasterPath, const std::string& ext) {
   const std::size_t slash = rasterPath.find_last_of('/');
   const std::size_t dot = rasterPath.find_last_of('.');

@@ -22,6 +22,11 @@ std::vector<std::string> ESRIHeaderLines(const tDEMDataSet& dem, const tGeoTIFFP
 // NAD83; empty for any other (no ".prj" is written then).
 std::string ESRIProjectionText(const tGeoTIFFPlacement& place);
 
+// The GDAL auxiliary file (".aux.xml" after the raster's name) that gives
+// the stored heights' unit: metres, with the metres per stored unit as the
+// band's scale when the DEM stores another length.
+std::string HeightUnitAuxText(std::uint8_t zUnits);
+
 // The companion beside `rasterPath` with `ext` in place of its extension
 // (".hdr", ".prj"), in the raster name's case.
 std::string CompanionFileName(const std::string& rasterPath, const std::string& ext);

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Judges a GeoTIFF written from a source DEM, with GDAL's own tools.
 
-Usage: geotiff_output_oracle.py SOURCE OUTPUT [POINTS]
+Usage: geotiff_output_oracle.py SOURCE OUTPUT [POINTS [TOLERANCE_M]]
 
 Prints one line per fault and exits 1 when there is any:
 - gdalinfo of OUTPUT says anything on standard error (a warning);
@@ -9,7 +9,9 @@ Prints one line per fault and exits 1 when there is any:
   SOURCE has one GDAL can name);
 - at POINTS (default 100) random pixel centres of OUTPUT, gdallocationinfo
   of both files at the same WGS 84 position gives different heights in
-  metres (each file's scale applied), or a height where the other has none.
+  metres (each file's scale applied) by more than TOLERANCE_M (default
+  0.001; a DEM stored in whole metres rounds a finer source by up to 0.5),
+  or a height where the other has none.
 """
 import random
 import subprocess
@@ -28,7 +30,7 @@ def run(args, stdin=None):
 def epsg_name(path):
     code, out, err = run(["gdalsrsinfo", "-e", path])
     for line in out.splitlines():
-        if line.startswith("EPSG:") and line != "EPSG:-1":
+        if line.startswith("EPSG:") and line.strip() not in ("EPSG:-1", "EPSG:0"):
             return line.strip()
     return None
 
@@ -55,6 +57,7 @@ def heights(path, points):
 def main():
     source, output = sys.argv[1], sys.argv[2]
     count = int(sys.argv[3]) if len(sys.argv) > 3 else 100
+    tolerance = float(sys.argv[4]) if len(sys.argv) > 4 else 0.001
     faults = []
     code, out, err = run(["gdalinfo", output])
     if code != 0 or err.strip():
@@ -84,7 +87,7 @@ def main():
         points.append((lon, lat))
     ours, theirs = heights(output, points), heights(source, points)
     for (lon, lat), a, b in zip(points, ours, theirs):
-        if (a is None) != (b is None) or (a is not None and abs(a - b) > 1e-3 + 1e-6 * abs(b)):
+        if (a is None) != (b is None) or (a is not None and abs(a - b) > tolerance + 1e-6 * abs(b)):
             faults.append(f"at lon {lon:.9f} lat {lat:.9f}: output {a}, source {b}")
     for f in faults[:20]:
         print(f)
