@@ -1,6 +1,7 @@
 #include "commands/archive_input.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "commands/uncompress_flows.h"
 #include "core/partial_read.h"
@@ -61,13 +62,21 @@ bool LooksLikeDEMMember(const std::string& name) {
   return ext == ".DEM" || ext == ".DT0" || ext == ".DT1" || ext == ".DT2";
 }
 
-bool ArchiveInputPath(const std::string& path, std::string& loadPath) {
+tArchiveInput::~tArchiveInput() {
+  if (unpackFolder_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(unpackFolder_, ec);
+}
+
+bool tArchiveInput::Open(const std::string& path) {
+  std::string& loadPath = loadPath_;
   loadPath = path;
   const tArchiveKind kind = ArchiveKindOf(path);
   if (kind == tArchiveKind::Unknown || ReaderTakesArchiveWhole(path, kind)) return true;
 
   tUnpackOptions options;
   options.targetFolder = TempFolder() + "archive-" + IntToText(++UnpackCount()) + "/";
+  unpackFolder_ = options.targetFolder;
   const tUnpackResult unpacked = UnpackArchive(path, options);
   std::vector<std::string> members;
   bool sdtsTransfer = false;

@@ -23,11 +23,25 @@ constexpr const char* kArchiveMemberPrompt = "DEM in the archive";
 // ending).
 bool LooksLikeDEMMember(const std::string& name);
 
-// The file the loader is to read for `path`: `path` itself unless it is an
-// archive to unpack, else the chosen member's unpacked copy. False (after a
-// message) when the archive cannot be unpacked, holds no DEM, or the
-// question was cancelled.
-bool ArchiveInputPath(const std::string& path, std::string& loadPath);
+// The file the loader is to read for a path given to a command: the path
+// itself unless it is an archive to unpack, else the chosen member's
+// unpacked copy. The unpacked files are removed when the object goes (the
+// DEM is in memory by then), so nothing stays behind in the private folder.
+class tArchiveInput {
+public:
+  tArchiveInput() = default;
+  ~tArchiveInput();
+  tArchiveInput(const tArchiveInput&) = delete;
+  tArchiveInput& operator=(const tArchiveInput&) = delete;
+
+  // False (after a message) when the archive cannot be unpacked, holds no
+  // DEM, or the question was cancelled.
+  bool Open(const std::string& path);
+  const std::string& LoadPath() const { return loadPath_; }
+
+private:
+  std::string loadPath_, unpackFolder_;
+};
 
 // Turns --member NAME into the answer of kArchiveMemberPrompt.
 void AddArchiveMemberAnswer(const cli::Args& args, BatchSession& session);

@@ -140,7 +140,8 @@ int RunInfoCommand(Context& ctx) {
     return kExitFailed;
   }
   int slot = 0;
-  if (!ArchiveInputPath(files[0], path) || !LoadDEM(slot, "DEM for information", path))
+  tArchiveInput input;
+  if (!input.Open(files[0]) || !LoadDEM(slot, "DEM for information", path = input.LoadPath()))
     return kExitFailed;  // message shown
   const std::vector<Field> fields = Describe(*OpenDEMs(slot));
   CloseAllDEMs(true);

@@ -50,8 +50,9 @@ int LoadInput(Context& ctx, const std::string& command, const std::string& in,
     return 0;
   }
   int slot = 0;
+  tArchiveInput input;
   std::string fileName;
-  if (!ArchiveInputPath(in, fileName) || !LoadDEM(slot, caption, fileName)) {
+  if (!input.Open(in) || !LoadDEM(slot, caption, fileName = input.LoadPath())) {
     ctx.err << "tolvane-cli " << command << ": could not read \"" << in << "\"\n";
     return 0;
   }

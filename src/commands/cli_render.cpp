@@ -173,8 +173,9 @@ int RunRenderCommand(Context& ctx) {
                      s.ColourLegend || s.ScaleBar || mgrs;
 
   int slot = 0;
+  tArchiveInput input;
   std::string fileName;
-  if (!ArchiveInputPath(in, fileName) || !LoadDEM(slot, "DEM to render", fileName)) {
+  if (!input.Open(in) || !LoadDEM(slot, "DEM to render", fileName = input.LoadPath())) {
     ctx.err << "tolvane-cli render: could not read a DEM from " << in << "\n";
     return kExitFailed;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "commands/cli_run.h"
@@ -102,6 +103,9 @@ TEST_F(ArchiveInput, OneDEMInsideEachKindOfArchive) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(tv::FileExists(dir.File("out.png")));
   EXPECT_EQ(tvtest::ReadFile(archive), before);
+  // The unpacked copies went with the commands that read them.
+  for (const auto& entry : std::filesystem::directory_iterator(tv::TempFolder()))
+    EXPECT_EQ(entry.path().filename().string().rfind("archive-", 0), std::string::npos) << entry.path();
 }
 
 TEST_F(ArchiveInput, SeveralDEMsAskWhichOne) {
