@@ -49,9 +49,10 @@ protected:
 
 TEST_F(ExportDispatcher, ItemsAndMemoTexts) {
   const auto& captions = tv::ExportFormatCaptions();
-  ASSERT_EQ(captions.size(), 13u);
+  ASSERT_EQ(captions.size(), 14u);
   EXPECT_EQ(captions[0], "KARTOVEX format");
   EXPECT_EQ(captions[12], "3D DXF format (triangles, lat/long)");
+  EXPECT_EQ(captions[13], "GeoTIFF (tiled, Deflate)");
   EXPECT_EQ(tv::FindWriterByItem(0)->memoText, " saved in KARTOVEX format in  ");
   EXPECT_EQ(tv::FindWriterByItem(1)->memoText, " saved in USGS ASCII  format.");
   EXPECT_EQ(tv::FindWriterByItem(1)->caption, captions[1]);
