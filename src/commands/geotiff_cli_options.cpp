@@ -10,13 +10,12 @@ const char* const kGeoTIFFZTypeOptionUsage =
     "                       default) or float32 (metres)\n";
 
 bool AddGeoTIFFZTypeAnswer(const cli::Args& args, BatchSession& session) {
-  const std::string field = std::string(kGeoTIFFOptionsDialog) + "." + kGeoTIFFZTypeField;
   if (args.Has(kGeoTIFFZTypeOption)) {
     tGeoTIFFSampleType type;
     if (!ParseGeoTIFFSampleType(args.Value(kGeoTIFFZTypeOption), type)) return false;
-    session.SetAnswer(field, type == tGeoTIFFSampleType::Float32Metres ? kGeoTIFFFloat32 : kGeoTIFFInt16);
-  } else if (!session.HasAnswer(field) && !session.HasAnswer(kGeoTIFFOptionsDialog)) {
-    session.SetAnswer(kGeoTIFFOptionsDialog, "OK");
+    session.SetAnswer(kGeoTIFFHeightsQuestion, type == tGeoTIFFSampleType::Float32Metres ? "2" : "1");
+  } else if (!session.HasAnswer(kGeoTIFFHeightsQuestion)) {
+    session.SetAnswer(kGeoTIFFHeightsQuestion, "1");
   }
   return true;
 }

@@ -114,13 +114,18 @@ bool FileWrite(std::FILE* f, const void* p, std::size_t n) { return n == 0 || st
 
 }  // namespace
 
+const std::vector<std::string>& GeoTIFFSampleTypeItems() {
+  static const std::vector<std::string> items = {"Int16, heights in the stored unit", "Float32, heights in metres"};
+  return items;
+}
+
 bool ParseGeoTIFFSampleType(const std::string& text, tGeoTIFFSampleType& type) {
   const std::string t = UpperCase(Trim(text));
-  if (t == UpperCase(kGeoTIFFInt16) || t == "0") {
+  if (t == UpperCase(kGeoTIFFInt16)) {
     type = tGeoTIFFSampleType::Int16StoredUnit;
     return true;
   }
-  if (t == UpperCase(kGeoTIFFFloat32) || t == "1") {
+  if (t == UpperCase(kGeoTIFFFloat32)) {
     type = tGeoTIFFSampleType::Float32Metres;
     return true;
   }
@@ -249,14 +254,9 @@ tWriteOutcome WriteGeoTIFFExport(int slot, std::string& fileName) {
     ShowInfo("No DEM to export");
     return tWriteOutcome::Failed;
   }
-  std::vector<DialogField> fields = {{kGeoTIFFZTypeField, kGeoTIFFInt16}};
-  if (!RunDialog(kGeoTIFFOptionsDialog, fields)) return tWriteOutcome::Cancelled;
-  tGeoTIFFSampleType type = tGeoTIFFSampleType::Int16StoredUnit;
-  const std::string chosen = FieldValue(fields, kGeoTIFFZTypeField, kGeoTIFFInt16);
-  if (!ParseGeoTIFFSampleType(chosen, type)) {
-    ShowInfo("GeoTIFF heights: \"" + chosen + "\" is neither " + kGeoTIFFInt16 + " nor " + kGeoTIFFFloat32);
-    return tWriteOutcome::Failed;
-  }
+  int item = 1;
+  if (!PickFromList(kGeoTIFFHeightsQuestion, item, GeoTIFFSampleTypeItems())) return tWriteOutcome::Cancelled;
+  const tGeoTIFFSampleType type = item == 2 ? tGeoTIFFSampleType::Float32Metres : tGeoTIFFSampleType::Int16StoredUnit;
   if (fileName.empty()) {
     std::string name = Settings().DEMDirectory;
     if (!SaveFileDialog("GeoTIFF DEM", "GeoTIFF|*.tif", name)) return tWriteOutcome::Cancelled;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "export/writer_registry.h"
 
@@ -15,17 +16,20 @@ namespace tv {
 
 class tDEMDataSet;
 
-// The question the writer asks: which sample type to write.
-constexpr const char* kGeoTIFFOptionsDialog = "GeoTIFF heights";
-constexpr const char* kGeoTIFFZTypeField = "Heights";
-// Values of the field (its items in order).
+// The question the writer asks: which sample type to write, a list of
+// kGeoTIFFSampleTypeItems (the first preselected).
+constexpr const char* kGeoTIFFHeightsQuestion = "GeoTIFF heights";
+// Short names of the sample types, in the list's order.
 constexpr const char* kGeoTIFFInt16 = "int16";
 constexpr const char* kGeoTIFFFloat32 = "float32";
 
 enum class tGeoTIFFSampleType { Int16StoredUnit, Float32Metres };
 
-// "int16" / "float32" (or their item numbers 0 / 1) to a type; false for
-// anything else.
+// The list's items: "Int16, heights in the stored unit", "Float32, heights
+// in metres".
+const std::vector<std::string>& GeoTIFFSampleTypeItems();
+
+// "int16" / "float32" to a type; false for anything else.
 bool ParseGeoTIFFSampleType(const std::string& text, tGeoTIFFSampleType& type);
 
 // No-data values of the two sample types.
