@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "core/dem_dataset.h"
@@ -110,6 +111,54 @@ void PutF32LE(std::uint8_t* p, float v) {
   bytes::PutU32LE(p, bits);
 }
 
+// Threads that compress tiles at once, at most.
+constexpr unsigned kMaxCompressThreads = 8;
+
+struct tTileLayout {
+  int cols, rows;
+  bool asFloat;
+  double metresPerStored;
+};
+
+// Fills tile (tx, ty) from the grid (cells off the grid are no-data) and
+// Deflates it into `packed`. File row 0 is the northern row, the grid's
+// row 0 the southern one; each column is read in one sweep.
+bool PackTile(const tDEMDataSet& dem, const tTileLayout& L, int tx, int ty, std::vector<std::uint8_t>& raw,
+              std::vector<std::uint8_t>& packed) {
+  const std::size_t sampleBytes = L.asFloat ? 4 : 2;
+  raw.assign(std::size_t(kTileSide) * kTileSide * sampleBytes, 0);
+  const int firstRow = ty * kTileSide, firstCol = tx * kTileSide;
+  for (int j = 0; j < kTileSide; ++j) {
+    const int c = firstCol + j;
+    const std::int16_t* column = c < L.cols ? dem.Columns[std::size_t(c)].data() : nullptr;
+    for (int k = 0; k < kTileSide; ++k) {
+      const int fileRow = firstRow + k;
+      const std::int16_t stored = column && fileRow < L.rows ? column[L.rows - 1 - fileRow] : kMissingElev;
+      const bool missing = stored >= kMissingThreshold;
+      std::uint8_t* at = &raw[(std::size_t(k) * kTileSide + j) * sampleBytes];
+      if (L.asFloat)
+        PutF32LE(at, missing ? kGeoTIFFFloat32NoData : float(stored * L.metresPerStored));
+      else
+        bytes::PutI16LE(at, missing ? kGeoTIFFInt16NoData : stored);
+    }
+  }
+  if (!L.asFloat) {
+    // Horizontal differencing within each row of the tile (predictor 2),
+    // from the east end so each value still sees its western neighbour.
+    for (int k = 0; k < kTileSide; ++k) {
+      std::uint8_t* line = &raw[std::size_t(k) * kTileSide * 2];
+      for (int j = kTileSide - 1; j > 0; --j)
+        bytes::PutU16LE(line + j * 2, std::uint16_t(bytes::U16LE(line + j * 2) - bytes::U16LE(line + (j - 1) * 2)));
+    }
+  }
+  packed.resize(compressBound(uLong(raw.size())));
+  uLongf packedSize = uLongf(packed.size());
+  if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+    return false;
+  packed.resize(packedSize);
+  return true;
+}
+
 bool FileWrite(std::FILE* f, const void* p, std::size_t n) { return n == 0 || std::fwrite(p, 1, n, f) == n; }
 
 }  // namespace
@@ -157,54 +206,45 @@ bool WriteGeoTIFF(const tDEMDataSet& dem, tGeoTIFFSampleType type, std::FILE* fi
   }
   std::uint64_t offset = sizeof header;
   std::vector<std::uint32_t> tileOffsets(tileCount), tileSizes(tileCount);
-  std::vector<std::uint8_t> raw(std::size_t(kTileSide) * kTileSide * sampleBytes);
-  std::vector<std::uint8_t> packed(compressBound(uLong(raw.size())));
+  const tTileLayout layout{cols, rows, asFloat, metresPerStored};
+  // The tiles of one row of tiles are filled and compressed side by side;
+  // they are written in order.
+  const int workers = int(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxCompressThreads));
+  std::vector<std::vector<std::uint8_t>> packed(static_cast<std::size_t>(tilesAcross));
+  std::vector<char> packedOK(static_cast<std::size_t>(tilesAcross));
   StartProgress("Writing GeoTIFF...");
   for (int ty = 0; ty < tilesDown; ++ty) {
     SetProgress(double(ty) / tilesDown);
+    auto work = [&](int first) {
+      std::vector<std::uint8_t> raw;
+      for (int tx = first; tx < tilesAcross; tx += workers)
+        packedOK[std::size_t(tx)] = PackTile(dem, layout, tx, ty, raw, packed[std::size_t(tx)]);
+    };
+    std::vector<std::thread> threads;
+    for (int w = 1; w < std::min(workers, tilesAcross); ++w) threads.emplace_back(work, w);
+    work(0);
+    for (std::thread& t : threads) t.join();
     for (int tx = 0; tx < tilesAcross; ++tx) {
-      // File row 0 is the northern row; the grid's row 0 the southern one.
-      for (int k = 0; k < kTileSide; ++k) {
-        const int fileRow = ty * kTileSide + k;
-        std::uint8_t* line = &raw[std::size_t(k) * kTileSide * sampleBytes];
-        std::int16_t previous = 0;
-        for (int j = 0; j < kTileSide; ++j) {
-          const int c = tx * kTileSide + j;
-          const bool inside = c < cols && fileRow < rows;
-          const std::int16_t stored = inside ? dem.Columns[std::size_t(c)][std::size_t(rows - 1 - fileRow)]
-                                             : kMissingElev;
-          const bool missing = stored >= kMissingThreshold;
-          if (asFloat) {
-            const float v = missing ? kGeoTIFFFloat32NoData : float(stored * metresPerStored);
-            PutF32LE(line + std::size_t(j) * 4, v);
-          } else {
-            // Horizontal differencing within the tile's row (predictor 2).
-            const std::int16_t v = missing ? kGeoTIFFInt16NoData : stored;
-            bytes::PutU16LE(line + std::size_t(j) * 2, std::uint16_t(std::uint16_t(v) - std::uint16_t(previous)));
-            previous = v;
-          }
-        }
-      }
-      uLongf packedSize = uLongf(packed.size());
-      if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
+      const std::vector<std::uint8_t>& tile = packed[std::size_t(tx)];
+      if (!packedOK[std::size_t(tx)]) {
         EndProgress();
         why = "Deflate failed";
         return false;
       }
-      if (offset + packedSize > 0xFFFFFFF0ull) {
+      if (offset + tile.size() > 0xFFFFFFF0ull) {
         EndProgress();
         why = "the file would pass the 4 GiB a TIFF holds";
         return false;
       }
       const std::size_t index = std::size_t(ty) * tilesAcross + tx;
       tileOffsets[index] = std::uint32_t(offset);
-      tileSizes[index] = std::uint32_t(packedSize);
-      if (!FileWrite(file, packed.data(), packedSize)) {
+      tileSizes[index] = std::uint32_t(tile.size());
+      if (!FileWrite(file, tile.data(), tile.size())) {
         EndProgress();
         why = "write error";
         return false;
       }
-      offset += packedSize;
+      offset += tile.size();
     }
   }
   EndProgress();
