@@ -3,6 +3,13 @@
 // export/geotiff_georef.h, with its no-data value. Heights are written as
 // Int16 in the unit the DEM stores (the scale to metres recorded beside
 // them) or as Float32 in metres.
+//
+// Written with the program's own code and zlib, not libtiff and
+// libgeotiff: one layout (little-endian classic TIFF, one band, square
+// tiles) needs about twenty directory entries and a handful of GeoKeys,
+// smaller and easier to check than setting up two libraries for it, and no
+// new dependency. The tag numbers are listed here because the GeoTIFF
+// reader's table lives in the import layer, which this one does not see.
 #pragma once
 
 #include <cstdint>

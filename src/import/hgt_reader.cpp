@@ -1,5 +1,6 @@
 #include "import/hgt_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace tv {
 namespace {
 
 constexpr std::int16_t kHGTVoid = -32768;
+constexpr int kBandRows = 64;  // rows read and placed at once
 
 struct tHGTLayout {
   int posts;        // per side
@@ -102,20 +104,27 @@ tReadOutcome ReadHGTFile(tDEMDataSet& dem, const std::string& path) {
   }
   tInputFile f(path);
   if (!f) return RefuseGrid("Can't open: " + path);
-  std::vector<std::uint8_t> row(std::size_t(tile.posts) * 2);
+  // A band of rows at a time, placed column by column: each column's
+  // cells of the band are written in one run instead of one cell per row.
+  std::vector<std::uint8_t> band(std::size_t(kBandRows) * tile.posts * 2);
   StartProgress("Reading");
-  for (int i = 0; i < rowsInFile; ++i) {
-    if (i % 100 == 0) SetProgress(double(i) / rowsInFile);
-    if (!f.Read(row.data(), row.size())) {
+  for (int first = 0; first < rowsInFile; first += kBandRows) {
+    SetProgress(double(first) / rowsInFile);
+    const int count = std::min(kBandRows, rowsInFile - first);
+    if (!f.Read(band.data(), std::size_t(count) * tile.posts * 2)) {
       EndProgress();
       dem.Free();
       return RefuseGrid("SRTM tile " + DisplayName(path) + " could not be read");
     }
-    const int r = tile.posts - 1 - i;  // the file starts at the north
     for (int c = 0; c < tile.posts; ++c) {
-      const std::int16_t v = bytes::I16BE(&row[std::size_t(c) * 2]);
-      // Heights at or above the missing threshold cannot be told from it.
-      dem.Columns[std::size_t(c)][std::size_t(r)] = v == kHGTVoid || v >= kMissingThreshold ? kMissingElev : v;
+      std::int16_t* column = dem.Columns[std::size_t(c)].data();
+      const std::uint8_t* p = &band[std::size_t(c) * 2];
+      for (int k = 0; k < count; ++k, p += std::size_t(tile.posts) * 2) {
+        const std::int16_t v = bytes::I16BE(p);
+        // The file starts at the north. Heights at or above the missing
+        // threshold cannot be told from it.
+        column[tile.posts - 1 - (first + k)] = v == kHGTVoid || v >= kMissingThreshold ? kMissingElev : v;
+      }
     }
   }
   EndProgress();
