@@ -94,6 +94,23 @@ TEST_F(ExportDispatcher, NativeMemoNamesTheFile) {
   EXPECT_GT(tv::FileSize(out), 0);
 }
 
+TEST_F(ExportDispatcher, GeoTIFFAsksTheSampleTypeThenTheName) {
+  const std::string out = dir_.File("hill.tif");
+  tv::ScriptedSession s;
+  s.ExpectDialog("DEM output Format", {{"DEM format", "13"}});
+  s.ExpectPick("GeoTIFF heights", 2);
+  s.ExpectSaveFile("GeoTIFF DEM", out);
+  {
+    tv::ScopedSession scoped(s);
+    tv::ExportDEMDispatcher(slot_);
+  }
+  EXPECT_TRUE(s.Done()) << s.Remaining();
+  EXPECT_EQ(s.messages, std::vector<std::string>{"HILL saved in GeoTIFF format."});
+  const std::string head = tvtest::ReadFile(out).substr(0, 4);
+  EXPECT_EQ(head, std::string("II*\0", 4));
+  EXPECT_EQ(tv::OpenDEMCount(), 0);
+}
+
 TEST_F(ExportDispatcher, NoSavedLineWithoutAFile) {
   struct Case {
     const char* what;
