@@ -11,6 +11,8 @@
 #include "commands/dted_cli_options.h"
 #include "commands/read_window_cli_options.h"
 #include "commands/fixed_grid_cli_options.h"
+#include "commands/geotiff_cli_options.h"
+#include "commands/archive_input.h"
 #include "commands/program_setup.h"
 #include "core/native_dem_file.h"
 #include "shell/flags.h"
@@ -179,9 +181,10 @@ std::string CommandHelpText(const Command& command) {
   std::string text = command.usage;
   const bool writesDEMs = WritesDEMs(command);
   if (command.loadsDEMs)
-    text += std::string(kAcceptPartialUsage) + kDTEDReadOptionsUsage + kFixedGridOptionUsage;
+    text += std::string(kAcceptPartialUsage) + kDTEDReadOptionsUsage + kFixedGridOptionUsage +
+            kArchiveMemberOptionUsage;
   if (ReadsParts(command)) text += kReadWindowOptionsUsage;
-  if (writesDEMs) text += kDTEDWriteOptionsUsage;
+  if (writesDEMs) text += std::string(kDTEDWriteOptionsUsage) + kGeoTIFFZTypeOptionUsage;
   if (writesDEMs && text.find("--overwrite") == std::string::npos) text += kOverwriteUsage;
   if (ReadsGrids(command)) text += kSpacingOptionsUsage;
   text += kCommonOptionsUsage;
@@ -235,15 +238,18 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     valueOptions.insert(valueOptions.end(), DTEDReadValueOptions().begin(),
                         DTEDReadValueOptions().end());
     valueOptions.push_back(kFixedGridOption);
+    valueOptions.push_back(kArchiveMemberOption);
   }
   const bool readsParts = ReadsParts(*command);
   if (readsParts) {
     valueOptions.insert(valueOptions.end(), ReadWindowValueOptions().begin(),
                         ReadWindowValueOptions().end());
   }
-  if (writesDEMs)
+  if (writesDEMs) {
     valueOptions.insert(valueOptions.end(), DTEDWriteValueOptions().begin(),
                         DTEDWriteValueOptions().end());
+    valueOptions.push_back(kGeoTIFFZTypeOption);
+  }
   std::vector<std::string> flags = command->flags;
   flags.insert(flags.end(), {"-h", "--help", "--quiet", "--verbose"});
   if (command->loadsDEMs) flags.insert(flags.end(), {"--read-entire", kAcceptPartialOption});
@@ -309,11 +315,17 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
     PrepareProgram();
     if (command->loadsDEMs) {
       AddDTEDAnswerAliases(args, session);
+      AddArchiveMemberAnswer(args, session);
       if (!AddFixedGridAnswerAlias(args, session)) {
         err << "tolvane-cli " << command->name << ": " << kFixedGridOption
             << " wants vurezo, roraredu or no\n";
         return kExitFailed;
       }
+    }
+    if (writesDEMs && !AddGeoTIFFZTypeAnswer(args, session)) {
+      err << "tolvane-cli " << command->name << ": " << kGeoTIFFZTypeOption << " wants int16 or float32, not \""
+          << args.Value(kGeoTIFFZTypeOption) << "\"\n";
+      return kExitFailed;
     }
     if (writesDEMs || readsGrids) {
       // No command writes over one of its own inputs.

@@ -3,6 +3,7 @@
 
 #include "commands/cli.h"
 #include "commands/cli_formats.h"
+#include "commands/cli_import.h"
 #include "core/reader_registry.h"
 #include "export/writer_registry.h"
 
@@ -32,6 +33,12 @@ int RunFormats(Context& ctx) {
     }
     out << "  " << Padded(r.name, 22) << how << "\n";
   }
+  // Formats the window reads through a command of their own (the import
+  // menu) rather than the loader.
+  out << "\nImports (tolvane-cli import KIND IN OUT):\n";
+  for (const auto& k : ImportKinds()) out << "  " << Padded(k.name, 22) << k.summary << "\n";
+  out << "\nArchives (.zip, .gz, .tar.gz, .tgz, .tar) given to convert, info or render are\n"
+         "unpacked and the DEM inside read (--member NAME when there are several).\n";
   // The writer table is in the dialog's order, the writers without an item
   // (DTED) last.
   out << "\nWrites (convert --format NAME):\n";

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "commands/archive_input.h"
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "shell/paths.h"
@@ -147,7 +148,10 @@ int RunInfoCommand(Context& ctx) {
     return kExitFailed;
   }
   int slot = 0;
-  if (!LoadDEM(slot, "DEM for information", path, 0, 255, ctx.window)) return kExitFailed;  // message shown
+  tArchiveInput input;
+  if (!input.Open(path) ||
+      !LoadDEM(slot, "DEM for information", path = input.LoadPath(), 0, 255, ctx.window))
+    return kExitFailed;  // message shown
   const std::vector<Field> fields = Describe(*OpenDEMs(slot));
   CloseAllDEMs(true);
   if (ctx.args.Flag("--json"))

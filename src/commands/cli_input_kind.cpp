@@ -51,9 +51,6 @@ std::string OtherCommandFor(const std::string& path) {
     return "an ARC/Info export (E00) file: use tolvane-cli import e00 " + file + " OUT";
   if (head.rfind("HEAD74", 0) == 0 || head.rfind("HEADER", 0) == 0)
     return "an ERDAS LAN or GIS image: use tolvane-cli import lan " + file + " OUT";
-  if (head.rfind("PK\x03\x04", 0) == 0 || head.rfind("PK\x05\x06", 0) == 0)
-    return "a ZIP archive: unpack it with tolvane-cli unpack " + file +
-           " --into DIR, then convert the DEM it holds";
   if (ext == ".BIL" || ext == ".FLT") {
     const PathParts parts = SplitPathKeepCase(path);
     const std::string stem = parts.dir + parts.name;
@@ -65,11 +62,6 @@ std::string OtherCommandFor(const std::string& path) {
       return "a BIL or float grid with a .hdr beside it: use tolvane-cli import ned " + file +
              " OUT (or import arcgrid for a .flt)";
   }
-  long long side = 0;
-  if (ext == ".HGT" && IsSRTMSize(FileSize(path), side))
-    return "an SRTM height tile (" + IntToText(side) + " x " + IntToText(side) +
-           " big-endian 16-bit heights, no header), which no reader of tolvane-cli takes; "
-           "make a GeoTIFF of it and convert that";
   return "";
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "commands/archive_input.h"
+
 #include "core/open_dems.h"
 #include "export/export_dispatcher.h"
 #include "shell/paths.h"
@@ -71,8 +73,25 @@ int LoadInput(Context& ctx, const std::string& command, const std::string& given
     return 0;
   }
   int slot = 0;
-  std::string fileName = in;
-  if (!LoadDEM(slot, caption, fileName, 0, 255, ctx.window)) {
+  tArchiveInput input;
+  if (!input.Open(in)) {
+    ctx.err << "tolvane-cli " << command << ": could not read \"" << in << "\"\n";
+    return 0;
+  }
+  // The same for a file inside an archive, named as the user will find it.
+  if (input.LoadPath() != in) {
+    if (std::string other = OtherCommandFor(input.LoadPath()); !other.empty()) {
+      const std::string member = SplitPathKeepCase(input.LoadPath()).name +
+                                 SplitPathKeepCase(input.LoadPath()).ext;
+      for (std::size_t at; (at = other.find(input.LoadPath())) != std::string::npos;)
+        other.replace(at, input.LoadPath().size(), "DIR/" + member);
+      ctx.err << "tolvane-cli " << command << ": \"" << in << "\" holds " << member << ", " << other
+              << "; unpack it first with tolvane-cli unpack \"" << in << "\" --into DIR\n";
+      return 0;
+    }
+  }
+  std::string fileName;
+  if (!LoadDEM(slot, caption, fileName = input.LoadPath(), 0, 255, ctx.window)) {
     ctx.err << "tolvane-cli " << command << ": could not read \"" << in << "\"";
     if (const std::string hint = HintAfterRefusal(in); !hint.empty()) ctx.err << "; " << hint;
     ctx.err << "\n";

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "commands/cli_render.h"
+#include "commands/archive_input.h"
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "map/contours.h"
@@ -172,8 +173,9 @@ int RunRenderCommand(Context& ctx) {
                      s.ColourLegend || s.ScaleBar || mgrs;
 
   int slot = 0;
-  std::string fileName = in;
-  if (!LoadDEM(slot, "DEM to render", fileName, 0, 255, ctx.window)) {
+  tArchiveInput input;
+  std::string fileName;
+  if (!input.Open(in) || !LoadDEM(slot, "DEM to render", fileName = input.LoadPath(), 0, 255, ctx.window)) {
     ctx.err << "tolvane-cli render: could not read a DEM from " << in << "\n";
     return kExitFailed;
   }

@@ -14,6 +14,9 @@ public:
   virtual bool Forward(double latRad, double lonRad, double& x, double& y) const = 0;
   // Projected x, y in metres to latitude/longitude in radians.
   virtual bool Inverse(double x, double y, double& latRad, double& lonRad) const = 0;
+  // The EPSG code of the projected system the grid lies in, for writers that
+  // label their output with one; 0 when no code is known.
+  virtual int EPSGCode() const { return 0; }
 };
 
 }  // namespace tv

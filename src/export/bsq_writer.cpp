@@ -5,9 +5,12 @@
 
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
+#include "export/esri_raster_header.h"
+#include "export/geotiff_georef.h"
 #include "geodesy/coord_text.h"
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
+#include "shell/paths.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -61,6 +64,40 @@ std::vector<std::string> BSQDetails(const tDEMDataSet& dem, const std::string& f
   };
 }
 
+std::vector<std::string> WriteBSQCompanions(const tDEMDataSet& dem, const std::string& fileName,
+                                            std::int16_t missingValue) {
+  tGeoTIFFPlacement place;
+  std::string why;
+  if (!GeoTIFFPlacementOf(dem, place, why)) return {"No ESRI header: " + why};
+  // A companion is never written over the DEM's own files.
+  auto ownFile = [&](const std::string& path) {
+    return SameFile(path, dem.DEMFileName) || SameFile(path, CompanionFileName(dem.DEMFileName, ".hdr")) ||
+           SameFile(path, CompanionFileName(dem.DEMFileName, ".HDR"));
+  };
+  std::vector<std::string> lines;
+  const std::string header = CompanionFileName(fileName, ".hdr");
+  std::string text;
+  for (const std::string& line : ESRIHeaderLines(dem, place, missingValue)) text += line + "\n";
+  if (ownFile(header))
+    lines.push_back("No ESRI header: " + header + " is the source DEM's own file");
+  else if (!WriteFileAtomically(header, text))
+    lines.push_back("Could not write the ESRI header " + header);
+  else
+    lines.push_back("ESRI header " + header + " (" + place.systemName + ")");
+  // The unit of the stored heights, where GDAL looks for it.
+  const std::string aux = fileName + ".aux.xml";
+  if (!ownFile(aux) && !WriteFileAtomically(aux, HeightUnitAuxText(dem.DEMHeader.ZUnits)))
+    lines.push_back("Could not write " + aux);
+  const std::string wkt = ESRIProjectionText(place);
+  if (wkt.empty()) return lines;
+  const std::string prj = CompanionFileName(fileName, ".prj");
+  if (ownFile(prj) || !WriteFileAtomically(prj, wkt + "\n"))
+    lines.push_back("Could not write the projection file " + prj);
+  else
+    lines.push_back("Projection file " + prj);
+  return lines;
+}
+
 tWriteOutcome WriteBSQ(int slot, std::string& fileName) {
   tDEMDataSet* dem = OpenDEMs(slot);
   if (!dem || !dem->HasGrid()) {
@@ -89,10 +126,15 @@ tWriteOutcome WriteBSQ(int slot, std::string& fileName) {
     ShowInfo("Could not write " + fileName + "\r" + file.Error());
     return tWriteOutcome::Failed;
   }
+  std::vector<std::string> details = BSQDetails(*dem, fileName);
+  const std::vector<std::string> placed = WriteBSQCompanions(*dem, fileName, missing);
+  details.insert(details.end(), placed.begin(), placed.end());
   std::string text;
-  for (const std::string& line : BSQDetails(*dem, fileName)) text += (text.empty() ? "" : "\n") + line;
+  for (const std::string& line : details) text += (text.empty() ? "" : "\n") + line;
   std::vector<DialogField> fields = {{kBSQDetailsField, text}};
   RunDialog(kBSQDetailsDialog, fields);
+  // The message list keeps them too (the batch tool prints it).
+  for (const std::string& line : details) AddMessage(line);
   return tWriteOutcome::Written;
 }
 

@@ -1,6 +1,7 @@
 // The 16-bit band-sequential raster export (dialog item 10): a headerless
 // file of little-endian signed 16-bit values, the northern row first, each
-// row west to east, missing cells replaced by a value the user picks.
+// row west to east, missing cells replaced by a value the user picks; an
+// ESRI header and projection file beside it place it for GIS programs.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,11 @@ bool WriteBSQRows(const tDEMDataSet& dem, std::int16_t missingValue,
 
 // The lines of the "BSQ file details" window.
 std::vector<std::string> BSQDetails(const tDEMDataSet& dem, const std::string& fileName);
+
+// Writes the ESRI ".hdr" (and ".prj" where the datum is known) beside the
+// raster; returns the details' lines saying what was written.
+std::vector<std::string> WriteBSQCompanions(const tDEMDataSet& dem, const std::string& fileName,
+                                            std::int16_t missingValue);
 
 tWriteOutcome WriteBSQ(int slot, std::string& fileName);
 

@@ -4,6 +4,7 @@
 
 #include "export/bsq_writer.h"
 #include "export/dted_writer.h"
+#include "export/geotiff_writer.h"
 #include "export/model_writer.h"
 #include "export/native_writer.h"
 #include "export/point_writer.h"
@@ -40,6 +41,7 @@ void RegisterExportWriters() {
   RegisterPointWriters();
   RegisterModelWriters();
   RegisterBSQWriter();
+  RegisterGeoTIFFWriter();
   RegisterDTEDWriter();
 }
 

@@ -20,7 +20,7 @@ enum class tWriteOutcome {
 };
 
 struct tDEMWriterInfo {
-  // Item of the "DEM output Format" dialog (0..12), or -1 for a writer with
+  // Item of the "DEM output Format" dialog (0..13), or -1 for a writer with
   // its own command (DTED).
   int item = -1;
   std::string caption;   // the dialog's item text, e.g. "USGS ASCII format"

@@ -7,6 +7,7 @@
 #include "import/fixed_binary_reader.h"
 #include "import/grd98_reader.h"
 #include "import/netcdf_grid_reader.h"
+#include "import/hgt_reader.h"
 #include "import/ntf_reader.h"
 #include "import/sdts_reader.h"
 #include "import/tiff_image.h"
@@ -30,6 +31,7 @@ void RegisterImportReaders() {
   RegisterSDTSReader();
   RegisterGeoTIFFReader();
   RegisterNetCDFReader();
+  RegisterHGTReader();
 }
 
 }  // namespace tv

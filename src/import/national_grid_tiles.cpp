@@ -30,6 +30,8 @@ public:
     tm_ = MakeTMConstants(a, f * (2 - f), 0.9996012717, 49 * kDegToRadExact,
                           -2 * kDegToRadExact, 400000, -100000);
   }
+  // OSGB36 / British National Grid.
+  int EPSGCode() const override { return 27700; }
   bool Forward(double latRad, double lonRad, double& x, double& y) const override {
     // The grid's tiles cover Great Britain, which lies within 0.5 rad of the
     // grid's meridian; points farther off are not on any tile.

@@ -103,6 +103,15 @@ TEST(ConvertCli, FormatsListsReadersAndWriters) {
   EXPECT_EQ(r.out.find("not in this build"), std::string::npos) << r.out;
 }
 
+TEST(ConvertCli, FormatsListsTheImportCommandsAndEveryReaderAndWriter) {
+  tvtest::FreshHome home;
+  CliRun r = Cli({"formats"});
+  ASSERT_EQ(r.code, 0);
+  for (const char* has : {"SRTM height tile       .HGT", "  geotiff                GeoTIFF", "tolvane-cli import KIND",
+                          "  arcgrid ", "  gtopo30 ", "  lan ", "  e00 ", "  ned ", "--member NAME"})
+    EXPECT_NE(r.out.find(has), std::string::npos) << has << "\n" << r.out;
+}
+
 TEST(ConvertCli, PointRasterAndModelFormats) {
   tvtest::FreshHome home;
   tvtest::TempDir dir;

@@ -36,8 +36,7 @@ TEST(RefusalHints, ConvertNamesTheCommandThatReadsTheFile) {
   const Case cases[] = {
       {"g.asc", "ARC/Info ASCII grid", "tolvane-cli import arcgrid"},
       {"g.bil", "BIL", "tolvane-cli import ned"},
-      {"N45E009.hgt", "SRTM height tile (1201 x 1201", ""},
-      {"g.zip", "ZIP archive", "tolvane-cli unpack"},
+      {"g.zip", "holds g.asc, an ARC/Info ASCII grid", "tolvane-cli unpack"},
       {"g.gz", "gzip-compressed", "tolvane-cli unpack"},
   };
   for (const auto& c : cases) {

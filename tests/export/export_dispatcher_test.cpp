@@ -49,9 +49,10 @@ protected:
 
 TEST_F(ExportDispatcher, ItemsAndMemoTexts) {
   const auto& captions = tv::ExportFormatCaptions();
-  ASSERT_EQ(captions.size(), 13u);
+  ASSERT_EQ(captions.size(), 14u);
   EXPECT_EQ(captions[0], "KARTOVEX format");
   EXPECT_EQ(captions[12], "3D DXF format (triangles, lat/long)");
+  EXPECT_EQ(captions[13], "GeoTIFF (tiled, Deflate)");
   EXPECT_EQ(tv::FindWriterByItem(0)->memoText, " saved in KARTOVEX format in  ");
   EXPECT_EQ(tv::FindWriterByItem(1)->memoText, " saved in USGS ASCII  format.");
   EXPECT_EQ(tv::FindWriterByItem(1)->caption, captions[1]);
@@ -91,6 +92,23 @@ TEST_F(ExportDispatcher, NativeMemoNamesTheFile) {
   }
   EXPECT_EQ(s.messages, std::vector<std::string>{"HILL saved in KARTOVEX format in  " + out});
   EXPECT_GT(tv::FileSize(out), 0);
+}
+
+TEST_F(ExportDispatcher, GeoTIFFAsksTheSampleTypeThenTheName) {
+  const std::string out = dir_.File("hill.tif");
+  tv::ScriptedSession s;
+  s.ExpectDialog("DEM output Format", {{"DEM format", "13"}});
+  s.ExpectPick("GeoTIFF heights", 2);
+  s.ExpectSaveFile("GeoTIFF DEM", out);
+  {
+    tv::ScopedSession scoped(s);
+    tv::ExportDEMDispatcher(slot_);
+  }
+  EXPECT_TRUE(s.Done()) << s.Remaining();
+  EXPECT_EQ(s.messages, std::vector<std::string>{"HILL saved in GeoTIFF format."});
+  const std::string head = tvtest::ReadFile(out).substr(0, 4);
+  EXPECT_EQ(head, std::string("II*\0", 4));
+  EXPECT_EQ(tv::OpenDEMCount(), 0);
 }
 
 TEST_F(ExportDispatcher, NoSavedLineWithoutAFile) {

@@ -61,9 +61,9 @@ private slots:
     QCOMPARE(form.windowTitle(), QStringLiteral("DEM output Format"));
     QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
     const auto buttons = form.Buttons()->buttons();
-    QCOMPARE(buttons.size(), 13);
+    QCOMPARE(buttons.size(), 14);
     const auto& captions = tv::ExportFormatCaptions();
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < 14; ++i) {
       QAbstractButton* b = form.Buttons()->button(i);
       QCOMPARE(b->text(), tv::gui::ToQt(captions[std::size_t(i)]));
       QCOMPARE(b->isEnabled(), tv::FindWriterByItem(i) != nullptr);
