@@ -1,4 +1,5 @@
 #include "commands/cli.h"
+#include "commands/help_topics.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -143,6 +144,9 @@ void PrintHelp(std::ostream& out) {
 
 int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
   std::vector<std::string> all(argv + 1, argv + argc);
+  if (all.size() == 2 && all[0] == "help")  // a page of the manual
+    return PrintHelpTopic(all[1], out, err) ? CheckedOutput("help", kExitDone, out, err)
+                                            : kExitFailed;
   if (all.empty() || all[0] == "--help" || all[0] == "-h" || all[0] == "help") {
     PrintHelp(all.empty() ? err : out);
     return all.empty() ? kExitFailed : CheckedOutput("help", kExitDone, out, err);
