@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "commands/cli.h"
 #include "commands/cli_run.h"
 #include "commands/help_topics.h"
 
@@ -51,6 +52,13 @@ TEST(HelpTopics, TheBatchToolPrintsATopic) {
     EXPECT_EQ(r.out.rfind(c.heading, 0), 0u) << c.topic;
     EXPECT_EQ(r.err, "") << c.topic;
   }
+}
+
+TEST(HelpTopics, TheBatchToolPageHasASectionPerCommand) {
+  const std::string page(*tv::HelpTopicText("cli"));
+  for (const auto& command : tv::cli::Commands())
+    EXPECT_NE(page.find("\n## " + std::string(command.name) + "\n"), std::string::npos)
+        << command.name << " has no section in docs/cli.md";
 }
 
 TEST(HelpTopics, AnUnknownTopicFailsAndNamesTheTopics) {
