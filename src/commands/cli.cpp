@@ -1,4 +1,5 @@
 #include "commands/cli.h"
+#include "commands/help_topics.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -214,8 +215,16 @@ std::string MainHelpText() {
 
 int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
   std::vector<std::string> all(argv + 1, argv + argc);
-  // "help COMMAND" is "COMMAND --help".
-  if (all.size() >= 2 && all[0] == "help") all = {all[1], "--help"};
+  // "help COMMAND" is "COMMAND --help"; "help TOPIC" prints that page of the
+  // manual.
+  if (all.size() >= 2 && all[0] == "help") {
+    const bool isCommand = std::any_of(Commands().begin(), Commands().end(),
+                                       [&](const Command& c) { return all[1] == c.name; });
+    if (!isCommand)
+      return PrintHelpTopic(all[1], out, err) ? CheckedOutput("help", kExitDone, out, err)
+                                              : kExitFailed;
+    all = {all[1], "--help"};
+  }
   if (all.empty() || all[0] == "--help" || all[0] == "-h" || all[0] == "help") {
     (all.empty() ? err : out) << MainHelpText();
     return all.empty() ? kExitFailed : CheckedOutput("help", kExitDone, out, err);

@@ -80,14 +80,18 @@ bool EnsureProgramFolder() {
 
 std::string ShareFolder() {
   // Installed beside the program (bin/../share/tolvane), at the configured
-  // prefix, or, when run from a build tree, the source tree's data folder.
+  // prefix, or, for a program run from its build tree, the source tree's
+  // data folder.
   std::string candidates[] = {
       ExecutableFolder().empty() ? "" : ExecutableFolder() + "../share/tolvane/",
 #ifdef TOLVANE_SHARE_DIR
       WithSlash(TOLVANE_SHARE_DIR),
 #endif
-#ifdef TOLVANE_SOURCE_DIR
-      WithSlash(std::string(TOLVANE_SOURCE_DIR) + "/data"),
+#if defined(TOLVANE_SOURCE_DIR) && defined(TOLVANE_BUILD_DIR)
+      // Only a program still in its build tree may read the source tree.
+      ExecutableFolder().rfind(WithSlash(TOLVANE_BUILD_DIR), 0) == 0
+          ? WithSlash(std::string(TOLVANE_SOURCE_DIR) + "/data")
+          : std::string(),
 #endif
   };
   for (const auto& c : candidates)

@@ -1,4 +1,5 @@
 #include "commands/gui/main_window.h"
+#include "shell/gui/help_button.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -147,6 +148,7 @@ void Twmdem::BuildMenus() {
 
   SetCommand(QStringLiteral("Close1"), [this] { close(); });
   SetCommand(QStringLiteral("About1"), [this] { ShowAboutBox(); });
+  AttachHelpKey(this, "index");  // F1 opens the manual's contents
 }
 
 bool Twmdem::SetCommand(const QString& objectName, std::function<void()> command) {

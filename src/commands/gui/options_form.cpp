@@ -1,4 +1,5 @@
 #include "commands/gui/options_form.h"
+#include "shell/gui/help_button.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -154,6 +155,7 @@ TOptionsForm::TOptionsForm(const std::vector<DialogField>& fields, QWidget* pare
                                    QDialogButtonBox::Help);
   connect(box, &QDialogButtonBox::accepted, this, [this] { Finish(""); });
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  AttachHelp(this, box, "options");
   bottom->addWidget(box);
   outer->addLayout(bottom);
   resize(760, 560);

@@ -1,4 +1,5 @@
 #include "core/gui/edit_header_window.h"
+#include "shell/gui/help_button.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -157,6 +158,7 @@ TEditHeader::TEditHeader(tHeaderEditor& editor, const std::string& caption, QWid
       new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  AttachHelp(this, buttons, "edit-header");
   outer->addWidget(buttons);
 
   ShowCorner();

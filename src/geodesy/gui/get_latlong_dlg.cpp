@@ -1,4 +1,5 @@
 #include "geodesy/gui/get_latlong_dlg.h"
+#include "shell/gui/help_button.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -58,9 +59,8 @@ TGetLatLongDlg::TGetLatLongDlg(const std::vector<DialogField>& fields, QWidget* 
   okButton_ = new QPushButton(QStringLiteral("OK"), this);
   okButton_->setDefault(true);
   buttons->addWidget(okButton_);
-  // No help file is installed with the program.
   auto* help = new QPushButton(QStringLiteral("Help"), this);
-  help->setEnabled(false);
+  AttachHelp(this, help, "latlong-entry");
   buttons->addWidget(help);
   layout->addLayout(buttons);
   connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,4 +1,5 @@
 #include "geodesy/gui/pick_proj_fm.h"
+#include "shell/gui/help_button.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -46,9 +47,8 @@ QHBoxLayout* Buttons(QDialog* dlg, QPushButton*& ok, bool cancel) {
     row->addWidget(c);
     QObject::connect(c, &QPushButton::clicked, dlg, &QDialog::reject);
   }
-  // No help file is installed with the program.
   auto* help = new QPushButton(QStringLiteral("Help"), dlg);
-  help->setEnabled(false);
+  AttachHelp(dlg, help, "projection-picker");
   row->addWidget(help);
   return row;
 }

@@ -1,11 +1,11 @@
 #include "import/gui/too_big_dem_form.h"
+#include "shell/gui/help_button.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -65,12 +65,7 @@ TTooBigDEMForm::TTooBigDEMForm(const std::vector<DialogField>& fields, QWidget* 
   layout->addLayout(row);
 
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(help, &QPushButton::clicked, this, [this] {
-    QMessageBox::information(this, windowTitle(),
-                             QStringLiteral("Read entire DEM loads every point. Subset shows a "
-                                            "preview thinned by 10 on which a rectangle is "
-                                            "dragged. Thin keeps every n-th point."));
-  });
+  AttachHelp(this, help, "large-dem");
   connect(buttons, &QButtonGroup::idClicked, this, [this](int) { Refresh(); });
   connect(factor_, &QSpinBox::valueChanged, this, [this](int) { Refresh(); });
   Refresh();

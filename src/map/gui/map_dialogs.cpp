@@ -1,4 +1,5 @@
 #include "map/gui/map_dialogs.h"
+#include "shell/gui/help_button.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -133,6 +134,7 @@ bool RunIHS(QWidget* parent, Fields& f) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, &d);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+  AttachHelp(&d, buttons, "ihs-merge");
   grid->addWidget(buttons, 6, 0, 1, 3);
   paint();
   if (d.exec() != QDialog::Accepted) return false;
@@ -176,6 +178,7 @@ bool RunElevation(QWidget* parent, Fields& f) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, &d);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+  AttachHelp(&d, buttons, "elevation-map-options");
   l->addWidget(buttons);
   if (d.exec() != QDialog::Accepted) return false;
   SetFieldValue(f, mf::DisplayColors, IntToText(std::max(0, group->checkedId())));

@@ -20,4 +20,10 @@ const DialogRunner* FindDialog(const std::string& name) {
   return it == Table().end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> RegisteredDialogNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : Table()) names.push_back(entry.first);
+  return names;
+}
+
 }  // namespace tv::gui

@@ -30,5 +30,7 @@ bool RunModalDialog(QWidget* parent, std::vector<DialogField>& fields) {
   return true;
 }
 const DialogRunner* FindDialog(const std::string& name);
+// The names of the registered dialogs, in name order.
+std::vector<std::string> RegisteredDialogNames();
 
 }  // namespace tv::gui

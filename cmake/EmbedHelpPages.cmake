@@ -1,0 +1,20 @@
+# cmake -DOUT=FILE.cpp -DPAGES="a.md|b.md" -P EmbedHelpPages.cmake
+# Writes the manual's Markdown pages into a C++ table, so that the batch tool
+# prints a topic without reading any file at run time.
+string(REPLACE "|" ";" PAGES "${PAGES}")
+set(body "// Made at build time from docs/*.md; do not edit.\n#include \"commands/help_pages.h\"\n\nnamespace tv {\n\nconst HelpPage kHelpPages[] = {\n")
+set(count 0)
+foreach(page ${PAGES})
+  get_filename_component(name ${page} NAME_WE)
+  file(READ ${page} text)
+  string(FIND "${text}" ")tvdoc\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${page} holds the text that ends the embedded string")
+  endif()
+  string(APPEND body "    {\"${name}\", R\"tvdoc(${text})tvdoc\"},\n")
+  math(EXPR count "${count} + 1")
+endforeach()
+string(APPEND body "};\nconst std::size_t kHelpPageCount = ${count};\n\n}  // namespace tv\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.tmp)
