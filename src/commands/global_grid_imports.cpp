@@ -130,7 +130,7 @@ bool ImportETOPO5(const std::string& output) {
     return false;
   }
   tDEMDataSet& dem = *OpenDEMs(slot);
-  if (!AskYesNo("Prime meridian left side of map")) StartETOPO5AtDateLine(dem);
+  if (!AskYesNo("Prime meridian left side of map", true)) StartETOPO5AtDateLine(dem);
   dem.SetUpGeometry();
   std::string outFile = output;
   if (outFile.empty()) {

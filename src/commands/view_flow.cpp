@@ -28,8 +28,9 @@ void ShowDEM(int slot, bool offerSave, bool offerDelete, bool hideMainWindow) {
   dem->SetUpGeometry();
   if (gViewer) gViewer->OpenMap(slot, dem->DEMName + " Selection Map", Settings().DefaultDisplay, false);
   if (offerSave) {
-    if (AskYesNo("Save new DEM")) {
-      std::string path = Paths().demFolder;
+    if (AskYesNo("Save new DEM", true)) {
+      std::string path = ProposeOutputName(dem->DEMFileName.empty() ? dem->DEMName : dem->DEMFileName,
+                                           "DEM", Paths().demFolder);
       if (SaveFileDialog("output DEM", kNativeDEMFilter, path)) WriteDEMFile(*dem, path, true);
     }
   } else if (!offerDelete) {

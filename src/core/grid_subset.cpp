@@ -63,7 +63,7 @@ void VerifyCorners(tDEMDataSet& source, tGridBox& box) {
       continue;
     }
     if (view) view->StartSubsetting(box.firstCol, box.firstRow, box.lastRow, box.lastCol);
-    if (AskYesNo("Acceptable")) break;
+    if (AskYesNo("Acceptable", true)) break;
   }
   if (view) view->EndSubsetting();
 }

@@ -121,7 +121,8 @@ std::string NativePrologue(bool withRecordA, long long recordAOffset) {
 
 bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtremes) {
   if (fileName.empty()) {
-    std::string chosen = Paths().demFolder;
+    std::string chosen = ProposeOutputName(dem.DEMFileName.empty() ? dem.DEMName : dem.DEMFileName,
+                                           "DEM", Paths().demFolder);
     if (!SaveFileDialog("new DEM", kNativeDEMFilter, chosen)) return false;
     fileName = chosen;
   }

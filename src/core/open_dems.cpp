@@ -8,6 +8,7 @@
 #include "core/native_dem_file.h"
 #include "core/reader_registry.h"
 #include "shell/flags.h"
+#include "shell/input_files.h"
 #include "shell/log.h"
 #include "shell/paths.h"
 #include "shell/session.h"
@@ -31,6 +32,13 @@ std::array<std::unique_ptr<tDEMDataSet>, kMaxOpenDEMs + 1>& Table() {
 }
 
 bool ValidSlot(int slot) { return slot >= 1 && slot <= kMaxOpenDEMs; }
+
+// The file each slot was loaded from, registered as an input until the slot
+// is closed (a reader may rename the DEM's file name, so it is kept here).
+std::array<std::string, kMaxOpenDEMs + 1>& LoadedFrom() {
+  static std::array<std::string, kMaxOpenDEMs + 1> paths;
+  return paths;
+}
 
 void ShowLoadFailure(const tDEMDataSet& dem) {
   const std::string& reason = LoaderState().failureReason;
@@ -71,6 +79,9 @@ tDEMDataSet& NewDEMSlot(int& slot) {
 void CloseDEM(int slot) {
   if (!ValidSlot(slot) || !Table()[std::size_t(slot)]) return;
   std::unique_ptr<tDEMDataSet> dem = std::move(Table()[std::size_t(slot)]);
+  std::string& input = LoadedFrom()[std::size_t(slot)];
+  RemoveInputFile(input);
+  input.clear();
   FreeDEM(*dem);
 }
 
@@ -144,6 +155,9 @@ bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int w
   slot = wantedSlot;
   tDEMDataSet& dem = NewDEMSlot(slot);
   dem.DEMFileName = path;
+  RemoveInputFile(LoadedFrom()[std::size_t(slot)]);
+  LoadedFrom()[std::size_t(slot)] = path;
+  AddInputFile(path);
   PathParts parts = SplitPath(path);
   dem.DEMName = parts.name;
 

@@ -149,7 +149,7 @@ tWriteOutcome WritePointFile(tPointKind kind, int slot, std::string& fileName) {
     return tWriteOutcome::Failed;
   }
   if (fileName.empty()) {
-    std::string chosen = Settings().DEMDirectory;
+    std::string chosen = ProposeOutputName(dem->DEMFileName, "XYZ", Paths().demFolder);
     if (!SaveFileDialog("extracted XYZ triples", "XYZ triples|*.XYZ", chosen)) return tWriteOutcome::Cancelled;
     fileName = chosen;
   }

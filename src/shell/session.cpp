@@ -5,6 +5,7 @@
 
 #include "shell/batch_session.h"
 #include "shell/flags.h"
+#include "shell/input_files.h"
 #include "shell/paths.h"
 #include "shell/text.h"
 
@@ -46,7 +47,9 @@ SessionServices* SetSession(SessionServices* s) {
 
 SessionServices& Session() { return g_session ? *g_session : DefaultSession(); }
 
-bool AskYesNo(const std::string& text) { return Session().AskYesNo(text); }
+bool AskYesNo(const std::string& text, bool defaultAnswer) {
+  return Session().AskYesNo(text, defaultAnswer);
+}
 void ShowInfo(const std::string& text) { Session().ShowInfo(text); }
 void ShowInfoAndWait(const std::string& text) { Session().ShowInfoAndWait(text); }
 
@@ -83,6 +86,28 @@ bool OpenFilesDialog(const std::string& caption, const std::string& filter,
   return true;
 }
 
+std::string& LastOutputFolder() {
+  static std::string folder;
+  return folder;
+}
+
+std::string ProposeOutputName(const std::string& source, const std::string& extension,
+                              const std::string& fallbackFolder) {
+  namespace fs = std::filesystem;
+  const fs::path src(source);
+  std::string folder = LastOutputFolder();
+  if (!FolderExists(folder)) folder = fallbackFolder;
+  if (!FolderExists(folder)) folder = src.has_parent_path() ? src.parent_path().string() : "";
+  folder = WithSlash(folder);
+  std::string stem = src.stem().string();
+  if (stem.empty()) stem = "output";
+  const std::string dotExt = extension.empty() ? "" : "." + extension;
+  std::string name = folder + stem + dotExt;
+  for (int n = 2; FileExists(name) || IsInputFile(name); ++n)
+    name = folder + stem + "_" + std::to_string(n) + dotExt;
+  return name;
+}
+
 bool SaveFileDialog(const std::string& title, const std::string& filter, std::string& path,
                     bool appendingAllowed) {
   FileDialogRequest req{title, filter, path, 1, DefaultExtensionOf(filter)};
@@ -92,19 +117,27 @@ bool SaveFileDialog(const std::string& title, const std::string& filter, std::st
     if (!req.defaultExtension.empty() &&
         std::filesystem::path(chosen).extension().empty())
       chosen += "." + req.defaultExtension;
+    if (IsInputFile(chosen)) {
+      Session().ShowInfo(chosen + "\r" +
+                         "is an input of this command and cannot be written over; choose another name");
+      req.initialPath = std::filesystem::path(chosen).parent_path().string() + "/";
+      continue;
+    }
     if (FileExists(chosen)) {
-      if (appendingAllowed && Session().AskYesNo("append file")) {
+      if (appendingAllowed && Session().AskYesNo("append file", false)) {
         path = chosen;
+        LastOutputFolder() = std::filesystem::path(chosen).parent_path().string() + "/";
         return true;
       }
       // The old file stays in place: the writer replaces it atomically, so a
       // writer that stops half-way leaves it intact.
-      if (!Session().AskYesNo("Overwrite file")) {
+      if (!Session().AskYesNo("Overwrite file", false)) {
         req.initialPath = chosen;
         continue;
       }
     }
     path = chosen;
+    LastOutputFolder() = std::filesystem::path(chosen).parent_path().string() + "/";
     return true;
   }
 }
@@ -148,17 +181,18 @@ void EndProgress() { Session().HideProgress(); }
 namespace {
 
 // Shows the box until its text converts; `convert` leaves the value unchanged
-// on invalid text.
+// on invalid text. False when the box was cancelled.
 template <typename T, typename Convert, typename Show>
-void AskNumber(const std::string& caption, const std::string& prompt, T& value, Convert convert,
+bool AskNumber(const std::string& caption, const std::string& prompt, T& value, Convert convert,
                Show show) {
   std::string current = RemoveBlanks(show(value));
   for (;;) {
-    std::string text = Session().InputText(caption, prompt, current);
+    std::string text;
+    if (!Session().InputTextOrCancel(caption, prompt, current, text)) return false;
     T parsed = value;
     if (convert(text, parsed)) {
       value = parsed;
-      return;
+      return true;
     }
     Session().RejectInput(caption, prompt, text);
     current = text;
@@ -172,20 +206,20 @@ std::string ShowReal(double v) {
 
 }  // namespace
 
-void AskByte(const std::string& prompt, std::uint8_t& value) {
-  AskNumber("Input byte (0-255)", prompt, value, TextToByte,
-            [](std::uint8_t v) { return IntToText(v, -1); });
+bool AskByte(const std::string& prompt, std::uint8_t& value) {
+  return AskNumber("Input byte (0-255)", prompt, value, TextToByte,
+                   [](std::uint8_t v) { return IntToText(v, -1); });
 }
-void AskInt16(const std::string& prompt, std::int16_t& value) {
-  AskNumber("Input nteger", prompt, value, TextToInt16,
-            [](std::int16_t v) { return IntToText(v, -1); });
+bool AskInt16(const std::string& prompt, std::int16_t& value) {
+  return AskNumber("Input integer (-32768 to 32767)", prompt, value, TextToInt16,
+                   [](std::int16_t v) { return IntToText(v, -1); });
 }
-void AskInt32(const std::string& prompt, std::int32_t& value) {
-  AskNumber("Input Integer", prompt, value, TextToInt32,
-            [](std::int32_t v) { return IntToText(v, -1); });
+bool AskInt32(const std::string& prompt, std::int32_t& value) {
+  return AskNumber("Input Integer", prompt, value, TextToInt32,
+                   [](std::int32_t v) { return IntToText(v, -1); });
 }
-void AskReal(const std::string& prompt, double& value) {
-  AskNumber("Input Real Number", prompt, value, TextToReal, ShowReal);
+bool AskReal(const std::string& prompt, double& value) {
+  return AskNumber("Input Real Number", prompt, value, TextToReal, ShowReal);
 }
 
 bool RunDialog(const std::string& dialogName, std::vector<DialogField>& fields) {
