@@ -392,14 +392,18 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) 
   h.RowCount = std::int16_t(g.rows);
   // A multiplier names the stored unit; 0 leaves it to the heights' range.
   double multiplier = 0;
-  AskReal("z Multiplier", multiplier);
+  if (!AskReal("z Multiplier", multiplier)) return false;
   const double sourceMetres = SourceMetresPerUnit(AskYesNo("Feet input"));
   if (multiplier == 0) {
     FloatElevFactor(largestAbs * sourceMetres, h.ZUnits);
   } else if (!ZUnitsOfMultiplier(multiplier, h.ZUnits, why)) {
     return RefuseImport(file, why);
   }
-  EditDEMHeader("ASCII Arc Grid", h, true, true);
+  // Cancel in the header editor stops the import; nothing is written.
+  if (!EditDEMHeader("ASCII Arc Grid", h, true, true)) {
+    LogLine("Import cancelled in the header editor");
+    return false;
+  }
   if (h.ColCount != g.cols || h.RowCount != g.rows)
     return RefuseImport(file, "The grid size cannot change in the header");
   if (h.GridKind == kUTMBasedGrid && (h.UTMZone < 1 || h.UTMZone > 60))

@@ -197,7 +197,11 @@ bool ImportOne(const std::string& file, std::string output) {
   h.RowCount = std::int16_t(g.rows);
   const double sourceMetres = SourceMetresPerUnit(AskYesNo("Convert feet to meters"));
   FloatElevFactor(largestAbs * sourceMetres, h.ZUnits);
-  EditDEMHeader("E00 grid", h, true, true);
+  // Cancel in the header editor stops the import; nothing is written.
+  if (!EditDEMHeader("E00 grid", h, true, true)) {
+    LogLine("Import cancelled in the header editor");
+    return false;
+  }
   if (h.ColCount != g.cols || h.RowCount != g.rows)
     return RefuseImport(file, "The grid size cannot change in the header");
   if (h.GridKind == kUTMBasedGrid && (h.UTMZone < 1 || h.UTMZone > 60))

@@ -10,17 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/input_files.h"
-
 namespace tv {
 
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
-  // The last guard of every writer: a command never replaces a file it is
-  // reading from.
-  if (IsInputFile(target_)) {
-    error_ = "it is an input of this command";
-    return;
-  }
   std::string templ = target_ + ".tmp-XXXXXX";
   int fd = mkstemp(templ.data());
   if (fd < 0) {

@@ -74,6 +74,18 @@ TEST_F(GISImport, ArcAsciiSamplesReadAsGdalDoes) {
   }
 }
 
+// Cancel in the header editor stops the import with nothing written.
+TEST_F(GISImport, ArcImportCancelledInTheHeaderEditorWritesNothing) {
+  const std::string data = tvtest::TestDataDir();
+  if (data.empty()) GTEST_SKIP() << "no ../shared/testdata";
+  const std::string out = dir.File("cancelled.dem");
+  Answers a;
+  ArcAnswers(a, true, 100);
+  a.Set("Edit DEM Header", "cancel");
+  EXPECT_FALSE(tv::ImportArcGrid(data + "arc_ascii_grid/pixel_per_line.asc", out));
+  EXPECT_FALSE(tv::FileExists(out));
+}
+
 // The float grid samples: ehdr11 (an ARC header with a big-endian .flt) reads
 // as GDAL reads it; the BIL samples have no .flt and are refused by name.
 TEST_F(GISImport, FloatGridSamples) {
