@@ -92,17 +92,16 @@ private slots:
     QFETCH(bool, defaultAnswer);
     QFETCH(int, key);
     QFETCH(bool, expected);
-    QAbstractButton* focused = nullptr;
+    QString focused;
     tvtest::WhenModal([&](QWidget* w) {
       auto* box = qobject_cast<QMessageBox*>(w);
       QVERIFY(box);
-      focused = box->defaultButton();
+      QVERIFY(box->defaultButton());
+      focused = box->defaultButton()->text().remove(QLatin1Char('&'));
       QTest::keyClick(box, Qt::Key(key));
     });
     QCOMPARE(tv::AskYesNo("Overwrite file", defaultAnswer), expected);
-    QVERIFY(focused);
-    QCOMPARE(focused->text().remove(QLatin1Char('&')),
-             defaultAnswer ? QStringLiteral("Yes") : QStringLiteral("No"));
+    QCOMPARE(focused, defaultAnswer ? QStringLiteral("Yes") : QStringLiteral("No"));
   }
 
   void informationHasOk() {
