@@ -21,11 +21,35 @@ tMapViewer* SetMapViewer(tMapViewer* viewer) {
 
 tMapViewer* MapViewer() { return gViewer; }
 
+std::uint64_t GridFingerprint(const tDEMDataSet& dem) {
+  // FNV-1a over every stored height: an edit in the map window (marking
+  // cells missing, filling holes) changes it.
+  std::uint64_t hash = 1469598103934665603ull;
+  if (!dem.HasGrid()) return hash;
+  for (int x = 0; x < dem.DEMHeader.ColCount; ++x)
+    for (int y = 0; y < dem.DEMHeader.RowCount; ++y) {
+      const auto v = std::uint16_t(dem.Z(x, y));
+      hash = (hash ^ (v & 0xFF)) * 1099511628211ull;
+      hash = (hash ^ (v >> 8)) * 1099511628211ull;
+    }
+  return hash;
+}
+
+void OfferToSaveEdits(tDEMDataSet& dem, std::uint64_t before) {
+  if (GridFingerprint(dem) == before) return;
+  // Saving writes a new file; No (the default) leaves every file as it was.
+  if (!AskYesNo("Save changes to " + dem.DEMName, false)) return;
+  std::string path = ProposeOutputName(dem.DEMFileName.empty() ? dem.DEMName : dem.DEMFileName,
+                                       "DEM", Paths().demFolder);
+  if (SaveFileDialog("edited DEM", kNativeDEMFilter, path)) WriteDEMFile(dem, path, true);
+}
+
 void ShowDEM(int slot, bool offerSave, bool offerDelete, bool hideMainWindow) {
   tDEMDataSet* dem = OpenDEMs(slot);
   if (!dem) return;
   if (hideMainWindow && gViewer) gViewer->HideMainWindow(true);
   dem->SetUpGeometry();
+  const std::uint64_t shownAs = GridFingerprint(*dem);
   if (gViewer) gViewer->OpenMap(slot, dem->DEMName + " Selection Map", Settings().DefaultDisplay, false);
   if (offerSave) {
     if (AskYesNo("Save new DEM", true)) {
@@ -35,6 +59,7 @@ void ShowDEM(int slot, bool offerSave, bool offerDelete, bool hideMainWindow) {
     }
   } else if (!offerDelete) {
     ShowInfoAndWait("Click to close new DEM");
+    OfferToSaveEdits(*dem, shownAs);
   }
   if (offerDelete && AskYesNo("Confirm delete DEM")) {
     DeleteDEMFiles(*dem);

@@ -18,12 +18,25 @@
 namespace tv {
 
 const char* const kOpenDEMFilter =
-    "Any likely DEM|*.D*;*.GZ|Any DEM|*.DEM|Any DTED|*.DT*|DEM Index|*.DIX;*.DIN;ONC.DIR|"
+    "Any DEM|*.DEM|Any DTED|*.DT*|DEM Index|*.DIX;*.DIN;ONC.DIR|"
     "SDTS 1:24K DEM|????CEL0.DDF;*.GZ|USGS 1:250K DEM|*.GZ|GeoTIFF|*.TIF|NGDC GRD98|*.G03|"
     "NOS EEZ Bathymetry|*.PRU|Scripps predicted bathymetry|topo_*.img|USGS ASCII CDO|*.CDO|"
     "OS 5 or 20 km tile|*.NTF|BC Grid|*.CSV|Virtural Terrain Project BT|*.BT|All files|*.*";
 
 namespace {
+
+// Files the readers that test content rather than names take: the native
+// and USGS DEMs, DTED cells, CDO files, predicted-bathymetry images, and
+// the DEM indexes the loader hands on.
+const char* const kContentReadPatterns = "*.DEM;*.DT*;*.CDO;topo_*.img;*.DIX;*.DIN;ONC.DIR";
+
+void AddPattern(std::vector<std::string>& patterns, const std::string& ending) {
+  if (ending.empty()) return;
+  const std::string pattern = ending[0] == '.' ? "*" + ending : "*." + ending;
+  for (const auto& p : patterns)
+    if (UpperCase(p) == UpperCase(pattern)) return;
+  patterns.push_back(pattern);
+}
 
 // Index 1..12; index 0 is never used.
 std::array<std::unique_ptr<tDEMDataSet>, kMaxOpenDEMs + 1>& Table() {
@@ -46,6 +59,28 @@ void ShowLoadFailure(const tDEMDataSet& dem) {
 }
 
 }  // namespace
+
+std::string AllSupportedDEMsPatterns() {
+  std::vector<std::string> patterns;
+  std::string fixed = kContentReadPatterns;
+  for (std::size_t start = 0; start <= fixed.size();) {
+    const auto semi = fixed.find(';', start);
+    patterns.push_back(fixed.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
+    if (semi == std::string::npos) break;
+    start = semi + 1;
+  }
+  for (const tDEMReaderInfo& r : RegisteredReaders()) {
+    for (const auto& e : r.extensions) AddPattern(patterns, e);
+    for (const auto& e : r.chainExtensions) AddPattern(patterns, e);
+  }
+  std::string joined;
+  for (const auto& p : patterns) joined += (joined.empty() ? "" : ";") + p;
+  return joined;
+}
+
+std::string OpenDEMFilter() {
+  return "All supported DEMs|" + AllSupportedDEMsPatterns() + "|" + kOpenDEMFilter;
+}
 
 tDEMDataSet* OpenDEMs(int slot) { return ValidSlot(slot) ? Table()[std::size_t(slot)].get() : nullptr; }
 
@@ -143,7 +178,7 @@ bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int w
                             ? settings.DEMDirectory
                             : Paths().demFolder;
     int filterIndex = settings.DEMFilterIndex;
-    if (!OpenFileDialog(caption, kOpenDEMFilter, start, filterIndex)) return false;
+    if (!OpenFileDialog(caption, OpenDEMFilter(), start, filterIndex)) return false;
     settings.DEMFilterIndex = filterIndex;
     path = start;
     LogLine("File selected: " + path, true);
