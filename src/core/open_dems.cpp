@@ -11,6 +11,7 @@
 #include "shell/input_files.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/recent_files.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -177,6 +178,10 @@ bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int w
     std::string start = FileExists(settings.DEMDirectory) || FolderExists(settings.DEMDirectory)
                             ? settings.DEMDirectory
                             : Paths().demFolder;
+    // Each purpose starts where its own dialog ended; the last DEM opened
+    // stays selected when it is in that folder.
+    const std::string own = RememberedFolder("Open " + caption);
+    if (!own.empty() && FolderExists(own) && start.rfind(own, 0) != 0) start = own;
     int filterIndex = settings.DEMFilterIndex;
     if (!OpenFileDialog(caption, OpenDEMFilter(), start, filterIndex)) return false;
     settings.DEMFilterIndex = filterIndex;
@@ -260,6 +265,7 @@ bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int w
     ShowInfo("DEM digitization:\r" + state.digitizationReport);
   LogLine("Opened DEM " + IntToText(slot) + "  " + dem.DEMName, true);
   LogLine(state.digitizationReport);
+  AddRecentFile(path);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "shell/flags.h"
 #include "shell/input_files.h"
 #include "shell/paths.h"
+#include "shell/recent_files.h"
 #include "shell/text.h"
 
 namespace tv {
@@ -65,10 +66,16 @@ std::string DefaultExtensionOf(const std::string& filter) {
 
 bool OpenFileDialog(const std::string& caption, const std::string& filter, std::string& path,
                     int& filterIndex) {
-  FileDialogRequest req{"Open " + caption, filter, path, filterIndex, ""};
+  // Where nothing (or nothing that exists) is proposed, the dialog starts
+  // where it ended last time.
+  std::string start = path;
+  if (start.empty() || (!FileExists(start) && !FolderExists(start)))
+    start = RememberedFolder("Open " + caption).empty() ? start : RememberedFolder("Open " + caption);
+  FileDialogRequest req{"Open " + caption, filter, start, filterIndex, ""};
   std::string chosen;
   int index = filterIndex;
   if (!Session().ChooseOpenFile(req, chosen, index) || chosen.empty()) return false;
+  RememberFolderOf("Open " + caption, chosen);
   path = chosen;
   filterIndex = index;
   return true;
@@ -78,9 +85,11 @@ bool OpenFilesDialog(const std::string& caption, const std::string& filter,
                      std::vector<std::string>& paths, int& filterIndex) {
   FileDialogRequest req{"Open " + caption, filter, paths.empty() ? "" : paths.front(), filterIndex,
                         ""};
+  if (req.initialPath.empty()) req.initialPath = RememberedFolder(req.caption);
   std::vector<std::string> chosen;
   int index = filterIndex;
   if (!Session().ChooseOpenFiles(req, chosen, index) || chosen.empty()) return false;
+  RememberFolderOf(req.caption, chosen.front());
   paths = chosen;
   filterIndex = index;
   return true;
@@ -91,6 +100,30 @@ std::string& LastOutputFolder() {
   return folder;
 }
 
+namespace {
+
+// folder + stem + dotExt, or with "_2", "_3", ... when that is taken.
+std::string FreeNameIn(const std::string& folder, const std::string& stem, const std::string& dotExt) {
+  std::string name = folder + stem + dotExt;
+  for (int n = 2; FileExists(name) || IsInputFile(name); ++n)
+    name = folder + stem + "_" + std::to_string(n) + dotExt;
+  return name;
+}
+
+// A proposed file name moved to the folder this dialog last saved in.
+std::string InRememberedFolder(const std::string& title, const std::string& proposal) {
+  namespace fs = std::filesystem;
+  const std::string folder = RememberedFolder(title);
+  if (folder.empty() || !FolderExists(folder) || proposal.empty() || proposal.back() == '/' ||
+      FolderExists(proposal))
+    return proposal;
+  const fs::path p(proposal);
+  if (WithSlash(p.parent_path().string()) == folder) return proposal;
+  return FreeNameIn(folder, p.stem().string(), p.extension().string());
+}
+
+}  // namespace
+
 std::string ProposeOutputName(const std::string& source, const std::string& extension,
                               const std::string& fallbackFolder) {
   namespace fs = std::filesystem;
@@ -98,19 +131,14 @@ std::string ProposeOutputName(const std::string& source, const std::string& exte
   std::string folder = LastOutputFolder();
   if (!FolderExists(folder)) folder = fallbackFolder;
   if (!FolderExists(folder)) folder = src.has_parent_path() ? src.parent_path().string() : "";
-  folder = WithSlash(folder);
   std::string stem = src.stem().string();
   if (stem.empty()) stem = "output";
-  const std::string dotExt = extension.empty() ? "" : "." + extension;
-  std::string name = folder + stem + dotExt;
-  for (int n = 2; FileExists(name) || IsInputFile(name); ++n)
-    name = folder + stem + "_" + std::to_string(n) + dotExt;
-  return name;
+  return FreeNameIn(WithSlash(folder), stem, extension.empty() ? "" : "." + extension);
 }
 
 bool SaveFileDialog(const std::string& title, const std::string& filter, std::string& path,
                     bool appendingAllowed) {
-  FileDialogRequest req{title, filter, path, 1, DefaultExtensionOf(filter)};
+  FileDialogRequest req{title, filter, InRememberedFolder(title, path), 1, DefaultExtensionOf(filter)};
   for (;;) {
     std::string chosen;
     if (!Session().ChooseSaveFile(req, chosen) || chosen.empty()) return false;
@@ -127,6 +155,7 @@ bool SaveFileDialog(const std::string& title, const std::string& filter, std::st
       if (appendingAllowed && Session().AskYesNo("append file", false)) {
         path = chosen;
         LastOutputFolder() = std::filesystem::path(chosen).parent_path().string() + "/";
+        RememberFolderOf(title, chosen);
         return true;
       }
       // The old file stays in place: the writer replaces it atomically, so a
@@ -138,6 +167,7 @@ bool SaveFileDialog(const std::string& title, const std::string& filter, std::st
     }
     path = chosen;
     LastOutputFolder() = std::filesystem::path(chosen).parent_path().string() + "/";
+    RememberFolderOf(title, chosen);
     return true;
   }
 }

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QtTest>
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "shell/paths.h"
+#include "shell/recent_files.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -94,7 +97,7 @@ private slots:
   void itemsInOrder_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("File") << "&File" << QStringList{"&View DEM", "Close"};
+    QTest::newRow("File") << "&File" << QStringList{"&View DEM", "Open &recent", "Close"};
     QTest::newRow("Import") << "&Import"
                             << QStringList{"Single &DEM (standard series)", "NED BIL", "GTOPO30",
                                            "GLOBE", "ETOPO5", "ERDAS LAN DEM", "Alberta  ASCII DEM",
@@ -113,6 +116,38 @@ private slots:
     QMenu* m = TopMenu(*window_, menu);
     QVERIFY(m);
     QCOMPARE(Texts(m->actions()), items);
+  }
+
+  // Ctrl+O opens a DEM; Open recent lists the DEMs opened lately and a DEM
+  // dropped on the window opens as View DEM does.
+  void openShortcutRecentFilesAndDrop() {
+    QCOMPARE(window_->Item(QStringLiteral("ViewDEM1"))->shortcut(), QKeySequence(QKeySequence::Open));
+    const std::string sample = std::string(TOLVANE_SOURCE_DIR) + "/samples/synthetic_ridge.dem";
+    tv::ClearRecentFiles();
+    auto* recent = window_->findChild<QMenu*>(QStringLiteral("OpenRecent1"));
+    QVERIFY(recent);
+    emit recent->aboutToShow();
+    QVERIFY(recent->actions().isEmpty());
+
+    tv::ScriptedSession s;
+    s.ExpectInfo("Click to close new DEM");
+    tv::SessionServices* before = tv::SetSession(&s);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(sample))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &drop);
+    QTest::qWait(200);
+    tv::SetSession(before);
+    QVERIFY2(s.Done(), (s.Remaining() + " infos: " + (s.infos.empty() ? "" : s.infos.back())).c_str());
+    QCOMPARE(s.messages, std::vector<std::string>{"SYNTHETIC_RIDGE selected for viewing."});
+    QCOMPARE(tv::OpenDEMCount(), 0);
+
+    emit recent->aboutToShow();
+    QCOMPARE(recent->actions().size(), 1);
+    QCOMPARE(recent->actions().first()->text(), QString::fromStdString(sample));
   }
 
   void subsetRectangleItems() {
