@@ -14,6 +14,7 @@
 
 #include "commands/program_setup.h"
 #include "commands/gui/global_grid_menu.h"
+#include "commands/gui/grid_menu.h"
 #include "commands/gui/main_window.h"
 #include "shell/gui/modal_helper.h"
 #include "shell/gui/qt_session.h"
@@ -148,6 +149,20 @@ private slots:
     emit recent->aboutToShow();
     QCOMPARE(recent->actions().size(), 1);
     QCOMPARE(recent->actions().first()->text(), QString::fromStdString(sample));
+  }
+
+  // Merge adds its report below the lines already in the list.
+  void mergeKeepsTheMessageList() {
+    tv::gui::ConnectGridCommands(*window_);
+    window_->AddMessageLine("earlier line");
+    tv::ScriptedSession s;
+    s.ExpectEscape(tv::ScriptedSession::Kind::OpenFile, "Open merging");
+    tv::SessionServices* before = tv::SetSession(&s);
+    window_->Item(QStringLiteral("MergeDEMs1"))->trigger();
+    tv::SetSession(before);
+    QVERIFY2(s.Done(), s.Remaining().c_str());
+    QVERIFY(window_->MessageList()->toPlainText().contains(QStringLiteral("earlier line")));
+    QCOMPARE(s.messages, (std::vector<std::string>{"", "Merge: 0  with: 0 cols, 0 rows"}));
   }
 
   void subsetRectangleItems() {
