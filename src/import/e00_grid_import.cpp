@@ -111,7 +111,6 @@ bool ImportOne(const std::string& file, std::string output) {
   std::vector<std::string> head;
   std::string line;
   while (head.size() < 10 && f.Line(line, 1024)) head.push_back(line);
-  for (const auto& l : head) AddMessage(l);
   if (!head.empty() && head[0].compare(0, 6, "EXP  1") == 0)
     return RefuseImport(file, "Compressed E00 files (\"EXP  1\") are not read; export the grid uncompressed");
   std::size_t grd = head.size();
@@ -120,6 +119,10 @@ bool ImportOne(const std::string& file, std::string output) {
       grd = i;
       break;
     }
+  // The lines up to the end of the GRD header describe the file; the
+  // heights after them are not worth a line each in the message list.
+  const std::size_t shown = std::min(head.size(), grd + 5);
+  for (std::size_t i = 0; i < shown; ++i) AddMessage(head[i]);
   if (grd + 3 >= head.size()) return RefuseImport(file, "No GRD section in the first lines of the E00 file");
   tE00Grid g;
   if (head[grd].size() >= 6 && head[grd][5] == '3') g.precision = 3;

@@ -18,6 +18,7 @@
 #include "import/erdas_lan_import.h"
 #include "shell/paths.h"
 #include "shell/session.h"
+#include "shell/text.h"
 #include "support/test_env.h"
 
 namespace {
@@ -334,6 +335,25 @@ open(d + 'msb.hdr', 'w').write(hdr)
 
 // An E00 grid and an ARC ASCII grid of the same array import to the same
 // DEM.
+// The message list shows the E00 file's header lines, none of its heights.
+TEST_F(GISImport, E00ImportListsTheHeaderNotTheHeights) {
+  const std::string data = tvtest::TestDataDir();
+  if (data.empty()) GTEST_SKIP() << "no ../shared/testdata";
+  const std::string file = data + "e00_grid/fake_e00grid.e00";
+  Answers a;
+  E00Answers(a);
+  a.session.SetEchoMessages(true);
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(tv::ImportE00Grids(file, dir.File("e00.dem")), 1);
+  const std::string shown = ::testing::internal::GetCapturedStderr();
+  const std::vector<std::string> lines = tvtest::ReadLines(file);
+  ASSERT_GE(lines.size(), 7u);
+  // EXP, GRD and the four lines of the grid header...
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_NE(shown.find(tv::Trim(lines[i])), std::string::npos) << lines[i];
+  // ...and not the first line of heights.
+  EXPECT_EQ(shown.find(tv::Trim(lines[6])), std::string::npos) << shown;
+}
+
 TEST_F(GISImport, E00AndArcGridOfOneArrayAgree) {
   const int cols = 7, rows = 4;
   std::string asc = "ncols 7\nnrows 4\nxllcorner 350000\nyllcorner 5000000\ncellsize 25\nNODATA_value -9999\n";
