@@ -1,5 +1,7 @@
 #include "commands/view_flow.h"
 
+#include <map>
+
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
@@ -35,13 +37,35 @@ std::uint64_t GridFingerprint(const tDEMDataSet& dem) {
   return hash;
 }
 
-void OfferToSaveEdits(tDEMDataSet& dem, std::uint64_t before) {
-  if (GridFingerprint(dem) == before) return;
+namespace {
+
+// The DEMs being shown while their command waits, with the fingerprint of
+// the grid as last saved (or as shown), so that closing the program can ask
+// about the edited ones.
+std::map<int, std::uint64_t>& ShownDEMs() {
+  static std::map<int, std::uint64_t> shown;
+  return shown;
+}
+
+// Asks about one DEM; true when the edits are saved or the user chose not
+// to, and the baseline then follows the grid so that nobody asks twice.
+void OfferToSave(int slot, std::uint64_t& baseline) {
+  tDEMDataSet* dem = OpenDEMs(slot);
+  if (!dem) return;
+  const std::uint64_t now = GridFingerprint(*dem);
+  if (now == baseline) return;
+  baseline = now;
   // Saving writes a new file; No (the default) leaves every file as it was.
-  if (!AskYesNo("Save changes to " + dem.DEMName, false)) return;
-  std::string path = ProposeOutputName(dem.DEMFileName.empty() ? dem.DEMName : dem.DEMFileName,
+  if (!AskYesNo("Save changes to " + dem->DEMName, false)) return;
+  std::string path = ProposeOutputName(dem->DEMFileName.empty() ? dem->DEMName : dem->DEMFileName,
                                        "DEM", Paths().demFolder);
-  if (SaveFileDialog("edited DEM", kNativeDEMFilter, path)) WriteDEMFile(dem, path, true);
+  if (SaveFileDialog("edited DEM", kNativeDEMFilter, path)) WriteDEMFile(*dem, path, true);
+}
+
+}  // namespace
+
+void OfferToSaveEditedDEMs() {
+  for (auto& [slot, baseline] : ShownDEMs()) OfferToSave(slot, baseline);
 }
 
 void ShowDEM(int slot, bool offerSave, bool offerDelete, bool hideMainWindow) {
@@ -49,7 +73,7 @@ void ShowDEM(int slot, bool offerSave, bool offerDelete, bool hideMainWindow) {
   if (!dem) return;
   if (hideMainWindow && gViewer) gViewer->HideMainWindow(true);
   dem->SetUpGeometry();
-  const std::uint64_t shownAs = GridFingerprint(*dem);
+  ShownDEMs()[slot] = GridFingerprint(*dem);
   if (gViewer) gViewer->OpenMap(slot, dem->DEMName + " Selection Map", Settings().DefaultDisplay, false);
   if (offerSave) {
     if (AskYesNo("Save new DEM", true)) {
@@ -59,8 +83,9 @@ void ShowDEM(int slot, bool offerSave, bool offerDelete, bool hideMainWindow) {
     }
   } else if (!offerDelete) {
     ShowInfoAndWait("Click to close new DEM");
-    OfferToSaveEdits(*dem, shownAs);
+    OfferToSave(slot, ShownDEMs()[slot]);
   }
+  ShownDEMs().erase(slot);
   if (offerDelete && AskYesNo("Confirm delete DEM")) {
     DeleteDEMFiles(*dem);
     CloseDEM(slot);

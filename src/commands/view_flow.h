@@ -36,4 +36,9 @@ class tDEMDataSet;
 // A hash of every stored height, to tell whether the grid was edited.
 std::uint64_t GridFingerprint(const tDEMDataSet& dem);
 
+// For each DEM on show whose heights were edited since it was shown (or
+// last asked about): "Save changes to NAME" (default No) and, on Yes, a
+// save dialog proposing a new file. The program asks this before it closes.
+void OfferToSaveEditedDEMs();
+
 }  // namespace tv

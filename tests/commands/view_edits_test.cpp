@@ -93,4 +93,28 @@ TEST_F(ViewEdits, EnterDropsNothingSilentlyAndWritesNothing) {
   }
 }
 
+// The program closed while the DEM is on show: the edit is asked about
+// then, and not a second time when the view ends.
+class ClosesWhileShown : public tv::ScriptedSession {
+public:
+  void ShowInfoAndWait(const std::string& text) override {
+    ShowInfo(text);
+    tv::OfferToSaveEditedDEMs();
+  }
+};
+
+TEST_F(ViewEdits, ClosingTheProgramAsksOnce) {
+  EditingViewer viewer(true);
+  tv::SetMapViewer(&viewer);
+  ClosesWhileShown s;
+  s.ExpectInfo("Click to close new DEM").ExpectEnter(Kind::YesNo, "Save changes to RIDGE");
+  {
+    tv::ScopedSession scoped(s);
+    tv::ViewDEM(source_);
+  }
+  EXPECT_TRUE(s.Done()) << s.Remaining();
+  EXPECT_EQ(s.yesNoDefaultsSeen, std::vector<std::string>{"Save changes to RIDGE=no"});
+  EXPECT_EQ(tvtest::ReadFile(source_), original_);
+}
+
 }  // namespace

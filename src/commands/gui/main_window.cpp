@@ -261,6 +261,12 @@ void Twmdem::ShowMaximised() {
 }
 
 void Twmdem::closeEvent(QCloseEvent* event) {
+  // Edits in a map window are offered for saving before the windows go.
+  try {
+    OfferToSaveEditedDEMs();
+  } catch (const std::exception& e) {
+    ShowInfo(e.what());
+  }
   mdi_->closeAllSubWindows();
   if (Settings().SaveDefaultsOnExit) {
     // Closing is never refused, not even when the settings cannot be written.
