@@ -139,25 +139,31 @@ std::string ProposeOutputName(const std::string& source, const std::string& exte
 bool SaveFileDialog(const std::string& title, const std::string& filter, std::string& path,
                     bool appendingAllowed) {
   FileDialogRequest req{title, filter, InRememberedFolder(title, path), 1, DefaultExtensionOf(filter)};
+  auto accept = [&](const std::string& chosen) {
+    path = chosen;
+    LastOutputFolder() = std::filesystem::path(chosen).parent_path().string() + "/";
+    RememberFolderOf(title, chosen);
+    return true;
+  };
+  std::string refused;
   for (;;) {
     std::string chosen;
     if (!Session().ChooseSaveFile(req, chosen) || chosen.empty()) return false;
     if (!req.defaultExtension.empty() &&
         std::filesystem::path(chosen).extension().empty())
       chosen += "." + req.defaultExtension;
+    // A session that gives the refused name again (a batch answer) would
+    // be asked for ever: that is a cancel.
+    if (IsInputFile(chosen) && chosen == refused) return false;
     if (IsInputFile(chosen)) {
+      refused = chosen;
       Session().ShowInfo(chosen + "\r" +
                          "is an input of this command and cannot be written over; choose another name");
       req.initialPath = std::filesystem::path(chosen).parent_path().string() + "/";
       continue;
     }
     if (FileExists(chosen)) {
-      if (appendingAllowed && Session().AskYesNo("append file", false)) {
-        path = chosen;
-        LastOutputFolder() = std::filesystem::path(chosen).parent_path().string() + "/";
-        RememberFolderOf(title, chosen);
-        return true;
-      }
+      if (appendingAllowed && Session().AskYesNo("append file", false)) return accept(chosen);
       // The old file stays in place: the writer replaces it atomically, so a
       // writer that stops half-way leaves it intact.
       if (!Session().AskYesNo("Overwrite file", false)) {
@@ -165,10 +171,7 @@ bool SaveFileDialog(const std::string& title, const std::string& filter, std::st
         continue;
       }
     }
-    path = chosen;
-    LastOutputFolder() = std::filesystem::path(chosen).parent_path().string() + "/";
-    RememberFolderOf(title, chosen);
-    return true;
+    return accept(chosen);
   }
 }
 

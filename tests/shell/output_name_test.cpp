@@ -1,6 +1,7 @@
 // What a save dialog proposes, what it refuses, and the kept session log.
 #include <gtest/gtest.h>
 
+#include "shell/batch_session.h"
 #include "shell/input_files.h"
 #include "shell/log.h"
 #include "shell/session.h"
@@ -71,6 +72,23 @@ TEST_F(OutputName, AnInputIsRefusedUnderAnySpelling) {
   EXPECT_TRUE(s.Done()) << s.Remaining();
   tv::RemoveInputFile(input);
   EXPECT_FALSE(tv::IsInputFile(input));
+}
+
+// A batch answer naming an input cannot change when refused: the dialog
+// gives up instead of asking for ever.
+TEST_F(OutputName, ABatchAnswerNamingAnInputIsACancel) {
+  const std::string input = src_.File("IN.DEM");
+  tvtest::WriteFile(input, "keep me");
+  tv::AddInputFile(input);
+  tv::BatchSession b;
+  b.SetEchoMessages(false);
+  b.SetAnswer("new DEM", input);
+  tv::ScopedSession use(b);
+  std::string path = src_.Path();
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(tv::SaveFileDialog("new DEM", "DEM|*.DEM", path));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("is an input of this command"), std::string::npos);
+  EXPECT_EQ(tvtest::ReadFile(input), "keep me");
 }
 
 TEST_F(OutputName, EveryOverwriteQuestionDefaultsToNo) {
