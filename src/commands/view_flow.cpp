@@ -68,6 +68,11 @@ void OfferToSaveEditedDEMs() {
   for (auto& [slot, baseline] : ShownDEMs()) OfferToSave(slot, baseline);
 }
 
+void OfferToSaveEditedDEM(int slot) {
+  auto it = ShownDEMs().find(slot);
+  if (it != ShownDEMs().end()) OfferToSave(slot, it->second);
+}
+
 void ShowDEM(int slot, bool offerSave, bool offerDelete, bool hideMainWindow) {
   tDEMDataSet* dem = OpenDEMs(slot);
   if (!dem) return;

@@ -40,5 +40,7 @@ std::uint64_t GridFingerprint(const tDEMDataSet& dem);
 // last asked about): "Save changes to NAME" (default No) and, on Yes, a
 // save dialog proposing a new file. The program asks this before it closes.
 void OfferToSaveEditedDEMs();
+// The same for the one DEM in `slot` (its map window is being closed).
+void OfferToSaveEditedDEM(int slot);
 
 }  // namespace tv

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
@@ -15,6 +16,8 @@
 #include "commands/program_setup.h"
 #include "commands/gui/global_grid_menu.h"
 #include "commands/gui/grid_menu.h"
+#include "commands/gui/view_dem_gui.h"
+#include "commands/view_flow.h"
 #include "commands/gui/main_window.h"
 #include "shell/gui/modal_helper.h"
 #include "shell/gui/qt_session.h"
@@ -163,6 +166,30 @@ private slots:
     QVERIFY2(s.Done(), s.Remaining().c_str());
     QVERIFY(window_->MessageList()->toPlainText().contains(QStringLiteral("earlier line")));
     QCOMPARE(s.messages, (std::vector<std::string>{"", "Merge: 0  with: 0 cols, 0 rows"}));
+  }
+
+  // Closing the map window of an edited DEM asks about the edit, once.
+  void closingAnEditedMapAsks() {
+    tv::gui::InstallViewDEM(*window_);
+    struct ClosesTheMap : tv::ScriptedSession {
+      Twmdem* window = nullptr;
+      void ShowInfoAndWait(const std::string& text) override {
+        ShowInfo(text);
+        tv::tDEMDataSet* dem = tv::OpenDEMs(1);
+        if (dem) dem->SetZ(0, 0, tv::kMissingElev);  // as Edit > Mark as missing does
+        window->MdiArea()->closeAllSubWindows();
+      }
+    } s;
+    s.window = window_.get();
+    const std::string sample = std::string(TOLVANE_SOURCE_DIR) + "/samples/synthetic_ridge.dem";
+    s.ExpectInfo("Click to close new DEM").ExpectEnter(tv::ScriptedSession::Kind::YesNo,
+                                                       "Save changes to SYNTHETIC_RIDGE");
+    tv::SessionServices* before = tv::SetSession(&s);
+    tv::ViewDEM(sample);
+    tv::SetSession(before);
+    QVERIFY2(s.Done(), s.Remaining().c_str());
+    QCOMPARE(s.yesNoDefaultsSeen, std::vector<std::string>{"Save changes to SYNTHETIC_RIDGE=no"});
+    QCOMPARE(tv::OpenDEMCount(), 0);
   }
 
   void subsetRectangleItems() {
