@@ -91,7 +91,7 @@ void ShowDEM(int slot, bool offerSave, bool offerDelete, bool hideMainWindow) {
     OfferToSave(slot, ShownDEMs()[slot]);
   }
   ShownDEMs().erase(slot);
-  if (offerDelete && AskYesNo("Confirm delete DEM")) {
+  if (offerDelete && AskYesNo("Confirm delete DEM", false)) {
     DeleteDEMFiles(*dem);
     CloseDEM(slot);
   }

@@ -100,7 +100,7 @@ bool ThinDEM(bool withinFlow) {
     std::string out;
     WriteDEMFile(thin, out, true);
     CloseDEM(thinSlot);
-    if (!AskYesNo("Thin same DEM again")) break;
+    if (!AskYesNo("Thin same DEM again", false)) break;
   }
   CloseDEM(sourceSlot);
   return false;

@@ -135,7 +135,7 @@ bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtreme
   if (recomputeExtremes) dem.ComputeElevExtremes();
   tDEMHeader& h = dem.DEMHeader;
   if (h.ElevMax == kNoElevMax && h.ElevMin == kNoElevMin &&
-      !AskYesNo("DEM is all missing data.  Proceed"))
+      !AskYesNo("DEM is all missing data.  Proceed", false))
     return false;
   LogLine("Starting DEM write " + fileName);
 

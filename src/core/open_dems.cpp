@@ -125,7 +125,7 @@ void CloseAllDEMs(bool withoutAsking) {
   for (int s = kMaxOpenDEMs; s >= 1; --s) {
     tDEMDataSet* dem = OpenDEMs(s);
     if (!dem) continue;
-    if (withoutAsking || AskYesNo("Close " + dem->DEMName)) CloseDEM(s);
+    if (withoutAsking || AskYesNo("Close " + dem->DEMName, false)) CloseDEM(s);
   }
   LogLine("All DEMs now closed");
 }

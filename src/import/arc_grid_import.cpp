@@ -376,7 +376,7 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) 
     std::uint8_t zone = std::uint8_t(proj.kind == tGridProjection::Kind::UTM ? proj.zone : 0);
     if (zone == 0) {
       zone = std::uint8_t(std::clamp<int>(Settings().DefaultUTMZone, 1, 60));
-      AskByte("UTM zone", zone);
+      if (!AskByte("UTM zone", zone)) return false;
     }
     if (zone < 1 || zone > 60) return RefuseImport(file, "UTM zone " + IntToText(zone) + " is not 1 to 60");
     h.UTMZone = zone;
@@ -393,7 +393,7 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath) 
   // A multiplier names the stored unit; 0 leaves it to the heights' range.
   double multiplier = 0;
   if (!AskReal("z Multiplier", multiplier)) return false;
-  const double sourceMetres = SourceMetresPerUnit(AskYesNo("Feet input"));
+  const double sourceMetres = SourceMetresPerUnit(AskYesNo("Feet input", false));
   if (multiplier == 0) {
     FloatElevFactor(largestAbs * sourceMetres, h.ZUnits);
   } else if (!ZUnitsOfMultiplier(multiplier, h.ZUnits, why)) {

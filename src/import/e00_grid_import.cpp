@@ -198,7 +198,7 @@ bool ImportOne(const std::string& file, std::string output) {
     return RefuseImport(file, "The E00 grid corner does not fit a DEM header");
   h.ColCount = std::int16_t(g.cols);
   h.RowCount = std::int16_t(g.rows);
-  const double sourceMetres = SourceMetresPerUnit(AskYesNo("Convert feet to meters"));
+  const double sourceMetres = SourceMetresPerUnit(AskYesNo("Convert feet to meters", false));
   FloatElevFactor(largestAbs * sourceMetres, h.ZUnits);
   // Cancel in the header editor stops the import; nothing is written.
   if (!EditDEMHeader("E00 grid", h, true, true)) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -19,6 +20,7 @@
 #include "shell/paths.h"
 #include "shell/session.h"
 #include "shell/text.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {
@@ -73,6 +75,36 @@ TEST_F(GISImport, ArcAsciiSamplesReadAsGdalDoes) {
     EXPECT_EQ(dem.DEMHeader.SpacingX, std::lround(g.gt[1]));
     gistest::ExpectSameCells(dem, g, 100);
   }
+}
+
+// Enter on every question of an ARC grid import keeps the heights as the
+// file has them: "Feet input" defaults to No.
+TEST_F(GISImport, ArcImportDrivenWithEnterKeepsTheHeights) {
+  const std::string data = tvtest::TestDataDir();
+  if (data.empty()) GTEST_SKIP() << "no ../shared/testdata";
+  const std::string in = data + "arc_ascii_grid/pixel_per_line.asc";
+  {
+    Answers a;
+    ArcAnswers(a, true, 0);
+    ASSERT_TRUE(tv::ImportArcGrid(in, dir.File("told.dem")));
+  }
+  tv::ScriptedSession s;
+  s.ExpectYesNo("UTM data", true);
+  s.enterWhenUnscripted = true;
+  {
+    tv::ScopedSession scoped(s);
+    ASSERT_TRUE(tv::ImportArcGrid(in, dir.File("enter.dem")));
+  }
+  EXPECT_NE(std::find(s.yesNoDefaultsSeen.begin(), s.yesNoDefaultsSeen.end(), "Feet input=no"),
+            s.yesNoDefaultsSeen.end());
+  tv::tDEMDataSet told, entered;
+  ASSERT_TRUE(gistest::ReadNative(dir.File("told.dem"), told));
+  ASSERT_TRUE(gistest::ReadNative(dir.File("enter.dem"), entered));
+  EXPECT_EQ(entered.DEMHeader.ZUnits, told.DEMHeader.ZUnits);
+  ASSERT_EQ(entered.DEMHeader.ColCount, told.DEMHeader.ColCount);
+  ASSERT_EQ(entered.DEMHeader.RowCount, told.DEMHeader.RowCount);
+  for (int c = 0; c < told.DEMHeader.ColCount; ++c)
+    for (int r = 0; r < told.DEMHeader.RowCount; ++r) ASSERT_EQ(entered.Z(c, r), told.Z(c, r)) << c << "," << r;
 }
 
 // Cancel in the header editor stops the import with nothing written.
