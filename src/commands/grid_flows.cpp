@@ -57,13 +57,19 @@ void SubsetByGridCoordinates() {
   if (!dem) return;
   double left = 0, right = dem->DEMHeader.ColCount - 1;
   double bottom = 0, top = dem->DEMHeader.RowCount - 1;
+  // Asked again until the pair is in order; Cancel on any box ends the
+  // command with nothing written.
+  auto cancelled = [] {
+    CloseAllDEMs();
+    return;
+  };
   do {
-    AskReal("Subset left grid column", left);
-    AskReal("Subset right grid column", right);
+    if (!AskReal("Subset left grid column", left) || !AskReal("Subset right grid column", right))
+      return cancelled();
   } while (!(right > left));
   do {
-    AskReal("Subset top grid row", top);
-    AskReal("Subset bottom grid row", bottom);
+    if (!AskReal("Subset top grid row", top) || !AskReal("Subset bottom grid row", bottom))
+      return cancelled();
   } while (!(top > bottom));
   SubsetDEM(*dem, RoundGrid(left), RoundGrid(bottom), RoundGrid(top), RoundGrid(right));
   CloseAllDEMs();

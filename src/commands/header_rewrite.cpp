@@ -20,7 +20,7 @@ bool RewriteDEMHeader(const std::string& fileName) {
   // The header as the file holds it: the loaded copy may carry a corner the
   // set-up moved into the working datum, which the file's label does not name.
   tDEMHeader edited = dem.HeaderAsRead;
-  if (EditDEMHeader(dem.DEMName, edited, true, true) && AskYesNo("Rewrite DEM")) {
+  if (EditDEMHeader(dem.DEMName, edited, true, true) && AskYesNo("Rewrite DEM", false)) {
     if (edited.ColCount != dem.DEMHeader.ColCount || edited.RowCount != dem.DEMHeader.RowCount) {
       // The grid in memory has the old size; storing it under other counts
       // would make a file whose values no longer line up.

@@ -23,7 +23,7 @@ void ImportSingleDEMs() {
     tDEMDataSet* dem = loaded ? OpenDEMs(slot) : nullptr;
     if (!dem) break;
     AddMessage(LoaderState().digitizationReport);
-    std::string output = Paths().demFolder;
+    std::string output = ProposeOutputName(fileName, "DEM", Paths().demFolder);
     if (SaveFileDialog("Save imported DEM as", kNativeDEMFilter, output) &&
         WriteDEMFile(*dem, output, true)) {
       AddMessage("   written to " + output);

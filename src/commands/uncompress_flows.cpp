@@ -1,5 +1,6 @@
 #include "commands/uncompress_flows.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "import/gzip_file.h"
@@ -7,6 +8,7 @@
 #include "import/tar_archive.h"
 #include "import/zip_archive.h"
 #include "shell/log.h"
+#include "shell/paths.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -21,7 +23,7 @@ tUnpackOptions WindowOptions(const std::string& folder) {
   options.targetFolder = folder;
   options.confirmOverwrite = [](const std::string& path) {
     AddMessage("   exists: " + path);
-    return AskYesNo("Overwrite file");
+    return AskYesNo("Overwrite file", false);
   };
   options.progress = [](double fraction) { SetProgress(fraction); };
   return options;
@@ -41,6 +43,25 @@ void ReportOutcome(const tUnpackResult& result, const std::string& doneText) {
     AddMessage(failed);
     LogLine(failed);
   }
+}
+
+// Asks where to extract `archive`, proposing a new folder named after it
+// beside it. The proposal is made first so that the folder dialog can show
+// it, and removed again (when still empty) if another folder is chosen or
+// the dialog is cancelled.
+bool AskExtractFolder(const std::string& archive, std::string& folder) {
+  const PathParts parts = SplitPathKeepCase(archive);
+  const std::string proposed = WithSlash(parts.dir + parts.name);
+  const bool made = !FolderExists(proposed) && MakeFolder(proposed);
+  std::string chosen = proposed;
+  const bool ok = PickFolder("Extract " + parts.name + parts.ext + " into", chosen);
+  if (made && (!ok || !SameFile(chosen, proposed))) {
+    std::error_code ec;
+    std::filesystem::remove(proposed, ec);  // refuses a folder that is not empty
+  }
+  if (!ok) return false;
+  folder = chosen;
+  return true;
 }
 
 // Runs `each` for every file chosen, until the open dialog is cancelled.
@@ -110,8 +131,10 @@ tUnpackResult UnpackArchive(const std::string& archive, const tUnpackOptions& op
 
 void UncompressZIPFiles() {
   ForEachChosenFile("ZIP file", "ZIP file|*.ZIP", [](const std::string& path) {
+    std::string folder;
+    if (!AskExtractFolder(path, folder)) return;
     AddMessage("Unzip: " + path);
-    tUnpackOptions options = WindowOptions(SplitPathKeepCase(path).dir);
+    tUnpackOptions options = WindowOptions(folder);
     const PathParts parts = SplitPathKeepCase(path);
     FollowEntriesInProgress(options, parts.name + parts.ext);
     ReportOutcome(UnzipFile(path, options, "*.*"), "   done");
@@ -130,8 +153,10 @@ void UncompressGzipFiles() {
 
 void ExpandTarFiles() {
   ForEachChosenFile("TAR file to expand", "TAR file|*.TAR", [](const std::string& path) {
+    std::string folder;
+    if (!AskExtractFolder(path, folder)) return;
     AddMessage("EXTAR: " + path);
-    const tUnpackOptions options = WindowOptions(SplitPathKeepCase(path).dir);
+    const tUnpackOptions options = WindowOptions(folder);
     ReportOutcome(UntarFile(path, options), "   done");
   });
 }

@@ -24,14 +24,15 @@ tUnpackResult UnpackArchive(const std::string& archive, const tUnpackOptions& op
 // it starts, is skipped, done or failed, all done).
 void FollowEntriesInProgress(tUnpackOptions& options, const std::string& caption);
 
-// Uncompress "ZIP file": every entry of each chosen archive into its own
-// folder, until the open dialog is cancelled.
+// Uncompress "ZIP file": every entry of each chosen archive into the folder
+// asked for ("Extract NAME.zip into", proposing a new folder named after the
+// archive), until the open dialog is cancelled.
 void UncompressZIPFiles();
 // Uncompress "Unix GZ file": each chosen file decompressed beside it (x.gz
 // to x, x.tgz to x.TAR); the source stays.
 void UncompressGzipFiles();
-// Uncompress "Unix Tar File": each chosen archive extracted into its own
-// folder.
+// Uncompress "Unix Tar File": each chosen archive extracted into the folder
+// asked for, as for ZIP files.
 void ExpandTarFiles();
 
 }  // namespace tv

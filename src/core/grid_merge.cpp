@@ -263,7 +263,7 @@ int MergeDEMs(const std::vector<std::string>& files, bool keepResult, bool keepM
 
   std::string output;
   if (!keepResult) {
-    output = Paths().demFolder;
+    output = ProposeOutputName(Paths().demFolder + "merged", "DEM", Paths().demFolder);
     if (!SaveFileDialog("merged DEM", kNativeDEMFilter, output)) return 0;
   }
 

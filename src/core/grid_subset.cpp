@@ -45,16 +45,18 @@ bool CutSubset(const tDEMDataSet& source, const tGridBox& box, tDEMDataSet& dest
 namespace {
 
 // Lets the user move the corners until the box is "Acceptable". The box is
-// shown on the source's map window when it has one.
-void VerifyCorners(tDEMDataSet& source, tGridBox& box) {
+// shown on the source's map window when it has one. False when a box was
+// cancelled.
+bool VerifyCorners(tDEMDataSet& source, tGridBox& box) {
   auto* view = dynamic_cast<tSubsetBoxView*>(source.MapWindow);
   for (;;) {
     if (view) view->StartSubsetting(box.firstCol, box.firstRow, box.lastRow, box.lastCol);
     std::int32_t left = box.firstCol, right = box.lastCol, bottom = box.firstRow, top = box.lastRow;
-    AskInt32("Left limit (grid)", left);
-    AskInt32("Right limit (grid)", right);
-    AskInt32("Bottom limit (grid)", bottom);
-    AskInt32("Top limit (grid)", top);
+    if (!AskInt32("Left limit (grid)", left) || !AskInt32("Right limit (grid)", right) ||
+        !AskInt32("Bottom limit (grid)", bottom) || !AskInt32("Top limit (grid)", top)) {
+      if (view) view->EndSubsetting();
+      return false;
+    }
     box = ClampToGrid(tGridBox{left, right, bottom, top}, source);
     if (box.Empty()) {
       ShowInfo("The box holds no grid point");
@@ -63,9 +65,10 @@ void VerifyCorners(tDEMDataSet& source, tGridBox& box) {
       continue;
     }
     if (view) view->StartSubsetting(box.firstCol, box.firstRow, box.lastRow, box.lastCol);
-    if (AskYesNo("Acceptable")) break;
+    if (AskYesNo("Acceptable", true)) break;
   }
   if (view) view->EndSubsetting();
+  return true;
 }
 
 }  // namespace
@@ -76,9 +79,10 @@ bool SubsetDEM(tDEMDataSet& source, int firstCol, int firstRow, int lastRow, int
     ShowInfo("The box holds no grid point");
     return false;
   }
-  if (Settings().VerifySubsetCorners) VerifyCorners(source, box);
+  if (Settings().VerifySubsetCorners && !VerifyCorners(source, box)) return false;
 
-  std::string path = Paths().demFolder;
+  std::string path = ProposeOutputName(source.DEMFileName.empty() ? source.DEMName : source.DEMFileName,
+                                       "DEM", Paths().demFolder);
   if (!SaveFileDialog("subset DEM", kNativeDEMFilter, path)) return false;
 
   std::unique_ptr<tDEMDataSet> subset = CreateDEM(99);

@@ -77,7 +77,12 @@ bool ThinDEM(bool withinFlow) {
     tThinResult result = tThinResult::BadFactor;
     while (result != tThinResult::Done) {
       std::int32_t factor = lastFactor;
-      AskInt32("thin factor", factor);
+      if (!AskInt32("thin factor", factor)) {
+        // Cancelled: nothing is thinned or written.
+        CloseDEM(thinSlot);
+        CloseDEM(sourceSlot);
+        return false;
+      }
       result = ThinInto(*source, thin, factor);
       if (result == tThinResult::Done) {
         lastFactor = factor;
@@ -95,7 +100,7 @@ bool ThinDEM(bool withinFlow) {
     std::string out;
     WriteDEMFile(thin, out, true);
     CloseDEM(thinSlot);
-    if (!AskYesNo("Thin same DEM again")) break;
+    if (!AskYesNo("Thin same DEM again", false)) break;
   }
   CloseDEM(sourceSlot);
   return false;

@@ -121,7 +121,8 @@ std::string NativePrologue(bool withRecordA, long long recordAOffset) {
 
 bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtremes) {
   if (fileName.empty()) {
-    std::string chosen = Paths().demFolder;
+    std::string chosen = ProposeOutputName(dem.DEMFileName.empty() ? dem.DEMName : dem.DEMFileName,
+                                           "DEM", Paths().demFolder);
     if (!SaveFileDialog("new DEM", kNativeDEMFilter, chosen)) return false;
     fileName = chosen;
   }
@@ -134,7 +135,7 @@ bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtreme
   if (recomputeExtremes) dem.ComputeElevExtremes();
   tDEMHeader& h = dem.DEMHeader;
   if (h.ElevMax == kNoElevMax && h.ElevMin == kNoElevMin &&
-      !AskYesNo("DEM is all missing data.  Proceed"))
+      !AskYesNo("DEM is all missing data.  Proceed", false))
     return false;
   LogLine("Starting DEM write " + fileName);
 

@@ -8,8 +8,10 @@
 #include "core/native_dem_file.h"
 #include "core/reader_registry.h"
 #include "shell/flags.h"
+#include "shell/input_files.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/recent_files.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -17,12 +19,25 @@
 namespace tv {
 
 const char* const kOpenDEMFilter =
-    "Any likely DEM|*.D*;*.GZ|Any DEM|*.DEM|Any DTED|*.DT*|DEM Index|*.DIX;*.DIN;ONC.DIR|"
+    "Any DEM|*.DEM|Any DTED|*.DT*|DEM Index|*.DIX;*.DIN;ONC.DIR|"
     "SDTS 1:24K DEM|????CEL0.DDF;*.GZ|USGS 1:250K DEM|*.GZ|GeoTIFF|*.TIF|NGDC GRD98|*.G03|"
     "NOS EEZ Bathymetry|*.PRU|Scripps predicted bathymetry|topo_*.img|USGS ASCII CDO|*.CDO|"
     "OS 5 or 20 km tile|*.NTF|BC Grid|*.CSV|Virtural Terrain Project BT|*.BT|All files|*.*";
 
 namespace {
+
+// Files the readers that test content rather than names take: the native
+// and USGS DEMs, DTED cells, CDO files, predicted-bathymetry images, and
+// the DEM indexes the loader hands on.
+const char* const kContentReadPatterns = "*.DEM;*.DT*;*.CDO;topo_*.img;*.DIX;*.DIN;ONC.DIR";
+
+void AddPattern(std::vector<std::string>& patterns, const std::string& ending) {
+  if (ending.empty()) return;
+  const std::string pattern = ending[0] == '.' ? "*" + ending : "*." + ending;
+  for (const auto& p : patterns)
+    if (UpperCase(p) == UpperCase(pattern)) return;
+  patterns.push_back(pattern);
+}
 
 // Index 1..12; index 0 is never used.
 std::array<std::unique_ptr<tDEMDataSet>, kMaxOpenDEMs + 1>& Table() {
@@ -32,12 +47,41 @@ std::array<std::unique_ptr<tDEMDataSet>, kMaxOpenDEMs + 1>& Table() {
 
 bool ValidSlot(int slot) { return slot >= 1 && slot <= kMaxOpenDEMs; }
 
+// The file each slot was loaded from, registered as an input until the slot
+// is closed (a reader may rename the DEM's file name, so it is kept here).
+std::array<std::string, kMaxOpenDEMs + 1>& LoadedFrom() {
+  static std::array<std::string, kMaxOpenDEMs + 1> paths;
+  return paths;
+}
+
 void ShowLoadFailure(const tDEMDataSet& dem) {
   const std::string& reason = LoaderState().failureReason;
   ShowInfo(dem.DEMFileName + "\r" + (reason.empty() ? std::string("Not acceptable DEM") : reason));
 }
 
 }  // namespace
+
+std::string AllSupportedDEMsPatterns() {
+  std::vector<std::string> patterns;
+  std::string fixed = kContentReadPatterns;
+  for (std::size_t start = 0; start <= fixed.size();) {
+    const auto semi = fixed.find(';', start);
+    patterns.push_back(fixed.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
+    if (semi == std::string::npos) break;
+    start = semi + 1;
+  }
+  for (const tDEMReaderInfo& r : RegisteredReaders()) {
+    for (const auto& e : r.extensions) AddPattern(patterns, e);
+    for (const auto& e : r.chainExtensions) AddPattern(patterns, e);
+  }
+  std::string joined;
+  for (const auto& p : patterns) joined += (joined.empty() ? "" : ";") + p;
+  return joined;
+}
+
+std::string OpenDEMFilter() {
+  return "All supported DEMs|" + AllSupportedDEMsPatterns() + "|" + kOpenDEMFilter;
+}
 
 tDEMDataSet* OpenDEMs(int slot) { return ValidSlot(slot) ? Table()[std::size_t(slot)].get() : nullptr; }
 
@@ -71,6 +115,9 @@ tDEMDataSet& NewDEMSlot(int& slot) {
 void CloseDEM(int slot) {
   if (!ValidSlot(slot) || !Table()[std::size_t(slot)]) return;
   std::unique_ptr<tDEMDataSet> dem = std::move(Table()[std::size_t(slot)]);
+  std::string& input = LoadedFrom()[std::size_t(slot)];
+  RemoveInputFile(input);
+  input.clear();
   FreeDEM(*dem);
 }
 
@@ -78,7 +125,7 @@ void CloseAllDEMs(bool withoutAsking) {
   for (int s = kMaxOpenDEMs; s >= 1; --s) {
     tDEMDataSet* dem = OpenDEMs(s);
     if (!dem) continue;
-    if (withoutAsking || AskYesNo("Close " + dem->DEMName)) CloseDEM(s);
+    if (withoutAsking || AskYesNo("Close " + dem->DEMName, false)) CloseDEM(s);
   }
   LogLine("All DEMs now closed");
 }
@@ -131,8 +178,12 @@ bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int w
     std::string start = FileExists(settings.DEMDirectory) || FolderExists(settings.DEMDirectory)
                             ? settings.DEMDirectory
                             : Paths().demFolder;
+    // Each purpose starts where its own dialog ended; the last DEM opened
+    // stays selected when it is in that folder.
+    const std::string own = RememberedFolder("Open " + caption);
+    if (!own.empty() && FolderExists(own) && start.rfind(own, 0) != 0) start = own;
     int filterIndex = settings.DEMFilterIndex;
-    if (!OpenFileDialog(caption, kOpenDEMFilter, start, filterIndex)) return false;
+    if (!OpenFileDialog(caption, OpenDEMFilter(), start, filterIndex)) return false;
     settings.DEMFilterIndex = filterIndex;
     path = start;
     LogLine("File selected: " + path, true);
@@ -144,6 +195,9 @@ bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int w
   slot = wantedSlot;
   tDEMDataSet& dem = NewDEMSlot(slot);
   dem.DEMFileName = path;
+  RemoveInputFile(LoadedFrom()[std::size_t(slot)]);
+  LoadedFrom()[std::size_t(slot)] = path;
+  AddInputFile(path);
   PathParts parts = SplitPath(path);
   dem.DEMName = parts.name;
 
@@ -212,6 +266,7 @@ bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int w
     ShowInfo("DEM digitization:\r" + state.digitizationReport);
   LogLine("Opened DEM " + IntToText(slot) + "  " + dem.DEMName, true);
   LogLine(state.digitizationReport);
+  AddRecentFile(path);
   return true;
 }
 

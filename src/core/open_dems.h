@@ -41,7 +41,11 @@ void CloseAllDEMs(bool withoutAsking = true);
 // cancelled.
 void PickOpenDEM(int& slot, bool cancelAllowed);
 
-// The open dialog's filter, exactly as offered.
+// The open dialog's filter: "All supported DEMs" (every ending a registered
+// reader claims, and the names the content-testing readers take), then
+// kOpenDEMFilter's pairs one format at a time.
+std::string OpenDEMFilter();
+std::string AllSupportedDEMsPatterns();
 extern const char* const kOpenDEMFilter;
 
 // Opens a DEM into a slot: asks for the file (caption) unless `fileName`

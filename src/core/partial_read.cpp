@@ -26,7 +26,7 @@ bool KeepPartialDEM(const std::string& text) {
       ShowInfo(text);
       return true;
     case PartialPolicy::Ask:
-      if (AskYesNo(text + ". Keep the partial DEM")) return true;
+      if (AskYesNo(text + ". Keep the partial DEM", true)) return true;
       break;
     case PartialPolicy::Refuse:
       break;

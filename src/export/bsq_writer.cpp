@@ -105,13 +105,13 @@ tWriteOutcome WriteBSQ(int slot, std::string& fileName) {
     return tWriteOutcome::Failed;
   }
   if (fileName.empty()) {
-    std::string chosen = Settings().DEMDirectory;
+    std::string chosen = ProposeOutputName(dem->DEMFileName, "DEM", Paths().demFolder);
     if (!SaveFileDialog("16 bit BSQ format DEM", "DEM|*.DEM", chosen)) return tWriteOutcome::Cancelled;
     fileName = chosen;
   }
   // The file holds 16-bit values, so the box takes only what fits.
   std::int16_t missing = kMissingElev;
-  AskInt16("Missing value", missing);
+  if (!AskInt16("Missing value", missing)) return tWriteOutcome::Cancelled;
 
   dem->SetUpGeometry();
   AtomicFile file(fileName);

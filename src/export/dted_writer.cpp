@@ -275,11 +275,11 @@ bool WriteDTEDFile(const tDEMDataSet& dem, const tDTEDLattice& l, const std::str
 namespace {
 
 // The four-digit fields take 1..9999 tenths; other answers are refused and
-// asked again.
-void AskInterval(const std::string& prompt, std::int32_t& value) {
+// asked again. False when the box was cancelled.
+bool AskInterval(const std::string& prompt, std::int32_t& value) {
   for (;;) {
-    AskInt32(prompt, value);
-    if (value >= 1 && value <= kDTEDMaxFieldValue) return;
+    if (!AskInt32(prompt, value)) return false;
+    if (value >= 1 && value <= kDTEDMaxFieldValue) return true;
     ShowInfo("Interval must be 1 to " + IntToText(kDTEDMaxFieldValue) + " tenths of a second");
     Session().RejectInput("Input Integer", prompt, IntToText(value));
   }
@@ -289,9 +289,9 @@ void AskInterval(const std::string& prompt, std::int32_t& value) {
 
 tWriteOutcome ExportDEMAsDTED(tDEMDataSet& dem, std::string& fileName) {
   std::int32_t latInterval = ProposedDTEDInterval(dem);
-  AskInterval(kDTEDLatIntervalPrompt, latInterval);
+  if (!AskInterval(kDTEDLatIntervalPrompt, latInterval)) return tWriteOutcome::Cancelled;
   std::int32_t lonInterval = latInterval;
-  AskInterval(kDTEDLongIntervalPrompt, lonInterval);
+  if (!AskInterval(kDTEDLongIntervalPrompt, lonInterval)) return tWriteOutcome::Cancelled;
 
   tDTEDLattice lattice;
   switch (PlanDTEDLattice(dem, latInterval, lonInterval, lattice)) {
@@ -306,7 +306,7 @@ tWriteOutcome ExportDEMAsDTED(tDEMDataSet& dem, std::string& fileName) {
   }
 
   if (fileName.empty()) {
-    std::string name = Paths().demFolder;
+    std::string name = ProposeOutputName(dem.DEMFileName, "DT1", Paths().demFolder);
     if (!SaveFileDialog(kDTEDSaveCaption, kDTEDSaveFilter, name)) return tWriteOutcome::Cancelled;
     fileName = name;
   }

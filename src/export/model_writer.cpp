@@ -241,7 +241,8 @@ tWriteOutcome Write3DModel(tModelKind kind, int slot, std::string& fileName) {
   // The file is named before the faces are made: they go straight to it
   // rather than piling up in memory (a large DEM makes gigabytes of text).
   if (fileName.empty()) {
-    std::string chosen = IsOBJ(kind) ? ProgramFolder() : Paths().mapDataRoot + "DXF/";
+    std::string chosen = ProposeOutputName(dem->DEMFileName, IsOBJ(kind) ? "OBJ" : "DXF",
+                                           IsOBJ(kind) ? ProgramFolder() : Paths().mapDataRoot + "DXF/");
     const bool named = IsOBJ(kind) ? SaveFileDialog("OBJ file", "OBJ file|*.OBJ", chosen)
                                    : SaveFileDialog("DXF file", "DXF file|*.DXF", chosen);
     if (!named) return tWriteOutcome::Cancelled;

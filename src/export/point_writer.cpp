@@ -149,7 +149,7 @@ tWriteOutcome WritePointFile(tPointKind kind, int slot, std::string& fileName) {
     return tWriteOutcome::Failed;
   }
   if (fileName.empty()) {
-    std::string chosen = Settings().DEMDirectory;
+    std::string chosen = ProposeOutputName(dem->DEMFileName, "XYZ", Paths().demFolder);
     if (!SaveFileDialog("extracted XYZ triples", "XYZ triples|*.XYZ", chosen)) return tWriteOutcome::Cancelled;
     fileName = chosen;
   }
@@ -160,12 +160,11 @@ tWriteOutcome WritePointFile(tPointKind kind, int slot, std::string& fileName) {
     std::vector<DialogField> fields = {
         {kZFormatField, "0"},
         {kZDefaultCaptionField, "Integer default " + Trim(ZUnitName(dem->DEMHeader.ZUnits))}};
-    if (RunDialog(kPointOptionsDialog, fields)) {
-      const std::string chosen = FieldValue(fields, kZFormatField, "0");
-      if (!ParseZFormat(chosen, options.zFormat)) {
-        ShowInfo("Unknown Z format \"" + chosen + "\"");
-        return tWriteOutcome::Failed;
-      }
+    if (!RunDialog(kPointOptionsDialog, fields)) return tWriteOutcome::Cancelled;
+    const std::string chosen = FieldValue(fields, kZFormatField, "0");
+    if (!ParseZFormat(chosen, options.zFormat)) {
+      ShowInfo("Unknown Z format \"" + chosen + "\"");
+      return tWriteOutcome::Failed;
     }
   }
   LogLine("ASCII DEM extract to " + fileName, true);

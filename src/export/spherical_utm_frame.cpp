@@ -16,7 +16,7 @@ bool AskUTMFrame(const tDEMDataSet& dem, tUTMFrame& frame) {
   const int east = UTMZoneOfLongitude(dem.SWLong + dem.LongExtent);
   int count = east - west + 1;
   if (count < 1) count += 60;  // across the date line
-  if (count > 1 && !AskYesNo("DEM covers " + IntToText(count) + " UTM zones; proceed")) return false;
+  if (count > 1 && !AskYesNo("DEM covers " + IntToText(count) + " UTM zones; proceed", false)) return false;
   std::string code = "WGS84";
   int zone = UTMZoneOfLongitude(dem.SWLong + 0.5 * dem.LongExtent);
   char hemisphere = dem.SWLat > 0 ? 'N' : 'S';

@@ -250,7 +250,7 @@ tWriteOutcome WriteUSGSASCII(int slot, std::string& fileName) {
     return tWriteOutcome::Failed;
   }
   if (fileName.empty()) {
-    std::string chosen = Settings().DEMDirectory;
+    std::string chosen = ProposeOutputName(dem->DEMFileName, "DEM", Paths().demFolder);
     if (!SaveFileDialog("USGS ASCII format DEM", "DEM|*.DEM", chosen)) return tWriteOutcome::Cancelled;
     fileName = chosen;
   }

@@ -405,7 +405,7 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath,
     std::uint8_t zone = std::uint8_t(proj.kind == tGridProjection::Kind::UTM ? proj.zone : 0);
     if (zone == 0) {
       zone = std::uint8_t(std::clamp<int>(Settings().DefaultUTMZone, 1, 60));
-      AskByte("UTM zone", zone);
+      if (!AskByte("UTM zone", zone)) return false;
     }
     if (zone < 1 || zone > 60) return RefuseImport(file, "UTM zone " + IntToText(zone) + " is not 1 to 60");
     h.UTMZone = zone;
@@ -421,14 +421,18 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath,
   h.RowCount = std::int16_t(kept.rows);
   // A multiplier names the stored unit; 0 leaves it to the heights' range.
   double multiplier = 0;
-  AskReal("z Multiplier", multiplier);
-  const double sourceMetres = SourceMetresPerUnit(AskYesNo("Feet input"));
+  if (!AskReal("z Multiplier", multiplier)) return false;
+  const double sourceMetres = SourceMetresPerUnit(AskYesNo("Feet input", false));
   if (multiplier == 0) {
     FloatElevFactor(largestAbs * sourceMetres, h.ZUnits);
   } else if (!ZUnitsOfMultiplier(multiplier, h.ZUnits, why)) {
     return RefuseImport(file, why);
   }
-  EditDEMHeader("ASCII Arc Grid", h, true, true);
+  // Cancel in the header editor stops the import; nothing is written.
+  if (!EditDEMHeader("ASCII Arc Grid", h, true, true)) {
+    LogLine("Import cancelled in the header editor");
+    return false;
+  }
   if (h.ColCount != kept.cols || h.RowCount != kept.rows)
     return RefuseImport(file, "The grid size cannot change in the header");
   if (h.GridKind == kUTMBasedGrid && (h.UTMZone < 1 || h.UTMZone > 60))

@@ -111,7 +111,6 @@ bool ImportOne(const std::string& file, std::string output) {
   std::vector<std::string> head;
   std::string line;
   while (head.size() < 10 && f.Line(line, 1024)) head.push_back(line);
-  for (const auto& l : head) AddMessage(l);
   if (!head.empty() && head[0].compare(0, 6, "EXP  1") == 0)
     return RefuseImport(file, "Compressed E00 files (\"EXP  1\") are not read; export the grid uncompressed");
   std::size_t grd = head.size();
@@ -120,6 +119,10 @@ bool ImportOne(const std::string& file, std::string output) {
       grd = i;
       break;
     }
+  // The lines up to the end of the GRD header describe the file; the
+  // heights after them are not worth a line each in the message list.
+  const std::size_t shown = std::min(head.size(), grd + 5);
+  for (std::size_t i = 0; i < shown; ++i) AddMessage(head[i]);
   if (grd + 3 >= head.size()) return RefuseImport(file, "No GRD section in the first lines of the E00 file");
   tE00Grid g;
   if (head[grd].size() >= 6 && head[grd][5] == '3') g.precision = 3;
@@ -195,9 +198,13 @@ bool ImportOne(const std::string& file, std::string output) {
     return RefuseImport(file, "The E00 grid corner does not fit a DEM header");
   h.ColCount = std::int16_t(g.cols);
   h.RowCount = std::int16_t(g.rows);
-  const double sourceMetres = SourceMetresPerUnit(AskYesNo("Convert feet to meters"));
+  const double sourceMetres = SourceMetresPerUnit(AskYesNo("Convert feet to meters", false));
   FloatElevFactor(largestAbs * sourceMetres, h.ZUnits);
-  EditDEMHeader("E00 grid", h, true, true);
+  // Cancel in the header editor stops the import; nothing is written.
+  if (!EditDEMHeader("E00 grid", h, true, true)) {
+    LogLine("Import cancelled in the header editor");
+    return false;
+  }
   if (h.ColCount != g.cols || h.RowCount != g.rows)
     return RefuseImport(file, "The grid size cannot change in the header");
   if (h.GridKind == kUTMBasedGrid && (h.UTMZone < 1 || h.UTMZone > 60))

@@ -190,7 +190,7 @@ int ImportERDASLAN(const std::string& inputPath, const std::string& outputPath) 
   for (;;) {
     if (!ImportOnce(file, output)) break;
     ++written;
-    if (!AskYesNo("Another import from same file")) break;
+    if (!AskYesNo("Another import from same file", false)) break;
     output.clear();
   }
   return written;

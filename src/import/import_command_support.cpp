@@ -19,7 +19,7 @@ bool ChooseImportInput(const std::string& caption, const std::string& filter,
 }
 
 bool WriteImportedDEM(tDEMDataSet& dem, std::string& output) {
-  if (!output.empty() && FileExists(output) && !AskYesNo("Overwrite file")) return false;
+  if (!output.empty() && FileExists(output) && !AskYesNo("Overwrite file", false)) return false;
   dem.SetUpGeometry();
   dem.ComputeElevExtremes();
   return WriteDEMFile(dem, output, true);

@@ -63,7 +63,7 @@ const std::string& BatchSession::Require(const std::string& prompt) const {
   return *v;
 }
 
-bool BatchSession::AskYesNo(const std::string& text) {
+bool BatchSession::AskYesNo(const std::string& text, bool) {
   std::string v = UpperCase(Trim(Require(text)));
   if (v == "YES" || v == "Y" || v == "TRUE" || v == "1") return true;
   if (v == "NO" || v == "N" || v == "FALSE" || v == "0") return false;

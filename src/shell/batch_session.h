@@ -28,7 +28,8 @@ public:
   // Lines for the message list go to standard output unless silenced.
   void SetEchoMessages(bool echo) { echoMessages_ = echo; }
 
-  bool AskYesNo(const std::string& text) override;
+  // The default is not an answer: a batch run answers only what it was told.
+  bool AskYesNo(const std::string& text, bool defaultAnswer) override;
   void ShowInfo(const std::string& text) override;
   bool ChooseOpenFile(const FileDialogRequest& req, std::string& path, int& filterIndex) override;
   bool ChooseOpenFiles(const FileDialogRequest& req, std::vector<std::string>& paths,

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "shell/session.h"
@@ -33,7 +34,19 @@ void SetSessionLogFile(const std::string& path) {
 }
 
 
+std::string PreviousLogName(const std::string& path) {
+  const auto dot = path.rfind('.');
+  const auto slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".1";
+  return path.substr(0, dot) + ".1" + path.substr(dot);
+}
+
 bool StartSessionLog(const std::string& path) {
+  // The log of the run before is kept, one generation deep: it is what a
+  // user looks at after something went wrong and the program was restarted.
+  if (!path.empty() && std::rename(path.c_str(), PreviousLogName(path).c_str()) != 0 &&
+      errno != ENOENT)
+    AddMessage("Cannot keep the previous log as " + PreviousLogName(path));
   SetSessionLogFile(path);
   std::FILE* f = OpenLog(path, true);
   if (!f) {

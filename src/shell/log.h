@@ -8,8 +8,11 @@ namespace tv {
 
 // Empty name: no log. Setting a name does not create the file.
 void SetSessionLogFile(const std::string& path);
-// Creates (or empties) the file and makes it the session log.
+// Makes the file the session log, starting it empty; an existing log is
+// first renamed to PreviousLogName(path), replacing the one kept before.
 bool StartSessionLog(const std::string& path);
+// "Tolvane.txt" -> "Tolvane.1.txt".
+std::string PreviousLogName(const std::string& path);
 
 // Writes `text` as one line, after an empty line when asked. A log that
 // cannot be opened is reported once in the message list; commands go on.

@@ -5,7 +5,9 @@
 
 #include "shell/batch_session.h"
 #include "shell/flags.h"
+#include "shell/input_files.h"
 #include "shell/paths.h"
+#include "shell/recent_files.h"
 #include "shell/text.h"
 
 namespace tv {
@@ -46,7 +48,9 @@ SessionServices* SetSession(SessionServices* s) {
 
 SessionServices& Session() { return g_session ? *g_session : DefaultSession(); }
 
-bool AskYesNo(const std::string& text) { return Session().AskYesNo(text); }
+bool AskYesNo(const std::string& text, bool defaultAnswer) {
+  return Session().AskYesNo(text, defaultAnswer);
+}
 void ShowInfo(const std::string& text) { Session().ShowInfo(text); }
 void ShowInfoAndWait(const std::string& text) { Session().ShowInfoAndWait(text); }
 
@@ -62,10 +66,16 @@ std::string DefaultExtensionOf(const std::string& filter) {
 
 bool OpenFileDialog(const std::string& caption, const std::string& filter, std::string& path,
                     int& filterIndex) {
-  FileDialogRequest req{"Open " + caption, filter, path, filterIndex, ""};
+  // Where nothing (or nothing that exists) is proposed, the dialog starts
+  // where it ended last time.
+  std::string start = path;
+  if (start.empty() || (!FileExists(start) && !FolderExists(start)))
+    start = RememberedFolder("Open " + caption).empty() ? start : RememberedFolder("Open " + caption);
+  FileDialogRequest req{"Open " + caption, filter, start, filterIndex, ""};
   std::string chosen;
   int index = filterIndex;
   if (!Session().ChooseOpenFile(req, chosen, index) || chosen.empty()) return false;
+  RememberFolderOf("Open " + caption, chosen);
   path = chosen;
   filterIndex = index;
   return true;
@@ -75,37 +85,93 @@ bool OpenFilesDialog(const std::string& caption, const std::string& filter,
                      std::vector<std::string>& paths, int& filterIndex) {
   FileDialogRequest req{"Open " + caption, filter, paths.empty() ? "" : paths.front(), filterIndex,
                         ""};
+  if (req.initialPath.empty()) req.initialPath = RememberedFolder(req.caption);
   std::vector<std::string> chosen;
   int index = filterIndex;
   if (!Session().ChooseOpenFiles(req, chosen, index) || chosen.empty()) return false;
+  RememberFolderOf(req.caption, chosen.front());
   paths = chosen;
   filterIndex = index;
   return true;
 }
 
+std::string& LastOutputFolder() {
+  static std::string folder;
+  return folder;
+}
+
+namespace {
+
+// folder + stem + dotExt, or with "_2", "_3", ... when that is taken.
+std::string FreeNameIn(const std::string& folder, const std::string& stem, const std::string& dotExt) {
+  std::string name = folder + stem + dotExt;
+  for (int n = 2; FileExists(name) || IsInputFile(name); ++n)
+    name = folder + stem + "_" + std::to_string(n) + dotExt;
+  return name;
+}
+
+// A proposed file name moved to the folder this dialog last saved in.
+std::string InRememberedFolder(const std::string& title, const std::string& proposal) {
+  namespace fs = std::filesystem;
+  const std::string folder = RememberedFolder(title);
+  if (folder.empty() || !FolderExists(folder) || proposal.empty() || proposal.back() == '/' ||
+      FolderExists(proposal))
+    return proposal;
+  const fs::path p(proposal);
+  if (WithSlash(p.parent_path().string()) == folder) return proposal;
+  return FreeNameIn(folder, p.stem().string(), p.extension().string());
+}
+
+}  // namespace
+
+std::string ProposeOutputName(const std::string& source, const std::string& extension,
+                              const std::string& fallbackFolder) {
+  namespace fs = std::filesystem;
+  const fs::path src(source);
+  std::string folder = LastOutputFolder();
+  if (!FolderExists(folder)) folder = fallbackFolder;
+  if (!FolderExists(folder)) folder = src.has_parent_path() ? src.parent_path().string() : "";
+  std::string stem = src.stem().string();
+  if (stem.empty()) stem = "output";
+  return FreeNameIn(WithSlash(folder), stem, extension.empty() ? "" : "." + extension);
+}
+
 bool SaveFileDialog(const std::string& title, const std::string& filter, std::string& path,
                     bool appendingAllowed) {
-  FileDialogRequest req{title, filter, path, 1, DefaultExtensionOf(filter)};
+  FileDialogRequest req{title, filter, InRememberedFolder(title, path), 1, DefaultExtensionOf(filter)};
+  auto accept = [&](const std::string& chosen) {
+    path = chosen;
+    LastOutputFolder() = std::filesystem::path(chosen).parent_path().string() + "/";
+    RememberFolderOf(title, chosen);
+    return true;
+  };
+  std::string refused;
   for (;;) {
     std::string chosen;
     if (!Session().ChooseSaveFile(req, chosen) || chosen.empty()) return false;
     if (!req.defaultExtension.empty() &&
         std::filesystem::path(chosen).extension().empty())
       chosen += "." + req.defaultExtension;
+    // A session that gives the refused name again (a batch answer) would
+    // be asked for ever: that is a cancel.
+    if (IsInputFile(chosen) && chosen == refused) return false;
+    if (IsInputFile(chosen)) {
+      refused = chosen;
+      Session().ShowInfo(chosen + "\r" +
+                         "is an input of this command and cannot be written over; choose another name");
+      req.initialPath = std::filesystem::path(chosen).parent_path().string() + "/";
+      continue;
+    }
     if (FileExists(chosen)) {
-      if (appendingAllowed && Session().AskYesNo("append file")) {
-        path = chosen;
-        return true;
-      }
+      if (appendingAllowed && Session().AskYesNo("append file", false)) return accept(chosen);
       // The old file stays in place: the writer replaces it atomically, so a
       // writer that stops half-way leaves it intact.
-      if (!Session().AskYesNo("Overwrite file")) {
+      if (!Session().AskYesNo("Overwrite file", false)) {
         req.initialPath = chosen;
         continue;
       }
     }
-    path = chosen;
-    return true;
+    return accept(chosen);
   }
 }
 
@@ -148,17 +214,18 @@ void EndProgress() { Session().HideProgress(); }
 namespace {
 
 // Shows the box until its text converts; `convert` leaves the value unchanged
-// on invalid text.
+// on invalid text. False when the box was cancelled.
 template <typename T, typename Convert, typename Show>
-void AskNumber(const std::string& caption, const std::string& prompt, T& value, Convert convert,
+bool AskNumber(const std::string& caption, const std::string& prompt, T& value, Convert convert,
                Show show) {
   std::string current = RemoveBlanks(show(value));
   for (;;) {
-    std::string text = Session().InputText(caption, prompt, current);
+    std::string text;
+    if (!Session().InputTextOrCancel(caption, prompt, current, text)) return false;
     T parsed = value;
     if (convert(text, parsed)) {
       value = parsed;
-      return;
+      return true;
     }
     Session().RejectInput(caption, prompt, text);
     current = text;
@@ -172,20 +239,20 @@ std::string ShowReal(double v) {
 
 }  // namespace
 
-void AskByte(const std::string& prompt, std::uint8_t& value) {
-  AskNumber("Input byte (0-255)", prompt, value, TextToByte,
-            [](std::uint8_t v) { return IntToText(v, -1); });
+bool AskByte(const std::string& prompt, std::uint8_t& value) {
+  return AskNumber("Input byte (0-255)", prompt, value, TextToByte,
+                   [](std::uint8_t v) { return IntToText(v, -1); });
 }
-void AskInt16(const std::string& prompt, std::int16_t& value) {
-  AskNumber("Input nteger", prompt, value, TextToInt16,
-            [](std::int16_t v) { return IntToText(v, -1); });
+bool AskInt16(const std::string& prompt, std::int16_t& value) {
+  return AskNumber("Input integer (-32768 to 32767)", prompt, value, TextToInt16,
+                   [](std::int16_t v) { return IntToText(v, -1); });
 }
-void AskInt32(const std::string& prompt, std::int32_t& value) {
-  AskNumber("Input Integer", prompt, value, TextToInt32,
-            [](std::int32_t v) { return IntToText(v, -1); });
+bool AskInt32(const std::string& prompt, std::int32_t& value) {
+  return AskNumber("Input Integer", prompt, value, TextToInt32,
+                   [](std::int32_t v) { return IntToText(v, -1); });
 }
-void AskReal(const std::string& prompt, double& value) {
-  AskNumber("Input Real Number", prompt, value, TextToReal, ShowReal);
+bool AskReal(const std::string& prompt, double& value) {
+  return AskNumber("Input Real Number", prompt, value, TextToReal, ShowReal);
 }
 
 bool RunDialog(const std::string& dialogName, std::vector<DialogField>& fields) {

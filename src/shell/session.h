@@ -53,8 +53,10 @@ public:
   virtual ~SessionServices() = default;
 
   // ---- messages --------------------------------------------------------
-  // `text` is shown followed by "?"; true for Yes.
-  virtual bool AskYesNo(const std::string& text) = 0;
+  // `text` is shown followed by "?"; true for Yes. `defaultAnswer` is the
+  // answer Enter gives in a window: the one that changes and loses nothing.
+  // A batch session ignores it (an unanswered question stays unanswered).
+  virtual bool AskYesNo(const std::string& text, bool defaultAnswer) = 0;
   virtual void ShowInfo(const std::string& text) = 0;
   // An information box that waits for OK while leaving the other windows
   // (the map being viewed) usable; a plain ShowInfo where nothing else can
@@ -84,6 +86,13 @@ public:
   // refused text (a non-interactive session throws there instead of looping).
   virtual std::string InputText(const std::string& caption, const std::string& prompt,
                                 const std::string& current) = 0;
+  // The same box with a Cancel button: false when it was cancelled. A
+  // session without one answers through InputText.
+  virtual bool InputTextOrCancel(const std::string& caption, const std::string& prompt,
+                                 const std::string& current, std::string& text) {
+    text = InputText(caption, prompt, current);
+    return true;
+  }
   virtual void RejectInput(const std::string& caption, const std::string& prompt,
                            const std::string& text) {}
 
@@ -109,7 +118,9 @@ SessionServices* SetSession(SessionServices* s);
 SessionServices& Session();
 
 // ---- the services as the rest of the program calls them ------------------
-bool AskYesNo(const std::string& text);
+// `defaultAnswer` is what Enter answers; give the answer that keeps the
+// user's data as it is (No for overwriting, converting, deleting).
+bool AskYesNo(const std::string& text, bool defaultAnswer = false);
 void ShowInfo(const std::string& text);
 void ShowInfoAndWait(const std::string& text);
 
@@ -120,12 +131,27 @@ bool OpenFileDialog(const std::string& caption, const std::string& filter, std::
 bool OpenFilesDialog(const std::string& caption, const std::string& filter,
                      std::vector<std::string>& paths, int& filterIndex);
 
-// Save dialog. When the chosen file exists: with appending allowed "append
-// file" is asked first and Yes accepts it unchanged; otherwise (or on No)
-// "Overwrite file" is asked: Yes accepts the name (the old file stays until
-// the writer replaces it), No shows the dialog again. Cancel gives false.
+// Save dialog. `path` in is what the dialog proposes: a folder, or a folder
+// and a file name (see ProposeOutputName). A file registered as an input
+// (shell/input_files.h) is refused with a message and the dialog shown again.
+// When the chosen file exists: with appending allowed "append file" is asked
+// first and Yes accepts it unchanged; otherwise (or on No) "Overwrite file"
+// is asked: Yes accepts the name (the old file stays until the writer
+// replaces it), No shows the dialog again. Both questions default to No.
+// Cancel gives false. The chosen file's folder becomes the last output
+// folder.
 bool SaveFileDialog(const std::string& title, const std::string& filter, std::string& path,
                     bool appendingAllowed = false);
+
+// The name a save dialog proposes for output made from `source`: the
+// source's base name with `extension` (no dot), in the last output folder
+// (else `fallbackFolder`, else the source's folder). A name already taken
+// gets "_2", "_3", ... before its extension, so accepting the proposal never
+// replaces a file.
+std::string ProposeOutputName(const std::string& source, const std::string& extension,
+                              const std::string& fallbackFolder = "");
+// The folder of the last file a save dialog accepted ("" before the first).
+std::string& LastOutputFolder();
 
 bool PickFolder(const std::string& caption, std::string& folder);
 bool PickFromList(const std::string& caption, int& index, const std::vector<std::string>& items,
@@ -140,10 +166,11 @@ void SetProgress(double fraction);
 void EndProgress();
 
 // Number input boxes: repeat until the text is a valid number in range.
-void AskByte(const std::string& prompt, std::uint8_t& value);
-void AskInt16(const std::string& prompt, std::int16_t& value);
-void AskInt32(const std::string& prompt, std::int32_t& value);
-void AskReal(const std::string& prompt, double& value);
+// False (value unchanged) when the box was cancelled: the caller stops.
+bool AskByte(const std::string& prompt, std::uint8_t& value);
+bool AskInt16(const std::string& prompt, std::int16_t& value);
+bool AskInt32(const std::string& prompt, std::int32_t& value);
+bool AskReal(const std::string& prompt, double& value);
 
 bool RunDialog(const std::string& dialogName, std::vector<DialogField>& fields);
 

@@ -1,6 +1,8 @@
 // The import-and-save loop and the Export "DEM" command, scripted.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "commands/import_export_flows.h"
 #include "core/open_dems.h"
 #include "core/reader_registry.h"
@@ -48,7 +50,8 @@ TEST_F(ConvertFlows, ImportAndSaveLoopsUntilCancelled) {
   EXPECT_TRUE(s.Done()) << s.Remaining();
   ASSERT_EQ(s.initialPathsSeen.size(), 3u);
   EXPECT_FALSE(tv::Paths().demFolder.empty());
-  EXPECT_EQ(s.initialPathsSeen[1], tv::Paths().demFolder);  // the save starts in the DEM folder
+  // The save proposes the source's name with the native extension.
+  EXPECT_EQ(std::filesystem::path(s.initialPathsSeen[1]).filename().string(), "synthetic_ridge.DEM");
   ASSERT_EQ(s.messages.size(), 2u);
   EXPECT_NE(s.messages[0].find(" Level 1"), std::string::npos) << s.messages[0];
   EXPECT_EQ(s.messages[1], "   written to " + out);

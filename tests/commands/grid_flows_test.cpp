@@ -92,6 +92,35 @@ TEST_F(GridFlows, GridCoordinatesAskUntilTheEndsAreInOrder) {
   EXPECT_NE(std::find(log.begin(), log.end(), "Selected DEM subset, grid"), log.end());
 }
 
+// Escape on a number box ends the command: no file is written and no DEM
+// stays open.
+TEST_F(GridFlows, CancellingANumberBoxWritesNothing) {
+  using Kind = tv::ScriptedSession::Kind;
+  struct Case {
+    const char* openTitle;
+    const char* box;
+    void (*command)();
+  };
+  for (const Case& c : {Case{"Open new DEM", "Subset right grid column", tv::SubsetByGridCoordinates},
+                        Case{"Open thinning", "thin factor", tv::ThinAndExport}}) {
+    SCOPED_TRACE(c.box);
+    const std::string in = Grid("g.dem");
+    const auto before = tvtest::ReadFile(in);
+    tv::ScriptedSession s;
+    s.ExpectOpenFile(c.openTitle, in);
+    if (std::string(c.box) == "Subset right grid column") s.ExpectEnter(Kind::Input, "Subset left grid column");
+    s.ExpectEscape(Kind::Input, c.box);
+    {
+      tv::ScopedSession scoped(s);
+      c.command();
+    }
+    EXPECT_TRUE(s.Done()) << s.Remaining();
+    EXPECT_TRUE(s.initialPathsSeen.size() == 1) << "a save dialog followed the cancel";
+    EXPECT_EQ(tvtest::ReadFile(in), before);
+    EXPECT_EQ(tv::OpenDEMCount(), 0);
+  }
+}
+
 TEST_F(GridFlows, ThinAndExportWritesTheThinnedGrid) {
   const std::string in = Grid("t.dem", 11, 7), out = dir.File("thin.dem");
   tv::ScriptedSession s;

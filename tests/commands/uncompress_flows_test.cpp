@@ -69,12 +69,18 @@ TEST(UncompressCommands, ZipAndTarExtractIntoTheArchivesFolder) {
                                " && mkdir z t && mv pack.zip z/ && mv pack.tar t/"),
             0);
   Scripted run;
-  run.s.ExpectOpenFiles("Open ZIP file", {dir.File("z/pack.zip")}).ExpectOpenFiles("Open ZIP file", {});
+  // Told to extract beside the archive; the proposed new folder is not left behind.
+  run.s.ExpectOpenFiles("Open ZIP file", {dir.File("z/pack.zip")})
+      .ExpectFolder("Extract pack.zip into", dir.File("z"))
+      .ExpectOpenFiles("Open ZIP file", {});
   tv::UncompressZIPFiles();
   run.s.ExpectOpenFiles("Open TAR file to expand", {dir.File("t/pack.tar")})
+      .ExpectFolder("Extract pack.tar into", dir.File("t"))
       .ExpectOpenFiles("Open TAR file to expand", {});
   tv::ExpandTarFiles();
   EXPECT_TRUE(run.s.Done()) << run.s.Remaining();
+  EXPECT_FALSE(fs::exists(dir.File("z/pack")));
+  EXPECT_FALSE(fs::exists(dir.File("t/pack")));
   EXPECT_EQ(tvtest::ReadFile(dir.File("z/a.dem")), "a");
   EXPECT_EQ(tvtest::ReadFile(dir.File("z/b.hdr")), "b");
   EXPECT_EQ(tvtest::ReadFile(dir.File("t/a.dem")), "a");
@@ -86,6 +92,29 @@ TEST(UncompressCommands, ZipAndTarExtractIntoTheArchivesFolder) {
   EXPECT_FALSE(run.s.progressVisible);
   EXPECT_EQ(run.s.messages, (std::vector<std::string>{"Unzip: " + dir.File("z/pack.zip"), "   done",
                                                        "EXTAR: " + dir.File("t/pack.tar"), "   done"}));
+}
+
+// Enter on the folder question extracts into a new folder named after the
+// archive; Escape extracts nothing and leaves no folder.
+TEST(UncompressCommands, ExtractionProposesANewFolderNamedAfterTheArchive) {
+  tvtest::TempDir dir;
+  ASSERT_EQ(tvtest::RunCommand("cd " + dir.Path() +
+                               " && mkdir src && printf 'a' > src/a.dem"
+                               " && (cd src && zip -q ../pack.zip a.dem && tar -cf ../other.tar a.dem)"),
+            0);
+  Scripted run;
+  run.s.ExpectOpenFiles("Open ZIP file", {dir.File("pack.zip")})
+      .ExpectEnter(tv::ScriptedSession::Kind::Folder, "Extract pack.zip into")
+      .ExpectOpenFiles("Open ZIP file", {});
+  tv::UncompressZIPFiles();
+  run.s.ExpectOpenFiles("Open TAR file to expand", {dir.File("other.tar")})
+      .ExpectEscape(tv::ScriptedSession::Kind::Folder, "Extract other.tar into")
+      .ExpectOpenFiles("Open TAR file to expand", {});
+  tv::ExpandTarFiles();
+  EXPECT_TRUE(run.s.Done()) << run.s.Remaining();
+  EXPECT_EQ(tvtest::ReadFile(dir.File("pack/a.dem")), "a");
+  EXPECT_FALSE(fs::exists(dir.File("a.dem")));
+  EXPECT_FALSE(fs::exists(dir.File("other")));
 }
 
 }  // namespace

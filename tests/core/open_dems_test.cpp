@@ -49,8 +49,14 @@ TEST_F(LoaderTest, DialogUsesTheExactFilterAndRemembersTheFile) {
   ASSERT_TRUE(tv::LoadDEM(slot, "DEM to export", name, 0, 10));
   EXPECT_EQ(name, path.substr(0, 10));
   ASSERT_EQ(script.filtersSeen.size(), 1u);
-  EXPECT_EQ(script.filtersSeen[0],
-            "Any likely DEM|*.D*;*.GZ|Any DEM|*.DEM|Any DTED|*.DT*|DEM Index|*.DIX;*.DIN;ONC.DIR|"
+  // First every format the readers take, then one format at a time.
+  const std::string all = "All supported DEMs|" + tv::AllSupportedDEMsPatterns() + "|";
+  ASSERT_EQ(script.filtersSeen[0].substr(0, all.size()), all);
+  for (const auto& r : tv::RegisteredReaders())
+    for (const auto& e : r.extensions)
+      EXPECT_NE(all.find(e), std::string::npos) << r.name << " " << e;
+  EXPECT_EQ(script.filtersSeen[0].substr(all.size()),
+            "Any DEM|*.DEM|Any DTED|*.DT*|DEM Index|*.DIX;*.DIN;ONC.DIR|"
             "SDTS 1:24K DEM|????CEL0.DDF;*.GZ|USGS 1:250K DEM|*.GZ|GeoTIFF|*.TIF|NGDC GRD98|*.G03|"
             "NOS EEZ Bathymetry|*.PRU|Scripps predicted bathymetry|topo_*.img|USGS ASCII CDO|*.CDO|"
             "OS 5 or 20 km tile|*.NTF|BC Grid|*.CSV|Virtural Terrain Project BT|*.BT|All files|*.*");

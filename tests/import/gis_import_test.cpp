@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -18,6 +19,8 @@
 #include "import/erdas_lan_import.h"
 #include "shell/paths.h"
 #include "shell/session.h"
+#include "shell/text.h"
+#include "support/scripted_session.h"
 #include "support/test_env.h"
 
 namespace {
@@ -72,6 +75,48 @@ TEST_F(GISImport, ArcAsciiSamplesReadAsGdalDoes) {
     EXPECT_EQ(dem.DEMHeader.SpacingX, std::lround(g.gt[1]));
     gistest::ExpectSameCells(dem, g, 100);
   }
+}
+
+// Enter on every question of an ARC grid import keeps the heights as the
+// file has them: "Feet input" defaults to No.
+TEST_F(GISImport, ArcImportDrivenWithEnterKeepsTheHeights) {
+  const std::string data = tvtest::TestDataDir();
+  if (data.empty()) GTEST_SKIP() << "no ../shared/testdata";
+  const std::string in = data + "arc_ascii_grid/pixel_per_line.asc";
+  {
+    Answers a;
+    ArcAnswers(a, true, 0);
+    ASSERT_TRUE(tv::ImportArcGrid(in, dir.File("told.dem")));
+  }
+  tv::ScriptedSession s;
+  s.ExpectYesNo("UTM data", true);
+  s.enterWhenUnscripted = true;
+  {
+    tv::ScopedSession scoped(s);
+    ASSERT_TRUE(tv::ImportArcGrid(in, dir.File("enter.dem")));
+  }
+  EXPECT_NE(std::find(s.yesNoDefaultsSeen.begin(), s.yesNoDefaultsSeen.end(), "Feet input=no"),
+            s.yesNoDefaultsSeen.end());
+  tv::tDEMDataSet told, entered;
+  ASSERT_TRUE(gistest::ReadNative(dir.File("told.dem"), told));
+  ASSERT_TRUE(gistest::ReadNative(dir.File("enter.dem"), entered));
+  EXPECT_EQ(entered.DEMHeader.ZUnits, told.DEMHeader.ZUnits);
+  ASSERT_EQ(entered.DEMHeader.ColCount, told.DEMHeader.ColCount);
+  ASSERT_EQ(entered.DEMHeader.RowCount, told.DEMHeader.RowCount);
+  for (int c = 0; c < told.DEMHeader.ColCount; ++c)
+    for (int r = 0; r < told.DEMHeader.RowCount; ++r) ASSERT_EQ(entered.Z(c, r), told.Z(c, r)) << c << "," << r;
+}
+
+// Cancel in the header editor stops the import with nothing written.
+TEST_F(GISImport, ArcImportCancelledInTheHeaderEditorWritesNothing) {
+  const std::string data = tvtest::TestDataDir();
+  if (data.empty()) GTEST_SKIP() << "no ../shared/testdata";
+  const std::string out = dir.File("cancelled.dem");
+  Answers a;
+  ArcAnswers(a, true, 100);
+  a.Set("Edit DEM Header", "cancel");
+  EXPECT_FALSE(tv::ImportArcGrid(data + "arc_ascii_grid/pixel_per_line.asc", out));
+  EXPECT_FALSE(tv::FileExists(out));
 }
 
 // The float grid samples: ehdr11 (an ARC header with a big-endian .flt) reads
@@ -322,6 +367,25 @@ open(d + 'msb.hdr', 'w').write(hdr)
 
 // An E00 grid and an ARC ASCII grid of the same array import to the same
 // DEM.
+// The message list shows the E00 file's header lines, none of its heights.
+TEST_F(GISImport, E00ImportListsTheHeaderNotTheHeights) {
+  const std::string data = tvtest::TestDataDir();
+  if (data.empty()) GTEST_SKIP() << "no ../shared/testdata";
+  const std::string file = data + "e00_grid/fake_e00grid.e00";
+  Answers a;
+  E00Answers(a);
+  a.session.SetEchoMessages(true);
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(tv::ImportE00Grids(file, dir.File("e00.dem")), 1);
+  const std::string shown = ::testing::internal::GetCapturedStderr();
+  const std::vector<std::string> lines = tvtest::ReadLines(file);
+  ASSERT_GE(lines.size(), 7u);
+  // EXP, GRD and the four lines of the grid header...
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_NE(shown.find(tv::Trim(lines[i])), std::string::npos) << lines[i];
+  // ...and not the first line of heights.
+  EXPECT_EQ(shown.find(tv::Trim(lines[6])), std::string::npos) << shown;
+}
+
 TEST_F(GISImport, E00AndArcGridOfOneArrayAgree) {
   const int cols = 7, rows = 4;
   std::string asc = "ncols 7\nnrows 4\nxllcorner 350000\nyllcorner 5000000\ncellsize 25\nNODATA_value -9999\n";

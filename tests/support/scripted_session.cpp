@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "shell/flags.h"
+#include "shell/paths.h"
 
 namespace tv {
 
@@ -102,6 +103,23 @@ ScriptedSession& ScriptedSession::ExpectDialog(const std::string& name,
   return *this;
 }
 
+ScriptedSession& ScriptedSession::ExpectEnter(Kind kind, const std::string& text) {
+  Expectation e;
+  e.key = Key::Enter;
+  e.kind = kind;
+  e.text = text;
+  queue_.push_back(e);
+  return *this;
+}
+ScriptedSession& ScriptedSession::ExpectEscape(Kind kind, const std::string& text) {
+  Expectation e;
+  e.key = Key::Escape;
+  e.kind = kind;
+  e.text = text;
+  queue_.push_back(e);
+  return *this;
+}
+
 std::string ScriptedSession::Remaining() const {
   std::ostringstream s;
   for (const auto& e : queue_) s << KindName(e.kind) << " \"" << e.text << "\"; ";
@@ -109,6 +127,14 @@ std::string ScriptedSession::Remaining() const {
 }
 
 ScriptedSession::Expectation ScriptedSession::Next(Kind kind, const std::string& text) {
+  if (queue_.empty() && enterWhenUnscripted) {
+    enterLog.push_back(std::string(KindName(kind)) + " \"" + text + "\"");
+    Expectation e;
+    e.key = Key::Enter;
+    e.kind = kind;
+    e.text = text;
+    return e;
+  }
   if (queue_.empty())
     throw ScriptFailure(std::string("unexpected ") + KindName(kind) + " \"" + text +
                         "\" (no more prompts were expected)");
@@ -120,11 +146,34 @@ ScriptedSession::Expectation ScriptedSession::Next(Kind kind, const std::string&
   return e;
 }
 
-bool ScriptedSession::AskYesNo(const std::string& text) { return Next(Kind::YesNo, text).flag; }
+namespace {
+
+bool NamesFolderOnly(const std::string& path) {
+  return path.empty() || path.back() == '/' || FolderExists(path);
+}
+
+}  // namespace
+
+bool ScriptedSession::AskYesNo(const std::string& text, bool defaultAnswer) {
+  yesNoDefaultsSeen.push_back(text + (defaultAnswer ? "=yes" : "=no"));
+  Expectation e = Next(Kind::YesNo, text);
+  if (e.key == Key::Enter) return defaultAnswer;
+  if (e.key == Key::Escape) return false;
+  return e.flag;
+}
 
 void ScriptedSession::ShowInfo(const std::string& text) {
   infos.push_back(text);
   Next(Kind::Info, text);
+}
+
+// Enter on a file dialog accepts the name it proposes; one that proposes
+// only a folder has nothing to accept.
+std::string ScriptedSession::EnterOnFileDialog(const FileDialogRequest& req) const {
+  if (NamesFolderOnly(req.initialPath))
+    throw ScriptFailure("Enter on \"" + req.caption + "\", which proposes no file (starts in \"" +
+                        req.initialPath + "\")");
+  return req.initialPath;
 }
 
 bool ScriptedSession::ChooseOpenFile(const FileDialogRequest& req, std::string& path,
@@ -132,6 +181,8 @@ bool ScriptedSession::ChooseOpenFile(const FileDialogRequest& req, std::string& 
   filtersSeen.push_back(req.filter);
   initialPathsSeen.push_back(req.initialPath);
   Expectation e = Next(Kind::OpenFile, req.caption);
+  if (e.key == Key::Escape) return false;
+  if (e.key == Key::Enter) e.answers = {EnterOnFileDialog(req)};
   if (e.answers.empty() || e.answers[0].empty()) return false;
   path = e.answers[0];
   filterIndex = req.filterIndex;
@@ -143,6 +194,8 @@ bool ScriptedSession::ChooseOpenFiles(const FileDialogRequest& req, std::vector<
   filtersSeen.push_back(req.filter);
   initialPathsSeen.push_back(req.initialPath);
   Expectation e = Next(Kind::OpenFiles, req.caption);
+  if (e.key == Key::Escape) return false;
+  if (e.key == Key::Enter) e.answers = {EnterOnFileDialog(req)};
   if (e.answers.empty()) return false;
   paths = e.answers;
   filterIndex = req.filterIndex;
@@ -153,6 +206,8 @@ bool ScriptedSession::ChooseSaveFile(const FileDialogRequest& req, std::string& 
   filtersSeen.push_back(req.filter);
   initialPathsSeen.push_back(req.initialPath);
   Expectation e = Next(Kind::SaveFile, req.caption);
+  if (e.key == Key::Escape) return false;
+  if (e.key == Key::Enter) e.answers = {EnterOnFileDialog(req)};
   if (e.answers.empty() || e.answers[0].empty()) return false;
   path = e.answers[0];
   return true;
@@ -160,6 +215,8 @@ bool ScriptedSession::ChooseSaveFile(const FileDialogRequest& req, std::string& 
 
 bool ScriptedSession::ChooseFolder(const std::string& caption, std::string& folder) {
   Expectation e = Next(Kind::Folder, caption);
+  if (e.key == Key::Escape) return false;
+  if (e.key == Key::Enter) e.answers = {folder};
   if (e.answers.empty() || e.answers[0].empty()) return false;
   folder = e.answers[0];
   return true;
@@ -168,6 +225,8 @@ bool ScriptedSession::ChooseFolder(const std::string& caption, std::string& fold
 bool ScriptedSession::PickFromList(const std::string& caption, int& index,
                                    const std::vector<std::string>& items, bool cancelAllowed) {
   Expectation e = Next(Kind::Pick, caption);
+  if (e.key == Key::Enter) e.index = index;
+  if (e.key == Key::Escape) e.index = 0;
   if (e.index == 0) {
     if (!cancelAllowed)
       throw ScriptFailure("list picker \"" + caption + "\" cannot be cancelled");
@@ -195,12 +254,24 @@ void ScriptedSession::HideProgress() { progressVisible = false; }
 std::string ScriptedSession::InputText(const std::string& caption, const std::string& prompt,
                                        const std::string& current) {
   Expectation e = Next(Kind::Input, prompt);
-  return e.answers.empty() ? current : e.answers[0];
+  if (e.key == Key::Escape)
+    throw ScriptFailure("input box \"" + prompt + "\" cannot be cancelled");
+  return e.key == Key::Enter || e.answers.empty() ? current : e.answers[0];
+}
+
+bool ScriptedSession::InputTextOrCancel(const std::string& caption, const std::string& prompt,
+                                        const std::string& current, std::string& text) {
+  Expectation e = Next(Kind::Input, prompt);
+  if (e.key == Key::Escape) return false;
+  text = e.key == Key::Enter || e.answers.empty() ? current : e.answers[0];
+  return true;
 }
 
 bool ScriptedSession::RunDialog(const std::string& dialogName, std::vector<DialogField>& fields) {
   for (const auto& f : fields) dialogFieldsSeen.push_back(dialogName + "." + f.name + "=" + f.value);
   Expectation e = Next(Kind::Dialog, dialogName);
+  if (e.key == Key::Enter) return true;
+  if (e.key == Key::Escape) return false;
   for (const auto& [name, value] : e.fields) {
     bool known = false;
     for (const auto& f : fields) known |= f.name == name;

@@ -39,6 +39,18 @@ public:
   // Fields named here are set before the dialog returns `ok`.
   ScriptedSession& ExpectDialog(const std::string& name,
                                 const std::map<std::string, std::string>& set, bool ok = true);
+  // Enter pressed on the prompt: a question gets its default answer, a file
+  // dialog accepts the name it proposes (a folder alone fails the script),
+  // a list its preselected item, an input box its current text, a dialog
+  // OK with its fields as they are.
+  ScriptedSession& ExpectEnter(Kind kind, const std::string& text);
+  // Escape pressed on the prompt (Cancel; No for a question).
+  ScriptedSession& ExpectEscape(Kind kind, const std::string& text);
+  // With this set, a prompt arriving when no expectation is queued is
+  // answered with Enter instead of failing; `enterLog` lists them as
+  // "kind \"text\"".
+  bool enterWhenUnscripted = false;
+  std::vector<std::string> enterLog;
 
   // True when every expectation was consumed.
   bool Done() const { return queue_.empty(); }
@@ -56,9 +68,11 @@ public:
   std::vector<std::string> filtersSeen;
   // Starting folders/paths passed to the file dialogs, in order.
   std::vector<std::string> initialPathsSeen;
+  // "text=yes" or "text=no": each question with its default answer.
+  std::vector<std::string> yesNoDefaultsSeen;
 
   // SessionServices
-  bool AskYesNo(const std::string& text) override;
+  bool AskYesNo(const std::string& text, bool defaultAnswer) override;
   void ShowInfo(const std::string& text) override;
   bool ChooseOpenFile(const FileDialogRequest& req, std::string& path, int& filterIndex) override;
   bool ChooseOpenFiles(const FileDialogRequest& req, std::vector<std::string>& paths,
@@ -72,6 +86,8 @@ public:
   void HideProgress() override;
   std::string InputText(const std::string& caption, const std::string& prompt,
                         const std::string& current) override;
+  bool InputTextOrCancel(const std::string& caption, const std::string& prompt,
+                         const std::string& current, std::string& text) override;
   bool RunDialog(const std::string& dialogName, std::vector<DialogField>& fields) override;
   void AddMessage(const std::string& line) override;
   void SetStatusPanel(int panel, const std::string& text) override;
@@ -81,7 +97,9 @@ public:
   int abortAtPercent = -1;
 
 private:
+  enum class Key { Scripted, Enter, Escape };
   struct Expectation {
+    Key key = Key::Scripted;
     Kind kind = Kind::Info;
     std::string text;
     std::vector<std::string> answers;
@@ -90,6 +108,7 @@ private:
     int index = 0;
   };
   Expectation Next(Kind kind, const std::string& text);
+  std::string EnterOnFileDialog(const FileDialogRequest& req) const;
   std::deque<Expectation> queue_;
 };
 

@@ -12,10 +12,9 @@ namespace tv::gui {
 
 void ConnectGridCommands(Twmdem& window) {
   window.SetCommand(QStringLiteral("MergeDEMs1"), [&window] {
-    if (window.MessageList()) {
-      window.MessageList()->show();
-      window.MessageList()->clear();
-    }
+    // The merge report goes below what is already there: earlier lines may
+    // be what the user is comparing against.
+    if (window.MessageList()) window.MessageList()->show();
     MergeAndExport();
   });
   window.SetCommand(QStringLiteral("BathymetryintoDEM1"), [] { BathymetryIntoDEMCommand(); });

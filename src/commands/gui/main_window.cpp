@@ -3,6 +3,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -16,10 +21,13 @@
 #include <vector>
 
 #include "commands/gui/about_box.h"
+#include "commands/view_flow.h"
 #include "shell/gui/printer_info.h"
 #include "shell/gui/qt_session.h"
 #include "shell/gui/qt_text.h"
 #include "shell/log.h"
+#include "shell/paths.h"
+#include "shell/recent_files.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -53,7 +61,9 @@ Twmdem::Twmdem(QtSession* session, QWidget* parent) : QMainWindow(parent), sessi
     panels_[i] = label;
   }
 
+  LoadRecentFiles();
   BuildMenus();
+  setAcceptDrops(true);
 
   if (session_) {
     session_->SetParentWindow(this);
@@ -98,7 +108,10 @@ void Twmdem::BuildMenus() {
   // Only the items this program offers are created; the data-manipulation
   // menus it leaves out do not exist at all.
   QMenu* file = AddMenu(nullptr, QStringLiteral("&File"), "File1");
-  AddItem(file, QStringLiteral("&View DEM"), "ViewDEM1");
+  AddItem(file, QStringLiteral("&View DEM"), "ViewDEM1")->setShortcut(QKeySequence::Open);
+  recent_ = AddMenu(file, QStringLiteral("Open &recent"), "OpenRecent1");
+  connect(recent_, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
+  FillRecentMenu();
   AddItem(file, QStringLiteral("Close"), "Close1");
 
   QMenu* import = AddMenu(nullptr, QStringLiteral("&Import"), "Import1");
@@ -149,6 +162,52 @@ void Twmdem::BuildMenus() {
   SetCommand(QStringLiteral("Close1"), [this] { close(); });
   SetCommand(QStringLiteral("About1"), [this] { ShowAboutBox(); });
   AttachHelpKey(this, "index");  // F1 opens the manual's contents
+}
+
+void Twmdem::FillRecentMenu() {
+  recent_->clear();
+  for (const std::string& path : RecentFiles()) {
+    QAction* a = recent_->addAction(PathToQt(path));
+    a->setEnabled(!running_);
+    connect(a, &QAction::triggered, this, [this, path] { ViewFile(path); });
+  }
+  recent_->menuAction()->setEnabled(!RecentFiles().empty());
+}
+
+void Twmdem::ViewFile(const std::string& path) {
+  RunCommand([path] {
+    if (!FileExists(path)) {
+      ShowInfo(path + "\r" + "no longer exists");
+      return;
+    }
+    ViewDEM(path);
+  });
+}
+
+namespace {
+
+// The one local file a drag carries, or an empty string.
+QString DraggedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().first();
+  if (!url.isLocalFile()) return {};
+  const QString path = url.toLocalFile();
+  return QFileInfo(path).isFile() ? path : QString();
+}
+
+}  // namespace
+
+void Twmdem::dragEnterEvent(QDragEnterEvent* event) {
+  if (!running_ && !DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void Twmdem::dropEvent(QDropEvent* event) {
+  const QString path = DraggedFile(event->mimeData());
+  if (running_ || path.isEmpty()) return;
+  event->acceptProposedAction();
+  // After the drop has finished: the command may run its own dialogs.
+  const std::string file = PathFromQt(path);
+  QMetaObject::invokeMethod(this, [this, file] { ViewFile(file); }, Qt::QueuedConnection);
 }
 
 bool Twmdem::SetCommand(const QString& objectName, std::function<void()> command) {
@@ -204,11 +263,18 @@ void Twmdem::ShowMaximised() {
 }
 
 void Twmdem::closeEvent(QCloseEvent* event) {
+  // Edits in a map window are offered for saving before the windows go.
+  try {
+    OfferToSaveEditedDEMs();
+  } catch (const std::exception& e) {
+    ShowInfo(e.what());
+  }
   mdi_->closeAllSubWindows();
   if (Settings().SaveDefaultsOnExit) {
     // Closing is never refused, not even when the settings cannot be written.
     try {
       SaveSettings();
+      SaveRecentFiles();
     } catch (const std::exception& e) {
       ShowInfo(e.what());
     }

@@ -16,6 +16,8 @@
 #include <string>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -30,7 +32,7 @@ class Twmdem : public QMainWindow {
 public:
   static constexpr std::array<int, 4> kStatusPanelWidths{150, 200, 150, 50};
 
-  // Creates "Tolvane.txt" and, when `session` is given, routes its message
+  // Loads the recent files, creates "Tolvane.txt" and, when `session` is given, routes its message
   // list and status panels here and centres its dialogs on this window.
   explicit Twmdem(QtSession* session = nullptr, QWidget* parent = nullptr);
   ~Twmdem() override;
@@ -58,11 +60,17 @@ public:
   // fills it even where no window manager maximises it.
   void ShowMaximised();
 
+  // Opens `path` as View DEM does (a dropped file, an Open recent entry).
+  void ViewFile(const std::string& path);
+
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   void BuildMenus();
+  void FillRecentMenu();
   QMenu* AddMenu(QMenu* parent, const QString& title, const char* objectName);
   QAction* AddItem(QWidget* menu, const QString& caption, const char* objectName);
 
@@ -70,6 +78,7 @@ private:
   QMdiArea* mdi_ = nullptr;
   QPlainTextEdit* messages_ = nullptr;
   std::array<QLabel*, 4> panels_{};
+  QMenu* recent_ = nullptr;
   std::map<QString, QAction*> items_;
   std::map<QString, std::function<void()>> commands_;
   bool running_ = false;

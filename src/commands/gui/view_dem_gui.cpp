@@ -1,15 +1,37 @@
 #include "commands/gui/view_dem_gui.h"
 
 #include <QMdiArea>
+#include <QEvent>
 #include <QMdiSubWindow>
+#include <exception>
 
 #include "commands/gui/main_window.h"
 #include "commands/view_flow.h"
 #include "map/gui/map_form.h"
+#include "shell/session.h"
 
 namespace tv::gui {
 
 namespace {
+
+// Asks about edits when a DEM's map window is closed, before it goes.
+class AskOnClose : public QObject {
+public:
+  AskOnClose(int slot, QObject* parent) : QObject(parent), slot_(slot) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) {
+      try {
+        OfferToSaveEditedDEM(slot_);
+      } catch (const std::exception& e) {
+        ShowInfo(e.what());
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  int slot_;
+};
 
 class QtMapViewer : public tMapViewer {
 public:
@@ -21,6 +43,7 @@ public:
     QMdiSubWindow* sub = window_.MdiArea()->addSubWindow(form);
     sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->installEventFilter(new AskOnClose(slot, sub));
     sub->show();
     form->SetUpDEMMap(slot, mapType, true, caption);
   }

@@ -15,8 +15,8 @@ class QPushButton;
 namespace tv::gui {
 
 // "DEM output Format": a radio group "DEM format" with the thirteen output
-// formats (those without a writer disabled) and only an OK button; the
-// window has no close box, so a format is always chosen.
+// formats (those without a writer disabled), OK and Cancel; Escape and the
+// close box cancel too, and the export then stops.
 class TPickFormatForm : public QDialog {
   Q_OBJECT
 public:
@@ -25,19 +25,18 @@ public:
   int Item() const;
   QButtonGroup* Buttons() const { return buttons_; }
   QPushButton* OkButton() const { return ok_; }
-
-protected:
-  void reject() override {}  // Escape does not close it
+  QPushButton* CancelButton() const { return cancel_; }
 
 private:
   QGroupBox* group_ = nullptr;
   QButtonGroup* buttons_ = nullptr;
   QPushButton* ok_ = nullptr;
+  QPushButton* cancel_ = nullptr;
 };
 
 // "ASCII export options": a radio group "Z format" with the four elevation
-// forms of the point files (the first relabelled with the DEM's unit) and
-// an OK button. Fields: "Z format" (0..3), "Default caption".
+// forms of the point files (the first relabelled with the DEM's unit), OK
+// and Cancel (which stops the export). Fields: "Z format" (0..3), "Default caption".
 class TPointExportOptions : public QDialog {
   Q_OBJECT
 public:

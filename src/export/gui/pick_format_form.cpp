@@ -16,8 +16,7 @@
 
 namespace tv::gui {
 
-TPickFormatForm::TPickFormatForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TPickFormatForm::TPickFormatForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TPickFormatForm"));
   setWindowTitle(ToQt(kPickFormatDialog));
 
@@ -41,10 +40,14 @@ TPickFormatForm::TPickFormatForm(QWidget* parent)
   ok_->setObjectName(QStringLiteral("OKBtn"));
   ok_->setDefault(true);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_->setObjectName(QStringLiteral("CancelBtn"));
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* row = new QHBoxLayout;
   row->addStretch(1);
   row->addWidget(ok_);
+  row->addWidget(cancel_);
   row->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group_);
@@ -68,7 +71,8 @@ void RegisterExportDialogs() {
     form.SetItem(item);
     form.adjustSize();
     form.move(QCursor::pos());
-    form.exec();
+    // Cancel, Escape and the close button leave the command with nothing written.
+    if (form.exec() != QDialog::Accepted) return false;
     SetFieldValue(fields, kPickFormatField, IntToText(form.Item()));
     return true;
   });

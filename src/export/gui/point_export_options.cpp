@@ -16,7 +16,7 @@
 namespace tv::gui {
 
 namespace {
-QHBoxLayout* CentredOK(QDialog* dlg) {
+QHBoxLayout* CentredOK(QDialog* dlg, bool withCancel = false) {
   auto* ok = new QPushButton(QStringLiteral("OK"), dlg);
   ok->setObjectName(QStringLiteral("OKBtn"));
   ok->setDefault(true);
@@ -24,6 +24,12 @@ QHBoxLayout* CentredOK(QDialog* dlg) {
   auto* row = new QHBoxLayout;
   row->addStretch(1);
   row->addWidget(ok);
+  if (withCancel) {
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dlg);
+    cancel->setObjectName(QStringLiteral("CancelBtn"));
+    QObject::connect(cancel, &QPushButton::clicked, dlg, &QDialog::reject);
+    row->addWidget(cancel);
+  }
   row->addStretch(1);
   return row;
 }
@@ -51,7 +57,7 @@ TPointExportOptions::TPointExportOptions(const std::vector<DialogField>& fields,
   buttons_->button(choice)->setChecked(true);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
-  layout->addLayout(CentredOK(this));
+  layout->addLayout(CentredOK(this, true));
 }
 
 void TPointExportOptions::WriteFields(std::vector<DialogField>& fields) const {

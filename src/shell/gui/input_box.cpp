@@ -9,8 +9,8 @@
 namespace tv::gui {
 
 InputBox::InputBox(QWidget* parent, const QString& caption, const QString& prompt,
-                   const QString& current)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+                   const QString& current, const QString& refusal)
+    : QDialog(parent) {
   setObjectName(QStringLiteral("InputBox"));
   setWindowTitle(caption);
 
@@ -23,17 +23,31 @@ InputBox::InputBox(QWidget* parent, const QString& caption, const QString& promp
   edit_->selectAll();
   prompt_->setBuddy(edit_);
 
+  refusal_ = new QLabel(refusal, this);
+  refusal_->setObjectName(QStringLiteral("RefusalLabel"));
+  refusal_->setWordWrap(true);
+  refusal_->setStyleSheet(QStringLiteral("color: #b00000"));
+  refusal_->setVisible(!refusal.isEmpty());
+
   ok_ = new QPushButton(QStringLiteral("OK"), this);
   ok_->setObjectName(QStringLiteral("OKButton"));
   ok_->setDefault(true);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_->setObjectName(QStringLiteral("CancelButton"));
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* field = new QHBoxLayout;
+  field->addWidget(edit_, 1);
+  field->addWidget(refusal_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(ok_);
+  buttons->addWidget(cancel_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(prompt_);
-  layout->addWidget(edit_);
+  layout->addLayout(field);
   layout->addLayout(buttons);
   setMinimumWidth(320);
 }

@@ -47,11 +47,13 @@ QtSession::QtSession() : progress_(std::make_unique<ProgressWindow>()) {}
 
 QtSession::~QtSession() = default;
 
-bool QtSession::AskYesNo(const std::string& text) {
+bool QtSession::AskYesNo(const std::string& text, bool defaultAnswer) {
   QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), ToQt(text + "?"),
                   QMessageBox::Yes | QMessageBox::No, parent_);
   box.setObjectName(QStringLiteral("YesNoBox"));
-  box.setDefaultButton(QMessageBox::Yes);
+  // Enter gives the question's own default; Escape and the close button No.
+  box.setDefaultButton(defaultAnswer ? QMessageBox::Yes : QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }
 
@@ -151,9 +153,23 @@ void QtSession::HideProgress() { progress_->Finish(); }
 
 std::string QtSession::InputText(const std::string& caption, const std::string& prompt,
                                  const std::string& current) {
-  InputBox box(parent_, ToQt(caption), ToQt(prompt), ToQt(current));
-  box.exec();
-  return FromQt(box.Text());
+  std::string text;
+  return InputTextOrCancel(caption, prompt, current, text) ? text : current;
+}
+
+bool QtSession::InputTextOrCancel(const std::string& caption, const std::string& prompt,
+                                  const std::string& current, std::string& text) {
+  InputBox box(parent_, ToQt(caption), ToQt(prompt), ToQt(current), ToQt(refusal_));
+  refusal_.clear();
+  if (box.exec() != QDialog::Accepted) return false;
+  text = FromQt(box.Text());
+  return true;
+}
+
+void QtSession::RejectInput(const std::string& caption, const std::string& prompt,
+                            const std::string& text) {
+  const std::string kind = caption.rfind("Input ", 0) == 0 ? caption.substr(6) : caption;
+  refusal_ = "\"" + text + "\" is not a valid " + kind;
 }
 
 bool QtSession::RunDialog(const std::string& dialogName, std::vector<DialogField>& fields) {

@@ -25,7 +25,7 @@ public:
   void SetMessageSink(std::function<void(const std::string&)> sink) { messageSink_ = std::move(sink); }
   void SetStatusSink(std::function<void(int, const std::string&)> sink) { statusSink_ = std::move(sink); }
 
-  bool AskYesNo(const std::string& text) override;
+  bool AskYesNo(const std::string& text, bool defaultAnswer) override;
   void ShowInfo(const std::string& text) override;
   void ShowInfoAndWait(const std::string& text) override;
   bool ChooseOpenFile(const FileDialogRequest& req, std::string& path, int& filterIndex) override;
@@ -40,6 +40,11 @@ public:
   void HideProgress() override;
   std::string InputText(const std::string& caption, const std::string& prompt,
                         const std::string& current) override;
+  bool InputTextOrCancel(const std::string& caption, const std::string& prompt,
+                         const std::string& current, std::string& text) override;
+  // Remembers why the text was refused; the next box shows it beside the field.
+  void RejectInput(const std::string& caption, const std::string& prompt,
+                   const std::string& text) override;
   bool RunDialog(const std::string& dialogName, std::vector<DialogField>& fields) override;
   void AddMessage(const std::string& line) override;
   void SetStatusPanel(int panel, const std::string& text) override;
@@ -52,6 +57,7 @@ private:
   std::unique_ptr<ProgressWindow> progress_;
   std::function<void(const std::string&)> messageSink_;
   std::function<void(int, const std::string&)> statusSink_;
+  std::string refusal_;  // why the last number box's text was refused
 };
 
 }  // namespace tv::gui

@@ -4,7 +4,10 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMdiArea>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QtTest>
 #include <algorithm>
@@ -12,12 +15,16 @@
 
 #include "commands/program_setup.h"
 #include "commands/gui/global_grid_menu.h"
+#include "commands/gui/grid_menu.h"
+#include "commands/gui/view_dem_gui.h"
+#include "commands/view_flow.h"
 #include "commands/gui/main_window.h"
 #include "shell/gui/modal_helper.h"
 #include "shell/gui/qt_session.h"
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "shell/paths.h"
+#include "shell/recent_files.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -94,7 +101,7 @@ private slots:
   void itemsInOrder_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("File") << "&File" << QStringList{"&View DEM", "Close"};
+    QTest::newRow("File") << "&File" << QStringList{"&View DEM", "Open &recent", "Close"};
     QTest::newRow("Import") << "&Import"
                             << QStringList{"Single &DEM (standard series)", "NED BIL", "GTOPO30",
                                            "GLOBE", "ETOPO5", "ERDAS LAN DEM", "Alberta  ASCII DEM",
@@ -113,6 +120,76 @@ private slots:
     QMenu* m = TopMenu(*window_, menu);
     QVERIFY(m);
     QCOMPARE(Texts(m->actions()), items);
+  }
+
+  // Ctrl+O opens a DEM; Open recent lists the DEMs opened lately and a DEM
+  // dropped on the window opens as View DEM does.
+  void openShortcutRecentFilesAndDrop() {
+    QCOMPARE(window_->Item(QStringLiteral("ViewDEM1"))->shortcut(), QKeySequence(QKeySequence::Open));
+    const std::string sample = std::string(TOLVANE_SOURCE_DIR) + "/samples/synthetic_ridge.dem";
+    tv::ClearRecentFiles();
+    auto* recent = window_->findChild<QMenu*>(QStringLiteral("OpenRecent1"));
+    QVERIFY(recent);
+    emit recent->aboutToShow();
+    QVERIFY(recent->actions().isEmpty());
+
+    tv::ScriptedSession s;
+    s.ExpectInfo("Click to close new DEM");
+    tv::SessionServices* before = tv::SetSession(&s);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(sample))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &drop);
+    QTest::qWait(200);
+    tv::SetSession(before);
+    QVERIFY2(s.Done(), (s.Remaining() + " infos: " + (s.infos.empty() ? "" : s.infos.back())).c_str());
+    QCOMPARE(s.messages, std::vector<std::string>{"SYNTHETIC_RIDGE selected for viewing."});
+    QCOMPARE(tv::OpenDEMCount(), 0);
+
+    emit recent->aboutToShow();
+    QCOMPARE(recent->actions().size(), 1);
+    QCOMPARE(recent->actions().first()->text(), QString::fromStdString(sample));
+  }
+
+  // Merge adds its report below the lines already in the list.
+  void mergeKeepsTheMessageList() {
+    tv::gui::ConnectGridCommands(*window_);
+    window_->AddMessageLine("earlier line");
+    tv::ScriptedSession s;
+    s.ExpectEscape(tv::ScriptedSession::Kind::OpenFile, "Open merging");
+    tv::SessionServices* before = tv::SetSession(&s);
+    window_->Item(QStringLiteral("MergeDEMs1"))->trigger();
+    tv::SetSession(before);
+    QVERIFY2(s.Done(), s.Remaining().c_str());
+    QVERIFY(window_->MessageList()->toPlainText().contains(QStringLiteral("earlier line")));
+    QCOMPARE(s.messages, (std::vector<std::string>{"", "Merge: 0  with: 0 cols, 0 rows"}));
+  }
+
+  // Closing the map window of an edited DEM asks about the edit, once.
+  void closingAnEditedMapAsks() {
+    tv::gui::InstallViewDEM(*window_);
+    struct ClosesTheMap : tv::ScriptedSession {
+      Twmdem* window = nullptr;
+      void ShowInfoAndWait(const std::string& text) override {
+        ShowInfo(text);
+        tv::tDEMDataSet* dem = tv::OpenDEMs(1);
+        if (dem) dem->SetZ(0, 0, tv::kMissingElev);  // as Edit > Mark as missing does
+        window->MdiArea()->closeAllSubWindows();
+      }
+    } s;
+    s.window = window_.get();
+    const std::string sample = std::string(TOLVANE_SOURCE_DIR) + "/samples/synthetic_ridge.dem";
+    s.ExpectInfo("Click to close new DEM").ExpectEnter(tv::ScriptedSession::Kind::YesNo,
+                                                       "Save changes to SYNTHETIC_RIDGE");
+    tv::SessionServices* before = tv::SetSession(&s);
+    tv::ViewDEM(sample);
+    tv::SetSession(before);
+    QVERIFY2(s.Done(), s.Remaining().c_str());
+    QCOMPARE(s.yesNoDefaultsSeen, std::vector<std::string>{"Save changes to SYNTHETIC_RIDGE=no"});
+    QCOMPARE(tv::OpenDEMCount(), 0);
   }
 
   void subsetRectangleItems() {

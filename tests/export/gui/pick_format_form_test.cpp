@@ -59,7 +59,6 @@ private slots:
   void itemsInOrderOnlyWrittenOnesEnabled() {
     tv::gui::TPickFormatForm form;
     QCOMPARE(form.windowTitle(), QStringLiteral("DEM output Format"));
-    QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
     const auto buttons = form.Buttons()->buttons();
     QCOMPARE(buttons.size(), 14);
     const auto& captions = tv::ExportFormatCaptions();
@@ -69,7 +68,7 @@ private slots:
       QCOMPARE(b->isEnabled(), tv::FindWriterByItem(i) != nullptr);
     }
     QVERIFY(form.Buttons()->button(0)->isChecked());
-    QCOMPARE(form.findChildren<QPushButton*>().size(), 1);  // OK only
+    QCOMPARE(form.findChildren<QPushButton*>().size(), 2);  // OK and Cancel
     form.SetItem(1);
     QCOMPARE(form.Item(), 1);
     if (!tv::FindWriterByItem(12)) {
@@ -84,6 +83,45 @@ private slots:
       QVERIFY(QTest::qWaitForWindowExposed(&form));
       QVERIFY(form.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/pick_format_form.png")));
     }
+  }
+
+  // Escape and Cancel leave the dialog; the export then writes nothing and
+  // closes the DEM it loaded.
+  void escapeOrCancelStopTheExport_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("Cancel") << false;
+  }
+  void escapeOrCancelStopTheExport() {
+    QFETCH(bool, escape);
+    tvtest::FreshHome home;
+    tvtest::TempDir dir;
+    tv::ResetSettings(false);
+    const std::string source = dir.File("ridge.dem");
+    tvtest::WriteFile(source, tvtest::ReadFile(std::string(TOLVANE_SOURCE_DIR) +
+                                               "/samples/synthetic_ridge.dem"));
+    const std::string before = tvtest::ReadFile(source);
+    RealFormatDialogSession s;
+    s.ExpectOpenFile("Open DEM to export", source);
+    QTimer::singleShot(50, [escape] {
+      auto* form = qobject_cast<tv::gui::TPickFormatForm*>(QApplication::activeModalWidget());
+      QVERIFY(form);
+      if (escape)
+        QTest::keyClick(form, Qt::Key_Escape);
+      else
+        form->CancelButton()->click();
+      // Still open means the key was ignored: close it so the test ends.
+      if (form->isVisible()) form->accept();
+    });
+    {
+      tv::ScopedSession scoped(s);
+      tv::ExportDEMCommand();
+    }
+    QVERIFY2(s.Done(), s.Remaining().c_str());
+    QCOMPARE(s.messages.size(), std::size_t(1));  // only "Loaded DEM ... for export."
+    QCOMPARE(QDir(QString::fromStdString(dir.File(""))).entryList(QDir::Files).size(), 1);
+    QVERIFY(tvtest::ReadFile(source) == before);
+    QCOMPARE(tv::OpenDEMCount(), 0);
   }
 
   void exportFromOpenDialogToMemoLine() {

@@ -66,7 +66,12 @@ private slots:
                                   QStringLiteral("Meters (float)"), QStringLiteral("Decimeters (integer)")};
     for (int i = 0; i < 4; ++i) QCOMPARE(dlg.Buttons()->button(i)->text(), expected[i]);
     QVERIFY(dlg.Buttons()->button(0)->isChecked());
-    QCOMPARE(dlg.findChildren<QPushButton*>().size(), 1);
+    QCOMPARE(dlg.findChildren<QPushButton*>().size(), 2);  // OK and Cancel
+    auto* cancel = dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn"));
+    QVERIFY(cancel);
+    dlg.show();
+    cancel->click();
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
     dlg.Buttons()->button(3)->click();
     dlg.WriteFields(fields);
     QCOMPARE(QString::fromStdString(tv::FieldValue(fields, "Z format")), QStringLiteral("3"));

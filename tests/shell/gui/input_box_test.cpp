@@ -1,4 +1,5 @@
-// The number input boxes: shown again until the text is a valid number.
+// The number input boxes: shown again, saying why, until the text is a
+// valid number; Cancel and Escape leave them.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,8 +15,7 @@ using tv::gui::InputBox;
 namespace {
 
 struct Seen {
-  QString caption, prompt, shown;
-  bool survivedEscape = false;
+  QString caption, prompt, shown, refusal;
 };
 
 // Types `text` into the next box and presses OK, noting what the box showed.
@@ -27,8 +27,7 @@ std::function<void(QWidget*)> Type(const QString& text, std::vector<Seen>& seen)
     s.caption = box->windowTitle();
     s.prompt = box->findChild<QLabel*>(QStringLiteral("PromptLabel"))->text();
     s.shown = box->Edit()->text();
-    QTest::keyClick(box, Qt::Key_Escape);
-    s.survivedEscape = box->isVisible();
+    if (box->RefusalLabel()->isVisibleTo(box)) s.refusal = box->RefusalLabel()->text();
     seen.push_back(s);
     box->Edit()->clear();
     QTest::keyClicks(box->Edit(), text);
@@ -57,14 +56,41 @@ private slots:
     std::vector<Seen> seen;
     std::int16_t value = 5;
     tvtest::WhenModalSequence({Type("12a", seen), Type(" 1 2 ", seen)});
-    tv::AskInt16("Contour interval", value);
+    QVERIFY(tv::AskInt16("Contour interval", value));
     QCOMPARE(value, std::int16_t(12));
     QCOMPARE(seen.size(), size_t(2));
-    QCOMPARE(seen[0].caption, QStringLiteral("Input nteger"));
+    QCOMPARE(seen[0].caption, QStringLiteral("Input integer (-32768 to 32767)"));
     QCOMPARE(seen[0].prompt, QStringLiteral("Contour interval"));
     QCOMPARE(seen[0].shown, QStringLiteral("5"));
+    QVERIFY(seen[0].refusal.isEmpty());
     QCOMPARE(seen[1].shown, QStringLiteral("12a"));  // the refused text comes back
-    QVERIFY(seen[0].survivedEscape);
+    QVERIFY(seen[1].refusal.contains(QStringLiteral("\"12a\" is not a valid integer")));
+  }
+
+  // Escape, Cancel and the close button all cancel: the value stays.
+  void cancelLeavesTheValue_data() {
+    QTest::addColumn<int>("how");
+    QTest::newRow("Escape") << 0;
+    QTest::newRow("Cancel") << 1;
+    QTest::newRow("close") << 2;
+  }
+  void cancelLeavesTheValue() {
+    QFETCH(int, how);
+    std::int16_t value = 5;
+    bool closed = false;
+    tvtest::WhenModal([&](QWidget* w) {
+      auto* box = qobject_cast<InputBox*>(w);
+      QVERIFY(box);
+      box->Edit()->setText(QStringLiteral("77"));
+      if (how == 0) QTest::keyClick(box, Qt::Key_Escape);
+      if (how == 1) QTest::mouseClick(box->CancelButton(), Qt::LeftButton);
+      if (how == 2) box->close();
+      closed = !box->isVisible();
+      if (!closed) box->accept();
+    });
+    QVERIFY(!tv::AskInt16("Contour interval", value));
+    QVERIFY(closed);
+    QCOMPARE(value, std::int16_t(5));
   }
 
   void byteRefusesOutOfRange() {

@@ -79,6 +79,31 @@ private slots:
     QCOMPARE(shown, QStringLiteral("Close N40W112?"));
   }
 
+  // Enter presses the question's default button; Escape answers No.
+  void enterGivesTheDefaultEscapeNo_data() {
+    QTest::addColumn<bool>("defaultAnswer");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("Enter, default No") << false << int(Qt::Key_Return) << false;
+    QTest::newRow("Enter, default Yes") << true << int(Qt::Key_Return) << true;
+    QTest::newRow("Escape, default Yes") << true << int(Qt::Key_Escape) << false;
+  }
+  void enterGivesTheDefaultEscapeNo() {
+    QFETCH(bool, defaultAnswer);
+    QFETCH(int, key);
+    QFETCH(bool, expected);
+    QString focused;
+    tvtest::WhenModal([&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      QVERIFY(box);
+      QVERIFY(box->defaultButton());
+      focused = box->defaultButton()->text().remove(QLatin1Char('&'));
+      QTest::keyClick(box, Qt::Key(key));
+    });
+    QCOMPARE(tv::AskYesNo("Overwrite file", defaultAnswer), expected);
+    QCOMPARE(focused, defaultAnswer ? QStringLiteral("Yes") : QStringLiteral("No"));
+  }
+
   void informationHasOk() {
     QString shown;
     bool hasOk = false;
