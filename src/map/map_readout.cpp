@@ -14,7 +14,15 @@ namespace tv {
 
 namespace {
 constexpr double kFeetPerMetre = 1 / 0.3048;
+
+// A length with one decimal, or two when one would show a height just off
+// zero as 0.0; never in exponent form.
+std::string LengthText(double value) {
+  const double mag = std::fabs(value);
+  const int decimals = mag > 0 && mag < 0.05 ? 2 : 1;
+  return RealToText(value, 5, decimals, false);
 }
+}  // namespace
 
 std::string SlopeReadoutText(const tMapDraw& map, double column, double row) {
   const tDEMDataSet* dem = map.DEM();
@@ -36,12 +44,12 @@ std::string ElevationReadoutText(const tMapDraw& map, double z) {
     std::string text;
     bool feet = s.ElevDisplayUnit == 1;
     if (feet)
-      text = " z=" + RealToText(z * kFeetPerMetre, 5, 1) + " ft";
+      text = " z=" + LengthText(z * kFeetPerMetre) + " ft";
     else
-      text = " z=" + RealToText(z, 5, 1) + " m";
+      text = " z=" + LengthText(z) + " m";
     if (s.DualElevations && s.ProgramMode != 1)
-      text += feet ? "  (" + RealToText(z, -1, 0) + " m)"
-                   : "  (" + RealToText(z * kFeetPerMetre, -1, 0) + " ft)";
+      text += feet ? "  (" + RealToText(z, -1, 0, false) + " m)"
+                   : "  (" + RealToText(z * kFeetPerMetre, -1, 0, false) + " ft)";
     return text;
   }
   int units = dem->DEMHeader.ZUnits;

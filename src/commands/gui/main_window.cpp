@@ -46,7 +46,10 @@ Twmdem::Twmdem(QtSession* session, QWidget* parent) : QMainWindow(parent), sessi
   for (int i = 0; i < 4; ++i) {
     auto* label = new QLabel;
     label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    label->setFixedWidth(kStatusPanelWidths[i]);
+    // At least the classic width, wider when the text needs it, so that a
+    // long readout is never cut; the tooltip carries the full text too.
+    label->setMinimumWidth(kStatusPanelWidths[i]);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusBar()->addWidget(label);
     panels_[i] = label;
@@ -188,7 +191,10 @@ QLabel* Twmdem::StatusPanel(int panel) const {
 void Twmdem::AddMessageLine(const std::string& line) { messages_->appendPlainText(ToQt(line)); }
 
 void Twmdem::SetStatusText(int panel, const std::string& text) {
-  if (QLabel* label = StatusPanel(panel)) label->setText(ToQt(text));
+  if (QLabel* label = StatusPanel(panel)) {
+    label->setText(ToQt(text));
+    label->setToolTip(ToQt(text));
+  }
 }
 
 void Twmdem::ShowAboutBox() {

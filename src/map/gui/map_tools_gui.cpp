@@ -212,6 +212,17 @@ void PointSlopeAt(TMapForm& form, QPoint p, double col, double row) {
 
 }  // namespace
 
+static bool WaitsForSecondPoint(int mode) { return mode == 3 || mode == 6 || mode == 8; }
+
+std::string LiveToolText(TMapForm& form, QPoint pos) {
+  tMapDraw& map = form.MapDraw();
+  double col, row;
+  if (!WaitsForSecondPoint(MouseMode()) || !map.DEM() || !GridOf(form, pos, col, row)) return "";
+  return LiveMeasureText(map, gTool.col, gTool.row, col, row);
+}
+
+QPoint ToolFirstPoint() { return WaitsForSecondPoint(MouseMode()) ? gTool.pixel : QPoint(); }
+
 void OnMapDoubleClick(TMapForm& form, QPoint p) {
   tMapDraw& map = form.MapDraw();
   if (!map.DEM()) return;
