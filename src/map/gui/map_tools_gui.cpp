@@ -26,6 +26,8 @@
 #include "map/canvas.h"
 #include "map/colour_scales.h"
 #include "map/contours.h"
+#include "map/dem_index.h"
+#include "map/gui/index_map_form.h"
 #include "map/gui/map_form.h"
 #include "map/image_files.h"
 #include "map/map_info.h"
@@ -335,6 +337,22 @@ void AttachMapTools(TMapForm& form) {
       Redraw(*f);
     }
   };
+  wire(A::DEMindexfile1, [f] {
+    std::string path = Settings().DEMIndexFile;
+    int filter = 1;
+    if (!OpenFileDialog("DEM index file", "DEM Index|*.DIX;*.DIN", path, filter)) return;
+    std::vector<tIndexedDEM> entries;
+    std::string reason;
+    if (!ReadDEMIndex(path, entries, reason)) {
+      ShowInfo(reason);
+      return;
+    }
+    Settings().DEMIndexFile = path;
+    QImage picture = f->ImageWidget()->Image().convertToFormat(QImage::Format_RGB888);
+    if (DrawDEMIndexOverlay(picture, f->MapDraw(), entries) == 0)
+      ShowInfo("No DEM of " + path + " lies on this map");
+    f->ImageWidget()->SetImage(picture);
+  });
   wire(A::Contour1, [contourOptions] { contourOptions(false); });
   wire(A::Contourinterval1, [contourOptions] { contourOptions(false); });
   wire(A::OverlayContour1, [contourOptions] { contourOptions(true); });
