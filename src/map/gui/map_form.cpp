@@ -407,10 +407,8 @@ void TMapForm::RefreshVisibility() {
   show(A::RestoreMapArea1, s.ProgramMode == 0);
   show(A::Pointslope1, map_.DEMOnMap > 0 && s.MethodComparisonsMenu);
   show(A::Datumshift1, s.PrimaryDatumCode != s.SecondaryDatumCode);
-  // Printing needs a printer; the printer image is prepared without one.
-  const bool printers = PrintersAvailable();
-  for (tMapAction name : {A::Print1, A::PrintButton})
-    if (QAction* print = Action(name)) print->setEnabled(printers);
+  // Printing is offered without a system printer too: the print dialog
+  // then writes a PDF file.
   ApplyToolbarWidthRules();
 }
 

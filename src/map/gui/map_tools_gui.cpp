@@ -443,10 +443,7 @@ void PrintQuick(QPrinter& printer, const QImage& img) {
 
 void QuickPrint(TMapForm& form) {
   LogLine("Quick print selected");
-  if (QPrinterInfo::defaultPrinter().isNull()) {
-    ShowInfo("No default printer");
-    return;
-  }
+  // Without a system printer the print dialog still prints to a PDF file.
   QPrinter printer;
   if (!ChoosePrinter(kMapPrintDialog, printer, false)) return;
   // Through a temporary picture file, as the printer reads it back.
