@@ -113,6 +113,7 @@ void Twmdem::BuildMenus() {
   AddItem(import, QStringLiteral("Alberta  ASCII DEM"), "AlbertaASCIIDEM1");
   AddItem(import, QStringLiteral("ASCII Arc Grid"), "ASCIIArcGrid1");
   AddItem(import, QStringLiteral("ASCII .E00 grid"), "ASCIIE00grid1");
+  AddItem(import, QStringLiteral("Graph of series file"), "Graphofseriesfile1");
   // The one-degree tile conversion and its index are kept out of sight: they
   // rewrite a whole map data tree and are meant for whoever prepares one.
   for (auto [caption, name] : {std::pair{"GTOPO30-->1 degree", "GTOPO3011"},

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QUrl>
 #include <QWheelEvent>
@@ -53,6 +54,10 @@ std::function<void()>& GraphicalSubsetDone() {
   static std::function<void()> done;
   return done;
 }
+
+// "Edit image" hands the picture to the desktop's image viewer, which is
+// reached through xdg-open; without it the command is not offered.
+bool ImageViewerAvailable() { return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty(); }
 
 bool DragMode(int mode) { return mode == kMouseSubsetZoom || mode == kMouseGraphicalSubset; }
 
@@ -409,6 +414,9 @@ void TMapForm::RefreshVisibility() {
   show(A::Datumshift1, s.PrimaryDatumCode != s.SecondaryDatumCode);
   // Printing is offered without a system printer too: the print dialog
   // then writes a PDF file.
+  const bool viewer = ImageViewerAvailable();
+  show(A::Editimage1, viewer);
+  show(A::Editimage2, viewer);
   ApplyToolbarWidthRules();
 }
 
@@ -418,8 +426,8 @@ void TMapForm::ApplyToolbarWidthRules() {
     if (QAction* a = Action(name)) a->setVisible(w >= 700);
   // The narrow-window rule also names a "New map window" button; this window
   // has no such command (one map window per DEM), so there is none to hide.
-  for (tMapAction name : {A::SaveImageButton, A::EditImageButton})
-    if (QAction* a = Action(name)) a->setVisible(w >= 600);
+  if (QAction* a = Action(A::SaveImageButton)) a->setVisible(w >= 600);
+  if (QAction* a = Action(A::EditImageButton)) a->setVisible(w >= 600 && ImageViewerAvailable());
 }
 
 void TMapForm::resizeEvent(QResizeEvent* e) {

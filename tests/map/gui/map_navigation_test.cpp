@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QDir>
+#include <QFile>
 #include <QtTest>
 #include <cmath>
 
@@ -246,6 +248,26 @@ private slots:
     form.Action(A::Abortcurrentoperation1)->trigger();
     Send(form.ImageWidget(), QEvent::MouseMove, QPoint(x1, y1));
     QVERIFY(script_.statusPanels[3].find("Distance") == std::string::npos);
+  }
+
+  // "Edit image" is offered only where the desktop's viewer can be reached.
+  void editImageNeedsADesktopViewer() {
+    const QByteArray path = qgetenv("PATH");
+    const std::string bin = dir_->File("bin/");
+    QDir().mkpath(QString::fromStdString(bin));
+    tvtest::WriteFile(bin + "xdg-open", "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(QString::fromStdString(bin + "xdg-open"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    for (bool present : {true, false}) {
+      qputenv("PATH", QByteArray::fromStdString(present ? bin : dir_->File("nothing/")));
+      TMapForm form;
+      Open(form);
+      form.resize(800, 600);
+      form.DrawColoredMap();
+      QCOMPARE(form.Action(A::Editimage1)->isVisible(), present);
+      QCOMPARE(form.Action(A::Editimage2)->isVisible(), present);
+      QCOMPARE(form.Action(A::EditImageButton)->isVisible(), present);
+    }
+    qputenv("PATH", path);
   }
 
   void nearZeroHeights_data() {
