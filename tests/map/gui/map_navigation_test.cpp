@@ -7,6 +7,9 @@
 #include <QWheelEvent>
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
 #include <QtTest>
 #include <cmath>
 
@@ -14,7 +17,11 @@
 #include "core/open_dems.h"
 #include "geodesy/datum_tables.h"
 #include "map/gui/map_form.h"
+#include "map/gui/map_tools_gui.h"
 #include "map/map_readout.h"
+#include "map/overlay_options.h"
+#include "shell/gui/qt_session.h"
+#include "../../shell/gui/modal_helper.h"
 #include "shell/log.h"
 #include "shell/settings.h"
 #include "support/scripted_session.h"
@@ -268,6 +275,31 @@ private slots:
       QCOMPARE(form.Action(A::EditImageButton)->isVisible(), present);
     }
     qputenv("PATH", path);
+  }
+
+  // The contour dialog names the unit of its interval (the stored unit the
+  // contours are traced in) and offers no labels, which are not drawn.
+  void contourDialogNamesItsUnit() {
+    TMapForm form;
+    Open(form);
+    tv::gui::RegisterOverlayDialogs();
+    tv::gui::QtSession qt;
+    tv::SessionServices* previous = tv::SetSession(&qt);
+    QString caption;
+    bool labelShown = true;
+    tvtest::WhenModal([&](QWidget* w) {
+      for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->text().startsWith(QLatin1String("Contour Interval"))) caption = l->text();
+      for (QCheckBox* b : w->findChildren<QCheckBox*>())
+        if (b->text() == QLatin1String("Label contours")) labelShown = b->isVisible();
+      if (const char* dir = std::getenv("TOLVANE_SCREENSHOT_DIR"))
+        w->grab().save(QString::fromUtf8(dir) + QStringLiteral("/contour-dialog.png"));
+      static_cast<QDialog*>(w)->reject();
+    });
+    QVERIFY(!tv::ContourOptions(form.MapDraw(), false));
+    tv::SetSession(previous);
+    QCOMPARE(caption, QStringLiteral("Contour Interval (meters)"));
+    QVERIFY(!labelShown);
   }
 
   void nearZeroHeights_data() {
