@@ -4,6 +4,7 @@
 
 #include "core/dem_dataset.h"
 #include "geodesy/coord_text.h"
+#include "geodesy/grid_reference.h"
 #include "map/colour_scales.h"
 #include "map/map_draw.h"
 #include "map/relief.h"
@@ -84,6 +85,21 @@ tMapReadout MapReadout(const tMapDraw& map, int x, int y) {
       MolodenskyShift(lat, lon, shownLat, shownLon, dem->DEMDatumRec, map.DisplayDatum);
     out.position = LocationText(map.DisplayDatum, shownLat, shownLon) + "   " +
                    map.DisplayDatum.datumCode;
+    const ProgramSettings& s = Settings();
+    // The other forms of the position when the settings ask for them.
+    if (s.MGRSAndLatLongWhenRoaming) {
+      if (s.LocationFormat != kLocationLatLong)
+        out.position += "   " + LatLongText(s.LatLongFormat, shownLat, shownLon);
+      if (s.LocationFormat != kLocationMGRS && s.LocationFormat != kLocationShortMGRS)
+        out.position += "   " + LatLongToMGRS(map.DisplayDatum, shownLat, shownLon);
+    }
+    if (s.BothDatumsWhenRoaming && !map.SecondDatum.datumCode.empty() &&
+        map.SecondDatum.datumCode != map.DisplayDatum.datumCode) {
+      double lat2 = lat, lon2 = lon;
+      if (dem->DEMDatumRec.datumCode != map.SecondDatum.datumCode)
+        MolodenskyShift(lat, lon, lat2, lon2, dem->DEMDatumRec, map.SecondDatum);
+      out.position += "   " + LocationText(map.SecondDatum, lat2, lon2) + "   " + map.SecondDatum.datumCode;
+    }
   }
   double z;
   if (!dem->ElevAtPosition(column, row, z)) return out;
