@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -43,6 +45,14 @@ Twmdem::Twmdem(QtSession* session, QWidget* parent) : QMainWindow(parent), sessi
   split->setChildrenCollapsible(false);
   setCentralWidget(split);
 
+  // The panels sit in a grid of their own: one line while their texts fit
+  // the window's width, the last panel on a second line when they do not.
+  auto* panelBox = new QWidget;
+  panelGrid_ = new QGridLayout(panelBox);
+  panelGrid_->setContentsMargins(0, 0, 0, 0);
+  panelGrid_->setHorizontalSpacing(4);
+  panelGrid_->setVerticalSpacing(1);
+  statusBar()->addWidget(panelBox, 1);
   for (int i = 0; i < 4; ++i) {
     auto* label = new QLabel;
     label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
@@ -51,7 +61,7 @@ Twmdem::Twmdem(QtSession* session, QWidget* parent) : QMainWindow(parent), sessi
     label->setMinimumWidth(kStatusPanelWidths[i]);
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    statusBar()->addWidget(label);
+    panelGrid_->addWidget(label, 0, i);
     panels_[i] = label;
   }
 
@@ -195,7 +205,24 @@ void Twmdem::SetStatusText(int panel, const std::string& text) {
   if (QLabel* label = StatusPanel(panel)) {
     label->setText(ToQt(text));
     label->setToolTip(ToQt(text));
+    ArrangeStatusPanels();
   }
+}
+
+void Twmdem::ArrangeStatusPanels() {
+  int wanted = 0;
+  for (QLabel* label : panels_) wanted += std::max(label->minimumWidth(), label->sizeHint().width()) + 4;
+  const bool twoLines = wanted > statusBar()->width() - 24;
+  if (twoLines == twoLineStatus_) return;
+  twoLineStatus_ = twoLines;
+  panelGrid_->removeWidget(panels_[3]);
+  if (twoLines)
+    panelGrid_->addWidget(panels_[3], 1, 0, 1, 3, Qt::AlignLeft);
+  else
+    panelGrid_->addWidget(panels_[3], 0, 3);
+  // The status bar takes the height of its lines only when told.
+  panelGrid_->activate();
+  statusBar()->setMinimumHeight(twoLines ? panelGrid_->sizeHint().height() + 6 : 0);
 }
 
 void Twmdem::ShowAboutBox() {

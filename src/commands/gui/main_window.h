@@ -16,6 +16,7 @@
 #include <string>
 
 class QAction;
+class QGridLayout;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -65,11 +66,16 @@ private:
   void BuildMenus();
   QMenu* AddMenu(QMenu* parent, const QString& title, const char* objectName);
   QAction* AddItem(QWidget* menu, const QString& caption, const char* objectName);
+  // Puts the last status panel on a second line when the four texts do not
+  // fit the window's width side by side, and back when they do.
+  void ArrangeStatusPanels();
 
   QtSession* session_ = nullptr;
   QMdiArea* mdi_ = nullptr;
   QPlainTextEdit* messages_ = nullptr;
   std::array<QLabel*, 4> panels_{};
+  QGridLayout* panelGrid_ = nullptr;
+  bool twoLineStatus_ = false;
   std::map<QString, QAction*> items_;
   std::map<QString, std::function<void()>> commands_;
   bool running_ = false;

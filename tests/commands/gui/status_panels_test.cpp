@@ -120,6 +120,16 @@ private slots:
     QApplication::processEvents();
     QVERIFY2(window_->StatusPanel(3)->text().startsWith(QLatin1String("Distance ")),
              qPrintable(window_->StatusPanel(3)->text()));
+    // Too much for one line: every panel still shows its whole text, the
+    // last one on a second line.
+    for (int panel = 0; panel < 4; ++panel) {
+      QLabel* label = window_->StatusPanel(panel);
+      QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()),
+               qPrintable(QString("panel %1 cut: %2").arg(panel).arg(label->text())));
+    }
+    QVERIFY(window_->StatusPanel(3)->geometry().top() > window_->StatusPanel(1)->geometry().bottom());
+    QLabel* last = window_->StatusPanel(3);
+    QVERIFY(last->mapTo(window_.get(), QPoint(0, last->height())).y() <= window_->height());
     QCOMPARE(window_->StatusPanel(0)->text(), QStringLiteral("Second point for distance"));
     if (!shots.isEmpty()) window_->grab().save(shots + QStringLiteral("/measuring-live.png"));
     tv::gui::SetMouseMode(tv::gui::kMouseIdle);
