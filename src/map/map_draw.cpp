@@ -99,8 +99,19 @@ void tMapDraw::ComputeMargins() {
   if (s.DeclinationDiagram) {
     constexpr int kDiagramWidth = 126, kDiagramHeight = 51, kLegendWidth = 350;
     const int x = LeftMargin + MapWidth - kDiagramWidth + 25;
+    // The scale bar's right end: its blocks span a fixed share of the map's
+    // ground width, its label follows them.
+    int scaleBarRight = -1;
+    tScaleBar bar;
+    const tDEMDataSet* dem = DEM();
+    if (s.ScaleBar && ScaleBarAnchor.y >= 0 && dem &&
+        ScaleBarFor((GridColMax - GridColMin) * dem->XSpacingM / 1000, MapWidth, bar))
+      scaleBarRight = LeftMargin + 10 + int(std::ceil(5 * bar.blockPixels)) + TextWidth(bar.label) + 16;
     if (s.ColourLegend && ColourLegendAnchor.y >= 0 && MapWidth >= kLegendWidth + kDiagramWidth) {
       DeclinationAnchor = {x, ColourLegendAnchor.y};
+    } else if (scaleBarRight >= 0 && scaleBarRight + 10 <= x - 25) {
+      DeclinationAnchor = {x, ScaleBarAnchor.y};
+      BottomMargin = std::max(BottomMargin, ScaleBarAnchor.y + kDiagramHeight + 4 - MapHeight);
     } else {
       const int top = MapHeight + (BottomMargin > 0 ? BottomMargin : 25);
       DeclinationAnchor = {x, top};

@@ -445,14 +445,20 @@ void TMapForm::RefitToWindow() {
   refitQueued_ = false;
   QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
   if (!drawn_ || !map_.DEM() || dragging_ || panning_ || frame->size() == fittedSize_) return;
-  const int w = scroll_->viewport()->width() - map_.LeftMargin;
-  const int h = scroll_->viewport()->height() - 2 - map_.BottomMargin;
   fittedSize_ = frame->size();
-  if (w < 16 || h < 16) return;
-  map_.SetMapSize(w, h);
-  keepFrame_ = true;
-  DrawColoredMap();
-  keepFrame_ = false;
+  // The margins follow the map's size (marginalia move to rows of their
+  // own on narrow maps), so a second pass fits what the first one changed.
+  for (int pass = 0; pass < 2; ++pass) {
+    const int w = scroll_->viewport()->width() - map_.LeftMargin;
+    const int h = scroll_->viewport()->height() - 2 - map_.BottomMargin;
+    if (w < 16 || h < 16) return;
+    map_.SetMapSize(w, h);
+    keepFrame_ = true;
+    DrawColoredMap();
+    keepFrame_ = false;
+    if (image_->height() <= scroll_->viewport()->height() && image_->width() <= scroll_->viewport()->width())
+      return;
+  }
 }
 
 bool TMapForm::eventFilter(QObject* watched, QEvent* event) {

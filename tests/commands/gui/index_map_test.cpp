@@ -123,8 +123,6 @@ private slots:
     QVERIFY(index);
     QCOMPARE(int(index->Entries().size()), 3);
     QCOMPARE(tv::OpenDEMCount(), 0);  // the index is no DEM
-    const QString shots = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
-    if (!shots.isEmpty()) window_->grab().save(shots + QStringLiteral("/index_map.png"));
 
     // Every cell's box is where its corners say, and names its file.
     for (const Cell& c : cells) {
@@ -140,6 +138,8 @@ private slots:
       QVERIFY(script_.statusPanels[1].rfind(std::string(c.file).substr(5), 0) == 0);
       QCOMPARE(index->toolTip(), QString::fromStdString(script_.statusPanels[1]));
     }
+    const QString shots = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) window_->grab().save(shots + QStringLiteral("/index_map.png"));
     // Off every box: nothing named.
     const QPoint empty = index->ScreenOf(39.5, -76.5).toPoint();
     QCOMPARE(index->EntryAt(empty), -1);

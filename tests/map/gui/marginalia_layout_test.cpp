@@ -97,6 +97,11 @@ private slots:
       QApplication::processEvents();
     }
     const tv::tMapDraw& map = form.MapDraw();
+    if (windowWidth > 0) {
+      // The whole picture, margins and all, fits the resized window.
+      QVERIFY(form.ImageWidget()->height() <= form.ImageWidget()->parentWidget()->height());
+      QVERIFY(form.ImageWidget()->width() <= form.ImageWidget()->parentWidget()->width());
+    }
     const QImage picture = form.ImageWidget()->Image();
     const auto& boxes = map.MarginBoxes;
     QString list;
