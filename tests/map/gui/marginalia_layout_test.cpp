@@ -127,6 +127,9 @@ private slots:
     for (const auto& b : boxes)
       QVERIFY2(b.y0 >= map.MapHeight || b.x1 <= map.LeftMargin, qPrintable(QString::fromStdString(b.what)));
     if (const char* dir = std::getenv("TOLVANE_SCREENSHOT_DIR"))
+      picture.save(QString::fromUtf8(dir) + QStringLiteral("/marginalia-%1x%2-type%3-picture.png")
+                                              .arg(windowWidth).arg(windowHeight).arg(mapType));
+    if (const char* dir = std::getenv("TOLVANE_SCREENSHOT_DIR"))
       form.grab().save(QString::fromUtf8(dir) + QStringLiteral("/marginalia-%1x%2-type%3.png")
                                                   .arg(windowWidth).arg(windowHeight).arg(mapType));
   }
