@@ -110,6 +110,7 @@ const std::vector<OptionItem> kItems = {
     {"Menu choices", K::Check, "Method comparisons", "MethodComparisonsMenu"},
     {"Menu choices", K::Check, "Conversions and analysis", "ConversionsMenu"},
     {"Menu choices", K::Check, "Cartography", "CartographyMenu"},
+    {"Printing", K::Check, "Force printer black && white", "ForcePrinterBW"},
 };
 
 // Controls the record has no place for keep their value for the run.

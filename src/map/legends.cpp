@@ -29,11 +29,12 @@ struct tLegendStrip {
 // SlopeColouring codes that colour a slope scale rather than categories.
 constexpr int kSlopeGrey = 2, kSlopeRainbow = 3, kSlopePastel = 4, kSlopeGoNoGo = 5;
 
-void DrawStrip(tCanvas& canvas, int x, int y, const tLegendStrip& strip) {
+tMarginBox DrawStrip(tCanvas& canvas, int x, int y, const tLegendStrip& strip) {
   const auto& value = strip.value;
   tFont font;
   canvas.SetPen(kBlack, 1);
-  canvas.Rectangle(x - 5, y, x + 276 + TextWidth(strip.unit, font), y + 45, kWhite);
+  const tMarginBox box{x - 5, y, x + 276 + TextWidth(strip.unit, font) + 1, y + 46, "legend"};
+  canvas.Rectangle(box.x0, box.y0, box.x1 - 1, box.y1 - 1, kWhite);
   for (int i = 0; i < 256; ++i) {
     canvas.SetPen(strip.colour[i], 1);
     canvas.Line(x + 256 - i, y, x + 256 - i, y + 15);
@@ -57,6 +58,7 @@ void DrawStrip(tCanvas& canvas, int x, int y, const tLegendStrip& strip) {
     }
     first = false;
   }
+  return box;
 }
 
 // The unit label of an elevation legend and the factor its values are
@@ -114,7 +116,7 @@ tLegendStrip SlopeStrip(int colouring) {
 }
 
 // One block per slope category, labelled with its upper limit.
-void DrawSlopeBlocks(tCanvas& canvas, int x, int y, int colouring) {
+tMarginBox DrawSlopeBlocks(tCanvas& canvas, int x, int y, int colouring) {
   std::vector<std::pair<int, tRGB>> blocks;
   int width = 50;
   if (colouring == kSlopeGoNoGo) {
@@ -134,7 +136,8 @@ void DrawSlopeBlocks(tCanvas& canvas, int x, int y, int colouring) {
   const int n = int(blocks.size());
   const std::string last = IntToText(blocks.empty() ? 0 : blocks.back().first) + "%";
   canvas.SetPen(kBlack, 1);
-  canvas.Rectangle(x - 5, y, x + n * width + 10 + TextWidth(last, font) / 2, y + 45, kWhite);
+  const tMarginBox box{x - 5, y, x + n * width + 10 + TextWidth(last, font) / 2 + 1, y + 46, "legend"};
+  canvas.Rectangle(box.x0, box.y0, box.x1 - 1, box.y1 - 1, kWhite);
   for (int i = 0; i < n; ++i) {
     canvas.FillRect(x + i * width, y + 2, x + (i + 1) * width, y + 27, blocks[std::size_t(i)].second);
     canvas.SetPen(kBlack, 1);
@@ -151,16 +154,18 @@ void DrawSlopeBlocks(tCanvas& canvas, int x, int y, int colouring) {
       nextStart = start;
     }
   }
+  return box;
 }
 
 // The aspect colours around a wheel: the wedge pointing in a downhill
 // direction has that direction's colour on the map.
-void DrawAspectWheel(tCanvas& canvas, int x, int y) {
+tMarginBox DrawAspectWheel(tCanvas& canvas, int x, int y) {
   const int r = 22, cx = x + r + 2, cy = y + r + 1;
   tFont font;
   const std::string caption = "Downhill Direction";
   canvas.SetPen(kBlack, 1);
-  canvas.Rectangle(x - 5, y - 2, cx + r + 12 + TextWidth(caption, font), y + 2 * r + 5, kWhite);
+  const tMarginBox box{x - 5, y - 2, cx + r + 12 + TextWidth(caption, font) + 1, y + 2 * r + 6, "legend"};
+  canvas.Rectangle(box.x0, box.y0, box.x1 - 1, box.y1 - 1, kWhite);
   for (int k = 0; k < 180; ++k) {
     const double a0 = 2.0 * k, a1 = a0 + 2;
     std::vector<tPoint> wedge{{cx, cy}};
@@ -170,6 +175,7 @@ void DrawAspectWheel(tCanvas& canvas, int x, int y) {
     canvas.FillPolygon(wedge, ChromaDepthColour(360, 0, std::fmod(a0 + 1 + 180, 360)));
   }
   canvas.DrawText(cx + r + 8, cy - TextHeight(font) / 2, caption, font);
+  return box;
 }
 
 }  // namespace
@@ -186,29 +192,31 @@ double LegendStep(double R) {
   return 5000000;
 }
 
-bool DrawColourLegend(tMapDraw& map, tCanvas& canvas, int x, int y) {
+bool DrawColourLegend(tMapDraw& map, tCanvas& canvas, int x, int y, tMarginBox* drawn) {
+  tMarginBox ignored;
+  tMarginBox& box = drawn ? *drawn : ignored;
   const tDEMDataSet* dem = map.DEM();
   if (!dem || !map.IsDEMMap()) return false;
   const ProgramSettings& st = Settings();
   const bool slopeColours = map.MapType == kMapSlope || map.MergeMode == 2;
   // The merge scale replaces every other legend.
   if (map.MergeMode == 1 || (st.SlopeColouring == kSlopePastel && slopeColours)) {
-    DrawStrip(canvas, x, y, MergeStrip(map));
+    box = DrawStrip(canvas, x, y, MergeStrip(map));
     return true;
   }
   if (IsElevationMapType(map.MapType)) {
-    DrawStrip(canvas, x, y, ElevationStrip(map, dem->DEMHeader.ZUnits));
+    box = DrawStrip(canvas, x, y, ElevationStrip(map, dem->DEMHeader.ZUnits));
     return true;
   }
   if (slopeColours) {
     if (st.SlopeColouring == kSlopeGrey || st.SlopeColouring == kSlopeRainbow)
-      DrawStrip(canvas, x, y, SlopeStrip(st.SlopeColouring));
+      box = DrawStrip(canvas, x, y, SlopeStrip(st.SlopeColouring));
     else
-      DrawSlopeBlocks(canvas, x, y, st.SlopeColouring);
+      box = DrawSlopeBlocks(canvas, x, y, st.SlopeColouring);
     return true;
   }
   if (map.MapType == kMapAspect) {
-    DrawAspectWheel(canvas, x, y);
+    box = DrawAspectWheel(canvas, x, y);
     return true;
   }
   if (map.MapType == kMapReflectance && st.UnderwaterElevs && map.MinZShown < 0) {
@@ -221,7 +229,7 @@ bool DrawColourLegend(tMapDraw& map, tCanvas& canvas, int x, int y) {
       s.colour[i] = ChromaDepthColour(0, map.MinZShown, z);
       s.value[i] = z * factor;
     }
-    DrawStrip(canvas, x, y, s);
+    box = DrawStrip(canvas, x, y, s);
     return true;
   }
   return false;

@@ -66,9 +66,13 @@ void tMapDraw::ComputeMargins() {
   TerrainLegendAnchor = ScaleBarAnchor = ColourLegendAnchor = DeclinationAnchor = tMapAnchor{};
   LeftMargin = BottomMargin = 0;
   if (!IsDEMMap()) return;
-  if (s.LatLongLabels && (s.MapGridKind == 1 || s.MapGridKind == 2))
-    LeftMargin = 60;
-  else if (s.UTMLabels && (s.MapGridKind == 0 || s.MapGridKind == 2))
+  constexpr int kLabelLine = 16;
+  const bool latLongLabels = s.LatLongLabels && (s.MapGridKind == 1 || s.MapGridKind == 2);
+  const bool utmLabels = s.UTMLabels && (s.MapGridKind == 0 || s.MapGridKind == 2);
+  // Full northings stand upright beside the latitudes, not over them.
+  if (latLongLabels)
+    LeftMargin = 60 + (utmLabels && s.FullUTMLabels ? kLabelLine + 2 : 0);
+  else if (utmLabels)
     LeftMargin = 20;
   // The scale bar stands in the bottom margin: it needs one even without
   // a legend or labels.
@@ -85,10 +89,34 @@ void tMapDraw::ComputeMargins() {
   // With both grids labelled the longitudes take a second line under the
   // eastings: the marginalia move down by one line of text.
   if (s.MapGridKind == 2 && s.UTMLabels && s.LatLongLabels && s.ColourLegend && BottomMargin > 0) {
-    constexpr int kLabelLine = 16;
     BottomMargin += kLabelLine;
     for (tMapAnchor* a : {&ColourLegendAnchor, &ScaleBarAnchor})
       if (a->y >= 0) a->y += kLabelLine;
+  }
+  // The declination diagram (126 x 51 pixels at the right edge) stands
+  // beside the legend where the map is wide enough for both, otherwise in
+  // a row of its own below everything else.
+  if (s.DeclinationDiagram) {
+    constexpr int kDiagramWidth = 126, kDiagramHeight = 51, kLegendWidth = 350;
+    const int x = LeftMargin + MapWidth - kDiagramWidth + 25;
+    // The scale bar's right end: its blocks span a fixed share of the map's
+    // ground width, its label follows them.
+    int scaleBarRight = -1;
+    tScaleBar bar;
+    const tDEMDataSet* dem = DEM();
+    if (s.ScaleBar && ScaleBarAnchor.y >= 0 && dem &&
+        ScaleBarFor((GridColMax - GridColMin) * dem->XSpacingM / 1000, MapWidth, bar))
+      scaleBarRight = LeftMargin + 10 + int(std::ceil(5 * bar.blockPixels)) + TextWidth(bar.label) + 16;
+    if (s.ColourLegend && ColourLegendAnchor.y >= 0 && MapWidth >= kLegendWidth + kDiagramWidth) {
+      DeclinationAnchor = {x, ColourLegendAnchor.y};
+    } else if (scaleBarRight >= 0 && scaleBarRight + 10 <= x - 25) {
+      DeclinationAnchor = {x, ScaleBarAnchor.y};
+      BottomMargin = std::max(BottomMargin, ScaleBarAnchor.y + kDiagramHeight + 4 - MapHeight);
+    } else {
+      const int top = MapHeight + (BottomMargin > 0 ? BottomMargin : 25);
+      DeclinationAnchor = {x, top};
+      BottomMargin = top + kDiagramHeight + 4 - MapHeight;
+    }
   }
 }
 

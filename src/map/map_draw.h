@@ -46,6 +46,14 @@ struct tMapView {
   double ColsPerPixel = 0, RowsPerPixel = 0;
 };
 
+// A rectangle of the picture taken by a margin label or a piece of
+// marginalia (x1 and y1 exclusive), and what it holds.
+struct tMarginBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  std::string what;
+  bool Overlaps(const tMarginBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
 struct tMapAnchor {
   std::int32_t x = -1, y = -1;
 };
@@ -78,6 +86,9 @@ public:
   // Set by "Move Map Marginalia": the anchors and margins chosen there
   // stay through redraws instead of following the settings.
   bool MarginaliaMoved = false;
+  // What the last draw put in the margins (labels, legend, scale bar,
+  // declination diagram), none overlapping another.
+  std::vector<tMarginBox> MarginBoxes;
   // The MGRS overlays (Cartography menu check items), kept across redraws.
   bool ShowMGRSZones = false, ShowMGRS100k = false;
 

@@ -98,6 +98,19 @@ std::string BearingMessage(const tMapDraw& map, double c1, double r1, double c2,
          (QuadrantApplies(dem) ? QuadrantBearing(bearing) : "") + "\n\nAnother";
 }
 
+std::string LiveMeasureText(const tMapDraw& map, double c1, double r1, double c2, double r2) {
+  const tDEMDataSet* dem = map.DEM();
+  if (!dem) return "";
+  double km, bearing;
+  DistanceAndBearing(*dem, c1, r1, c2, r2, km, bearing);
+  std::string t = "Distance " + DistanceText(km * 1000) + "   Bearing " + FixedText(bearing, 0, 1) + "\xB0";
+  tAverageSlope slope;
+  std::string reason;
+  if (AverageSlope(*dem, c1, r1, c2, r2, slope, reason))
+    t += "   Slope " + FixedText(slope.percent, 0, 2) + "% (" + FixedText(slope.degrees, 0, 1) + "\xB0)";
+  return t;
+}
+
 tDatumShift DatumShiftAt(const std::string& displayCode, const std::string& secondCode, double lat,
                          double lon) {
   tDatumShift out;

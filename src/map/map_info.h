@@ -23,6 +23,12 @@ std::string DistanceMessage(const tMapDraw& map, double c1, double r1, int x1, i
                             double r2, int x2, int y2, double& totalKm);
 std::string BearingMessage(const tMapDraw& map, double c1, double r1, double c2, double r2);
 
+// One line for the status bar while a two-point tool waits for its second
+// point: distance, grid bearing and average slope from the first point
+// (c1, r1) to the pointer (c2, r2); the slope is left out where either
+// elevation is missing or the points coincide.
+std::string LiveMeasureText(const tMapDraw& map, double c1, double r1, double c2, double r2);
+
 // The datum shift tool at (lat, lon) read in `display`: the position in
 // both datums, and how far the same lat/long (and the same UTM
 // coordinates) lie apart when read in the two datums.

@@ -4,6 +4,7 @@
 
 #include "core/dem_dataset.h"
 #include "geodesy/coord_text.h"
+#include "geodesy/grid_reference.h"
 #include "map/colour_scales.h"
 #include "map/map_draw.h"
 #include "map/relief.h"
@@ -14,7 +15,15 @@ namespace tv {
 
 namespace {
 constexpr double kFeetPerMetre = 1 / 0.3048;
+
+// A length with one decimal, or two when one would show a height just off
+// zero as 0.0; never in exponent form.
+std::string LengthText(double value) {
+  const double mag = std::fabs(value);
+  const int decimals = mag > 0 && mag < 0.05 ? 2 : 1;
+  return RealToText(value, 5, decimals, false);
 }
+}  // namespace
 
 std::string SlopeReadoutText(const tMapDraw& map, double column, double row) {
   const tDEMDataSet* dem = map.DEM();
@@ -36,12 +45,12 @@ std::string ElevationReadoutText(const tMapDraw& map, double z) {
     std::string text;
     bool feet = s.ElevDisplayUnit == 1;
     if (feet)
-      text = " z=" + RealToText(z * kFeetPerMetre, 5, 1) + " ft";
+      text = " z=" + LengthText(z * kFeetPerMetre) + " ft";
     else
-      text = " z=" + RealToText(z, 5, 1) + " m";
+      text = " z=" + LengthText(z) + " m";
     if (s.DualElevations && s.ProgramMode != 1)
-      text += feet ? "  (" + RealToText(z, -1, 0) + " m)"
-                   : "  (" + RealToText(z * kFeetPerMetre, -1, 0) + " ft)";
+      text += feet ? "  (" + RealToText(z, -1, 0, false) + " m)"
+                   : "  (" + RealToText(z * kFeetPerMetre, -1, 0, false) + " ft)";
     return text;
   }
   int units = dem->DEMHeader.ZUnits;
@@ -76,6 +85,21 @@ tMapReadout MapReadout(const tMapDraw& map, int x, int y) {
       MolodenskyShift(lat, lon, shownLat, shownLon, dem->DEMDatumRec, map.DisplayDatum);
     out.position = LocationText(map.DisplayDatum, shownLat, shownLon) + "   " +
                    map.DisplayDatum.datumCode;
+    const ProgramSettings& s = Settings();
+    // The other forms of the position when the settings ask for them.
+    if (s.MGRSAndLatLongWhenRoaming) {
+      if (s.LocationFormat != kLocationLatLong)
+        out.position += "   " + LatLongText(s.LatLongFormat, shownLat, shownLon);
+      if (s.LocationFormat != kLocationMGRS && s.LocationFormat != kLocationShortMGRS)
+        out.position += "   " + LatLongToMGRS(map.DisplayDatum, shownLat, shownLon);
+    }
+    if (s.BothDatumsWhenRoaming && !map.SecondDatum.datumCode.empty() &&
+        map.SecondDatum.datumCode != map.DisplayDatum.datumCode) {
+      double lat2 = lat, lon2 = lon;
+      if (dem->DEMDatumRec.datumCode != map.SecondDatum.datumCode)
+        MolodenskyShift(lat, lon, lat2, lon2, dem->DEMDatumRec, map.SecondDatum);
+      out.position += "   " + LocationText(map.SecondDatum, lat2, lon2) + "   " + map.SecondDatum.datumCode;
+    }
   }
   double z;
   if (!dem->ElevAtPosition(column, row, z)) return out;

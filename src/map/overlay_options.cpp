@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/dem_dataset.h"
 #include "geodesy/datum.h"
 #include "map/contours.h"
 #include "map/map_draw.h"
@@ -30,6 +31,13 @@ int ReadInt(const std::vector<DialogField>& f, const char* name, int fallback, i
 
 }  // namespace
 
+// Contours are traced on the stored values, so the interval is in the
+// DEM's stored unit.
+static std::string ContourUnit(const tMapDraw& map) {
+  const tDEMDataSet* dem = map.DEM();
+  return dem ? Trim(ZUnitName(dem->DEMHeader.ZUnits)) : std::string();
+}
+
 bool ContourOptions(tMapDraw& map, bool overlay) {
   namespace cf = contour_field;
   ProgramSettings& s = Settings();
@@ -46,6 +54,7 @@ bool ContourOptions(tMapDraw& map, bool overlay) {
       {cf::Overlay, Colour(s.OverlayContourColour)},
       {cf::Colouring, std::to_string(overlay ? 1 : s.ContourColouring)},
       {cf::Label, s.LabelContours ? "1" : "0"},
+      {cf::Unit, ContourUnit(map)},
   };
   if (!RunDialog(kContourOptionsDialog, f)) return false;
   std::int32_t interval = 0;

@@ -24,7 +24,8 @@ constexpr const char* LowIndex = "Low index";
 constexpr const char* Zero = "Zero";
 constexpr const char* Overlay = "Overlay";
 constexpr const char* Colouring = "Contour colors";  // 0 Specified .. 3 Terrain
-constexpr const char* Label = "Label contours";     // "0"/"1"
+constexpr const char* Label = "Label contours";     // "0"/"1", kept; no labels are drawn
+constexpr const char* Unit = "Unit";                // shown only: the interval's unit
 }  // namespace contour_field
 
 namespace grid_field {

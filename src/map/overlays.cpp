@@ -257,6 +257,23 @@ void DrawUTMGrid(tMapDraw& map, tCanvas& canvas, const tDatumRecord& datum, tRGB
     }
 }
 
+namespace {
+
+// Takes the box of a margin label when it lies within the picture and clear
+// of everything placed in the margins so far; a label that would collide
+// or be cut by the picture's edge is left out.
+bool TakeMarginBox(tMapDraw& map, tMarginBox box) {
+  if (box.x0 < 0 || box.y0 < 0 || box.x1 > map.LeftMargin + map.MapWidth ||
+      box.y1 > map.MapHeight + map.BottomMargin)
+    return false;
+  for (const tMarginBox& placed : map.MarginBoxes)
+    if (placed.Overlaps(box)) return false;
+  map.MarginBoxes.push_back(std::move(box));
+  return true;
+}
+
+}  // namespace
+
 void DrawUTMLabels(tMapDraw& map, tCanvas& canvas, const tDatumRecord& datum) {
   const tDEMDataSet* dem = map.DEM();
   if (!dem || !GridsApply(map)) return;
@@ -280,12 +297,15 @@ void DrawUTMLabels(tMapDraw& map, tCanvas& canvas, const tDatumRecord& datum) {
     if (st.FullUTMLabels) {
       const std::string t = IntToText(RoundEven(y));
       const int w = TextWidth(t, font);
-      canvas.DrawTextUp(map.LeftMargin > 0 ? std::max(1, map.LeftMargin - 4 - th) : 1, py + w / 2, t, font);
+      const int x = map.LeftMargin > 0 ? std::max(1, map.LeftMargin - 4 - th) : 1;
+      if (!TakeMarginBox(map, {x, py - w / 2, x + th, py + w / 2 + 1, "northing " + t})) continue;
+      canvas.DrawTextUp(x, py + w / 2, t, font);
     } else {
       const std::string t = TwoDigitKm(y);
       const int w = TextWidth(t, font);
       const int x = map.LeftMargin > 0 ? map.LeftMargin - 4 - w : 1;
-      if (py - th / 2 < 0) continue;  // a label cut by the top edge reads wrong
+      // A label cut by the top edge reads wrong.
+      if (!TakeMarginBox(map, {x, py - th / 2, x + w, py - th / 2 + th, "northing " + t})) continue;
       canvas.DrawText(x, py - th / 2, t, font);
     }
   }
@@ -301,6 +321,8 @@ void DrawUTMLabels(tMapDraw& map, tCanvas& canvas, const tDatumRecord& datum) {
     const std::string t = st.FullUTMLabels ? IntToText(RoundEven(x)) : TwoDigitKm(x);
     const int w = TextWidth(t, font);
     const int ty = map.BottomMargin > 0 ? map.MapHeight + 4 : map.MapHeight - th - 1;
+    // Two labels a few pixels apart: the second is left out.
+    if (!TakeMarginBox(map, {px - w / 2 - 3, ty, px - w / 2 + w + 3, ty + th, "easting " + t})) continue;
     canvas.DrawText(px - w / 2, ty, t, font);
   }
 }
@@ -377,9 +399,10 @@ void DrawLatLongLabels(tMapDraw& map, tCanvas& canvas) {
     for (double lat = std::ceil(f.south / f.s - 1e-9) * f.s; lat <= f.north + 1e-9; lat += f.s) {
       int x, y;
       // A label cut by the top edge reads wrong.
-      if (!LatLongToScreen(map, lat, (f.west + f.east) / 2, x, y) || y - 5 - th < 0 || y >= map.MapHeight)
-        continue;
-      canvas.DrawText(1, y - 5 - th, LatText(f.format, lat), font);
+      if (!LatLongToScreen(map, lat, (f.west + f.east) / 2, x, y) || y >= map.MapHeight) continue;
+      const std::string t = LatText(f.format, lat);
+      if (!TakeMarginBox(map, {1, y - 5 - th, 1 + TextWidth(t, font), y - 5, "latitude " + t})) continue;
+      canvas.DrawText(1, y - 5 - th, t, font);
     }
   if (st.ColourLegend) {
     int lastX = -1000;
@@ -391,7 +414,9 @@ void DrawLatLongLabels(tMapDraw& map, tCanvas& canvas) {
       if (start < lastX + 100) continue;
       // Under the easting labels when both grids are labelled.
       const int ty = map.MapHeight + 5 + (st.MapGridKind == 2 && st.UTMLabels ? th + 2 : 0);
-      canvas.DrawText(start, ty, LongText(f.format, lon), font);
+      const std::string t = LongText(f.format, lon);
+      if (!TakeMarginBox(map, {start, ty, start + TextWidth(t, font), ty + th, "longitude " + t})) continue;
+      canvas.DrawText(start, ty, t, font);
       lastX = start;
     }
   }
@@ -531,7 +556,7 @@ bool ScaleBarFor(double W, int mapWidth, tScaleBar& bar) {
   return true;
 }
 
-bool DrawScaleBar(tMapDraw& map, tCanvas& canvas, int x, int y) {
+bool DrawScaleBar(tMapDraw& map, tCanvas& canvas, int x, int y, tMarginBox* drawn) {
   tScaleBar bar;
   if (!ScaleBarFor(map.MapWidth * map.MetresPerPixel / 1000, map.MapWidth, bar)) return false;
   const double s = bar.blockPixels;
@@ -539,6 +564,7 @@ bool DrawScaleBar(tMapDraw& map, tCanvas& canvas, int x, int y) {
   const int tw = TextWidth(bar.label, font);
   canvas.SetPen(kBlack, 1);
   canvas.Rectangle(x - 5, y + 5, x + tw + int(std::lround(5 * s)) + 10, y + 29, kWhite);
+  if (drawn) *drawn = {x - 5, y + 5, x + tw + int(std::lround(5 * s)) + 11, y + 30, "scale bar"};
   canvas.FillRect(x, y + 14, x + int(std::lround(5 * s)), y + 22, kWhite);
   for (int i = 1; i <= 5; ++i) {
     if (i % 2 == 0) continue;  // white blocks are the bar's own white
@@ -576,9 +602,10 @@ double MeasureGridDeclination(tMapDraw& map) {
   return std::atan2(e2 - e1, n2 - n1) / kDegToRad;
 }
 
-void DrawDeclinationDiagram(tMapDraw& map, tCanvas& canvas, int x, int y) {
+void DrawDeclinationDiagram(tMapDraw& map, tCanvas& canvas, int x, int y, tMarginBox* drawn) {
   const tDEMDataSet* dem = map.DEM();
   if (!dem || dem->DEMHeader.DatumIndex == kDatumSphere) return;
+  if (drawn) *drawn = {x - 25, y, x + 101, y + 51, "declination diagram"};
   map.GridDeclination = MeasureGridDeclination(map);
   const double gt = double(map.GridDeclination), tm = 0;
   double gm = gt + tm;
@@ -594,8 +621,10 @@ void DrawDeclinationDiagram(tMapDraw& map, tCanvas& canvas, int x, int y) {
   line("GT:", gt, 5);
   line("TM:", tm, 20);
   line("GM:", gm, 35);
-  canvas.Line(x + 10, y + 50, x + 10, y + 10);
-  canvas.DrawText(x + 4, y + 1, "GN", tFont{7});
+  // Grid north: the line starts below its label.
+  const tFont small{7};
+  canvas.DrawText(x + 4, y + 1, "GN", small);
+  canvas.Line(x + 10, y + 50, x + 10, y + 3 + TextHeight(small));
   const double a = std::fabs(gt);
   const int lean = a < 0.5 ? 0 : (a < 2 ? 15 : (a < 5 ? 20 : 30));
   const int tx = x + 10 + (gt < 0 ? lean : -lean);
@@ -634,20 +663,27 @@ void DrawGridAndMarginalia(tMapDraw& map, tRGBImage& bitmap) {
   // stop at its edge.
   bitmap.FillRect(0, map.MapHeight, bitmap.Width(), bitmap.Height(), kWhite);
   bitmap.FillRect(0, 0, map.LeftMargin, map.MapHeight, kWhite);
-  if (utm && st.UTMLabels) DrawUTMLabels(map, canvas, map.DisplayDatum);
-  if (kind == 1 || kind == 2) DrawLatLongLabels(map, canvas);
-  if (st.ScaleBar && map.ScaleBarAnchor.x >= 0)
-    DrawScaleBar(map, canvas, map.ScaleBarAnchor.x + map.LeftMargin + 10, map.ScaleBarAnchor.y);
+  // The marginalia take their places first; the grid labels then fill the
+  // room left, each left out where it would collide.
+  map.MarginBoxes.clear();
+  tMarginBox box;
+  if (st.ScaleBar && map.ScaleBarAnchor.x >= 0 &&
+      DrawScaleBar(map, canvas, map.ScaleBarAnchor.x + map.LeftMargin + 10, map.ScaleBarAnchor.y, &box))
+    map.MarginBoxes.push_back(box);
   if (st.ColourLegend) {
     tMapAnchor a = map.ColourLegendAnchor;
     if (a.x < 0) a = {map.LeftMargin, map.MapHeight + map.BottomMargin - 50};
-    DrawColourLegend(map, canvas, a.x + map.LeftMargin + 10, a.y);
+    if (DrawColourLegend(map, canvas, a.x + map.LeftMargin + 10, a.y, &box)) map.MarginBoxes.push_back(box);
   }
   if (st.DeclinationDiagram) {
     tMapAnchor a = map.DeclinationAnchor;
-    if (a.x < 0) a = {map.LeftMargin + map.MapWidth - 100, map.MapHeight + map.BottomMargin - 50};
-    DrawDeclinationDiagram(map, canvas, a.x, a.y);
+    if (a.x < 0) a = {map.LeftMargin + map.MapWidth - 101, map.MapHeight + map.BottomMargin - 55};
+    box = {};
+    DrawDeclinationDiagram(map, canvas, a.x, a.y, &box);
+    if (!box.what.empty()) map.MarginBoxes.push_back(box);
   }
+  if (utm && st.UTMLabels) DrawUTMLabels(map, canvas, map.DisplayDatum);
+  if (kind == 1 || kind == 2) DrawLatLongLabels(map, canvas);
 }
 
 }  // namespace tv

@@ -14,6 +14,7 @@
 namespace tv {
 
 class tMapDraw;
+struct tMarginBox;
 struct tDatumRecord;
 
 // Called by DrawMap after painting: margins white, the grid(s) by the grid
@@ -45,13 +46,13 @@ struct tScaleBar {
   std::string label;
 };
 bool ScaleBarFor(double mapWidthKm, int mapWidthPixels, tScaleBar& bar);
-bool DrawScaleBar(tMapDraw& map, tCanvas& canvas, int x, int y);
+bool DrawScaleBar(tMapDraw& map, tCanvas& canvas, int x, int y, tMarginBox* drawn = nullptr);
 
 // The colour legend of the map type at (x, y): the elevation scale of the
 // elevation maps, the slope scale or categories of slope maps and slope
 // merges, the direction wheel of aspect maps, the merge scale, the
 // underwater scale of shaded relief. False when the map has none.
-bool DrawColourLegend(tMapDraw& map, tCanvas& canvas, int x, int y);
+bool DrawColourLegend(tMapDraw& map, tCanvas& canvas, int x, int y, tMarginBox* drawn = nullptr);
 // The label step of a legend spanning `range`.
 double LegendStep(double range);
 
@@ -61,7 +62,7 @@ std::string TrimmedReal(double v, int decimals);
 // GridDeclination of the map (degrees), measured between the map centre
 // and a point a fixed distance north of it.
 double MeasureGridDeclination(tMapDraw& map);
-void DrawDeclinationDiagram(tMapDraw& map, tCanvas& canvas, int x, int y);
+void DrawDeclinationDiagram(tMapDraw& map, tCanvas& canvas, int x, int y, tMarginBox* drawn = nullptr);
 
 // Screen position of a lat/long on the map (in the DEM's datum).
 bool LatLongToScreen(const tMapDraw& map, double lat, double lon, int& x, int& y);

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -52,12 +54,23 @@ Twmdem::Twmdem(QtSession* session, QWidget* parent) : QMainWindow(parent), sessi
   split->setChildrenCollapsible(false);
   setCentralWidget(split);
 
+  // The panels sit in a grid of their own: one line while their texts fit
+  // the window's width, the last panel on a second line when they do not.
+  auto* panelBox = new QWidget;
+  panelGrid_ = new QGridLayout(panelBox);
+  panelGrid_->setContentsMargins(0, 0, 0, 0);
+  panelGrid_->setHorizontalSpacing(4);
+  panelGrid_->setVerticalSpacing(1);
+  statusBar()->addWidget(panelBox, 1);
   for (int i = 0; i < 4; ++i) {
     auto* label = new QLabel;
     label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    label->setFixedWidth(kStatusPanelWidths[i]);
+    // At least the classic width, wider when the text needs it, so that a
+    // long readout is never cut; the tooltip carries the full text too.
+    label->setMinimumWidth(kStatusPanelWidths[i]);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    statusBar()->addWidget(label);
+    panelGrid_->addWidget(label, 0, i);
     panels_[i] = label;
   }
 
@@ -124,6 +137,7 @@ void Twmdem::BuildMenus() {
   AddItem(import, QStringLiteral("Alberta  ASCII DEM"), "AlbertaASCIIDEM1");
   AddItem(import, QStringLiteral("ASCII Arc Grid"), "ASCIIArcGrid1");
   AddItem(import, QStringLiteral("ASCII .E00 grid"), "ASCIIE00grid1");
+  AddItem(import, QStringLiteral("Graph of series file"), "Graphofseriesfile1");
   // The one-degree tile conversion and its index are kept out of sight: they
   // rewrite a whole map data tree and are meant for whoever prepares one.
   for (auto [caption, name] : {std::pair{"GTOPO30-->1 degree", "GTOPO3011"},
@@ -249,7 +263,27 @@ QLabel* Twmdem::StatusPanel(int panel) const {
 void Twmdem::AddMessageLine(const std::string& line) { messages_->appendPlainText(ToQt(line)); }
 
 void Twmdem::SetStatusText(int panel, const std::string& text) {
-  if (QLabel* label = StatusPanel(panel)) label->setText(ToQt(text));
+  if (QLabel* label = StatusPanel(panel)) {
+    label->setText(ToQt(text));
+    label->setToolTip(ToQt(text));
+    ArrangeStatusPanels();
+  }
+}
+
+void Twmdem::ArrangeStatusPanels() {
+  int wanted = 0;
+  for (QLabel* label : panels_) wanted += std::max(label->minimumWidth(), label->sizeHint().width()) + 4;
+  const bool twoLines = wanted > statusBar()->width() - 24;
+  if (twoLines == twoLineStatus_) return;
+  twoLineStatus_ = twoLines;
+  panelGrid_->removeWidget(panels_[3]);
+  if (twoLines)
+    panelGrid_->addWidget(panels_[3], 1, 0, 1, 3, Qt::AlignLeft);
+  else
+    panelGrid_->addWidget(panels_[3], 0, 3);
+  // The status bar takes the height of its lines only when told.
+  panelGrid_->activate();
+  statusBar()->setMinimumHeight(twoLines ? panelGrid_->sizeHint().height() + 6 : 0);
 }
 
 void Twmdem::ShowAboutBox() {

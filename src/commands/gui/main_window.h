@@ -18,6 +18,7 @@
 class QAction;
 class QDragEnterEvent;
 class QDropEvent;
+class QGridLayout;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -73,12 +74,17 @@ private:
   void FillRecentMenu();
   QMenu* AddMenu(QMenu* parent, const QString& title, const char* objectName);
   QAction* AddItem(QWidget* menu, const QString& caption, const char* objectName);
+  // Puts the last status panel on a second line when the four texts do not
+  // fit the window's width side by side, and back when they do.
+  void ArrangeStatusPanels();
 
   QtSession* session_ = nullptr;
   QMdiArea* mdi_ = nullptr;
   QPlainTextEdit* messages_ = nullptr;
   std::array<QLabel*, 4> panels_{};
   QMenu* recent_ = nullptr;
+  QGridLayout* panelGrid_ = nullptr;
+  bool twoLineStatus_ = false;
   std::map<QString, QAction*> items_;
   std::map<QString, std::function<void()>> commands_;
   bool running_ = false;

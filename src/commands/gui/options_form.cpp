@@ -1,6 +1,7 @@
 #include "commands/gui/options_form.h"
 #include "shell/gui/help_button.h"
 
+#include <algorithm>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -38,15 +39,17 @@ TOptionsForm::TOptionsForm(const std::vector<DialogField>& fields, QWidget* pare
   tabs_ = new QTabWidget(this);
   outer->addWidget(tabs_);
   for (const char* tab : kOptionTabs) {
+    // Tabs of settings this program has no control for are not shown.
+    const bool used = std::any_of(OptionItems().begin(), OptionItems().end(),
+                                  [tab](const OptionItem& item) { return std::string(item.tab) == tab; });
+    if (!used) continue;
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     auto* form = new QFormLayout;
     column->addLayout(form);
     auto* buttons = new QHBoxLayout;
-    bool any = false;
     for (const auto& item : OptionItems()) {
       if (std::string(item.tab) != tab) continue;
-      any = true;
       const std::string name = item.field;
       const std::string value = FieldValue(fields, name);
       switch (item.kind) {
@@ -126,8 +129,6 @@ TOptionsForm::TOptionsForm(const std::vector<DialogField>& fields, QWidget* pare
         }
       }
     }
-    if (!any)
-      form->addRow(new QLabel(QStringLiteral("Settings of the sibling program, kept as they are.")));
     buttons->addStretch();
     column->addLayout(buttons);
     column->addStretch();

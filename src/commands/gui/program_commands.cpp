@@ -9,6 +9,7 @@
 #include "graphs/gui/graph_dialogs.h"
 #include "commands/gui/import_export_menu.h"
 #include "commands/gui/main_window.h"
+#include "commands/gui/graph_series_menu.h"
 #include "commands/gui/view_dem_gui.h"
 #include "commands/uncompress_flows.h"
 #include "core/gui/core_dialogs.h"
@@ -36,6 +37,7 @@ void ConnectAllCommands(Twmdem& window) {
   ConnectGISImportCommands(window);
   ConnectGlobalGridCommands(window);
   InstallViewDEM(window);
+  ConnectGraphSeriesCommand(window);
   ConnectGridCommands(window);
   window.SetCommand(QStringLiteral("DEMinDTEDformat1"), [] { WriteDTED(); });
   window.SetCommand(QStringLiteral("ZIPfile1"), [] { UncompressZIPFiles(); });

@@ -15,9 +15,11 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QToolBar>
 
 #include <QUrl>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -54,6 +56,10 @@ std::function<void()>& GraphicalSubsetDone() {
   static std::function<void()> done;
   return done;
 }
+
+// "Edit image" hands the picture to the desktop's image viewer, which is
+// reached through xdg-open; without it the command is not offered.
+bool ImageViewerAvailable() { return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty(); }
 
 bool DragMode(int mode) { return mode == kMouseSubsetZoom || mode == kMouseGraphicalSubset; }
 
@@ -119,9 +125,27 @@ void TMapImage::SetRoamMark(QPoint at) {
   update();
 }
 
+void TMapImage::SetToolLine(QPoint from, QPoint to) {
+  if (from == toolFrom_ && to == toolTo_) return;
+  toolFrom_ = from;
+  toolTo_ = to;
+  update();
+}
+
+void TMapImage::SetDragOffset(QPoint offset) {
+  if (offset == dragOffset_) return;
+  dragOffset_ = offset;
+  update();
+}
+
 void TMapImage::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.drawImage(0, 0, image_);
+  if (!dragOffset_.isNull()) p.fillRect(rect(), Qt::white);
+  p.drawImage(dragOffset_, image_);
+  if (!toolFrom_.isNull()) {
+    p.setPen(QPen(Qt::red, 2, Qt::DashLine));
+    p.drawLine(toolFrom_, toolTo_);
+  }
   if (!box_.isNull()) {
     p.setPen(QPen(Qt::red, 4));
     p.setBrush(Qt::NoBrush);
@@ -178,6 +202,7 @@ TMapForm::TMapForm(QWidget* parent) : QWidget(parent) {
   connect(image_, &TMapImage::MouseMoved, this, &TMapForm::OnMove);
   connect(image_, &TMapImage::MousePressed, this, &TMapForm::OnPress);
   connect(image_, &TMapImage::MouseReleased, this, &TMapForm::OnRelease);
+  image_->installEventFilter(this);
   BuildMenus();
   AttachMapTools(*this);
   toolbar_->setVisible(Settings().ToolBars);
@@ -347,7 +372,7 @@ void TMapForm::DrawColoredMap() {
   if (!drawn) return;
   if (!caption.empty()) setWindowTitle(ToQt(caption));
   image_->SetImage(ToQImage(bmp));
-  FitWindow();
+  if (!keepFrame_) FitWindow();
   drawn_ = true;
   lastMouse_ = QPoint(1 << 30, 1 << 30);
   RefreshVisibility();
@@ -359,6 +384,7 @@ void TMapForm::FitWindow() {
   QSize want(image_->width() + 5, image_->height() + chrome + 5);
   if (!frame) {
     resize(want.expandedTo(QSize(200, 120)));
+    fittedSize_ = size();
     return;
   }
   // The frame adds its title bar and borders; larger maps scroll inside the
@@ -368,6 +394,7 @@ void TMapForm::FitWindow() {
   QSize outer = want + decoration;
   if (QWidget* area = frame->parentWidget()) outer = outer.boundedTo(area->size());
   frame->resize(outer.expandedTo(QSize(200, 150)));
+  fittedSize_ = frame->size();
 }
 
 void TMapForm::RefreshVisibility() {
@@ -399,10 +426,11 @@ void TMapForm::RefreshVisibility() {
   show(A::RestoreMapArea1, s.ProgramMode == 0);
   show(A::Pointslope1, map_.DEMOnMap > 0 && s.MethodComparisonsMenu);
   show(A::Datumshift1, s.PrimaryDatumCode != s.SecondaryDatumCode);
-  // Printing needs a printer; the printer image is prepared without one.
-  const bool printers = PrintersAvailable();
-  for (tMapAction name : {A::Print1, A::PrintButton})
-    if (QAction* print = Action(name)) print->setEnabled(printers);
+  // Printing is offered without a system printer too: the print dialog
+  // then writes a PDF file.
+  const bool viewer = ImageViewerAvailable();
+  show(A::Editimage1, viewer);
+  show(A::Editimage2, viewer);
   ApplyToolbarWidthRules();
 }
 
@@ -412,22 +440,104 @@ void TMapForm::ApplyToolbarWidthRules() {
     if (QAction* a = Action(name)) a->setVisible(w >= 700);
   // The narrow-window rule also names a "New map window" button; this window
   // has no such command (one map window per DEM), so there is none to hide.
-  for (tMapAction name : {A::SaveImageButton, A::EditImageButton})
-    if (QAction* a = Action(name)) a->setVisible(w >= 600);
+  if (QAction* a = Action(A::SaveImageButton)) a->setVisible(w >= 600);
+  if (QAction* a = Action(A::EditImageButton)) a->setVisible(w >= 600 && ImageViewerAvailable());
 }
 
 void TMapForm::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   ApplyToolbarWidthRules();
+  // Coalesced: a drag of the frame sends many sizes, the map is drawn once
+  // for the last one.
+  if (drawn_ && !refitQueued_) {
+    refitQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] { RefitToWindow(); }, Qt::QueuedConnection);
+  }
+}
+
+void TMapForm::RefitToWindow() {
+  refitQueued_ = false;
+  QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+  if (!drawn_ || !map_.DEM() || dragging_ || panning_ || frame->size() == fittedSize_) return;
+  fittedSize_ = frame->size();
+  // The margins follow the map's size (marginalia move to rows of their
+  // own on narrow maps), so a second pass fits what the first one changed.
+  for (int pass = 0; pass < 2; ++pass) {
+    const int w = scroll_->viewport()->width() - map_.LeftMargin;
+    const int h = scroll_->viewport()->height() - 2 - map_.BottomMargin;
+    if (w < 16 || h < 16) return;
+    map_.SetMapSize(w, h);
+    keepFrame_ = true;
+    DrawColoredMap();
+    keepFrame_ = false;
+    if (image_->height() <= scroll_->viewport()->height() && image_->width() <= scroll_->viewport()->width())
+      return;
+  }
+}
+
+bool TMapForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == image_) {
+    if (event->type() == QEvent::Wheel) {
+      auto* wheel = static_cast<QWheelEvent*>(event);
+      WheelZoom(wheel->position().toPoint(), wheel->angleDelta().y() / 120.0);
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress && MovePointerByKey(static_cast<QKeyEvent*>(event)->key()))
+      return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TMapForm::EnableViewCommands() {
+  for (tMapAction name : {A::FullDataSet, A::CenterMap, A::UndoSubset, A::FullDEM1, A::CenterDisplay1})
+    if (QAction* a = Action(name)) a->setEnabled(true);
+}
+
+void TMapForm::WheelZoom(QPoint pos, double notches) {
+  double c = 0, r = 0;
+  if (!drawn_ || !map_.DEM() || notches == 0 || !map_.ScreenToGrid(pos.x(), pos.y(), c, r)) return;
+  const double factor = std::pow(2.0, std::clamp(notches, -4.0, 4.0));
+  const double c1 = c - (c - map_.GridColMin) / factor, c2 = c + (map_.GridColMax - c) / factor;
+  const double r2 = r - (r - map_.GridRowMin) / factor, r1 = r + (map_.GridRowMax - r) / factor;
+  // No closer than a couple of cells across.
+  if (c2 - c1 < 2 || r1 - r2 < 2) return;
+  const tDEMHeader& h = map_.DEM()->DEMHeader;
+  const bool wholeGrid = map_.GridColMin <= 0 && map_.GridRowMin <= 0 &&
+                         map_.GridColMax >= h.ColCount - 1 && map_.GridRowMax >= h.RowCount - 1;
+  if (factor < 1 && wholeGrid) return;
+  if (!map_.ZoomToGrid(c1, r1, c2, r2)) return;
+  keepFrame_ = true;
+  DrawColoredMap();
+  keepFrame_ = false;
+  EnableViewCommands();
+}
+
+void TMapForm::PanBy(QPoint delta) {
+  tDEMDataSet* dem = map_.DEM();
+  if (!dem || delta.isNull() || map_.PixelsPerCol == 0 || map_.PixelsPerRow == 0) return;
+  const double lastCol = dem->DEMHeader.ColCount - 1, lastRow = dem->DEMHeader.RowCount - 1;
+  double dc = -delta.x() / map_.PixelsPerCol, dr = delta.y() / map_.PixelsPerRow;
+  dc = std::clamp(dc, -map_.GridColMin, std::max(0.0, lastCol - map_.GridColMax));
+  dr = std::clamp(dr, -map_.GridRowMin, std::max(0.0, lastRow - map_.GridRowMax));
+  if (std::fabs(dc) < 1e-9 && std::fabs(dr) < 1e-9) return;
+  if (!map_.ZoomToGrid(map_.GridColMin + dc, map_.GridRowMax + dr, map_.GridColMax + dc,
+                       map_.GridRowMin + dr))
+    return;
+  keepFrame_ = true;
+  DrawColoredMap();
+  keepFrame_ = false;
+  EnableViewCommands();
 }
 
 // ---- mouse ---------------------------------------------------------------------------
 
 void TMapForm::Readout(QPoint pos) {
   tMapReadout r = MapReadout(map_, pos.x(), pos.y());
+  const std::string live = LiveToolText(*this, pos);
   SetStatusPanel(2, "");
-  SetStatusPanel(3, r.latLong);
+  SetStatusPanel(3, live.empty() ? r.latLong : live);
   SetStatusPanel(1, r.position);
+  image_->SetToolLine(live.empty() ? QPoint() : ToolFirstPoint(), pos);
 }
 
 void TMapForm::RoamOtherMaps(QPoint pos) {
@@ -460,6 +570,7 @@ void TMapForm::OnMove(QPoint pos) {
     return;
   Readout(pos);
   RoamOtherMaps(pos);
+  if (panning_) image_->SetDragOffset(pos - panStart_);
   if (dragging_ && DragMode(MouseMode())) {
     boxEnd_ = pos;
     image_->SetBox(QRect(boxStart_, boxEnd_));
@@ -469,6 +580,11 @@ void TMapForm::OnMove(QPoint pos) {
 
 void TMapForm::OnPress(QPoint pos, Qt::MouseButton button) {
   if (MouseMode() == kMouseAnswering) return;
+  if (button == Qt::MiddleButton || (button == Qt::LeftButton && MouseMode() == kMouseIdle)) {
+    panning_ = drawn_ && map_.DEM();
+    panStart_ = pos;
+    return;
+  }
   if (DragMode(MouseMode())) {
     dragging_ = true;
     boxStart_ = boxEnd_ = pos;
@@ -493,6 +609,13 @@ void TMapForm::OnPress(QPoint pos, Qt::MouseButton button) {
 }
 
 void TMapForm::OnRelease(QPoint pos) {
+  if (panning_) {
+    panning_ = false;
+    image_->SetDragOffset(QPoint());
+    // A press and release in place is a click, not a drag.
+    if ((pos - panStart_).manhattanLength() > 2) PanBy(pos - panStart_);
+    return;
+  }
   if (MouseMode() == kMouseAnswering || !dragging_) return;
   dragging_ = false;
   if (!DragMode(MouseMode())) return;
@@ -512,13 +635,16 @@ void TMapForm::OnRelease(QPoint pos) {
   if (!map_.SubsetAndZoom(boxStart_.x(), boxStart_.y(), lastMouse_.x(), lastMouse_.y())) return;
   DrawColoredMap();
   SetMouseMode(modeBeforeSubset_ == kMouseSubsetZoom ? kMouseIdle : modeBeforeSubset_);
-  for (tMapAction name : {A::FullDataSet, A::CenterMap, A::UndoSubset, A::FullDEM1})
-    if (QAction* a = Action(name)) a->setEnabled(true);
+  EnableViewCommands();
 }
 
 void TMapForm::keyPressEvent(QKeyEvent* e) {
+  if (!MovePointerByKey(e->key())) QWidget::keyPressEvent(e);
+}
+
+bool TMapForm::MovePointerByKey(int key) {
   QPoint p = lastMouse_.x() >= (1 << 29) ? QPoint(map_.LeftMargin, 0) : lastMouse_;
-  switch (e->key()) {
+  switch (key) {
     case Qt::Key_Right: p += QPoint(1, 0); break;
     case Qt::Key_Left: p -= QPoint(1, 0); break;
     case Qt::Key_Up: p -= QPoint(0, 1); break;
@@ -527,10 +653,12 @@ void TMapForm::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_PageDown: p += QPoint(1, 1); break;
     case Qt::Key_Home: p += QPoint(-1, -1); break;
     case Qt::Key_End: p += QPoint(-1, 1); break;
-    default: QWidget::keyPressEvent(e); return;
+    default: return false;
   }
   QCursor::setPos(image_->mapToGlobal(p));
   OnMove(p);
+  image_->update();
+  return true;
 }
 
 void TMapForm::changeEvent(QEvent* e) {

@@ -47,6 +47,11 @@ public:
   // a null point hides it.
   void SetRoamMark(QPoint at);
   QPoint RoamMark() const { return roam_; }
+  // The line a two-point tool draws from its first point to the pointer; a
+  // null `from` hides it.
+  void SetToolLine(QPoint from, QPoint to);
+  // How far the picture is drawn shifted while it is dragged to pan.
+  void SetDragOffset(QPoint offset);
   QSize sizeHint() const override { return image_.size(); }
 
 signals:
@@ -66,6 +71,8 @@ private:
   QImage image_;
   QRect box_;
   QPoint roam_;
+  QPoint toolFrom_, toolTo_;
+  QPoint dragOffset_;
 };
 
 class TMapForm : public QWidget, public tDEMWindowLink, public tSubsetBoxView {
@@ -115,6 +122,9 @@ protected:
   void resizeEvent(QResizeEvent*) override;
   void keyPressEvent(QKeyEvent*) override;
   void changeEvent(QEvent*) override;
+  // The picture's wheel and arrow keys are the map's: zoom and the readout
+  // pointer, not the scroll area's scrolling.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   QMenu* printPopup_ = nullptr;
@@ -132,6 +142,19 @@ private:
   void ApplyToolbarWidthRules();
   void FitWindow();
   void CloseWindow();
+  // Moves the readout pointer one pixel for an arrow, PgUp/PgDn, Home or
+  // End key; false for any other key.
+  bool MovePointerByKey(int key);
+  // Zooms by a factor of 2 per wheel notch (in, for `notches` above 0)
+  // keeping the grid position under `pos` where it is.
+  void WheelZoom(QPoint pos, double notches);
+  // Moves the grid window so that the ground under the pointer follows a
+  // drag of `delta` pixels; the window stays on the grid.
+  void PanBy(QPoint delta);
+  // After the user resized the window: the map is drawn again to fill it.
+  void RefitToWindow();
+  // Undo, full DEM and centring apply once the view is not the whole grid.
+  void EnableViewCommands();
 
   // Commands.
   void PrintMap();
@@ -185,6 +208,13 @@ private:
   QMenu* popup_ = nullptr;
   std::array<QAction*, kMapActionCount> actions_{};
   bool dragging_ = false;
+  bool panning_ = false;
+  QPoint panStart_;
+  // The size FitWindow gave the window; any other size is the user's.
+  QSize fittedSize_;
+  bool refitQueued_ = false;
+  // Set while a redraw keeps the window's size (zoom, pan, refit).
+  bool keepFrame_ = false;
   QPoint boxStart_, boxEnd_, lastMouse_{1 << 30, 1 << 30};
   int modeBeforeSubset_ = kMouseIdle;
   bool closingByDEM_ = false;

@@ -26,6 +26,8 @@
 #include "map/canvas.h"
 #include "map/colour_scales.h"
 #include "map/contours.h"
+#include "map/dem_index.h"
+#include "map/gui/index_map_form.h"
 #include "map/gui/map_form.h"
 #include "map/image_files.h"
 #include "map/map_info.h"
@@ -212,6 +214,17 @@ void PointSlopeAt(TMapForm& form, QPoint p, double col, double row) {
 
 }  // namespace
 
+static bool WaitsForSecondPoint(int mode) { return mode == 3 || mode == 6 || mode == 8; }
+
+std::string LiveToolText(TMapForm& form, QPoint pos) {
+  tMapDraw& map = form.MapDraw();
+  double col, row;
+  if (!WaitsForSecondPoint(MouseMode()) || !map.DEM() || !GridOf(form, pos, col, row)) return "";
+  return LiveMeasureText(map, gTool.col, gTool.row, col, row);
+}
+
+QPoint ToolFirstPoint() { return WaitsForSecondPoint(MouseMode()) ? gTool.pixel : QPoint(); }
+
 void OnMapDoubleClick(TMapForm& form, QPoint p) {
   tMapDraw& map = form.MapDraw();
   if (!map.DEM()) return;
@@ -324,6 +337,22 @@ void AttachMapTools(TMapForm& form) {
       Redraw(*f);
     }
   };
+  wire(A::DEMindexfile1, [f] {
+    std::string path = Settings().DEMIndexFile;
+    int filter = 1;
+    if (!OpenFileDialog("DEM index file", "DEM Index|*.DIX;*.DIN", path, filter)) return;
+    std::vector<tIndexedDEM> entries;
+    std::string reason;
+    if (!ReadDEMIndex(path, entries, reason)) {
+      ShowInfo(reason);
+      return;
+    }
+    Settings().DEMIndexFile = path;
+    QImage picture = f->ImageWidget()->Image().convertToFormat(QImage::Format_RGB888);
+    if (DrawDEMIndexOverlay(picture, f->MapDraw(), entries) == 0)
+      ShowInfo("No DEM of " + path + " lies on this map");
+    f->ImageWidget()->SetImage(picture);
+  });
   wire(A::Contour1, [contourOptions] { contourOptions(false); });
   wire(A::Contourinterval1, [contourOptions] { contourOptions(false); });
   wire(A::OverlayContour1, [contourOptions] { contourOptions(true); });
@@ -418,10 +447,7 @@ void PrintQuick(QPrinter& printer, const QImage& img) {
 
 void QuickPrint(TMapForm& form) {
   LogLine("Quick print selected");
-  if (QPrinterInfo::defaultPrinter().isNull()) {
-    ShowInfo("No default printer");
-    return;
-  }
+  // Without a system printer the print dialog still prints to a PDF file.
   QPrinter printer;
   if (!ChoosePrinter(kMapPrintDialog, printer, false)) return;
   // Through a temporary picture file, as the printer reads it back.

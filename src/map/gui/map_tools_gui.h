@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <string>
 
 class QPrinter;
 
@@ -15,6 +16,11 @@ class TMapForm;
 void AttachMapTools(TMapForm& form);
 // What a double-click at `pos` does in the current MouseMode.
 void OnMapDoubleClick(TMapForm& form, QPoint pos);
+// While the distance, bearing or slope tool waits for its second point: the
+// running distance, bearing and slope from the first point to `pos`, and
+// that first point (in map pixels). Empty text in any other mode.
+std::string LiveToolText(TMapForm& form, QPoint pos);
+QPoint ToolFirstPoint();
 void RegisterOverlayDialogs();
 // The map picture "Move Map Marginalia" previews while it runs (a null
 // image: no preview).

@@ -86,7 +86,10 @@ bool RunContour(QWidget* parent, Fields& f) {
   auto* v = new QVBoxLayout(&d);
   auto* form = new QFormLayout;
   auto* interval = new QLineEdit(ToQt(FieldValue(f, cf::Interval)), &d);
-  form->addRow(QStringLiteral("Contour Interval"), interval);
+  const std::string unit = FieldValue(f, cf::Unit);
+  form->addRow(unit.empty() ? QStringLiteral("Contour Interval")
+                            : QStringLiteral("Contour Interval (%1)").arg(ToQt(unit)),
+               interval);
   auto* width = new QSpinBox(&d);
   width->setRange(0, 5);
   width->setValue(IntOf(f, cf::LineWidth));
@@ -110,6 +113,8 @@ bool RunContour(QWidget* parent, Fields& f) {
                                        IntOf(f, cf::Colouring), &d);
   auto* label = new QCheckBox(QStringLiteral("Label contours"), &d);
   label->setChecked(FieldValue(f, cf::Label) == "1");
+  // Contour lines carry no labels, so the choice is not offered.
+  label->setVisible(false);
   v->addWidget(label);
   auto enable = [&] {
     const int c = colouring->checkedId();

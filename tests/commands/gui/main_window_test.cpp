@@ -105,7 +105,7 @@ private slots:
     QTest::newRow("Import") << "&Import"
                             << QStringList{"Single &DEM (standard series)", "NED BIL", "GTOPO30",
                                            "GLOBE", "ETOPO5", "ERDAS LAN DEM", "Alberta  ASCII DEM",
-                                           "ASCII Arc Grid", "ASCII .E00 grid"};
+                                           "ASCII Arc Grid", "ASCII .E00 grid", "Graph of series file"};
     QTest::newRow("Export") << "&Export" << QStringList{"DEM in DTED format", "DEM"};
     QTest::newRow("Merge") << "&Merge" << QStringList{"&DEMs", "Bathymetry into DEM"};
     QTest::newRow("Subset") << "&Subset" << QStringList{"&DEM rectangle"};

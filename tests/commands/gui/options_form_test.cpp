@@ -6,6 +6,8 @@
 #include <QSpinBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QCheckBox>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "commands/gui/options_form.h"
@@ -34,8 +36,20 @@ private slots:
     tvtest::WhenModal([](QWidget* w) {
       auto* tabs = w->findChild<QTabWidget*>();
       QVERIFY(tabs);
-      QCOMPARE(tabs->count(), 14);
+      // Only tabs with controls: "Vector maps", "Imagery", "Data base" and
+      // "GPS" hold nothing this program uses.
+      QCOMPARE(tabs->count(), 10);
       QCOMPARE(tabs->tabText(0), QStringLiteral("Program"));
+      for (int i = 0; i < tabs->count(); ++i) {
+        QVERIFY2(tabs->tabText(i) != QStringLiteral("GPS"), "GPS tab shown");
+        const auto controls = tabs->widget(i)->findChildren<QWidget*>(QRegularExpression(QStringLiteral(".+")));
+        QVERIFY2(!controls.isEmpty(), qPrintable(tabs->tabText(i)));
+      }
+      QCOMPARE(tabs->tabText(tabs->count() - 1), QStringLiteral("Printing"));
+      auto* bw = w->findChild<QCheckBox*>(QStringLiteral("ForcePrinterBW"));
+      QVERIFY(bw);
+      QCOMPARE(bw->text(), QStringLiteral("Force printer black && white"));
+      bw->setChecked(true);
       QCOMPARE(w->windowTitle(), QStringLiteral("KARTOVEX/Pendraxis II Options"));
       w->findChild<QLineEdit*>(QStringLiteral("MaxMapSize"))->setText(QStringLiteral("20000"));
       w->findChild<QLineEdit*>(QStringLiteral("DefaultUTMZone"))->setText(QStringLiteral("33"));
@@ -50,6 +64,7 @@ private slots:
     tv::SetSession(previous);
     QCOMPARE(int(tv::Settings().MaxMapSize), 16000);
     QCOMPARE(int(tv::Settings().DefaultUTMZone), 33);
+    QVERIFY(tv::Settings().ForcePrinterBW);
   }
 
   // The sampling interval is a spin box of 1..15 followed by its caption,

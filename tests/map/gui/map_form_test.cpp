@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include "core/dem_dataset.h"
@@ -244,7 +245,9 @@ private slots:
       QCOMPARE(visible("GridButton"), c.copy);
       QCOMPARE(visible("MapParameterButton"), c.copy);
       QCOMPARE(visible("SaveImageButton"), c.save);
-      QCOMPARE(visible("EditImageButton"), c.save);
+      // Edit image also needs the desktop's viewer.
+      const bool viewer = !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+      QCOMPARE(visible("EditImageButton"), c.save && viewer);
       QVERIFY(visible("PrintButton"));
     }
   }

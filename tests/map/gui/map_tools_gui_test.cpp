@@ -22,6 +22,7 @@
 #include "geodesy/datum_tables.h"
 #include "map/gui/map_form.h"
 #include "map/gui/map_tools_gui.h"
+#include "shell/gui/printer_choice.h"
 #include "map/map_info.h"
 #include "map/image_files.h"
 #include "map/overlay_options.h"
@@ -286,9 +287,9 @@ private slots:
     if (!shots.isEmpty()) img.save(QString::fromLocal8Bit(shots) + QStringLiteral("/ovl-lambert-picture.png"));
   }
 
-  // Without a printer the print popup is not offered; the printer image
-  // still goes to the run's temporary folder, and both ways of printing
-  // work on a PDF printer.
+  // Without a printer printing is still offered (to a PDF file); the
+  // printer image goes to the run's temporary folder, and both ways of
+  // printing work on a PDF printer.
   void printingWithoutAPrinter() {
     if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("this machine has a printer");
     int slot = AddHills();
@@ -296,8 +297,14 @@ private slots:
     form.SetUpDEMMap(slot, tv::kMapElevChroma, true, "");
     form.show();
     form.DrawColoredMap();
-    QVERIFY(!form.Action(tv::gui::tMapAction::Print1)->isEnabled());
-    QVERIFY(!form.Action(tv::gui::tMapAction::PrintButton)->isEnabled());
+    QVERIFY(form.Action(tv::gui::tMapAction::Print1)->isEnabled());
+    QVERIFY(form.Action(tv::gui::tMapAction::PrintButton)->isEnabled());
+    // Quick print through the print dialog, answered with a PDF file.
+    script_.ExpectDialog(tv::gui::kMapPrintDialog,
+                         {{tv::gui::printer_field::OutputFile, dir_->File("dialog.pdf")}});
+    tv::gui::QuickPrint(form);
+    QVERIFY(script_.Done());
+    QCOMPARE(PdfPages(dir_->File("dialog.pdf")), 1);
 
     const QImage img = form.ImageWidget()->Image();
     tv::gui::PreparePrinterImage(form);

@@ -4,6 +4,7 @@
 // submenu only where it applies, the reason given for a damaged map-area
 // file, and the Print popup's items.
 #include <QMenu>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -94,7 +95,9 @@ private slots:
       QVERIFY2(button && button->isVisible(), qPrintable(name + " is in the overflow"));
       QVERIFY2(button->geometry().right() < bar->width(), qPrintable(name));
     }
-    QCOMPARE(shown, 11);
+    // Edit image is offered only where a desktop image viewer is found.
+    const bool viewer = !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+    QCOMPARE(shown, viewer ? 11 : 10);
     auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
     QVERIFY(!more || !more->isVisible());
     QCOMPARE(form.Action(tMapAction::SubsetZoomButton)->toolTip(), QStringLiteral("Subset & zoom"));
