@@ -19,7 +19,7 @@ namespace {
 // Answers Yes to the questions that lead further in (UTM data, Overwrite).
 class AnsweringSession : public tvfuzz::SilentSession {
 public:
-  bool AskYesNo(const std::string& text) override { return text != "Another import from same file"; }
+  bool AskYesNo(const std::string& text, bool) override { return text != "Another import from same file"; }
   bool RunDialog(const std::string&, std::vector<tv::DialogField>&) override { return true; }
 };
 

@@ -23,7 +23,7 @@ namespace {
 class AnsweringSession : public tvfuzz::SilentSession {
 public:
   int choice = 0;
-  bool AskYesNo(const std::string& text) override {
+  bool AskYesNo(const std::string& text, bool) override {
     if (text == tv::kVurezoPrompt) return choice == 1;
     if (text == tv::kRoraredoPrompt) return choice == 2;
     return false;

@@ -17,7 +17,7 @@ namespace tvfuzz {
 
 class SilentSession : public tv::SessionServices {
 public:
-  bool AskYesNo(const std::string&) override { return false; }
+  bool AskYesNo(const std::string&, bool) override { return false; }
   void ShowInfo(const std::string&) override {}
   bool ChooseOpenFile(const tv::FileDialogRequest&, std::string&, int&) override { return false; }
   bool ChooseOpenFiles(const tv::FileDialogRequest&, std::vector<std::string>&, int&) override {

@@ -120,6 +120,14 @@ int WriteSlot(Context& ctx, const std::string& command, const tDEMWriterInfo& wr
     }
     return kExitDone;
   }
+  // One rule for every command: an existing OUT is replaced only when the
+  // command line says so.
+  if (FileExists(out) && !ctx.args.Flag("--overwrite")) {
+    CloseAllDEMs();
+    ctx.err << "tolvane-cli " << command << ": \"" << out
+            << "\" exists; --overwrite replaces it (nothing was written)\n";
+    return kExitFailed;
+  }
   std::string target = out;
   const tWriteOutcome outcome = RunExportWriter(writer, slot, target);
   CloseAllDEMs();

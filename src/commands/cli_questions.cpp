@@ -37,6 +37,11 @@ const tDedicatedOption* DedicatedOptionFor(const std::string& prompt) {
 int ReportUnansweredQuestion(const std::string& command, const UnansweredQuestion& q,
                              const Args& args, std::ostream& err) {
   const std::string who = "tolvane-cli " + command + ": ";
+  // An existing output is the same refusal for every command.
+  if (q.Prompt() == "Overwrite file") {
+    err << who << "the output exists; --overwrite replaces it (nothing was written)\n";
+    return kExitFailed;
+  }
   const tDedicatedOption* d = DedicatedOptionFor(q.Prompt());
   if (d && args.Has(d->option)) {
     err << who << d->option << " \"" << args.Value(d->option) << "\" is not accepted (" << q.what()

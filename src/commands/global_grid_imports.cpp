@@ -57,7 +57,7 @@ bool ImportGlobalGridWindow(bool globe, const std::string& output) {
   tGlobalGridHeader header;
   std::string why;
   if (!ReadGlobalGridHeader(headerFile, globe, header, why)) {
-    ShowInfo("Problem extracting to " + headerFile + "; \r" + why);
+    ShowInfo("Problem extracting from " + headerFile + "; \r" + why);
     return false;
   }
   for (const std::string& line : header.lines) LogLine(line);
@@ -108,7 +108,7 @@ bool ImportGlobalGridWindow(bool globe, const std::string& output) {
   const PathParts outParts = SplitPath(outFile);
   if (!ExtractGlobalTile(dataFile, header, outParts.name, nwLat, nwLong, seLat, seLong, slot,
                          reason)) {
-    ShowInfo("Problem extracting to " + headerFile + "; \r" + reason);
+    ShowInfo("Problem extracting from " + headerFile + "; \r" + reason);
     LogLine("   Problem extracting");
     return false;
   }

@@ -55,7 +55,7 @@ TEST_F(CliImport, RefusalsReachStandardErrorAndQuestionsNeedAnswers) {
   // A header without its sizes.
   CliRun header = RunCli({"import", "gtopo30", tmp_.File("x.HDR"), tmp_.File("o.dem")});
   EXPECT_EQ(header.code, 1);
-  EXPECT_NE(header.err.find("Problem extracting to"), std::string::npos) << header.err;
+  EXPECT_NE(header.err.find("Problem extracting from"), std::string::npos) << header.err;
   // ETOPO5 asks about the byte order.
   tvtest::WriteFile(tmp_.File("ETOPO5.DOS"), "short");
   CliRun asks = RunCli({"import", "etopo5", tmp_.File("ETOPO5.DOS"), tmp_.File("e.dem")});

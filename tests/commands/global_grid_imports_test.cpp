@@ -194,7 +194,7 @@ TEST_F(GlobalGrids, AllNoDataWindowSaysAllWaterAndWritesNothing) {
   session_.ExpectOpenFile("Open GTOPO30 file", hdr)
       .ExpectDialog(tv::kLatLongDialog, {})
       .ExpectDialog(tv::kLatLongDialog, {})
-      .ExpectInfo("Problem extracting to " + hdr + "; \rAll water region");
+      .ExpectInfo("Problem extracting from " + hdr + "; \rAll water region");
   EXPECT_FALSE(tv::ImportGlobalGridWindow(false, out));
   EXPECT_FALSE(tv::FileExists(out));
   EXPECT_TRUE(session_.Done()) << session_.Remaining();

@@ -75,6 +75,8 @@ protected:
     std::vector<std::string> storage = {"tolvane-cli"};
     storage.insert(storage.end(), args.begin(), args.end());
     storage.push_back("--quiet");
+    // These tests write their outputs again and again.
+    if (args[0] != "info") storage.push_back("--overwrite");
     std::vector<char*> argv;
     for (auto& s : storage) argv.push_back(s.data());
     std::istringstream in;

@@ -59,10 +59,10 @@ TEST(ImportCli, ArcGridOptionsAnswerTheQuestions) {
   EXPECT_NE(r.out.find("\"utm_zone\": 33"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"elev_max\": 60"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"missing_cells\": 1"), std::string::npos) << r.out;
-  // The output exists: replacing it must be confirmed.
+  // The output exists: replacing it takes --overwrite, as for every command.
   r = Cli({"import", "arcgrid", dir.File("g.asc"), out, "--zone", "33", "--quiet"});
-  EXPECT_EQ(r.code, 2);
-  EXPECT_NE(r.err.find("Overwrite file"), std::string::npos) << r.err;
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("--overwrite replaces it"), std::string::npos) << r.err;
   r = Cli({"import", "arcgrid", dir.File("g.asc"), out, "--zone", "33", "--overwrite", "--feet", "--quiet"});
   EXPECT_EQ(r.code, 0) << r.err;
 }

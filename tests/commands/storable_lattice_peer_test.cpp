@@ -90,7 +90,7 @@ TEST_F(StorableLattice, EveryPointWhereGdalPutsItsCell) {
     ASSERT_EQ(Python(args.str()), 0);
     const auto run = tvtest::RunCli({"convert", dir.File("in.tif"), dir.File("out.xyz"), "--format",
                                      latlong ? "xyz-latlong" : "xyz-utm", "--z-format",
-                                     "meters-float", "--quiet"});
+                                     "meters-float", "--overwrite", "--quiet"});
     ASSERT_EQ(run.code, 0) << run.err;
     std::string report;
     ASSERT_EQ(Python(std::string(latlong ? "latlong" : "utm") + " '" + dir.File("in.tif") + "' '" +
@@ -127,7 +127,7 @@ TEST_F(StorableLattice, ASpacingNoUnitHoldsIsRefusedUnlessTheUserChooses) {
     // Resampled: a 20 by 27 m lattice over the same extent, each height the
     // plane's at its point (the source heights are a plane in metres).
     const auto resampled = tvtest::RunCli({"convert", in, dir.File("r.xyz"), "--format", "xyz-utm",
-                                                     "--z-format", "meters-float", "--resample", "--quiet"});
+                                                     "--z-format", "meters-float", "--resample", "--overwrite", "--quiet"});
     ASSERT_EQ(resampled.code, 0) << resampled.err;
     EXPECT_NE(resampled.err.find("20 by 27 m"), std::string::npos) << resampled.err;
     int lines = 0;
