@@ -191,6 +191,9 @@ int RunRenderCommand(Context& ctx) {
   map.SetMapSize(width, height);
   map.ContourInterval = mapType == kMapContour ? interval : overlayInterval;
   map.ShowMGRSZones = map.ShowMGRS100k = mgrs;
+  // An IHS map takes its saturation from the shaded relief: colour by height
+  // with the ground's shading in it.
+  map.IHSSaturationFromReflectance = ctx.args.Flag("--ihs-from-reflectance");
   if (overlayInterval > 0) map.OverlayLists[0].push_back(kContourOverlayName);
   if (whole) {
     // Grids, contours and marginalia are drawn over the whole picture, as

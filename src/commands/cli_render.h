@@ -19,6 +19,8 @@ inline constexpr const char* kRenderUsage =
     "  --legend             the colour legend below the map\n"
     "  --scale-bar          the scale bar below the map\n"
     "  --mgrs               the MGRS grid zones and 100 km squares\n"
+    "  --ihs-from-reflectance  with --map-type ihs: saturation from the shaded\n"
+    "                       relief, so the colours carry the ground's shading\n"
     "  --width W --height H the largest map size in pixels (default from the\n"
     "                       settings, 640 x 480); one side shrinks to keep the\n"
     "                       ground proportions\n"

@@ -39,7 +39,7 @@ const std::vector<Command>& Commands() {
       {"render", "draws a DEM as a map picture (PNG or BMP)", kRenderUsage,
        {"--map-type", "--width", "--height", "--sun-azimuth", "--sun-elevation", "--vert-exag",
         "--slope-method", "--interval", "--contours", "--grid", "--slope-colours", "--merge"},
-       RunRenderCommand, true, {"--legend", "--scale-bar", "--mgrs"}},
+       RunRenderCommand, true, {"--legend", "--scale-bar", "--mgrs", "--ihs-from-reflectance"}},
       {"info", "prints a DEM's header and derived geometry", kInfoUsage, {}, RunInfoCommand, true,
        {"--json"}},
       {"measure", "distance, bearing and slope between two points of a DEM", kMeasureUsage,
