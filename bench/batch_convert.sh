@@ -30,7 +30,7 @@ PY
 
 run_tolvane() {  # run_tolvane JOBS
   rm -rf "$work/out-t"
-  "$cli" convert "$work"/cells/*.dt1 --out-dir "$work/out-t" --format native --jobs "$1" --quiet
+  "$cli" convert "$work"/cells/*.dt1 --out-dir "$work/out-t" --format native --jobs "$1" --overwrite --quiet
 }
 run_gdal() {
   rm -rf "$work/out-g" && mkdir -p "$work/out-g"

@@ -14,7 +14,7 @@ t_read=$(best --fresh "$work/out.dem" "$cli" convert "$work/n36w121.dt2" "$work/
   --answer "Options for very large DEM.Open DEM=Read entire DEM")
 g_read=$(best --fresh "$work/out.envi" gdal_translate -q -of ENVI "$work/n36w121.dt2" "$work/out.envi")
 [ -s "$work/out.dem" ] || { echo "tolvane-cli wrote nothing" >&2; exit 1; }
-p_read=$(peak "$cli" convert "$work/n36w121.dt2" "$work/peak.dem" --format native --quiet \
+p_read=$(peak "$cli" convert "$work/n36w121.dt2" "$work/peak.dem" --format native --overwrite --quiet \
   --answer "Options for very large DEM.Open DEM=Read entire DEM")
 
 printf 'DTED level 2 3601 x 3601 -> native   tolvane %.3f s (peak %s kB)   gdal_translate -of ENVI %.3f s   ratio %.2f\n' \

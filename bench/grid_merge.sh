@@ -19,7 +19,7 @@ for lat in 36 37; do
 done
 
 gdal_merge() { rm -f "$work/gdal.envi"; gdal_merge.py -q -n -32767 -of ENVI -o "$work/gdal.envi" "${cells[@]}"; }
-t_merge=$(best "$cli" merge "$work/out.dem" "${cells[@]}" --format native --quiet \
+t_merge=$(best "$cli" merge "$work/out.dem" "${cells[@]}" --format native --overwrite --quiet \
   --answer "Overwrite file=yes")
 g_merge=$(best gdal_merge)
 [ -s "$work/out.dem" ] || { echo "tolvane-cli wrote nothing" >&2; exit 1; }

@@ -11,7 +11,7 @@ source "$(dirname "$0")/bench_common.sh" "$@"
 make_terrain "$work/src.tif" 3601 1 -121 37
 gdal_translate -q -of DTED "$work/src.tif" "$work/n36w121.dt2"
 
-t_thin=$(best "$cli" thin "$work/n36w121.dt2" "$work/out.dem" --factor 2 --format native --quiet \
+t_thin=$(best "$cli" thin "$work/n36w121.dt2" "$work/out.dem" --factor 2 --format native --overwrite --quiet \
   --answer "Overwrite file=yes" --answer "Options for very large DEM.Open DEM=Read entire DEM")
 g_thin=$(best gdal_translate -q -of ENVI -outsize 50% 50% -r nearest "$work/n36w121.dt2" "$work/out.envi")
 [ -s "$work/out.dem" ] || { echo "tolvane-cli wrote nothing" >&2; exit 1; }

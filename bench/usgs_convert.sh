@@ -10,12 +10,12 @@ source "$(dirname "$0")/bench_common.sh" "$@"
 make_terrain "$work/src.tif" 1201 3 -77 39
 gdal_translate -q -of USGSDEM "$work/src.tif" "$work/in.dem"
 
-t_read=$(best --fresh "$work/out.dem" "$cli" convert "$work/in.dem" "$work/out.dem" --quiet)
+t_read=$(best --fresh "$work/out.dem" "$cli" convert "$work/in.dem" "$work/out.dem" --overwrite --quiet)
 g_read=$(best --fresh "$work/out.envi" gdal_translate -q -of ENVI "$work/in.dem" "$work/out.envi")
-t_write=$(best --fresh "$work/back.dem" "$cli" convert "$work/out.dem" "$work/back.dem" --format usgs --quiet)
+t_write=$(best --fresh "$work/back.dem" "$cli" convert "$work/out.dem" "$work/back.dem" --format usgs --overwrite --quiet)
 g_write=$(best --fresh "$work/back-gdal.dem" gdal_translate -q -of USGSDEM "$work/out.envi" "$work/back-gdal.dem")
-p_read=$(peak "$cli" convert "$work/in.dem" "$work/peak.dem" --quiet)
-p_write=$(peak "$cli" convert "$work/out.dem" "$work/peak-usgs.dem" --format usgs --quiet)
+p_read=$(peak "$cli" convert "$work/in.dem" "$work/peak.dem" --overwrite --quiet)
+p_write=$(peak "$cli" convert "$work/out.dem" "$work/peak-usgs.dem" --format usgs --overwrite --quiet)
 
 printf 'USGS ASCII 1201 x 1201 -> native   tolvane %.3f s (peak %s kB)   gdal_translate -of ENVI    %.3f s   ratio %.2f\n' \
   "$t_read" "$p_read" "$g_read" "$(echo "$t_read / $g_read" | bc -l)"

@@ -29,10 +29,10 @@ if [ ! -s "$sample" ]; then
     /usr/bin/python3 "$top/samples/make_landscape.py" "$sample"
 fi
 show "converting the USGS ASCII DEM to the native format" \
-  "$cli" convert "$sample" "$native" --quiet
+  "$cli" convert "$sample" "$native" --overwrite --quiet
 "$cli" settings set IHSSaturation=170 >/dev/null
-show "colour relief by height with UTM grid, 250 m contours, legend and scale bar" \
-  "$cli" render "$native" "$relief" --quiet --map-type ihs --grid utm --contours 250 \
+show "colour relief by height merged with shaded relief, UTM grid, 250 m contours, legend and scale bar" \
+  "$cli" render "$native" "$relief" --quiet --map-type ihs --ihs-from-reflectance --grid utm --contours 250 \
   --legend --scale-bar --width 1201 --height 1201
 show "slope map of the same area" \
   "$cli" render "$native" "$slope" --quiet --map-type slope --grid utm --legend --scale-bar \
@@ -43,8 +43,8 @@ cat <<EOF
 
 Pictures of the sample:
   $relief
-      colour relief by height, UTM grid, contours, legend, scale bar
-      (tolvane-cli render ... --map-type ihs --grid utm --contours 250 --legend --scale-bar)
+      colour relief by height merged with shaded relief, UTM grid, contours, legend, scale bar
+      (tolvane-cli render ... --map-type ihs --ihs-from-reflectance --grid utm --contours 250 --legend --scale-bar)
   $slope
       slope map (tolvane-cli render ... --map-type slope --grid utm --legend --scale-bar)
 EOF
