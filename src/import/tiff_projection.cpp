@@ -265,17 +265,29 @@ private:
   double ak_, e_ = 0, fe_, fn_, lambda0_;
 };
 
+// The checks every projection's parameters share: an Earth-sized
+// ellipsoid (or sphere) and a false origin within reach.
+bool EarthEllipsoid(double semiMajorM, double inverseFlattening, std::string& why) {
+  if (!(semiMajorM > 6e6 && semiMajorM < 7e6)) return why = "the ellipsoid's semi-major axis is not an Earth's", false;
+  if (!(inverseFlattening == 0 || (inverseFlattening > 100 && inverseFlattening < 1000)))
+    return why = "the ellipsoid's flattening is not an Earth's", false;
+  return true;
+}
+
+bool UsableFalseOrigin(double falseEastingM, double falseNorthingM, std::string& why) {
+  if (!(std::isfinite(falseEastingM) && std::isfinite(falseNorthingM) &&
+        std::fabs(falseEastingM) < 1e8 && std::fabs(falseNorthingM) < 1e8))
+    return why = "the projection's false origin is not usable", false;
+  return true;
+}
+
 }  // namespace
 
 bool CheckMercator(const tMercatorParameters& p, std::string& why) {
-  if (!(p.semiMajorM > 6e6 && p.semiMajorM < 7e6)) return why = "the ellipsoid's semi-major axis is not an Earth's", false;
-  if (!(p.inverseFlattening == 0 || (p.inverseFlattening > 100 && p.inverseFlattening < 1000)))
-    return why = "the ellipsoid's flattening is not an Earth's", false;
+  if (!EarthEllipsoid(p.semiMajorM, p.inverseFlattening, why)) return false;
   if (!(std::fabs(p.centralMeridianDeg) <= 360 && p.scaleAtEquator > 0.1 && p.scaleAtEquator < 2))
     return why = "the projection's meridian or scale is not usable", false;
-  if (!(std::isfinite(p.falseEastingM) && std::isfinite(p.falseNorthingM) &&
-        std::fabs(p.falseEastingM) < 1e8 && std::fabs(p.falseNorthingM) < 1e8))
-    return why = "the projection's false origin is not usable", false;
+  if (!UsableFalseOrigin(p.falseEastingM, p.falseNorthingM, why)) return false;
   return true;
 }
 
@@ -284,15 +296,11 @@ std::unique_ptr<tDEMProjectionBase> MakeMercatorProjection(const tMercatorParame
 }
 
 bool CheckPolarStereographic(const tPolarStereographicParameters& p, std::string& why) {
-  if (!(p.semiMajorM > 6e6 && p.semiMajorM < 7e6)) return why = "the ellipsoid's semi-major axis is not an Earth's", false;
-  if (!(p.inverseFlattening == 0 || (p.inverseFlattening > 100 && p.inverseFlattening < 1000)))
-    return why = "the ellipsoid's flattening is not an Earth's", false;
+  if (!EarthEllipsoid(p.semiMajorM, p.inverseFlattening, why)) return false;
   if (!(std::fabs(p.trueScaleLatDeg) >= 1 && std::fabs(p.trueScaleLatDeg) <= 90 &&
         std::fabs(p.centralMeridianDeg) <= 360 && p.scaleAtPole > 0.5 && p.scaleAtPole < 2))
     return why = "the projection's latitude of true scale, meridian or scale is not usable", false;
-  if (!(std::isfinite(p.falseEastingM) && std::isfinite(p.falseNorthingM) &&
-        std::fabs(p.falseEastingM) < 1e8 && std::fabs(p.falseNorthingM) < 1e8))
-    return why = "the projection's false origin is not usable", false;
+  if (!UsableFalseOrigin(p.falseEastingM, p.falseNorthingM, why)) return false;
   return true;
 }
 
@@ -331,16 +339,12 @@ bool AlbersOfCode(int epsgCode, tConicParameters& p, std::string& geographicName
 }
 
 bool CheckConic(const tConicParameters& p, std::string& why) {
-  if (!(p.semiMajorM > 6e6 && p.semiMajorM < 7e6)) return why = "the ellipsoid's semi-major axis is not an Earth's", false;
-  if (!(p.inverseFlattening == 0 || (p.inverseFlattening > 100 && p.inverseFlattening < 1000)))
-    return why = "the ellipsoid's flattening is not an Earth's", false;
+  if (!EarthEllipsoid(p.semiMajorM, p.inverseFlattening, why)) return false;
   if (!(std::fabs(p.parallel1Deg) < 89.999 && std::fabs(p.parallel2Deg) < 89.999 &&
         std::fabs(p.parallel1Deg + p.parallel2Deg) > 1e-6 && std::fabs(p.originLatDeg) < 90 &&
         std::fabs(p.centralMeridianDeg) <= 360))
     return why = "the cone's parallels or origin are not usable", false;
-  if (!(std::isfinite(p.falseEastingM) && std::isfinite(p.falseNorthingM) &&
-        std::fabs(p.falseEastingM) < 1e8 && std::fabs(p.falseNorthingM) < 1e8))
-    return why = "the projection's false origin is not usable", false;
+  if (!UsableFalseOrigin(p.falseEastingM, p.falseNorthingM, why)) return false;
   return true;
 }
 
@@ -387,15 +391,11 @@ bool TransverseMercatorOfCode(int epsgCode, tTransverseMercatorParameters& p,
 }
 
 bool CheckTransverseMercator(const tTransverseMercatorParameters& p, std::string& why) {
-  if (!(p.semiMajorM > 6e6 && p.semiMajorM < 7e6)) return why = "the ellipsoid's semi-major axis is not an Earth's", false;
-  if (!(p.inverseFlattening == 0 || (p.inverseFlattening > 100 && p.inverseFlattening < 1000)))
-    return why = "the ellipsoid's flattening is not an Earth's", false;
+  if (!EarthEllipsoid(p.semiMajorM, p.inverseFlattening, why)) return false;
   if (!(std::fabs(p.originLatDeg) < 90 && std::fabs(p.centralMeridianDeg) <= 360))
     return why = "the projection's origin is not on the globe", false;
   if (!(p.scaleAtOrigin > 0.5 && p.scaleAtOrigin < 2)) return why = "the projection's scale is not usable", false;
-  if (!(std::isfinite(p.falseEastingM) && std::isfinite(p.falseNorthingM) &&
-        std::fabs(p.falseEastingM) < 1e8 && std::fabs(p.falseNorthingM) < 1e8))
-    return why = "the projection's false origin is not usable", false;
+  if (!UsableFalseOrigin(p.falseEastingM, p.falseNorthingM, why)) return false;
   return true;
 }
 
