@@ -11,7 +11,9 @@
 
 #include "core/companion_files.h"
 #include "core/dem_dataset.h"
+#include "core/dem_placement_check.h"
 #include "core/partial_read.h"
+#include "core/reader_registry.h"
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
 #include "shell/flags.h"
@@ -37,6 +39,16 @@ long long GridBytes(const tDEMHeader& h) {
 // A header no grid can be read with: refused before anything is allocated.
 bool HeaderUnusable(const tDEMHeader& h) {
   return h.ColCount < 1 || h.RowCount < 1 || h.SpacingX == 0 || h.SpacingY == 0;
+}
+
+// A corner and extent off the globe would make the geometry set-up's
+// latitudes and UTM squares meaningless: refused, saying where it lies.
+bool PlacementOnTheGlobe(const tDEMHeader& h, const std::string& fileName) {
+  const std::string problem = DEMPlacementProblem(h);
+  if (problem.empty()) return true;
+  LoaderState().failureReason = "Native DEM header refused: " + problem;
+  LogLine(LoaderState().failureReason + ": " + fileName);
+  return false;
 }
 
 // Columns are read and written this many bytes at a time (at least one
@@ -239,6 +251,7 @@ tReadOutcome ReadDEMFile(tDEMDataSet& dem, const std::string& fileName) {
     wrap = true;
   }
 
+  if (!Flags().readGrid && !PlacementOnTheGlobe(h, fileName)) return tReadOutcome::Failed;
   if (Flags().readGrid) {
     const long long gridStart = headerOffset + kHeaderBytes;
     const long long columnBytes = 2LL * h.RowCount;
@@ -253,6 +266,7 @@ tReadOutcome ReadDEMFile(tDEMDataSet& dem, const std::string& fileName) {
       LogLine("Native DEM grid runs past end of file: " + fileName);
       return tReadOutcome::Failed;
     }
+    if (!PlacementOnTheGlobe(h, fileName)) return tReadOutcome::Failed;
     if (cutShort &&
         !KeepPartialDEM({DisplayName(fileName), presentCols, storedCols, "columns",
                          (long long)(storedCols - presentCols) * h.RowCount}))
@@ -331,6 +345,11 @@ tReadOutcome ReadOldKXDEM(tDEMDataSet& dem, const std::string& dataFileName) {
   LogLine("Reading old KX DEM " + dataFileName);
   if (HeaderUnusable(h)) {
     LogLine("Old KX DEM header refused: " + headerName);
+    return tReadOutcome::Failed;
+  }
+  if (const std::string problem = DEMPlacementProblem(h); !problem.empty()) {
+    LoaderState().failureReason = "Old KX DEM header refused: " + problem;
+    LogLine(LoaderState().failureReason + ": " + headerName);
     return tReadOutcome::Failed;
   }
   // Without the grid there is nothing to convert; the pair stays as it is.

@@ -179,6 +179,8 @@ TEST_F(NativeFileTest, CoarseGridRuleAppliesOnReading) {
   auto dem = Small();
   dem->DEMHeader.GridKind = 1;
   dem->DEMHeader.XYUnits = 2;
+  dem->DEMHeader.SWCornerX = -118 * 60;
+  dem->DEMHeader.SWCornerY = 33 * 60;
   dem->DEMHeader.DatumIndex = 4;  // stored as is (sphere is never relabelled)
   Write(*dem, "ARCMIN.DEM");
   tvtest::WriteFile(dir.File("ARCMIN2.DEM"), [&] {
