@@ -17,6 +17,7 @@
 #include "commands/program_setup.h"
 #include "core/native_dem_file.h"
 #include "shell/flags.h"
+#include "shell/prompts.h"
 #include "shell/settings.h"
 #include "shell/log.h"
 #include "shell/paths.h"
@@ -288,7 +289,7 @@ int Main(int argc, char** argv, std::istream& in, std::ostream& out, std::ostrea
   Flags().spacing = SpacingPolicyOf(args);
   BatchSession session;
   session.SetQuiet(args.Flag("--quiet"));
-  if (args.Flag(kOverwriteFlag)) session.SetAnswer("Overwrite file", "yes");
+  if (args.Flag(kOverwriteFlag)) session.SetAnswer(kPromptOverwriteFile, "yes");
   for (const auto& a : args.Values("--answer")) {
     if (!session.AddAnswerOption(a)) {
       err << "tolvane-cli: --answer wants PROMPT=VALUE, not \"" << a << "\"\n";

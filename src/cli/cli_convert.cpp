@@ -9,12 +9,15 @@
 #include "cli/cli_output.h"
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
+#include "core/prompts.h"
 #include "export/bsq_writer.h"
 #include "export/export_dispatcher.h"
 #include "export/point_writer.h"
+#include "export/prompts.h"
 #include "geodesy/projection_params.h"
 #include "export/writer_registry.h"
 #include "shell/paths.h"
+#include "shell/prompts.h"
 #include "shell/text.h"
 
 namespace tv::cli {
@@ -46,9 +49,9 @@ bool AddExportAnswers(Context& ctx) {
               << text << "\"\n";
       return false;
     }
-    ctx.session.SetAnswer("Missing value", IntToText(value));
-  } else if (!ctx.session.HasAnswer("Missing value")) {
-    ctx.session.SetAnswer("Missing value", IntToText(kMissingElev));
+    ctx.session.SetAnswer(kPromptMissingValue, IntToText(value));
+  } else if (!ctx.session.HasAnswer(kPromptMissingValue)) {
+    ctx.session.SetAnswer(kPromptMissingValue, IntToText(kMissingElev));
   }
   if (!ctx.session.HasAnswer(kBSQDetailsDialog)) ctx.session.SetAnswer(kBSQDetailsDialog, "OK");
   return true;
@@ -71,8 +74,8 @@ int ConvertOneFile(Context& ctx, const std::string& in, const std::string& out,
                    std::int64_t* cells) {
   // Friendlier spellings of the questions a conversion meets most.
   if (ctx.args.Has("--all-missing"))
-    ctx.session.SetAnswer("DEM is all missing data.  Proceed", ctx.args.Value("--all-missing"));
-  if (ctx.args.Flag("--overwrite")) ctx.session.SetAnswer("Overwrite file", "yes");
+    ctx.session.SetAnswer(kPromptAllMissingProceed, ctx.args.Value("--all-missing"));
+  if (ctx.args.Flag("--overwrite")) ctx.session.SetAnswer(kPromptOverwriteFile, "yes");
   if (!AddExportAnswers(ctx)) return kExitFailed;
 
   const tDEMWriterInfo* writer = ChooseWriter(ctx, "convert", out);

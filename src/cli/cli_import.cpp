@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "shell/paths.h"
+#include "shell/prompts.h"
 
 namespace tv::cli {
 
@@ -120,7 +121,7 @@ int RunImportCommand(Context& ctx) {
       return kExitFailed;
     }
   // --overwrite means the same for every kind: an existing OUT is replaced.
-  if (ctx.args.Flag(kOverwriteOption)) ctx.session.SetAnswer("Overwrite file", "yes");
+  if (ctx.args.Flag(kOverwriteOption)) ctx.session.SetAnswer(kPromptOverwriteFile, "yes");
   if (!FileExists(pos[1])) {
     ctx.err << "tolvane-cli import: no such file \"" << pos[1] << "\"\n";
     return kExitFailed;

@@ -13,8 +13,10 @@
 #include "import/arc_grid_import.h"
 #include "import/e00_grid_import.h"
 #include "import/erdas_lan_import.h"
+#include "import/prompts.h"
 #include "shell/atomic_file.h"
 #include "shell/paths.h"
+#include "shell/prompts.h"
 #include "shell/settings.h"
 #include "shell/text.h"
 
@@ -59,7 +61,7 @@ bool ZoneOption(Context& ctx, std::string& zone) {
 }
 
 void CommonAnswers(Context& ctx) {
-  if (ctx.args.Flag("--overwrite")) ctx.session.SetAnswer("Overwrite file", "yes");
+  if (ctx.args.Flag("--overwrite")) ctx.session.SetAnswer(kPromptOverwriteFile, "yes");
 }
 
 int RunLAN(Context& ctx, const std::string& in, const std::string& out) {
@@ -83,12 +85,12 @@ int RunLAN(Context& ctx, const std::string& in, const std::string& out) {
       ctx.err << "tolvane-cli import lan: --window wants LEFT,TOP,COLS,ROWS\n";
       return kExitFailed;
     }
-    s.SetAnswer("Left column", std::to_string(l));
-    s.SetAnswer("Top row", std::to_string(t));
-    s.SetAnswer("# cols", std::to_string(c));
-    s.SetAnswer("# rows", std::to_string(r));
+    s.SetAnswer(kPromptWindowLeftColumn, std::to_string(l));
+    s.SetAnswer(kPromptWindowTopRow, std::to_string(t));
+    s.SetAnswer(kPromptWindowCols, std::to_string(c));
+    s.SetAnswer(kPromptWindowRows, std::to_string(r));
   }
-  DefaultAnswer(s, "Another import from same file", "no");
+  DefaultAnswer(s, kPromptAnotherImport, "no");
   return ImportERDASLAN(in, out) > 0 ? kExitDone : kExitFailed;
 }
 
@@ -99,7 +101,7 @@ bool PlaceAnswers(Context& ctx) {
   if (ctx.args.Has("--zone")) {
     std::string zone;
     if (!ZoneOption(ctx, zone)) return false;
-    s.SetAnswer("UTM zone", zone);
+    s.SetAnswer(kPromptUTMZone, zone);
     s.SetAnswer(Field(kEditHeaderDialog, header_field::UTMZone), zone);
   }
   if (ctx.args.Has("--hemisphere")) {
@@ -127,7 +129,7 @@ int RunArcGrid(Context& ctx, const std::string& in, const std::string& out) {
     if (ParseArcGridHeader(text, g, why, offset))
       utm = g.cellSize >= 1 || std::fabs(g.x) > 360 || std::fabs(g.y) > 90;
   }
-  DefaultAnswer(s, "UTM data", utm ? "yes" : "no");
+  DefaultAnswer(s, kPromptUTMData, utm ? "yes" : "no");
   if (ctx.args.Has("--z-multiplier")) {
     double m = 0;
     if (!TextToReal(ctx.args.Value("--z-multiplier"), m) || !(m > 0)) {
@@ -137,9 +139,9 @@ int RunArcGrid(Context& ctx, const std::string& in, const std::string& out) {
     }
   }
   // 0: the unit follows the heights' range.
-  DefaultAnswer(s, "z Multiplier", ctx.args.Value("--z-multiplier", "0"));
+  DefaultAnswer(s, kPromptZMultiplier, ctx.args.Value("--z-multiplier", "0"));
   DefaultAnswer(s, kEditHeaderDialog, "ok");
-  DefaultAnswer(s, "Feet input", ctx.args.Flag("--feet") ? "yes" : "no");
+  DefaultAnswer(s, kPromptFeetInput, ctx.args.Flag("--feet") ? "yes" : "no");
   return ImportArcGrid(in, out) ? kExitDone : kExitFailed;
 }
 
@@ -148,7 +150,7 @@ int RunE00(Context& ctx, const std::string& in, const std::string& out) {
   BatchSession& s = ctx.session;
   if (!PlaceAnswers(ctx)) return kExitFailed;
   DefaultAnswer(s, kEditHeaderDialog, "ok");
-  DefaultAnswer(s, "Convert feet to meters", ctx.args.Flag("--feet") ? "yes" : "no");
+  DefaultAnswer(s, kPromptConvertFeet, ctx.args.Flag("--feet") ? "yes" : "no");
   return ImportE00Grids(in, out) > 0 ? kExitDone : kExitFailed;
 }
 

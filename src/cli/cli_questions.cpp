@@ -3,23 +3,18 @@
 #include <ostream>
 
 #include "cli/fixed_grid_cli_options.h"
+#include "core/prompts.h"
 #include "export/dted_writer.h"
 #include "import/fixed_binary_reader.h"
+#include "shell/prompts.h"
 
 namespace tv::cli {
 
 namespace {
 
-// Questions that an option of their own answers.
-struct tDedicatedOption {
-  const char* prompt;
-  const char* option;  // as given on the command line
-  const char* form;    // as the hint shows it
-};
-
 constexpr tDedicatedOption kDedicatedOptions[] = {
-    {"Overwrite file", "--overwrite", "--overwrite"},
-    {"DEM is all missing data.  Proceed", "--all-missing", "--all-missing yes|no"},
+    {kPromptOverwriteFile, "--overwrite", "--overwrite"},
+    {kPromptAllMissingProceed, "--all-missing", "--all-missing yes|no"},
     {kDTEDLatIntervalPrompt, "--lat-interval", "--lat-interval N (tenths of a second)"},
     {kDTEDLongIntervalPrompt, "--long-interval", "--long-interval N (tenths of a second)"},
     {kVurezoPrompt, "--fixed-grid", "--fixed-grid vurezo|roraredu|no"},
@@ -34,11 +29,13 @@ const tDedicatedOption* DedicatedOptionFor(const std::string& prompt) {
 
 }  // namespace
 
+std::span<const tDedicatedOption> DedicatedOptions() { return kDedicatedOptions; }
+
 int ReportUnansweredQuestion(const std::string& command, const UnansweredQuestion& q,
                              const Args& args, std::ostream& err) {
   const std::string who = "tolvane-cli " + command + ": ";
   // An existing output is the same refusal for every command.
-  if (q.Prompt() == "Overwrite file") {
+  if (q.Prompt() == kPromptOverwriteFile) {
     err << who << "the output exists; --overwrite replaces it (nothing was written)\n";
     return kExitFailed;
   }

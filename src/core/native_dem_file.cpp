@@ -12,6 +12,7 @@
 #include "core/companion_files.h"
 #include "core/dem_dataset.h"
 #include "core/partial_read.h"
+#include "core/prompts.h"
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
 #include "shell/flags.h"
@@ -135,7 +136,7 @@ bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtreme
   if (recomputeExtremes) dem.ComputeElevExtremes();
   tDEMHeader& h = dem.DEMHeader;
   if (h.ElevMax == kNoElevMax && h.ElevMin == kNoElevMin &&
-      !AskYesNo("DEM is all missing data.  Proceed", false))
+      !AskYesNo(kPromptAllMissingProceed, false))
     return false;
   LogLine("Starting DEM write " + fileName);
 

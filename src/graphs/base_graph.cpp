@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "graphs/graph_render.h"
+#include "graphs/prompts.h"
 #include "graphs/time_axis.h"
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
@@ -134,7 +135,7 @@ bool tBaseGraph::Filter(int n) {
 
 bool tBaseGraph::CustomFilter() {
   std::int32_t n = 5;
-  AskInt32("Averaging filter length", n);
+  AskInt32(kPromptAveragingLength, n);
   return Filter(n);
 }
 

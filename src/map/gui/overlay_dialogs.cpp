@@ -21,6 +21,7 @@
 #include "geodesy/datum.h"
 #include "map/gui/map_tools_gui.h"
 #include "map/overlay_options.h"
+#include "map/prompts.h"
 #include "map/rgb_image.h"
 #include "shell/gui/dialog_registry.h"
 #include "shell/gui/qt_text.h"
@@ -289,7 +290,7 @@ bool RunMarginalia(QWidget* parent, Fields& f) {
   v->addWidget(status);
   QObject::connect(redraw, &QPushButton::clicked, &d, &QDialog::accept);
   QObject::connect(close, &QPushButton::clicked, &d, [&] {
-    if (changed && AskYesNo("Redraw diagram"))
+    if (changed && AskYesNo(kPromptRedrawDiagram))
       d.accept();
     else
       d.reject();
