@@ -7,6 +7,7 @@
 #include "core/open_dems.h"
 #include "geodesy/coord_text.h"
 #include "geodesy/latlong_entry.h"
+#include "shell/dialog_fields.h"
 #include "shell/settings.h"
 #include "shell/text.h"
 
@@ -183,8 +184,8 @@ std::vector<DialogField> tHeaderEditor::ToFields(const std::string& caption) con
   namespace f = header_field;
   return {
       {f::Caption, caption},
-      {f::GridKindEnabled, allowGridKind_ ? "1" : "0"},
-      {f::DatumEnabled, allowDatum_ ? "1" : "0"},
+      FlagField(f::GridKindEnabled, allowGridKind_),
+      FlagField(f::DatumEnabled, allowDatum_),
       {f::DEMType, demType_},
       {f::Hemisphere, hemisphere_},
       {f::Datum, DatumEditorName(h_.DatumIndex)},
