@@ -8,6 +8,7 @@
 #include "geodesy/coord_text.h"
 #include "geodesy/latlong_entry.h"
 #include "shell/dialog_fields.h"
+#include "shell/scope_exit.h"
 #include "shell/settings.h"
 #include "shell/text.h"
 
@@ -244,16 +245,13 @@ bool EditDEMHeader(const std::string& caption, tDEMHeader& header, bool allowGri
                    bool allowDatumChange) {
   tHeaderEditor editor(header, allowGridKindChange, allowDatumChange);
   std::vector<DialogField> fields = editor.ToFields(caption + " Header");
-  tHeaderEditor* previous = ActiveSlot();
-  ActiveSlot() = &editor;
   bool ok = false;
-  try {
+  {
+    tHeaderEditor* previous = ActiveSlot();
+    ActiveSlot() = &editor;
+    tScopeExit restore([previous] { ActiveSlot() = previous; });
     ok = RunDialog(kEditHeaderDialog, fields);
-  } catch (...) {
-    ActiveSlot() = previous;
-    throw;
   }
-  ActiveSlot() = previous;
   if (!ok) return false;
   editor.ApplyFields(fields);
   header = editor.Accepted();
