@@ -2,7 +2,7 @@
 # Writes the manual's Markdown pages into a C++ table, so that the batch tool
 # prints a topic without reading any file at run time.
 string(REPLACE "|" ";" PAGES "${PAGES}")
-set(body "// Made at build time from docs/*.md; do not edit.\n#include \"commands/help_pages.h\"\n\nnamespace tv {\n\nconst HelpPage kHelpPages[] = {\n")
+set(body "// Made at build time from docs/*.md; do not edit.\n#include \"cli/help_pages.h\"\n\nnamespace tv {\n\nconst HelpPage kHelpPages[] = {\n")
 set(count 0)
 foreach(page ${PAGES})
   get_filename_component(name ${page} NAME_WE)

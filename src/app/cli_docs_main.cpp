@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "commands/cli_docs.h"
+#include "cli/cli_docs.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "commands/cli.h"
+#include "cli/cli.h"
 #include "shell/temp_files.h"
 
 int main(int argc, char** argv) {

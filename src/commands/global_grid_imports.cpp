@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "commands/prompts.h"
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
@@ -122,7 +123,7 @@ bool ImportETOPO5(const std::string& output) {
   std::string file = StartFolder();
   int filterIndex = 1;
   if (!OpenFileDialog("ETOPO5", "ETOPO5|ETOPO5.DOS", file, filterIndex)) return false;
-  const bool swap = AskYesNo("Must data be byte swapped for \"wrong-endian\" file", false);
+  const bool swap = AskYesNo(kPromptByteSwap, false);
   int slot = 0;
   std::string reason;
   if (!ReadETOPO5(file, swap, slot, reason)) {
@@ -130,7 +131,7 @@ bool ImportETOPO5(const std::string& output) {
     return false;
   }
   tDEMDataSet& dem = *OpenDEMs(slot);
-  if (!AskYesNo("Prime meridian left side of map", true)) StartETOPO5AtDateLine(dem);
+  if (!AskYesNo(kPromptPrimeMeridianLeft, true)) StartETOPO5AtDateLine(dem);
   dem.SetUpGeometry();
   std::string outFile = output;
   if (outFile.empty()) {

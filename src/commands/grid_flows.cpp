@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "commands/geophysics_sets.h"
+#include "commands/prompts.h"
 #include "commands/view_flow.h"
 #include "core/dem_dataset.h"
 #include "core/grid_ops.h"
@@ -64,11 +65,11 @@ void SubsetByGridCoordinates() {
     return;
   };
   do {
-    if (!AskReal("Subset left grid column", left) || !AskReal("Subset right grid column", right))
+    if (!AskReal(kPromptSubsetLeftColumn, left) || !AskReal(kPromptSubsetRightColumn, right))
       return cancelled();
   } while (!(right > left));
   do {
-    if (!AskReal("Subset top grid row", top) || !AskReal("Subset bottom grid row", bottom))
+    if (!AskReal(kPromptSubsetTopRow, top) || !AskReal(kPromptSubsetBottomRow, bottom))
       return cancelled();
   } while (!(top > bottom));
   SubsetDEM(*dem, RoundGrid(left), RoundGrid(bottom), RoundGrid(top), RoundGrid(right));

@@ -1,5 +1,6 @@
 #include "commands/header_rewrite.h"
 
+#include "commands/prompts.h"
 #include "core/dem_dataset.h"
 #include "core/header_editor.h"
 #include "core/native_dem_file.h"
@@ -20,7 +21,7 @@ bool RewriteDEMHeader(const std::string& fileName) {
   // The header as the file holds it: the loaded copy may carry a corner the
   // set-up moved into the working datum, which the file's label does not name.
   tDEMHeader edited = dem.HeaderAsRead;
-  if (EditDEMHeader(dem.DEMName, edited, true, true) && AskYesNo("Rewrite DEM", false)) {
+  if (EditDEMHeader(dem.DEMName, edited, true, true) && AskYesNo(kPromptRewriteDEM, false)) {
     if (edited.ColCount != dem.DEMHeader.ColCount || edited.RowCount != dem.DEMHeader.RowCount) {
       // The grid in memory has the old size; storing it under other counts
       // would make a file whose values no longer line up.

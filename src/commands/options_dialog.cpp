@@ -1,5 +1,6 @@
 #include "commands/options_dialog.h"
 
+#include "commands/prompts.h"
 #include "map/map_draw.h"
 #include "map/overlay_options.h"
 
@@ -265,8 +266,8 @@ void RunButton(const std::string& action, ProgramSettings& base, std::vector<Dia
     if (OpenFileDialog("Default vector map projection", "Projection|*.PRJ", path, filter)) {
       both(&ProgramSettings::WorldProjectionFile, path);
       std::int32_t w = s.VectorMapWidth, h = s.VectorMapHeight;
-      AskInt32("Vector map width", w);
-      AskInt32("Vector map height", h);
+      AskInt32(kPromptVectorMapWidth, w);
+      AskInt32(kPromptVectorMapHeight, h);
       if (w >= 1 && w <= 16000 && h >= 1 && h <= 16000) {
         both(&ProgramSettings::VectorMapWidth, w);
         both(&ProgramSettings::VectorMapHeight, h);
@@ -296,8 +297,8 @@ void RunButton(const std::string& action, ProgramSettings& base, std::vector<Dia
     std::int32_t w = 0, h = 0;
     TextToInt32(FieldValue(f, "DefaultMapWidth"), w);
     TextToInt32(FieldValue(f, "DefaultMapHeight"), h);
-    AskInt32("Default map width", w);
-    AskInt32("Default map height", h);
+    AskInt32(kPromptDefaultMapWidth, w);
+    AskInt32(kPromptDefaultMapHeight, h);
     SetFieldValue(f, "DefaultMapWidth", IntToText(w));
     SetFieldValue(f, "DefaultMapHeight", IntToText(h));
   } else if (action == "Reflectance") {
@@ -333,7 +334,7 @@ void RunButton(const std::string& action, ProgramSettings& base, std::vector<Dia
     std::vector<std::string> names;
     for (int i = 0; i < kSlopeMethodCount; ++i) names.push_back(SlopeAlgorithmName(i));
     int index = s.SlopeAlgorithm + 1;
-    if (PickFromList("Slope Algorithm", index, names)) both(&ProgramSettings::SlopeAlgorithm, std::uint8_t(index - 1));
+    if (PickFromList(kPromptSlopeAlgorithm, index, names)) both(&ProgramSettings::SlopeAlgorithm, std::uint8_t(index - 1));
   }
   // "NIMA Series", "USGS Series" and "Contour" belong to the sibling program
   // and do nothing here.
@@ -397,7 +398,7 @@ bool OptionsDialog() {
     const std::uint8_t oldMode = Settings().ProgramMode;
     bool save = false;
     if (edited.ProgramMode != oldMode) {
-      if (AskYesNo("Confirm close open data, switch program mode, and close program"))
+      if (AskYesNo(kPromptConfirmModeSwitch))
         save = true;
       else
         edited.ProgramMode = oldMode;

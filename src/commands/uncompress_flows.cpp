@@ -9,6 +9,7 @@
 #include "import/zip_archive.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -23,7 +24,7 @@ tUnpackOptions WindowOptions(const std::string& folder) {
   options.targetFolder = folder;
   options.confirmOverwrite = [](const std::string& path) {
     AddMessage("   exists: " + path);
-    return AskYesNo("Overwrite file", false);
+    return AskYesNo(kPromptOverwriteFile, false);
   };
   options.progress = [](double fraction) { SetProgress(fraction); };
   return options;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "commands/import_export_flows.h"
+#include "commands/prompts.h"
 #include "export/model_writer.h"
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
@@ -85,7 +86,7 @@ void ShowDEM(int slot, bool offerSave, bool offerDelete, bool hideMainWindow) {
   ShownDEMs()[slot] = GridFingerprint(*dem);
   if (gViewer) gViewer->OpenMap(slot, dem->DEMName + " Selection Map", Settings().DefaultDisplay, false);
   if (offerSave) {
-    if (AskYesNo("Save new DEM", true)) {
+    if (AskYesNo(kPromptSaveNewDEM, true)) {
       std::string path = ProposeOutputName(dem->DEMFileName.empty() ? dem->DEMName : dem->DEMFileName,
                                            "DEM", Paths().demFolder);
       if (SaveFileDialog("output DEM", kNativeDEMFilter, path)) WriteDEMFile(*dem, path, true);
@@ -95,7 +96,7 @@ void ShowDEM(int slot, bool offerSave, bool offerDelete, bool hideMainWindow) {
     OfferToSave(slot, ShownDEMs()[slot]);
   }
   ShownDEMs().erase(slot);
-  if (offerDelete && AskYesNo("Confirm delete DEM", false)) {
+  if (offerDelete && AskYesNo(kPromptConfirmDeleteDEM, false)) {
     DeleteDEMFiles(*dem);
     CloseDEM(slot);
   }

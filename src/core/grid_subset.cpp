@@ -5,6 +5,7 @@
 #include "core/dem_dataset.h"
 #include "core/grid_ops.h"
 #include "core/native_dem_file.h"
+#include "core/prompts.h"
 #include "shell/log.h"
 #include "shell/paths.h"
 #include "shell/session.h"
@@ -52,8 +53,8 @@ bool VerifyCorners(tDEMDataSet& source, tGridBox& box) {
   for (;;) {
     if (view) view->StartSubsetting(box.firstCol, box.firstRow, box.lastRow, box.lastCol);
     std::int32_t left = box.firstCol, right = box.lastCol, bottom = box.firstRow, top = box.lastRow;
-    if (!AskInt32("Left limit (grid)", left) || !AskInt32("Right limit (grid)", right) ||
-        !AskInt32("Bottom limit (grid)", bottom) || !AskInt32("Top limit (grid)", top)) {
+    if (!AskInt32(kPromptSubsetLeftLimit, left) || !AskInt32(kPromptSubsetRightLimit, right) ||
+        !AskInt32(kPromptSubsetBottomLimit, bottom) || !AskInt32(kPromptSubsetTopLimit, top)) {
       if (view) view->EndSubsetting();
       return false;
     }
@@ -65,7 +66,7 @@ bool VerifyCorners(tDEMDataSet& source, tGridBox& box) {
       continue;
     }
     if (view) view->StartSubsetting(box.firstCol, box.firstRow, box.lastRow, box.lastCol);
-    if (AskYesNo("Acceptable", true)) break;
+    if (AskYesNo(kPromptSubsetAcceptable, true)) break;
   }
   if (view) view->EndSubsetting();
   return true;

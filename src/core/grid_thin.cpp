@@ -5,6 +5,7 @@
 #include "core/grid_ops.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
+#include "core/prompts.h"
 #include "shell/log.h"
 #include "shell/session.h"
 
@@ -77,7 +78,7 @@ bool ThinDEM(bool withinFlow) {
     tThinResult result = tThinResult::BadFactor;
     while (result != tThinResult::Done) {
       std::int32_t factor = lastFactor;
-      if (!AskInt32("thin factor", factor)) {
+      if (!AskInt32(kPromptThinFactor, factor)) {
         // Cancelled: nothing is thinned or written.
         CloseDEM(thinSlot);
         CloseDEM(sourceSlot);
@@ -100,7 +101,7 @@ bool ThinDEM(bool withinFlow) {
     std::string out;
     WriteDEMFile(thin, out, true);
     CloseDEM(thinSlot);
-    if (!AskYesNo("Thin same DEM again", false)) break;
+    if (!AskYesNo(kPromptThinAgain, false)) break;
   }
   CloseDEM(sourceSlot);
   return false;

@@ -7,6 +7,8 @@
 #include "core/open_dems.h"
 #include "geodesy/coord_text.h"
 #include "geodesy/latlong_entry.h"
+#include "shell/dialog_fields.h"
+#include "shell/scope_exit.h"
 #include "shell/settings.h"
 #include "shell/text.h"
 
@@ -183,8 +185,8 @@ std::vector<DialogField> tHeaderEditor::ToFields(const std::string& caption) con
   namespace f = header_field;
   return {
       {f::Caption, caption},
-      {f::GridKindEnabled, allowGridKind_ ? "1" : "0"},
-      {f::DatumEnabled, allowDatum_ ? "1" : "0"},
+      FlagField(f::GridKindEnabled, allowGridKind_),
+      FlagField(f::DatumEnabled, allowDatum_),
       {f::DEMType, demType_},
       {f::Hemisphere, hemisphere_},
       {f::Datum, DatumEditorName(h_.DatumIndex)},
@@ -243,16 +245,13 @@ bool EditDEMHeader(const std::string& caption, tDEMHeader& header, bool allowGri
                    bool allowDatumChange) {
   tHeaderEditor editor(header, allowGridKindChange, allowDatumChange);
   std::vector<DialogField> fields = editor.ToFields(caption + " Header");
-  tHeaderEditor* previous = ActiveSlot();
-  ActiveSlot() = &editor;
   bool ok = false;
-  try {
+  {
+    tHeaderEditor* previous = ActiveSlot();
+    ActiveSlot() = &editor;
+    tScopeExit restore([previous] { ActiveSlot() = previous; });
     ok = RunDialog(kEditHeaderDialog, fields);
-  } catch (...) {
-    ActiveSlot() = previous;
-    throw;
   }
-  ActiveSlot() = previous;
   if (!ok) return false;
   editor.ApplyFields(fields);
   header = editor.Accepted();

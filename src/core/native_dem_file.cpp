@@ -13,6 +13,7 @@
 #include "core/dem_dataset.h"
 #include "core/dem_placement_check.h"
 #include "core/partial_read.h"
+#include "core/prompts.h"
 #include "core/reader_registry.h"
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
@@ -147,7 +148,7 @@ bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtreme
   if (recomputeExtremes) dem.ComputeElevExtremes();
   tDEMHeader& h = dem.DEMHeader;
   if (h.ElevMax == kNoElevMax && h.ElevMin == kNoElevMin &&
-      !AskYesNo("DEM is all missing data.  Proceed", false))
+      !AskYesNo(kPromptAllMissingProceed, false))
     return false;
   LogLine("Starting DEM write " + fileName);
 

@@ -6,6 +6,7 @@
 
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
+#include "core/prompts.h"
 #include "core/reader_registry.h"
 #include "shell/flags.h"
 #include "shell/input_files.h"
@@ -153,7 +154,7 @@ void PickOpenDEM(int& slot, bool cancelAllowed) {
   int index = 1;
   for (std::size_t i = 0; i < slots.size(); ++i)
     if (slots[i] == slot) index = int(i) + 1;
-  if (!PickFromList("DEM desired", index, names, cancelAllowed) || index < 1 ||
+  if (!PickFromList(kPromptDEMDesired, index, names, cancelAllowed) || index < 1 ||
       index > int(slots.size())) {
     slot = 0;
     return;

@@ -7,6 +7,7 @@
 #include "core/open_dems.h"
 #include "export/esri_raster_header.h"
 #include "export/geotiff_georef.h"
+#include "export/prompts.h"
 #include "geodesy/coord_text.h"
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
@@ -111,7 +112,7 @@ tWriteOutcome WriteBSQ(int slot, std::string& fileName) {
   }
   // The file holds 16-bit values, so the box takes only what fits.
   std::int16_t missing = kMissingElev;
-  if (!AskInt16("Missing value", missing)) return tWriteOutcome::Cancelled;
+  if (!AskInt16(kPromptMissingValue, missing)) return tWriteOutcome::Cancelled;
 
   dem->SetUpGeometry();
   AtomicFile file(fileName);

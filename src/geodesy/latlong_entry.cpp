@@ -5,6 +5,7 @@
 #include "geodesy/coord_text.h"
 #include "geodesy/grid_reference.h"
 #include "geodesy/longitude.h"
+#include "shell/dialog_fields.h"
 #include "shell/text.h"
 
 namespace tv {
@@ -24,7 +25,7 @@ bool BoxValue(const std::vector<DialogField>& fields, const char* name, double& 
 }
 
 bool ReadLatLongPage(const std::vector<DialogField>& fields, double& lat, double& lon) {
-  const bool wide = FieldValue(fields, "Longitude 0-360") == "1";
+  const bool wide = FieldFlag(fields, "Longitude 0-360");
   SetLongitude0To360(wide);
   double latDeg, latMin, latSec, lonDeg, lonMin, lonSec;
   if (!BoxValue(fields, "Lat deg", latDeg) || !BoxValue(fields, "Lat min", latMin) ||
@@ -47,7 +48,7 @@ bool ReadLatLongPage(const std::vector<DialogField>& fields, double& lat, double
 bool ReadMGRSPage(const std::vector<DialogField>& fields, const tDatumRecord& datum, double& lat,
                   double& lon) {
   std::string text = FieldValue(fields, "MGRS");
-  if (FieldValue(fields, "MGRS parts") == "1")
+  if (FieldFlag(fields, "MGRS parts"))
     text = FieldValue(fields, "MGRS zone") + FieldValue(fields, "MGRS square") +
            FieldValue(fields, "MGRS easting") + FieldValue(fields, "MGRS northing");
   return MGRSToLatLong(text, datum, lat, lon);
@@ -86,7 +87,7 @@ std::vector<DialogField> LatLongDialogFields(const std::string& caption, double 
       {"Long min", ""},
       {"Long sec", ""},
       {"Longitude", lon >= 0 ? kEast : kWest},
-      {"Longitude 0-360", Longitude0To360() ? "1" : "0"},
+      FlagField("Longitude 0-360", Longitude0To360()),
       {"MGRS", ""},
       {"MGRS parts", "0"},
       {"MGRS zone", ""},

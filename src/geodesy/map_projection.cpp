@@ -5,6 +5,7 @@
 
 #include "geodesy/datum.h"
 #include "geodesy/projection_families.h"
+#include "geodesy/prompts.h"
 #include "geodesy/state_plane.h"
 #include "shell/paths.h"
 #include "shell/session.h"
@@ -119,9 +120,9 @@ void tMapProjection::SetEllipsoid() {
   if (rec.ellipsoid >= kEllipsoidChoiceCount) rec.ellipsoid = 0;
   if (rec.ellipsoid == kEllipsoidOther) {
     double a = rec.a, e = rec.e, e2 = rec.e2;
-    AskReal("a (equatorial radius)", a);
-    AskReal("e (eccentricity)", e);
-    AskReal("e2", e2);
+    AskReal(kPromptEquatorialRadius, a);
+    AskReal(kPromptEccentricity, e);
+    AskReal(kPromptEccentricitySquared, e2);
     rec.a = a;
     // The two eccentricities must agree; e^2 decides when they do not, and
     // e alone serves when e^2 is out of range.

@@ -6,6 +6,7 @@
 
 #include "geodesy/datum.h"
 #include "geodesy/projection_families.h"
+#include "shell/dialog_fields.h"
 #include "shell/settings.h"
 #include "shell/text.h"
 
@@ -113,7 +114,7 @@ std::vector<DialogField> ProjectionPickerFields(const tProjectionRecord& r, bool
       {"Grid", kGridStyles[r.gridStyle < 4 ? r.gridStyle : 0]},
       {"Outline", r.outlineFile},
       {"Labels", r.textPointsFile},
-      {"Vector controls", vectorControls ? "1" : "0"},
+      FlagField("Vector controls", vectorControls),
   };
 }
 

@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "graphs/graph_render.h"
+#include "graphs/prompts.h"
 #include "graphs/time_axis.h"
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
+#include "shell/dialog_fields.h"
 #include "shell/log.h"
 #include "shell/paths.h"
 #include "shell/session.h"
@@ -134,7 +136,7 @@ bool tBaseGraph::Filter(int n) {
 
 bool tBaseGraph::CustomFilter() {
   std::int32_t n = 5;
-  AskInt32("Averaging filter length", n);
+  AskInt32(kPromptAveragingLength, n);
   return Filter(n);
 }
 
@@ -226,16 +228,16 @@ bool tBaseGraph::PickFont() {
   std::vector<DialogField> f = {
       {gf::FontName, font.Name},
       {gf::FontSize, IntToText(font.Points)},
-      {gf::FontBold, font.Bold ? "1" : "0"},
-      {gf::FontItalic, font.Italic ? "1" : "0"},
+      FlagField(gf::FontBold, font.Bold),
+      FlagField(gf::FontItalic, font.Italic),
   };
   while (true) {
     if (!RunDialog(kGraphFontDialog, f)) return false;
     tGraphFont n;
     n.Name = Trim(FieldValue(f, gf::FontName, font.Name));
     std::int32_t size = 0;
-    n.Bold = FieldValue(f, gf::FontBold) == "1";
-    n.Italic = FieldValue(f, gf::FontItalic) == "1";
+    n.Bold = FieldFlag(f, gf::FontBold);
+    n.Italic = FieldFlag(f, gf::FontItalic);
     if (n.Name.empty() || n.Name.size() > 100) {
       ShowInfo("\"Font name\" must name a font");
       continue;
@@ -312,8 +314,8 @@ bool tFFTGraph::ChangeParameters() {
   namespace gf = graph_field;
   std::vector<DialogField> f = {
       {gf::Window, IntToText(int(Options.WindowKind))},
-      {gf::Overlap, Options.OverlapSegments ? "1" : "0"},
-      {gf::ZeroPad, Options.ZeroPadEnd ? "1" : "0"},
+      FlagField(gf::Overlap, Options.OverlapSegments),
+      FlagField(gf::ZeroPad, Options.ZeroPadEnd),
       {gf::SegmentSize, IntToText(Options.BinCount)},
       {gf::XAxis, Options.PeriodAxis ? "0" : "1"},
       {gf::SeriesCount, IntToText(SeriesCount)},
@@ -324,8 +326,8 @@ bool tFFTGraph::ChangeParameters() {
   int window = int(o.WindowKind);
   ReadIndex(f, gf::Window, 3, window);
   o.WindowKind = FFTWindow(window);
-  o.OverlapSegments = FieldValue(f, gf::Overlap) == "1";
-  o.ZeroPadEnd = FieldValue(f, gf::ZeroPad) == "1";
+  o.OverlapSegments = FieldFlag(f, gf::Overlap);
+  o.ZeroPadEnd = FieldFlag(f, gf::ZeroPad);
   o.PeriodAxis = FieldValue(f, gf::XAxis) != "1";
   std::int32_t m = o.BinCount;
   if (TextToInt32(FieldValue(f, gf::SegmentSize), m) && m >= 2 && m <= kMaxBins && !(m & (m - 1)))

@@ -16,6 +16,7 @@
 #include "import/grid_projection_text.h"
 #include "import/height_storage.h"
 #include "import/import_command_support.h"
+#include "import/prompts.h"
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
 #include "shell/log.h"
@@ -390,7 +391,7 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath,
   tDEMHeader& h = dem.DEMHeader;
   dem.DEMName = SplitPath(file).name;
   const bool utm = proj.kind == tGridProjection::Kind::UTM ||
-                   (proj.kind != tGridProjection::Kind::Geographic && AskYesNo("UTM data"));
+                   (proj.kind != tGridProjection::Kind::Geographic && AskYesNo(kPromptUTMData));
   const tSpacingChoice sp =
       ChooseSpacingUnits(kept.Dx(frame), kept.Dy(frame), !utm, int(kept.cols), int(kept.rows), keptWest, keptSouth);
   if (!sp.ok) return RefuseImport(file, sp.failure);
@@ -405,7 +406,7 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath,
     std::uint8_t zone = std::uint8_t(proj.kind == tGridProjection::Kind::UTM ? proj.zone : 0);
     if (zone == 0) {
       zone = std::uint8_t(std::clamp<int>(Settings().DefaultUTMZone, 1, 60));
-      if (!AskByte("UTM zone", zone)) return false;
+      if (!AskByte(kPromptUTMZone, zone)) return false;
     }
     if (zone < 1 || zone > 60) return RefuseImport(file, "UTM zone " + IntToText(zone) + " is not 1 to 60");
     h.UTMZone = zone;
@@ -421,8 +422,8 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath,
   h.RowCount = std::int16_t(kept.rows);
   // A multiplier names the stored unit; 0 leaves it to the heights' range.
   double multiplier = 0;
-  if (!AskReal("z Multiplier", multiplier)) return false;
-  const double sourceMetres = SourceMetresPerUnit(AskYesNo("Feet input", false));
+  if (!AskReal(kPromptZMultiplier, multiplier)) return false;
+  const double sourceMetres = SourceMetresPerUnit(AskYesNo(kPromptFeetInput, false));
   if (multiplier == 0) {
     FloatElevFactor(largestAbs * sourceMetres, h.ZUnits);
   } else if (!ZUnitsOfMultiplier(multiplier, h.ZUnits, why)) {

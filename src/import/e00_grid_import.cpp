@@ -15,6 +15,7 @@
 #include "import/grid_projection_text.h"
 #include "import/height_storage.h"
 #include "import/import_command_support.h"
+#include "import/prompts.h"
 #include "shell/log.h"
 #include "shell/paths.h"
 #include "shell/session.h"
@@ -189,7 +190,7 @@ bool ImportOne(const std::string& file, std::string output) {
     std::uint8_t zone = std::uint8_t(proj.kind == Kind::UTM ? proj.zone : 0);
     if (zone == 0) {
       zone = std::uint8_t(std::clamp<int>(Settings().DefaultUTMZone, 1, 60));
-      AskByte("UTM zone", zone);
+      AskByte(kPromptUTMZone, zone);
     }
     if (zone < 1 || zone > 60) return RefuseImport(file, "UTM zone " + IntToText(zone) + " is not 1 to 60");
     h.UTMZone = zone;
@@ -198,7 +199,7 @@ bool ImportOne(const std::string& file, std::string output) {
     return RefuseImport(file, "The E00 grid corner does not fit a DEM header");
   h.ColCount = std::int16_t(g.cols);
   h.RowCount = std::int16_t(g.rows);
-  const double sourceMetres = SourceMetresPerUnit(AskYesNo("Convert feet to meters", false));
+  const double sourceMetres = SourceMetresPerUnit(AskYesNo(kPromptConvertFeet, false));
   FloatElevFactor(largestAbs * sourceMetres, h.ZUnits);
   // Cancel in the header editor stops the import; nothing is written.
   if (!EditDEMHeader("E00 grid", h, true, true)) {

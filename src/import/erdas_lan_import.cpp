@@ -13,6 +13,7 @@
 #include "geodesy/projection_params.h"
 #include "import/grid_file_support.h"
 #include "import/import_command_support.h"
+#include "import/prompts.h"
 #include "shell/bytes.h"
 #include "shell/log.h"
 #include "shell/paths.h"
@@ -91,10 +92,10 @@ void AskWindow(const std::string& file, const tLANHeader& h, std::int32_t& left,
   AddMessage("# cols in file " + IntToText(h.cols));
   AddMessage("# rows in file " + IntToText(h.rows));
   cols = rows = kMaxDEMColumns;
-  AskInt32("Left column", left);
-  AskInt32("Top row", top);
-  AskInt32("# cols", cols);
-  AskInt32("# rows", rows);
+  AskInt32(kPromptWindowLeftColumn, left);
+  AskInt32(kPromptWindowTopRow, top);
+  AskInt32(kPromptWindowCols, cols);
+  AskInt32(kPromptWindowRows, rows);
   left = std::int32_t(std::clamp<long long>(left, 0, h.cols - 2));
   top = std::int32_t(std::clamp<long long>(top, 0, h.rows - 2));
   cols = std::int32_t(std::clamp<long long>(cols, 2, std::min<long long>(h.cols - left, kMaxDEMColumns)));
@@ -190,7 +191,7 @@ int ImportERDASLAN(const std::string& inputPath, const std::string& outputPath) 
   for (;;) {
     if (!ImportOnce(file, output)) break;
     ++written;
-    if (!AskYesNo("Another import from same file", false)) break;
+    if (!AskYesNo(kPromptAnotherImport, false)) break;
     output.clear();
   }
   return written;

@@ -6,6 +6,7 @@
 #include "core/spacing_units.h"
 #include "geodesy/projection_params.h"
 #include "import/grid_file_support.h"
+#include "import/prompts.h"
 #include "shell/bytes.h"
 #include "shell/paths.h"
 #include "shell/session.h"
@@ -36,12 +37,12 @@ tReadOutcome ReadFixedBinaryGrid(tDEMDataSet& dem, const std::string& path) {
     L = {2380, 1970, 1, 1, 359050, 4348424, 18, 9, 100, true, true};
   } else if (AskYesNo(kRoraredoPrompt)) {
     L = {1450, 1841, 2, 2, 481089, 4392987, 13, 5, 10, false, false};
-    AskInt32("Num cols", L.cols);
-    AskInt32("Num rows", L.rows);
-    AskInt32("x spacing", L.spacingX);
-    AskInt32("y spacing", L.spacingY);
-    AskInt32("SW corner X", L.cornerX);
-    AskInt32("SW corner Y", L.cornerY);
+    AskInt32(kPromptFixedGridCols, L.cols);
+    AskInt32(kPromptFixedGridRows, L.rows);
+    AskInt32(kPromptFixedGridSpacingX, L.spacingX);
+    AskInt32(kPromptFixedGridSpacingY, L.spacingY);
+    AskInt32(kPromptFixedGridCornerX, L.cornerX);
+    AskInt32(kPromptFixedGridCornerY, L.cornerY);
     EditUTMZoneAndDatum(hemisphere, L.zone, datum);
   } else {
     return tReadOutcome::NotThisFormat;

@@ -4,6 +4,7 @@
 #include "core/native_dem_file.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 
 namespace tv {
@@ -19,7 +20,7 @@ bool ChooseImportInput(const std::string& caption, const std::string& filter,
 }
 
 bool WriteImportedDEM(tDEMDataSet& dem, std::string& output) {
-  if (!output.empty() && FileExists(output) && !AskYesNo("Overwrite file", false)) return false;
+  if (!output.empty() && FileExists(output) && !AskYesNo(kPromptOverwriteFile, false)) return false;
   dem.SetUpGeometry();
   dem.ComputeElevExtremes();
   return WriteDEMFile(dem, output, true);

@@ -11,6 +11,7 @@
 #include "map/contours.h"
 #include "map/overlays.h"
 #include "map/painters.h"
+#include "map/prompts.h"
 #include "map/relief.h"
 #include "shell/log.h"
 #include "shell/session.h"
@@ -299,7 +300,7 @@ bool tMapDraw::ZoomIn() {
   double f = 2;
   const ProgramSettings& s = Settings();
   for (;;) {
-    AskReal("zoom in factor", f);
+    AskReal(kPromptZoomInFactor, f);
     if (!(f > 0)) return false;  // no picture has a side of zero or less
     double w = double(RoundEven(MapWidth * f)), h = double(RoundEven(f * MapHeight));
     double mb = std::floor(w * 4 * h / 1024 / 1024);
@@ -319,7 +320,7 @@ bool tMapDraw::ZoomIn() {
 
 bool tMapDraw::ZoomOut() {
   double f = 2;
-  AskReal("zoom out factor", f);
+  AskReal(kPromptZoomOutFactor, f);
   if (!(f > 0)) return false;
   LogLine("Zoom out map by: " + RealToText(f, -1, 2));
   if (std::fabs(f - 1) < 0.0001) return false;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "map/map_draw.h"
+#include "shell/dialog_fields.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -11,10 +12,6 @@ namespace tv {
 
 namespace {
 
-std::string Flag(bool b) { return b ? "1" : "0"; }
-bool IsOn(const std::vector<DialogField>& f, const char* name) {
-  return FieldValue(f, name, "0") == "1";
-}
 template <class T>
 void ReadInt(const std::vector<DialogField>& f, const char* name, T& target, long lo, long hi) {
   std::int32_t v;
@@ -56,27 +53,27 @@ bool ElevationOptions(tMapDraw& map) {
   using namespace map_field;
   std::vector<DialogField> f = {
       {DisplayColors, IntToText(ElevationItemOfMapType(map.MapType))},
-      {Interpolate, Flag(map.MapType == 7 || map.MapType == 9 || map.MapType == 14)},
-      {OceanCheck, Flag(s.SeaLevelCheck)},
-      {LakeCheck, Flag(s.LakeCheck)},
+      FlagField(Interpolate, map.MapType == 7 || map.MapType == 9 || map.MapType == 14),
+      FlagField(OceanCheck, s.SeaLevelCheck),
+      FlagField(LakeCheck, s.LakeCheck),
       {Missing, IntToText(s.MissingColour)},
       {Intensity, IntToText(s.IHSIntensity)},
       {Hue, IntToText(s.IHSHueRange)},
       {Saturation, IntToText(s.IHSSaturation)},
-      {SaturationFromReflectance, Flag(map.IHSSaturationFromReflectance)}};
+      FlagField(SaturationFromReflectance, map.IHSSaturationFromReflectance)};
   if (!RunDialog(kElevationOptionsDialog, f)) return false;
   int item = 0;
   ReadInt(f, DisplayColors, item, 0, 7);
-  int type = MapTypeOfElevationItem(item, IsOn(f, Interpolate));
+  int type = MapTypeOfElevationItem(item, FieldFlag(f, Interpolate));
   map.MapType = std::uint8_t(type);
   s.ElevMapType = std::uint8_t(type);
-  s.SeaLevelCheck = IsOn(f, OceanCheck);
-  s.LakeCheck = IsOn(f, LakeCheck);
+  s.SeaLevelCheck = FieldFlag(f, OceanCheck);
+  s.LakeCheck = FieldFlag(f, LakeCheck);
   ReadColour(f, Missing, s.MissingColour);
   ReadInt(f, Intensity, s.IHSIntensity, 0, 255);
   ReadInt(f, Hue, s.IHSHueRange, 0, 255);
   ReadInt(f, Saturation, s.IHSSaturation, 0, 255);
-  map.IHSSaturationFromReflectance = IsOn(f, SaturationFromReflectance);
+  map.IHSSaturationFromReflectance = FieldFlag(f, SaturationFromReflectance);
   return true;
 }
 
@@ -87,9 +84,9 @@ bool ReflectanceOptions() {
                                 {SunElevation, RealToText(s.SunElevation, -1, 2)},
                                 {VertExag, RealToText(s.VertExag, -1, 2)},
                                 {Colors, IntToText(s.ReflectanceColours)},
-                                {UnderwaterElevs, Flag(s.UnderwaterElevs)},
-                                {SeaLevelCheck, Flag(s.SeaLevelCheck)},
-                                {LakeCheck, Flag(s.LakeCheck)},
+                                FlagField(UnderwaterElevs, s.UnderwaterElevs),
+                                FlagField(SeaLevelCheck, s.SeaLevelCheck),
+                                FlagField(LakeCheck, s.LakeCheck),
                                 {Water, IntToText(s.WaterColour)}};
   if (!RunDialog(kReflectanceOptionsDialog, f)) return false;
   double v;
@@ -97,9 +94,9 @@ bool ReflectanceOptions() {
   if (TextToReal(FieldValue(f, SunElevation), v)) s.SunElevation = v;
   if (TextToReal(FieldValue(f, VertExag), v)) s.VertExag = v;
   ReadInt(f, Colors, s.ReflectanceColours, 0, 2);
-  s.UnderwaterElevs = IsOn(f, UnderwaterElevs);
-  s.SeaLevelCheck = IsOn(f, SeaLevelCheck);
-  s.LakeCheck = IsOn(f, LakeCheck);
+  s.UnderwaterElevs = FieldFlag(f, UnderwaterElevs);
+  s.SeaLevelCheck = FieldFlag(f, SeaLevelCheck);
+  s.LakeCheck = FieldFlag(f, LakeCheck);
   ReadColour(f, Water, s.WaterColour);
   return true;
 }
@@ -110,12 +107,12 @@ bool IHSOptions(bool& fromReflectance) {
   std::vector<DialogField> f = {{Intensity, IntToText(s.IHSIntensity)},
                                 {Hue, IntToText(s.IHSHueRange)},
                                 {Saturation, IntToText(s.IHSSaturation)},
-                                {SaturationFromReflectance, Flag(fromReflectance)}};
+                                FlagField(SaturationFromReflectance, fromReflectance)};
   if (!RunDialog(kIHSOptionsDialog, f)) return false;
   ReadInt(f, Intensity, s.IHSIntensity, 0, 255);
   ReadInt(f, Hue, s.IHSHueRange, 0, 255);
   ReadInt(f, Saturation, s.IHSSaturation, 0, 255);
-  fromReflectance = IsOn(f, SaturationFromReflectance);
+  fromReflectance = FieldFlag(f, SaturationFromReflectance);
   return true;
 }
 

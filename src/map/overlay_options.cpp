@@ -7,6 +7,7 @@
 #include "geodesy/datum.h"
 #include "map/contours.h"
 #include "map/map_draw.h"
+#include "shell/dialog_fields.h"
 #include "shell/log.h"
 #include "shell/session.h"
 #include "shell/settings.h"
@@ -53,7 +54,7 @@ bool ContourOptions(tMapDraw& map, bool overlay) {
       {cf::Zero, Colour(s.ZeroContourColour)},
       {cf::Overlay, Colour(s.OverlayContourColour)},
       {cf::Colouring, std::to_string(overlay ? 1 : s.ContourColouring)},
-      {cf::Label, s.LabelContours ? "1" : "0"},
+      FlagField(cf::Label, s.LabelContours),
       {cf::Unit, ContourUnit(map)},
   };
   if (!RunDialog(kContourOptionsDialog, f)) return false;
@@ -74,7 +75,7 @@ bool ContourOptions(tMapDraw& map, bool overlay) {
     ReadColour(f, cf::LowIndex, s.LowIndexContourColour);
     ReadColour(f, cf::Zero, s.ZeroContourColour);
     s.ContourColouring = std::uint8_t(ReadInt(f, cf::Colouring, s.ContourColouring, 0, 3));
-    s.LabelContours = FieldValue(f, cf::Label, "0") == "1";
+    s.LabelContours = FieldFlag(f, cf::Label);
   }
   LogLine("Set contour interval to: " + IntToText(interval));
   return true;
@@ -85,11 +86,11 @@ bool GridOptions(tMapDraw& map) {
   ProgramSettings& s = Settings();
   std::vector<DialogField> f = {
       {gf::Grid, std::to_string(s.MapGridKind)},
-      {gf::LabelUTM, s.UTMLabels ? "1" : "0"},
-      {gf::LabelLatLong, s.LatLongLabels ? "1" : "0"},
-      {gf::Marginal, s.ColourLegend ? "1" : "0"},
-      {gf::Secondary, s.SecondaryGrid ? "1" : "0"},
-      {gf::FullUTM, s.FullUTMLabels ? "1" : "0"},
+      FlagField(gf::LabelUTM, s.UTMLabels),
+      FlagField(gf::LabelLatLong, s.LatLongLabels),
+      FlagField(gf::Marginal, s.ColourLegend),
+      FlagField(gf::Secondary, s.SecondaryGrid),
+      FlagField(gf::FullUTM, s.FullUTMLabels),
       {gf::UTMInterval, RealToText(map.UTMGridSpacing, -1, 0)},
       {gf::LatLongInterval, RealToText(map.LatLongGridSpacing, -1, 8)},
       {gf::PrimaryDatum, DatumNameOf(map.DisplayDatum.datumCode)},
@@ -99,11 +100,11 @@ bool GridOptions(tMapDraw& map) {
   };
   if (!RunDialog(kGridOptionsDialog, f)) return false;
   s.MapGridKind = std::uint8_t(ReadInt(f, gf::Grid, s.MapGridKind, 0, 3));
-  s.UTMLabels = FieldValue(f, gf::LabelUTM) == "1";
-  s.LatLongLabels = FieldValue(f, gf::LabelLatLong) == "1";
-  s.ColourLegend = FieldValue(f, gf::Marginal) == "1";
-  s.SecondaryGrid = FieldValue(f, gf::Secondary) == "1";
-  s.FullUTMLabels = FieldValue(f, gf::FullUTM) == "1";
+  s.UTMLabels = FieldFlag(f, gf::LabelUTM);
+  s.LatLongLabels = FieldFlag(f, gf::LabelLatLong);
+  s.ColourLegend = FieldFlag(f, gf::Marginal);
+  s.SecondaryGrid = FieldFlag(f, gf::Secondary);
+  s.FullUTMLabels = FieldFlag(f, gf::FullUTM);
   double v = 0;
   // 0 (or anything below the thresholds) returns a grid to automatic
   // spacing.
@@ -132,7 +133,7 @@ bool MarginaliaOptions(tMapDraw& map) {
                         {mf::TerrainLegend, &s.TerrainCategoryLegend, &map.TerrainLegendAnchor}};
   std::vector<DialogField> f;
   for (const Item& it : items) {
-    f.push_back({it.name, *it.flag ? "1" : "0"});
+    f.push_back(FlagField(it.name, *it.flag));
     f.push_back({std::string(it.name) + " X", std::to_string(it.anchor->x)});
     f.push_back({std::string(it.name) + " Y", std::to_string(it.anchor->y)});
   }
@@ -140,7 +141,7 @@ bool MarginaliaOptions(tMapDraw& map) {
   f.push_back({mf::BottomMargin, std::to_string(map.BottomMargin)});
   if (!RunDialog(kMarginaliaDialog, f)) return false;
   for (const Item& it : items) {
-    *it.flag = FieldValue(f, it.name, "0") == "1";
+    *it.flag = FieldFlag(f, it.name);
     it.anchor->x = ReadInt(f, (std::string(it.name) + " X").c_str(), it.anchor->x, -1, kMaxBitmapSide);
     it.anchor->y = ReadInt(f, (std::string(it.name) + " Y").c_str(), it.anchor->y, -1, kMaxBitmapSide);
   }

@@ -7,6 +7,7 @@
 #include "shell/flags.h"
 #include "shell/input_files.h"
 #include "shell/paths.h"
+#include "shell/prompts.h"
 #include "shell/recent_files.h"
 #include "shell/text.h"
 
@@ -163,10 +164,10 @@ bool SaveFileDialog(const std::string& title, const std::string& filter, std::st
       continue;
     }
     if (FileExists(chosen)) {
-      if (appendingAllowed && Session().AskYesNo("append file", false)) return accept(chosen);
+      if (appendingAllowed && Session().AskYesNo(kPromptAppendFile, false)) return accept(chosen);
       // The old file stays in place: the writer replaces it atomically, so a
       // writer that stops half-way leaves it intact.
-      if (!Session().AskYesNo("Overwrite file", false)) {
+      if (!Session().AskYesNo(kPromptOverwriteFile, false)) {
         req.initialPath = chosen;
         continue;
       }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "commands/cli_docs.h"
+#include "cli/cli_docs.h"
 #include "commands/cli_run.h"
 #include "support/test_env.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "commands/cli_coord.h"
+#include "cli/cli_coord.h"
 #include "geodesy/datum.h"
 #include "geodesy/datum_tables.h"
 #include "shell/batch_session.h"

@@ -8,7 +8,7 @@
 #include <random>
 #include <sstream>
 
-#include "commands/cli.h"
+#include "cli/cli.h"
 #include "graphs/fourier.h"
 #include "shell/paths.h"
 #include "shell/settings.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "cli_run.h"
-#include "commands/cli.h"
+#include "cli/cli.h"
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
 #include "shell/paths.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <sstream>
 
-#include "commands/cli_info.h"
+#include "cli/cli_info.h"
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"

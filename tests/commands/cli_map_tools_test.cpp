@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "commands/cli.h"
+#include "cli/cli.h"
 #include "map/colour_scales.h"
 #include "map/image_files.h"
 #include "map/map_draw.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "commands/cli_project.h"
+#include "cli/cli_project.h"
 #include "core/map_projection_seam.h"
 #include "shell/batch_session.h"
 #include "support/test_env.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/cli.h"
+#include "cli/cli.h"
 
 namespace tvtest {
 

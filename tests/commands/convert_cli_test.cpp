@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "commands/cli.h"
+#include "cli/cli.h"
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
 #include "export/usgs_ascii_writer.h"

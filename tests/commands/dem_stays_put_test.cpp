@@ -8,7 +8,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "commands/cli.h"
+#include "cli/cli.h"
 #include "commands/header_rewrite.h"
 #include "core/dem_dataset.h"
 #include "core/header_editor.h"

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "commands/dted_cli_options.h"
+#include "cli/dted_cli_options.h"
 #include "commands/dted_export_flow.h"
 #include "core/core_test_support.h"
 #include "core/native_dem_file.h"

@@ -10,6 +10,7 @@
 #include "export/export_dispatcher.h"
 #include "geodesy/datum.h"
 #include "shell/paths.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "support/scripted_session.h"
@@ -125,7 +126,7 @@ TEST_F(EnterOnlyExport, EnterOnOverwriteKeepsTheOldFile) {
   s.ExpectOpenFile("Open DEM to export", source_);
   s.ExpectDialog("DEM output Format", {});
   s.ExpectSaveFile("extracted XYZ triples", other);
-  s.ExpectEnter(Kind::YesNo, "Overwrite file");
+  s.ExpectEnter(Kind::YesNo, tv::kPromptOverwriteFile);
   s.ExpectEscape(Kind::SaveFile, "extracted XYZ triples");
   {
     tv::ScopedSession scoped(s);

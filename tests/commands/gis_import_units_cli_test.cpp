@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "commands/cli.h"
+#include "cli/cli.h"
 #include "core/dem_dataset.h"
 #include "core/dem_header.h"
 #include "import/gis_peer_support.h"

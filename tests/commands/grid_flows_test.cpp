@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "commands/cli.h"
+#include "cli/cli.h"
 #include "commands/grid_flows.h"
 #include "core/dem_dataset.h"
 #include "core/grid_ops.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "commands/cli.h"
+#include "cli/cli.h"
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "geodesy/datum.h"

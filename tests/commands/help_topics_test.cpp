@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "commands/cli.h"
+#include "cli/cli.h"
 #include "commands/cli_run.h"
-#include "commands/help_topics.h"
+#include "cli/help_topics.h"
 
 namespace {
 

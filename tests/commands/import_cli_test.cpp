@@ -6,7 +6,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "commands/cli.h"
+#include "cli/cli.h"
 #include "shell/bytes.h"
 #include "shell/paths.h"
 #include "support/test_env.h"

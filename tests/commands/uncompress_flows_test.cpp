@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "commands/uncompress_flows.h"
+#include "shell/prompts.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 
@@ -53,7 +54,7 @@ TEST(UncompressCommands, GzipWritesBesideTheSourceAndSaysDoneOnlyOnSuccess) {
   tvtest::WriteFile(dir.File("dem"), "mine");
   Scripted again;
   again.s.ExpectOpenFiles("Open UNIX gzipped file", {dir.File("dem.gz")})
-      .ExpectYesNo("Overwrite file", false)
+      .ExpectYesNo(tv::kPromptOverwriteFile, false)
       .ExpectOpenFiles("Open UNIX gzipped file", {});
   tv::UncompressGzipFiles();
   EXPECT_TRUE(again.s.Done()) << again.s.Remaining();

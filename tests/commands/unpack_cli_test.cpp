@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "commands/cli.h"
+#include "cli/cli.h"
 #include "import/unpack_target.h"
 #include "shell/paths.h"
 #include "commands/cli_run.h"

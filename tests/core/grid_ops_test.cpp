@@ -5,6 +5,7 @@
 
 #include "core/grid_ops.h"
 #include "core/native_dem_file.h"
+#include "core/prompts.h"
 #include "core_test_support.h"
 
 namespace {
@@ -276,7 +277,7 @@ TEST_F(GridOps, MergeWidensACoarserInputAndScalesUnits) {
   coarse->DEMHeader.ZUnits = 1;
   coarse->DEMHeader.SpacingX = 60;
   coarse->SetUpGeometry();
-  script.ExpectYesNo("DEM is all missing data.  Proceed", true);
+  script.ExpectYesNo(tv::kPromptAllMissingProceed, true);
   const int slot = tv::MergeDEMs({Save(*fine, "m.dem"), Save(*coarse, "f.dem")}, true);
   ASSERT_GT(slot, 0);
   const tDEMDataSet& m = *tv::OpenDEMs(slot);

@@ -5,6 +5,7 @@
 
 #include "core/grid_ops.h"
 #include "core/native_dem_file.h"
+#include "core/prompts.h"
 #include "core_test_support.h"
 #include "core/spacing_units.h"
 #include "shell/bytes.h"
@@ -106,7 +107,7 @@ TEST_F(NativeFileTest, DatumRelabelling) {
 
 TEST_F(NativeFileTest, AllMissingAsksAndNoLeavesNoFile) {
   auto dem = MakeGrid(2, 2, [](int, int) { return 32767; });
-  script.ExpectYesNo("DEM is all missing data.  Proceed", false);
+  script.ExpectYesNo(tv::kPromptAllMissingProceed, false);
   std::string path = dir.File("EMPTY.DEM");
   EXPECT_FALSE(tv::WriteDEMFile(*dem, path, true));
   EXPECT_FALSE(tv::FileExists(path));

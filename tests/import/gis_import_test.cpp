@@ -18,6 +18,7 @@
 #include "import/e00_grid_import.h"
 #include "import/erdas_lan_import.h"
 #include "shell/paths.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 #include "shell/text.h"
 #include "support/scripted_session.h"
@@ -35,16 +36,16 @@ void ArcAnswers(Answers& a, bool utm, double factor = 1) {
       .Set("z Multiplier", std::to_string(factor))
       .Set("Edit DEM Header", "ok")
       .Set("Feet input", "no")
-      .Set("Overwrite file", "yes");
+      .Set(tv::kPromptOverwriteFile, "yes");
 }
 
 void LANAnswers(Answers& a, const std::string& zone = "") {
-  a.Set(tv::kProjectionParamsDialog, "ok").Set("Another import from same file", "no").Set("Overwrite file", "yes");
+  a.Set(tv::kProjectionParamsDialog, "ok").Set("Another import from same file", "no").Set(tv::kPromptOverwriteFile, "yes");
   if (!zone.empty()) a.Set(std::string(tv::kProjectionParamsDialog) + ".UTM Zone", zone);
 }
 
 void E00Answers(Answers& a) {
-  a.Set("Edit DEM Header", "ok").Set("Convert feet to meters", "no").Set("Overwrite file", "yes");
+  a.Set("Edit DEM Header", "ok").Set("Convert feet to meters", "no").Set(tv::kPromptOverwriteFile, "yes");
 }
 
 class GISImport : public ::testing::Test {

@@ -15,6 +15,7 @@
 #include "core/reader_registry.h"
 #include "gis_peer_support.h"
 #include "import/arc_grid_import.h"
+#include "shell/prompts.h"
 #include "support/test_env.h"
 
 namespace {
@@ -187,7 +188,7 @@ TEST_F(NetCDFPeer, EachLargeGridReaderKeepsTheNamedPart) {
       int slot = 0;
       std::string name = dir.File(file);
       Answers a;
-      a.Set("z Multiplier", "0").Set("Edit DEM Header", "ok").Set("Feet input", "no").Set("Overwrite file", "yes");
+      a.Set("z Multiplier", "0").Set("Edit DEM Header", "ok").Set("Feet input", "no").Set(tv::kPromptOverwriteFile, "yes");
       tv::tReadWindow window = c.window;
       if (std::string(file) == "g.asc") {
         ASSERT_TRUE(tv::ImportArcGrid(name, dir.File("asc.dem"), c.window));

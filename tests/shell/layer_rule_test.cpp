@@ -25,7 +25,8 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
     for (const char* sibling : {"import", "export", "map"}) a[sibling] = {sibling, "core", "geodesy", "shell"};
     a["graphs"] = {"graphs", "map", "core", "geodesy", "shell"};
     a["commands"] = {"commands", "import", "export", "map", "graphs", "core", "geodesy", "shell"};
-    a["app"] = {"app", "commands", "import", "export", "map", "graphs", "core", "geodesy", "shell"};
+    a["cli"] = {"cli", "commands", "import", "export", "map", "graphs", "core", "geodesy", "shell"};
+    a["app"] = {"app", "cli", "commands", "import", "export", "map", "graphs", "core", "geodesy", "shell"};
     return a;
   }();
   return allowed;

@@ -4,6 +4,7 @@
 #include "shell/batch_session.h"
 #include "shell/input_files.h"
 #include "shell/log.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
@@ -97,7 +98,7 @@ TEST_F(OutputName, EveryOverwriteQuestionDefaultsToNo) {
   tv::ScriptedSession s;
   s.ExpectSaveFile("merged DEM", existing)
       .ExpectEnter(Kind::YesNo, "append file")
-      .ExpectEnter(Kind::YesNo, "Overwrite file")
+      .ExpectEnter(Kind::YesNo, tv::kPromptOverwriteFile)
       .ExpectEscape(Kind::SaveFile, "merged DEM");
   tv::ScopedSession use(s);
   std::string path = out_.Path();

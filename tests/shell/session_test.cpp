@@ -3,6 +3,7 @@
 #include "shell/atomic_file.h"
 #include "shell/batch_session.h"
 #include "shell/flags.h"
+#include "shell/prompts.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 
@@ -16,9 +17,9 @@ TEST(SaveDialog, OverwriteNoShowsTheDialogAgainAndYesKeepsTheOldFileUntilReplace
   tvtest::WriteFile(existing, "old contents");
   ScriptedSession s;
   s.ExpectSaveFile("Save imported DEM as", existing)
-      .ExpectYesNo("Overwrite file", false)
+      .ExpectYesNo(tv::kPromptOverwriteFile, false)
       .ExpectSaveFile("Save imported DEM as", existing)
-      .ExpectYesNo("Overwrite file", true);
+      .ExpectYesNo(tv::kPromptOverwriteFile, true);
   tv::ScopedSession use(s);
   std::string path = dir.Path();
   ASSERT_TRUE(tv::SaveFileDialog("Save imported DEM as", "DEM|*.DEM", path));

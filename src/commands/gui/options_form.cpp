@@ -1,4 +1,5 @@
 #include "commands/gui/options_form.h"
+#include "shell/dialog_fields.h"
 #include "shell/gui/help_button.h"
 
 #include <algorithm>
@@ -56,9 +57,9 @@ TOptionsForm::TOptionsForm(const std::vector<DialogField>& fields, QWidget* pare
         case OptionControl::Check: {
           auto* box = new QCheckBox(Q(item.caption));
           box->setObjectName(Q(name));
-          box->setChecked(value == "1");
+          box->setChecked(FlagOn(value));
           form->addRow(box);
-          values_[name] = [box] { return std::string(box->isChecked() ? "1" : "0"); };
+          values_[name] = [box] { return FlagText(box->isChecked()); };
           break;
         }
         case OptionControl::Radio: {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/gui/edit_header_window.h"
+#include "shell/dialog_fields.h"
 #include "shell/gui/dialog_registry.h"
 
 namespace tv::gui {
@@ -16,8 +17,8 @@ bool RunEditHeader(QWidget* parent, std::vector<DialogField>& fields) {
   if (!editor) {
     // Opened without EditDEMHeader (a tool, a test): rebuild from the fields.
     own = std::make_unique<tHeaderEditor>(NewDEMHeader(),
-                                          FieldValue(fields, header_field::GridKindEnabled) == "1",
-                                          FieldValue(fields, header_field::DatumEnabled) == "1");
+                                          FieldFlag(fields, header_field::GridKindEnabled),
+                                          FieldFlag(fields, header_field::DatumEnabled));
     own->ApplyFields(fields);
     editor = own.get();
   }

@@ -1,4 +1,5 @@
 #include "geodesy/gui/get_latlong_dlg.h"
+#include "shell/dialog_fields.h"
 #include "shell/gui/help_button.h"
 
 #include <QCheckBox>
@@ -100,7 +101,7 @@ QWidget* TGetLatLongDlg::LatLongPage(const std::vector<DialogField>& fields) {
                               FieldValue(fields, "Longitude"), longEast_, longWest_, page));
   grid->addLayout(radios, 3, 0, 1, 4);
   wide_ = new QCheckBox(QStringLiteral("Longitude 0-360"), page);
-  wide_->setChecked(FieldValue(fields, "Longitude 0-360") == "1");
+  wide_->setChecked(FieldFlag(fields, "Longitude 0-360"));
   grid->addWidget(wide_, 4, 0, 1, 4);
   return page;
 }
@@ -119,7 +120,7 @@ QWidget* TGetLatLongDlg::MGRSPage(const std::vector<DialogField>& fields) {
   grid->addWidget(AddEdit("MGRS northing", fields, page), 1, 4);
   connect(whole_, &QCheckBox::clicked, this, [this](bool on) { UseParts(!on); });
   connect(parts_, &QCheckBox::clicked, this, [this](bool on) { UseParts(on); });
-  UseParts(FieldValue(fields, "MGRS parts") == "1");
+  UseParts(FieldFlag(fields, "MGRS parts"));
   return page;
 }
 
@@ -152,8 +153,8 @@ void TGetLatLongDlg::WriteFields(std::vector<DialogField>& fields) const {
   SetFieldValue(fields, "Latitude", latSouth_->isChecked() ? "S (-)" : "N (+)");
   SetFieldValue(fields, "Longitude", longWest_->isChecked() ? "W (-) " : "E (+)");
   SetFieldValue(fields, "UTM latitude", utmSouth_->isChecked() ? "S (-)" : "N (+)");
-  SetFieldValue(fields, "Longitude 0-360", wide_->isChecked() ? "1" : "0");
-  SetFieldValue(fields, "MGRS parts", parts_->isChecked() ? "1" : "0");
+  SetFieldFlag(fields, "Longitude 0-360", wide_->isChecked());
+  SetFieldFlag(fields, "MGRS parts", parts_->isChecked());
 }
 
 }  // namespace tv::gui

@@ -1,4 +1,5 @@
 #include "geodesy/gui/pick_proj_fm.h"
+#include "shell/dialog_fields.h"
 #include "shell/gui/help_button.h"
 
 #include <QButtonGroup>
@@ -58,7 +59,7 @@ QHBoxLayout* Buttons(QDialog* dlg, QPushButton*& ok, bool cancel) {
 TPickProjFm::TPickProjFm(const std::vector<DialogField>& fields, QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(ToQt(kProjectionPickerDialog));
-  vector_ = FieldValue(fields, "Vector controls") == "1";
+  vector_ = FieldFlag(fields, "Vector controls");
   nwLat_ = FieldNumber(fields, "NW lat");
   nwLong_ = FieldNumber(fields, "NW long");
   outlineFile_ = FieldValue(fields, "Outline");
@@ -212,7 +213,7 @@ void TPickProjFm::WriteFields(std::vector<DialogField>& fields) const {
   SetFieldValue(fields, "Grid", kGridStyles[grid_->checkedId() >= 0 ? grid_->checkedId() : 0]);
   SetFieldValue(fields, "Outline", outlineFile_);
   SetFieldValue(fields, "Labels", labelsFile_);
-  SetFieldValue(fields, "Vector controls", vector_ ? "1" : "0");
+  SetFieldFlag(fields, "Vector controls", vector_);
 }
 
 TPickStatePlane::TPickStatePlane(const std::vector<DialogField>& fields, QWidget* parent)

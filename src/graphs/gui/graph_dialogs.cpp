@@ -23,6 +23,7 @@
 #include <map>
 
 #include "graphs/base_graph.h"
+#include "shell/dialog_fields.h"
 #include "shell/gui/dialog_registry.h"
 #include "shell/gui/printer_choice.h"
 
@@ -67,9 +68,9 @@ public:
   void Check(const char* name) {
     auto* b = new QCheckBox(QString::fromUtf8(name));
     b->setObjectName(QString::fromUtf8(name));
-    b->setChecked(FieldValue(fields_, name) == "1");
+    b->setChecked(FieldFlag(fields_, name));
     form_->addRow(b);
-    get_[name] = [b] { return std::string(b->isChecked() ? "1" : "0"); };
+    get_[name] = [b] { return FlagText(b->isChecked()); };
   }
   // `values` are the texts stored; `enabled` says which can be chosen.
   void Radio(const char* name, const std::vector<std::string>& captions,
@@ -245,15 +246,15 @@ bool RunFont(QWidget* parent, std::vector<DialogField>& f) {
   namespace gf = graph_field;
   QFont font(Q(FieldValue(f, gf::FontName, "DejaVu Sans")));
   font.setPointSize(std::max(1, std::atoi(FieldValue(f, gf::FontSize, "10").c_str())));
-  font.setBold(FieldValue(f, gf::FontBold) == "1");
-  font.setItalic(FieldValue(f, gf::FontItalic) == "1");
+  font.setBold(FieldFlag(f, gf::FontBold));
+  font.setItalic(FieldFlag(f, gf::FontItalic));
   bool ok = false;
   QFont picked = QFontDialog::getFont(&ok, font, parent, QString::fromUtf8(kGraphFontDialog));
   if (!ok) return false;
   SetFieldValue(f, gf::FontName, picked.family().toStdString());
   SetFieldValue(f, gf::FontSize, std::to_string(std::max(1, picked.pointSize())));
-  SetFieldValue(f, gf::FontBold, picked.bold() ? "1" : "0");
-  SetFieldValue(f, gf::FontItalic, picked.italic() ? "1" : "0");
+  SetFieldFlag(f, gf::FontBold, picked.bold());
+  SetFieldFlag(f, gf::FontItalic, picked.italic());
   return true;
 }
 

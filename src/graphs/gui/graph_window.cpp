@@ -20,6 +20,7 @@
 #include "graphs/gui/view_data_window.h"
 #include "graphs/gui/qt_graph_surface.h"
 #include "map/gui/map_form.h"
+#include "map/prompts.h"
 #include "shell/gui/printer_choice.h"
 #include "shell/gui/qt_text.h"
 #include "shell/paths.h"
@@ -269,7 +270,7 @@ void TThisBaseGraph::SaveImage() {
   std::int32_t quality = 75;
   const std::string ext = SplitPath(path).ext;
   if (ext == ".JPG" || ext == ".JPEG") {
-    AskInt32("Compression (1-100)", quality);
+    AskInt32(kPromptCompression, quality);
     quality = std::clamp(quality, 1, 100);
   }
   if (!TMapForm::SaveImageFile(image_, path, quality)) ShowInfo("Could not write " + path);

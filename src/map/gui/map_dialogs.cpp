@@ -1,4 +1,5 @@
 #include "map/gui/map_dialogs.h"
+#include "shell/dialog_fields.h"
 #include "shell/gui/help_button.h"
 
 #include <QButtonGroup>
@@ -33,8 +34,6 @@ namespace {
 using Fields = std::vector<DialogField>;
 namespace mf = map_field;
 
-bool On(const Fields& f, const char* name) { return FieldValue(f, name, "0") == "1"; }
-std::string Flag(bool b) { return b ? "1" : "0"; }
 int IntField(const Fields& f, const char* name) {
   std::int32_t v = 0;
   TextToInt32(FieldValue(f, name, "0"), v);
@@ -116,7 +115,7 @@ bool RunIHS(QWidget* parent, Fields& f) {
     QObject::connect(bars[k], &QScrollBar::valueChanged, &d, paint);
   }
   auto* fromRefl = new QCheckBox(QStringLiteral("Saturation from reflectance"), &d);
-  fromRefl->setChecked(On(f, mf::SaturationFromReflectance));
+  fromRefl->setChecked(FieldFlag(f, mf::SaturationFromReflectance));
   grid->addWidget(fromRefl, 3, 0, 1, 2);
   auto* reflectance = new QPushButton(QStringLiteral("Reflectance"), &d);
   reflectance->setEnabled(fromRefl->isChecked());
@@ -139,7 +138,7 @@ bool RunIHS(QWidget* parent, Fields& f) {
   paint();
   if (d.exec() != QDialog::Accepted) return false;
   for (int k = 0; k < 3; ++k) SetFieldValue(f, names[k], IntToText(bars[k]->value()));
-  SetFieldValue(f, mf::SaturationFromReflectance, Flag(fromRefl->isChecked()));
+  SetFieldFlag(f, mf::SaturationFromReflectance, fromRefl->isChecked());
   return true;
 }
 
@@ -155,11 +154,11 @@ bool RunElevation(QWidget* parent, Fields& f) {
                  QStringLiteral("Land/sea scales"), QStringLiteral("Spectrum colors")},
                 IntField(f, mf::DisplayColors), group, &d);
   auto* interp = new QCheckBox(QStringLiteral("Interpolate within grid"), &d);
-  interp->setChecked(On(f, mf::Interpolate));
+  interp->setChecked(FieldFlag(f, mf::Interpolate));
   auto* ocean = new QCheckBox(QStringLiteral("Ocean check"), &d);
-  ocean->setChecked(On(f, mf::OceanCheck));
+  ocean->setChecked(FieldFlag(f, mf::OceanCheck));
   auto* lake = new QCheckBox(QStringLiteral("Lake check"), &d);
-  lake->setChecked(On(f, mf::LakeCheck));
+  lake->setChecked(FieldFlag(f, mf::LakeCheck));
   for (QWidget* w : {static_cast<QWidget*>(interp), static_cast<QWidget*>(ocean), static_cast<QWidget*>(lake)})
     l->addWidget(w);
   auto* ihs = new QPushButton(QStringLiteral("IHS"), &d);
@@ -182,9 +181,9 @@ bool RunElevation(QWidget* parent, Fields& f) {
   l->addWidget(buttons);
   if (d.exec() != QDialog::Accepted) return false;
   SetFieldValue(f, mf::DisplayColors, IntToText(std::max(0, group->checkedId())));
-  SetFieldValue(f, mf::Interpolate, Flag(interp->isChecked()));
-  SetFieldValue(f, mf::OceanCheck, Flag(ocean->isChecked()));
-  SetFieldValue(f, mf::LakeCheck, Flag(lake->isChecked()));
+  SetFieldFlag(f, mf::Interpolate, interp->isChecked());
+  SetFieldFlag(f, mf::OceanCheck, ocean->isChecked());
+  SetFieldFlag(f, mf::LakeCheck, lake->isChecked());
   SetFieldValue(f, mf::Missing, IntToText(missing->Value()));
   return true;
 }
@@ -221,11 +220,11 @@ bool RunReflectance(QWidget* parent, Fields& f) {
                 {QStringLiteral("Grays"), QStringLiteral("Blue/Green"), QStringLiteral("Six colors")},
                 IntField(f, mf::Colors), group, &d);
   auto* under = new QCheckBox(QStringLiteral("Underwater elevs"), &d);
-  under->setChecked(On(f, mf::UnderwaterElevs));
+  under->setChecked(FieldFlag(f, mf::UnderwaterElevs));
   auto* sea = new QCheckBox(QStringLiteral("Sea level check"), &d);
-  sea->setChecked(On(f, mf::SeaLevelCheck));
+  sea->setChecked(FieldFlag(f, mf::SeaLevelCheck));
   auto* lake = new QCheckBox(QStringLiteral("Lake check"), &d);
-  lake->setChecked(On(f, mf::LakeCheck));
+  lake->setChecked(FieldFlag(f, mf::LakeCheck));
   l->addWidget(under);
   l->addWidget(sea);
   l->addWidget(lake);
@@ -254,9 +253,9 @@ bool RunReflectance(QWidget* parent, Fields& f) {
   SetFieldValue(f, mf::SunElevation, FromQt(el->text()));
   SetFieldValue(f, mf::VertExag, FromQt(ve->text()));
   SetFieldValue(f, mf::Colors, IntToText(std::max(0, group->checkedId())));
-  SetFieldValue(f, mf::UnderwaterElevs, Flag(under->isChecked()));
-  SetFieldValue(f, mf::SeaLevelCheck, Flag(sea->isChecked()));
-  SetFieldValue(f, mf::LakeCheck, Flag(lake->isChecked()));
+  SetFieldFlag(f, mf::UnderwaterElevs, under->isChecked());
+  SetFieldFlag(f, mf::SeaLevelCheck, sea->isChecked());
+  SetFieldFlag(f, mf::LakeCheck, lake->isChecked());
   SetFieldValue(f, mf::Water, IntToText(waterValue));
   return true;
 }

@@ -32,6 +32,7 @@
 #include "map/map_options.h"
 #include "map/gui/map_tools_gui.h"
 #include "map/gui/toolbar_icons.h"
+#include "map/prompts.h"
 #include "shell/gui/printer_choice.h"
 #include "map/map_readout.h"
 #include "map/overlay_options.h"
@@ -729,7 +730,7 @@ void TMapForm::SaveImage() {
   std::int32_t quality = 75;
   std::string ext = ExtensionOf(path);
   if (ext == ".JPG" || ext == ".JPEG") {
-    AskInt32("Compression (1-100)", quality);
+    AskInt32(kPromptCompression, quality);
     quality = std::clamp(quality, 1, 100);
   }
   if (!SaveImageFile(image_->Image(), path, quality)) ShowInfo("Could not write " + path);
@@ -853,8 +854,8 @@ void TMapForm::EndSubsetting() { image_->SetBox(QRect()); }
 
 void TMapForm::MarkRange() {
   std::int32_t hi = 0, lo = 0;
-  AskInt32("Hi z value to mark as missing", hi);
-  AskInt32("Lo z value to mark as missing", lo);
+  AskInt32(kPromptHighMissing, hi);
+  AskInt32(kPromptLowMissing, lo);
   MarkMissing(lo, hi);
 }
 void TMapForm::MarkLand() { MarkMissing(1, 32767); }
@@ -873,8 +874,8 @@ void TMapForm::Maximize() {
 
 void TMapForm::CustomSize() {
   std::int32_t w = map_.MapWidth, h = map_.MapHeight;
-  AskInt32("Map width (pixels)", w);
-  AskInt32("Map height (pixels)", h);
+  AskInt32(kPromptMapWidth, w);
+  AskInt32(kPromptMapHeight, h);
   if (!map_.SetCustomSize(w, h)) return;
   if (parentWidget()) parentWidget()->move(0, 0);
   DrawColoredMap();
@@ -1034,7 +1035,7 @@ void TMapForm::SetMergeMode(int mode) {
 
 void TMapForm::MaxMergeSlopeCmd() {
   double percent = Settings().MaxMergeSlope * 100;
-  AskReal("Max slope on merge (%)", percent);
+  AskReal(kPromptMaxMergeSlope, percent);
   // The top of the merge legend's slope scale: a zero or negative top would
   // leave the legend without a range.
   if (!(percent > 0 && percent <= 100000)) {

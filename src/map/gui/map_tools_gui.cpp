@@ -1,4 +1,5 @@
 #include "map/gui/map_tools_gui.h"
+#include "map/prompts.h"
 #include "shell/gui/printer_choice.h"
 
 #include <QAction>
@@ -171,8 +172,8 @@ void RecenterMenu(TMapForm& form, QPoint p) {
 void HorizonAt(TMapForm& form, QPoint p, double col, double row) {
   tMapDraw& map = form.MapDraw();
   double reach = 5000, step = 5;
-  AskReal("Distance to go out (m)", reach);
-  AskReal("Azimuth increment (\xB0)", step);
+  AskReal(kPromptReachDistance, reach);
+  AskReal(kPromptAzimuthIncrement, step);
   std::string reason;
   if (!ValidHorizonRequest(step, reach, reason)) {
     ShowInfo(reason);
@@ -287,7 +288,7 @@ void OnMapDoubleClick(TMapForm& form, QPoint p) {
       int x, y;
       map.GridToScreen(r2, c2, x, y);
       ToolLine(form, p, QPoint(x, y));
-      if (!AskYesNo("Another offset with same parameters")) SetMouseMode(kMouseIdle);
+      if (!AskYesNo(kPromptAnotherOffset)) SetMouseMode(kMouseIdle);
       break;
     }
     case 51: DatumShiftTool(form, p); break;
@@ -315,8 +316,8 @@ void AttachMapTools(TMapForm& form) {
   tool(A::CenterDisplay1, 12);
   tool(A::CenterMap, 12);
   wire(A::Offset1, [] {
-    AskReal("Distance (km)", gTool.offsetKm);
-    AskReal("Bearing (\xB0)", gTool.offsetBearing);
+    AskReal(kPromptOffsetDistance, gTool.offsetKm);
+    AskReal(kPromptOffsetBearing, gTool.offsetBearing);
     SetMouseMode(25);
   });
   wire(A::Datumshift1, [f] {
@@ -406,12 +407,12 @@ void AttachMapTools(TMapForm& form) {
           c.Line(x, y - 6, x, y + 6);
         });
       }
-    } while (AskYesNo("Another location"));
+    } while (AskYesNo(kPromptAnotherLocation));
   });
   wire(A::Printedmapsize1, [f] {
     ProgramSettings& s = Settings();
     double scale = s.PrinterScale;
-    AskReal("Map scale on printer, 1:", scale);
+    AskReal(kPromptPrinterScale, scale);
     double w, h;
     const QImage& img = f->ImageWidget()->Image();
     if (!PrintedMapSize(f->MapDraw(), img.width(), img.height(), scale, w, h)) {
@@ -551,7 +552,7 @@ void PrintPreview(TMapForm& form) {
   recompute();
   QObject::connect(scaleButton, &QPushButton::clicked, &d, [&] {
     double scale = s.PrinterScale;
-    AskReal("map scale, 1:", scale);
+    AskReal(kPromptMapScale, scale);
     if (!(scale > 0)) {
       ShowInfo("The printer scale must be above 0");
       return;

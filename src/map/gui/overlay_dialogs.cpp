@@ -21,7 +21,9 @@
 #include "geodesy/datum.h"
 #include "map/gui/map_tools_gui.h"
 #include "map/overlay_options.h"
+#include "map/prompts.h"
 #include "map/rgb_image.h"
+#include "shell/dialog_fields.h"
 #include "shell/gui/dialog_registry.h"
 #include "shell/gui/qt_text.h"
 #include "shell/session.h"
@@ -112,7 +114,7 @@ bool RunContour(QWidget* parent, Fields& f) {
                                         QStringLiteral("ChromaDepth"), QStringLiteral("Terrain ")},
                                        IntOf(f, cf::Colouring), &d);
   auto* label = new QCheckBox(QStringLiteral("Label contours"), &d);
-  label->setChecked(FieldValue(f, cf::Label) == "1");
+  label->setChecked(FieldFlag(f, cf::Label));
   // Contour lines carry no labels, so the choice is not offered.
   label->setVisible(false);
   v->addWidget(label);
@@ -141,7 +143,7 @@ bool RunContour(QWidget* parent, Fields& f) {
   SetFieldValue(f, cf::LineWidth, std::to_string(width->value()));
   SetFieldValue(f, cf::IndexWidth, std::to_string(indexWidth->value()));
   SetFieldValue(f, cf::Colouring, std::to_string(std::max(0, colouring->checkedId())));
-  SetFieldValue(f, cf::Label, label->isChecked() ? "1" : "0");
+  SetFieldFlag(f, cf::Label, label->isChecked());
   return true;
 }
 
@@ -158,7 +160,7 @@ bool RunGrid(QWidget* parent, Fields& f) {
   auto* ll = new QVBoxLayout(labels);
   auto check = [&](QLayout* into, const QString& caption, const char* name) {
     auto* c = new QCheckBox(caption, &d);
-    c->setChecked(FieldValue(f, name) == "1");
+    c->setChecked(FieldFlag(f, name));
     into->addWidget(c);
     return c;
   };
@@ -196,11 +198,11 @@ bool RunGrid(QWidget* parent, Fields& f) {
   v->addWidget(box);
   if (d.exec() != QDialog::Accepted) return false;
   SetFieldValue(f, gf::Grid, std::to_string(std::max(0, grid->checkedId())));
-  SetFieldValue(f, gf::LabelUTM, utm->isChecked() ? "1" : "0");
-  SetFieldValue(f, gf::LabelLatLong, latlong->isChecked() ? "1" : "0");
-  SetFieldValue(f, gf::Marginal, marginal->isChecked() ? "1" : "0");
-  SetFieldValue(f, gf::Secondary, secondary->isChecked() ? "1" : "0");
-  SetFieldValue(f, gf::FullUTM, full->isChecked() ? "1" : "0");
+  SetFieldFlag(f, gf::LabelUTM, utm->isChecked());
+  SetFieldFlag(f, gf::LabelLatLong, latlong->isChecked());
+  SetFieldFlag(f, gf::Marginal, marginal->isChecked());
+  SetFieldFlag(f, gf::Secondary, secondary->isChecked());
+  SetFieldFlag(f, gf::FullUTM, full->isChecked());
   SetFieldValue(f, gf::UTMInterval, FromQt(utmInterval->text()));
   SetFieldValue(f, gf::LatLongInterval, FromQt(llInterval->text()));
   return true;
@@ -256,7 +258,7 @@ bool RunMarginalia(QWidget* parent, Fields& f) {
       editors.push_back({n, spin});
     } else {
       auto* check = new QCheckBox(ToQt(n), &d);
-      check->setChecked(field.value == "1");
+      check->setChecked(FlagOn(field.value));
       QObject::connect(check, &QCheckBox::toggled, &d, touch);
       form->addRow(check);
       editors.push_back({n, check});
@@ -289,7 +291,7 @@ bool RunMarginalia(QWidget* parent, Fields& f) {
   v->addWidget(status);
   QObject::connect(redraw, &QPushButton::clicked, &d, &QDialog::accept);
   QObject::connect(close, &QPushButton::clicked, &d, [&] {
-    if (changed && AskYesNo("Redraw diagram"))
+    if (changed && AskYesNo(kPromptRedrawDiagram))
       d.accept();
     else
       d.reject();
@@ -299,7 +301,7 @@ bool RunMarginalia(QWidget* parent, Fields& f) {
     if (auto* spin = qobject_cast<QSpinBox*>(w))
       SetFieldValue(f, name, std::to_string(spin->value()));
     else if (auto* check = qobject_cast<QCheckBox*>(w))
-      SetFieldValue(f, name, check->isChecked() ? "1" : "0");
+      SetFieldFlag(f, name, check->isChecked());
   }
   return true;
 }

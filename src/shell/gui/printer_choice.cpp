@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "shell/dialog_fields.h"
 #include "shell/gui/dialog_registry.h"
 #include "shell/gui/qt_text.h"
 #include "shell/session.h"
@@ -22,7 +23,7 @@ void RegisterPrinterDialog(const std::string& dialogName) {
     QPrinter printer(QPrinter::HighResolution);
     const std::string name = FieldValue(f, pf::Printer);
     if (!name.empty()) printer.setPrinterName(ToQt(name));
-    printer.setPageOrientation(FieldValue(f, pf::Landscape) == "1" ? QPageLayout::Landscape
+    printer.setPageOrientation(FieldFlag(f, pf::Landscape) ? QPageLayout::Landscape
                                                                    : QPageLayout::Portrait);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(ToQt(dialogName));
@@ -31,8 +32,7 @@ void RegisterPrinterDialog(const std::string& dialogName) {
     SetFieldValue(f, pf::Printer, toFile ? "" : FromQt(printer.printerName()));
     SetFieldValue(f, pf::OutputFile, toFile ? PathFromQt(printer.outputFileName()) : "");
     SetFieldValue(f, pf::Copies, std::to_string(std::max(1, printer.copyCount())));
-    SetFieldValue(f, pf::Landscape,
-                  printer.pageLayout().orientation() == QPageLayout::Landscape ? "1" : "0");
+    SetFieldFlag(f, pf::Landscape, printer.pageLayout().orientation() == QPageLayout::Landscape);
     return true;
   });
 }
@@ -42,7 +42,7 @@ bool ChoosePrinter(const std::string& dialogName, QPrinter& printer, bool landsc
       {pf::Printer, FromQt(QPrinterInfo::defaultPrinterName())},
       {pf::OutputFile, ""},
       {pf::Copies, "1"},
-      {pf::Landscape, landscape ? "1" : "0"},
+      FlagField(pf::Landscape, landscape),
   };
   if (!RunDialog(dialogName, f)) return false;
   const std::string file = FieldValue(f, pf::OutputFile);
@@ -59,7 +59,7 @@ bool ChoosePrinter(const std::string& dialogName, QPrinter& printer, bool landsc
   }
   std::int32_t copies = 1;
   if (TextToInt32(FieldValue(f, pf::Copies, "1"), copies)) printer.setCopyCount(std::clamp(copies, 1, 99));
-  printer.setPageOrientation(FieldValue(f, pf::Landscape) == "1" ? QPageLayout::Landscape
+  printer.setPageOrientation(FieldFlag(f, pf::Landscape) ? QPageLayout::Landscape
                                                                  : QPageLayout::Portrait);
   return true;
 }

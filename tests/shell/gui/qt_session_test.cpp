@@ -11,6 +11,7 @@
 #include "shell/gui/modal_helper.h"
 #include "shell/gui/qt_session.h"
 #include "shell/gui/qt_text.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 
 class QtSessionTest : public QObject {
@@ -100,7 +101,7 @@ private slots:
       focused = box->defaultButton()->text().remove(QLatin1Char('&'));
       QTest::keyClick(box, Qt::Key(key));
     });
-    QCOMPARE(tv::AskYesNo("Overwrite file", defaultAnswer), expected);
+    QCOMPARE(tv::AskYesNo(tv::kPromptOverwriteFile, defaultAnswer), expected);
     QCOMPARE(focused, defaultAnswer ? QStringLiteral("Yes") : QStringLiteral("No"));
   }
 

@@ -1,0 +1,32 @@
+// The questions opening, thinning and cutting DEMs ask through the session, by
+// name: the code that asks, the batch tool that answers and the tests spell
+// each prompt through these, so a reworded question cannot leave an answer
+// behind.
+#pragma once
+
+namespace tv {
+
+inline constexpr const char* kPromptAllMissingProceed = "DEM is all missing data.  Proceed";
+inline constexpr const char* kPromptThinFactor = "thin factor";
+inline constexpr const char* kPromptThinAgain = "Thin same DEM again";
+inline constexpr const char* kPromptSubsetLeftLimit = "Left limit (grid)";
+inline constexpr const char* kPromptSubsetRightLimit = "Right limit (grid)";
+inline constexpr const char* kPromptSubsetBottomLimit = "Bottom limit (grid)";
+inline constexpr const char* kPromptSubsetTopLimit = "Top limit (grid)";
+inline constexpr const char* kPromptSubsetAcceptable = "Acceptable";
+inline constexpr const char* kPromptDEMDesired = "DEM desired";
+
+// Every prompt above, for checks that an answer names a question asked here.
+inline constexpr const char* kCorePrompts[] = {
+    kPromptAllMissingProceed,
+    kPromptThinFactor,
+    kPromptThinAgain,
+    kPromptSubsetLeftLimit,
+    kPromptSubsetRightLimit,
+    kPromptSubsetBottomLimit,
+    kPromptSubsetTopLimit,
+    kPromptSubsetAcceptable,
+    kPromptDEMDesired,
+};
+
+}  // namespace tv
