@@ -7,12 +7,11 @@
 #include <ostream>
 
 #include "commands/cli_import.h"
+#include "commands/gis_grid_imports.h"
 #include "core/header_editor.h"
 #include "geodesy/projection_params.h"
 #include "import/alberta_import.h"
 #include "import/arc_grid_import.h"
-#include "import/e00_grid_import.h"
-#include "import/erdas_lan_import.h"
 #include "shell/atomic_file.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
