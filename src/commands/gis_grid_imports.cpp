@@ -75,6 +75,7 @@ void AskLANWindow(const std::string& file, const tLANHeader& h, tLANOptions& o) 
   AddMessage(file);
   AddMessage("# cols in file " + IntToText(h.cols));
   AddMessage("# rows in file " + IntToText(h.rows));
+  o.windowed = true;
   o.left = o.top = 0;
   o.cols = o.rows = kMaxDEMColumns;
   AskInt32("Left column", o.left);

@@ -96,7 +96,7 @@ tLANOptions SuggestedLANOptions(const tLANHeader& lan) {
 }
 
 void FitLANWindow(const tLANHeader& h, tLANOptions& o) {
-  if (o.cols == 0 || o.rows == 0) {
+  if (!o.windowed) {
     o.left = o.top = 0;
     o.cols = std::int32_t(std::min<long long>(h.cols, kMaxDEMColumns));
     o.rows = std::int32_t(std::min<long long>(h.rows, kMaxDEMRows));

@@ -35,12 +35,14 @@ void LogLANHeader(const tLANHeader& h);
 tReadResult ReadLANHeader(const std::string& path, tLANHeader& header);
 
 // What the import's questions answer: the projection and the part of the
-// file to take (left column, top row and counts from the north-west; counts
-// of 0 take the whole file, cut to what a DEM holds).
+// file to take.
 struct tLANOptions {
   char hemisphere = 'N';
   int utmZone = 0;
   std::string datum = "WGS84";
+  // With `windowed`, the left column, top row and counts from the
+  // north-west; without, the whole file, cut to what a DEM holds.
+  bool windowed = false;
   std::int32_t left = 0, top = 0, cols = 0, rows = 0;
 };
 
@@ -48,8 +50,9 @@ struct tLANOptions {
 // zone of its corner, else the default zone; the whole file.
 tLANOptions SuggestedLANOptions(const tLANHeader& header);
 
-// Keeps the window inside the file and inside what a DEM holds, at least
-// two columns and rows.
+// Sets the part of the file to take: the window kept inside the file and
+// inside what a DEM holds (at least two columns and rows), or the whole
+// file cut to a DEM's size.
 void FitLANWindow(const tLANHeader& header, tLANOptions& options);
 
 // Fills `dem` (empty) with the first channel of the window of the file.

@@ -133,6 +133,7 @@ TEST_F(GISGridReaders, ErdasLANTakesItsProjectionAndWindowFromTheOptions) {
   EXPECT_DOUBLE_EQ(tv::CornerNorthingM(dem.DEMHeader), 4500105 - 3 * 30);
 
   // A window of the options: columns 1..3 of rows 1..2 from the north.
+  options.windowed = true;
   options.left = 1, options.top = 1, options.cols = 3, options.rows = 2;
   tv::tDEMDataSet part;
   ASSERT_TRUE(tv::ReadERDASLAN(part, dir_.File("small.lan"), options).IsLoaded());
