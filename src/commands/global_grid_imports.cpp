@@ -47,8 +47,8 @@ bool SaveAndClose(int slot, std::string name) {
   return written;
 }
 
-// Cuts a window of a tile into a new slot. The slot holding the DEM on
-// true; closed (and 0) on false, with the reason.
+// Cuts a window of a tile into a new slot. On true `slot` holds the DEM; on
+// false the slot is closed, `slot` is 0 and `reason` says why.
 bool ExtractIntoSlot(const std::string& dataFile, const tGlobalGridHeader& header,
                      const tGlobalTileWindow& window, int& slot, std::string& reason) {
   slot = 0;
