@@ -7,11 +7,9 @@
 #include <cstdio>
 #include <string>
 
+#include "commands/gis_grid_imports.h"
 #include "fuzz_support.h"
 #include "import/alberta_import.h"
-#include "import/arc_grid_import.h"
-#include "import/e00_grid_import.h"
-#include "import/erdas_lan_import.h"
 #include "shell/paths.h"
 
 namespace {

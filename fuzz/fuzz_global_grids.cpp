@@ -9,7 +9,9 @@
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "fuzz_support.h"
-#include "import/global_grids.h"
+#include "import/global_tile_extract.h"
+#include "import/global_tile_header.h"
+#include "import/ned_grid_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static tvfuzz::SilentSession session;
@@ -28,17 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tv::tGlobalGridHeader h;
     std::string why;
     if (!hdr.empty() && tv::ReadGlobalGridHeader(hdr, globe, h, why)) {
-      int slot = 0;
-      std::string reason;
-      tv::ExtractGlobalTile(dat, h, "F", h.uly, h.ulx, h.SouthLat(), h.EastLong(), slot, reason);
+      tv::tDEMDataSet dem;
+      tv::ExtractGlobalTile(dem, dat, h, {h.uly, h.ulx, h.SouthLat(), h.EastLong(), "F"});
     }
   } else {
     const bool isFloat = kind == 3;
     tvfuzz::WriteInput(isFloat ? "grid.hdr" : "bil.hdr", data + 1, header.size());
     const std::string grid = tvfuzz::WriteInput(isFloat ? "grid.flt" : "bil.bil", bodyBytes, body.size());
-    int slot = 0;
-    std::string reason;
-    if (!grid.empty()) tv::ReadNEDGrid(grid, slot, reason);
+    tv::tDEMDataSet dem;
+    if (!grid.empty()) tv::ReadNEDGrid(dem, grid);
   }
   tv::CloseAllDEMs(true);
   return 0;

@@ -70,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string cel0 = tvfuzz::WriteInput("FUZZCEL0.DDF", data + 5, size - 5);
   if (cel0.empty()) return 0;
   tv::tDEMDataSet dem;
-  const tv::tReadOutcome outcome = tv::ReadSDTSDEM(dem, cel0);
+  const tv::tReadResult outcome = tv::ReadSDTSDEM(dem, cel0);
   // TOLVANE_FUZZ_DEBUG=1 tells, for one input, what the reader made of it.
   if (std::getenv("TOLVANE_FUZZ_DEBUG"))
-    std::fprintf(stderr, "outcome %d, %s\n", int(outcome), tv::LoaderState().failureReason.c_str());
+    std::fprintf(stderr, "outcome %d, %s\n", int(outcome.outcome), outcome.reason.c_str());
   if (outcome == tv::tReadOutcome::Loaded && dem.HasGrid()) dem.ComputeElevExtremes();
   return 0;
 }

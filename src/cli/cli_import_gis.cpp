@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "cli/cli_import.h"
+#include "commands/gis_grid_imports.h"
 #include "core/header_editor.h"
 #include "geodesy/projection_params.h"
 #include "import/alberta_import.h"

@@ -10,7 +10,11 @@
 #include "core/open_dems.h"
 #include "geodesy/coord_text.h"
 #include "geodesy/latlong_entry.h"
-#include "import/global_grids.h"
+#include "import/etopo5_reader.h"
+#include "import/global_tile_extract.h"
+#include "import/global_tile_header.h"
+#include "import/ned_grid_reader.h"
+#include "import/one_degree_tiles.h"
 #include "shell/atomic_file.h"
 #include "shell/flags.h"
 #include "shell/log.h"
@@ -44,17 +48,30 @@ bool SaveAndClose(int slot, std::string name) {
   return written;
 }
 
+// Cuts a window of a tile into a new slot. On true `slot` holds the DEM; on
+// false the slot is closed, `slot` is 0 and `reason` says why.
+bool ExtractIntoSlot(const std::string& dataFile, const tGlobalGridHeader& header,
+                     const tGlobalTileWindow& window, int& slot, std::string& reason) {
+  slot = 0;
+  tDEMDataSet& dem = NewDEMSlot(slot);
+  const tReadResult result = ExtractGlobalTile(dem, dataFile, header, window);
+  if (result.IsLoaded()) return true;
+  reason = result.reason;
+  CloseDEM(slot);
+  slot = 0;
+  return false;
+}
+
 }  // namespace
 
 bool ImportGlobalGridWindow(bool globe, const std::string& output) {
   const std::string name = GridName(globe);
-  // 1. The header.
+  // The header file, then its keywords.
   std::string headerFile = StartFolder();
   int filterIndex = 1;
   if (!OpenFileDialog(name + " file", name + " header|*.HDR", headerFile, filterIndex)) return false;
   LogLine("GLOBE/GTOPO30 import: " + headerFile);
 
-  // 2. Its keywords.
   tGlobalGridHeader header;
   std::string why;
   if (!ReadGlobalGridHeader(headerFile, globe, header, why)) {
@@ -63,7 +80,7 @@ bool ImportGlobalGridWindow(bool globe, const std::string& output) {
   }
   for (const std::string& line : header.lines) LogLine(line);
 
-  // 3. What the file covers.
+  // What the file covers, so the window asked next can be chosen inside it.
   const double north = header.uly, west = header.ulx;
   const double south = header.SouthLat(), east = header.EastLong();
   AddMessage(name + " file: " + headerFile);
@@ -75,14 +92,15 @@ bool ImportGlobalGridWindow(bool globe, const std::string& output) {
   LogLine("   NW corner:" + CornerText(north, west));
   LogLine("   SE corner:" + CornerText(south, east));
 
-  // 4. The window.
+  // The window: its south-east corner is proposed 1000 cells from the
+  // north-west one, inside the file.
   double nwLat = north, nwLong = west;
   if (!GetLatLong("NW corner to extract", nwLat, nwLong)) return false;
   double seLat = std::max(south, nwLat - 1000 * header.ydim);
   double seLong = std::min(east, nwLong + 1000 * header.xdim);
   if (!GetLatLong("SE corner to extract", seLat, seLong)) return false;
 
-  // 5. The output.
+  // The DEM to write, unless the caller named it.
   std::string outFile = output;
   if (outFile.empty()) {
     outFile = StartFolder();
@@ -95,7 +113,7 @@ bool ImportGlobalGridWindow(bool globe, const std::string& output) {
   LogLine("   NW corner:" + CornerText(nwLat, nwLong));
   LogLine("   SE corner:" + CornerText(seLat, seLong));
 
-  // 6. The data file.
+  // The data file: the one beside the header, else asked for.
   std::string dataFile = GlobalGridDataFile(headerFile, globe);
   if (dataFile.empty()) {
     dataFile = SplitPathKeepCase(headerFile).dir;
@@ -103,12 +121,11 @@ bool ImportGlobalGridWindow(bool globe, const std::string& output) {
     if (!OpenFileDialog("Input DEM binary file", "All files|*.*", dataFile, index)) return false;
   }
 
-  // 7. The extract.
   int slot = 0;
   std::string reason;
   const PathParts outParts = SplitPath(outFile);
-  if (!ExtractGlobalTile(dataFile, header, outParts.name, nwLat, nwLong, seLat, seLong, slot,
-                         reason)) {
+  if (!ExtractIntoSlot(dataFile, header, {nwLat, nwLong, seLat, seLong, outParts.name}, slot,
+                       reason)) {
     ShowInfo("Problem extracting from " + headerFile + "; \r" + reason);
     LogLine("   Problem extracting");
     return false;
@@ -123,14 +140,16 @@ bool ImportETOPO5(const std::string& output) {
   std::string file = StartFolder();
   int filterIndex = 1;
   if (!OpenFileDialog("ETOPO5", "ETOPO5|ETOPO5.DOS", file, filterIndex)) return false;
-  const bool swap = AskYesNo(kPromptByteSwap, false);
+  tETOPO5Options options;
+  options.byteSwap = AskYesNo(kPromptByteSwap, false);
   int slot = 0;
-  std::string reason;
-  if (!ReadETOPO5(file, swap, slot, reason)) {
-    ShowInfo(reason);
+  tDEMDataSet& dem = NewDEMSlot(slot);
+  const tReadResult result = ReadETOPO5(dem, file, options);
+  if (!result.IsLoaded()) {
+    CloseDEM(slot);
+    ShowInfo(result.reason);
     return false;
   }
-  tDEMDataSet& dem = *OpenDEMs(slot);
   if (!AskYesNo(kPromptPrimeMeridianLeft, true)) StartETOPO5AtDateLine(dem);
   dem.SetUpGeometry();
   std::string outFile = output;
@@ -148,9 +167,11 @@ bool ImportNEDGrid(const std::string& output) {
   int filterIndex = 1;
   if (!OpenFileDialog("NED BIL", "NED BIL|*.BIL;DEMFLOAT;*.FLT", file, filterIndex)) return false;
   int slot = 0;
-  std::string reason;
-  if (!ReadNEDGrid(file, slot, reason)) {
-    ShowInfo(reason);
+  tDEMDataSet& dem = NewDEMSlot(slot);
+  const tReadResult result = ReadNEDGrid(dem, file);
+  if (!result.IsLoaded()) {
+    CloseDEM(slot);
+    ShowInfo(result.reason);
     return false;
   }
   return SaveAndClose(slot, output);
@@ -217,9 +238,9 @@ void ConvertGlobalTilesToDegrees(bool globe, const std::vector<std::string>& hea
         // quarter cell inward takes exactly the cells whose centres lie in
         // the degree, both edge rows and columns for grid-point files.
         const double insetX = header.xdim / 4, insetY = header.ydim / 4;
-        if (!ExtractGlobalTile(dataFile, header, SplitPath(tile).name, lat + 1 - insetY,
-                               lon + insetX, lat + insetY, lon + 1 - insetX, slot, reason))
-          continue;
+        const tGlobalTileWindow degree{lat + 1 - insetY, lon + insetX, lat + insetY,
+                                       lon + 1 - insetX, SplitPath(tile).name};
+        if (!ExtractIntoSlot(dataFile, header, degree, slot, reason)) continue;
         std::string out = folder + tile;
         if (SaveAndClose(slot, out)) ++written;
       }

@@ -44,12 +44,12 @@ bool HeaderUnusable(const tDEMHeader& h) {
 
 // A corner and extent off the globe would make the geometry set-up's
 // latitudes and UTM squares meaningless: refused, saying where it lies.
-bool PlacementOnTheGlobe(const tDEMHeader& h, const std::string& fileName) {
+// Empty when the placement is possible, else the refusal (logged).
+std::string PlacementProblem(const tDEMHeader& h, const std::string& fileName) {
   const std::string problem = DEMPlacementProblem(h);
-  if (problem.empty()) return true;
-  LoaderState().failureReason = "Native DEM header refused: " + problem;
-  LogLine(LoaderState().failureReason + ": " + fileName);
-  return false;
+  if (problem.empty()) return "";
+  LogLine("Native DEM header refused: " + problem + ": " + fileName);
+  return "Native DEM header refused: " + problem;
 }
 
 // Columns are read and written this many bytes at a time (at least one
@@ -207,15 +207,15 @@ bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtreme
   return true;
 }
 
-tReadOutcome ReadDEMFile(tDEMDataSet& dem, const std::string& fileName) {
-  if (!FileExists(fileName)) return tReadOutcome::NotThisFormat;
+tReadResult ReadDEMFile(tDEMDataSet& dem, const std::string& fileName) {
+  if (!FileExists(fileName)) return tReadResult::NotThisFormat();
   std::ifstream in(fileName, std::ios::binary);
-  if (!in) return tReadOutcome::NotThisFormat;
+  if (!in) return tReadResult::NotThisFormat();
   std::string head(256, '\0');
   in.read(head.data(), 256);
   head.resize(std::size_t(in.gcount()));
   const std::vector<std::string> lines = PrologueLines(head);
-  if (Trim(lines[0]) != kNativeFirstLine) return tReadOutcome::NotThisFormat;
+  if (Trim(lines[0]) != kNativeFirstLine) return tReadResult::NotThisFormat();
 
   dem.DEMName = SplitPath(fileName).name;
   const long long headerOffset = lines.size() > 1 ? LeadingNumber(lines[1]) : 0;
@@ -226,12 +226,12 @@ tReadOutcome ReadDEMFile(tDEMDataSet& dem, const std::string& fileName) {
   const long long fileSize = FileSize(fileName);
   if (headerOffset < 0 || headerOffset + kHeaderBytes > fileSize) {
     LogLine("Native DEM header beyond end of file: " + fileName);
-    return tReadOutcome::Failed;
+    return tReadResult::Failed();
   }
   in.clear();
   in.seekg(headerOffset);
   std::uint8_t raw[kDEMHeaderSize];
-  if (!in.read(reinterpret_cast<char*>(raw), kDEMHeaderSize)) return tReadOutcome::Failed;
+  if (!in.read(reinterpret_cast<char*>(raw), kDEMHeaderSize)) return tReadResult::Failed();
   dem.DEMHeader = tDEMHeader::Decode(raw);
   tDEMHeader& h = dem.DEMHeader;
   ApplyCoarseGridDatumRule(h);
@@ -239,7 +239,7 @@ tReadOutcome ReadDEMFile(tDEMDataSet& dem, const std::string& fileName) {
     LogLine("Native DEM header refused (" + IntToText(h.ColCount) + " cols, " +
             IntToText(h.RowCount) + " rows, spacing " + IntToText(h.SpacingX) + "/" +
             IntToText(h.SpacingY) + "): " + fileName);
-    return tReadOutcome::Failed;
+    return tReadResult::Failed();
   }
 
   // A global 4320-column grid gets 1100 repeated columns so that maps can
@@ -252,7 +252,10 @@ tReadOutcome ReadDEMFile(tDEMDataSet& dem, const std::string& fileName) {
     wrap = true;
   }
 
-  if (!Flags().readGrid && !PlacementOnTheGlobe(h, fileName)) return tReadOutcome::Failed;
+  if (!Flags().readGrid) {
+    if (const std::string problem = PlacementProblem(h, fileName); !problem.empty())
+      return tReadResult::Failed(problem);
+  }
   if (Flags().readGrid) {
     const long long gridStart = headerOffset + kHeaderBytes;
     const long long columnBytes = 2LL * h.RowCount;
@@ -265,21 +268,21 @@ tReadOutcome ReadDEMFile(tDEMDataSet& dem, const std::string& fileName) {
     // part of a DEM worth keeping.
     if (cutShort && (presentCols == 0 || storedCols > kMaxDEMColumns || h.RowCount > kMaxDEMRows)) {
       LogLine("Native DEM grid runs past end of file: " + fileName);
-      return tReadOutcome::Failed;
+      return tReadResult::Failed();
     }
-    if (!PlacementOnTheGlobe(h, fileName)) return tReadOutcome::Failed;
-    if (cutShort &&
-        !KeepPartialDEM({DisplayName(fileName), presentCols, storedCols, "columns",
-                         (long long)(storedCols - presentCols) * h.RowCount}))
-      return tReadOutcome::Failed;
-    if (!dem.AllocateGridForEveryCell()) return tReadOutcome::Failed;
+    if (const std::string problem = PlacementProblem(h, fileName); !problem.empty())
+      return tReadResult::Failed(problem);
+    const tShortFile shortFile{DisplayName(fileName), presentCols, storedCols, "columns",
+                               (long long)(storedCols - presentCols) * h.RowCount};
+    if (cutShort && !KeepPartialDEM(shortFile)) return tReadResult::Failed(ShortFileText(shortFile));
+    if (!dem.AllocateGridForEveryCell()) return tReadResult::Failed();
     const bool progress = static_cast<long long>(h.ColCount) * h.RowCount > 50000;
     if (progress) StartProgress("Reading DEM " + dem.DEMName);
     const bool ok = ReadColumns(in, dem, presentCols, progress);
     if (progress) EndProgress();
     if (!ok) {
       dem.Free();
-      return tReadOutcome::Failed;
+      return tReadResult::Failed();
     }
     if (cutShort)
       std::ranges::fill(dem.Columns.ColumnRun(std::size_t(presentCols),
@@ -299,9 +302,11 @@ tReadOutcome ReadDEMFile(tDEMDataSet& dem, const std::string& fileName) {
   if (recordAAfterGrid && Flags().readGrid &&
       recordAOffset + (long long)kUSGSRecordASize > fileSize) {
     const long long held = std::max(0LL, fileSize - recordAOffset);
-    if (!KeepPartialDEM({DisplayName(fileName), held, (long long)kUSGSRecordASize, "bytes of record A", 0})) {
+    const tShortFile shortFile{DisplayName(fileName), held, (long long)kUSGSRecordASize,
+                               "bytes of record A", 0};
+    if (!KeepPartialDEM(shortFile)) {
       dem.Free();
-      return tReadOutcome::Failed;
+      return tReadResult::Failed(ShortFileText(shortFile));
     }
   }
   if (recordAOffset > 0 && recordAOffset < fileSize) {
@@ -314,7 +319,7 @@ tReadOutcome ReadDEMFile(tDEMDataSet& dem, const std::string& fileName) {
       if (recordA[149] == '2') dem.USGSLevel = 2;
     }
   }
-  return tReadOutcome::Loaded;
+  return tReadResult::Loaded();
 }
 
 std::string OldKXHeaderName(const std::string& dataFileName) {
@@ -328,13 +333,13 @@ std::string OldKXHeaderName(const std::string& dataFileName) {
   return CompanionFile(parts.dir, parts.name, headerExt, parts.ext);
 }
 
-tReadOutcome ReadOldKXDEM(tDEMDataSet& dem, const std::string& dataFileName) {
+tReadResult ReadOldKXDEM(tDEMDataSet& dem, const std::string& dataFileName) {
   const std::string headerName = OldKXHeaderName(dataFileName);
   if (!FileExists(headerName) || FileSize(headerName) != kHeaderBytes)
-    return tReadOutcome::NotThisFormat;
+    return tReadResult::NotThisFormat();
   std::string raw;
   if (!ReadWholeFile(headerName, raw) || raw.size() != kDEMHeaderSize)
-    return tReadOutcome::NotThisFormat;
+    return tReadResult::NotThisFormat();
   dem.DEMName = SplitPath(dataFileName).name;
   dem.DEMHeader = tDEMHeader::Decode(reinterpret_cast<const std::uint8_t*>(raw.data()));
   tDEMHeader& h = dem.DEMHeader;
@@ -346,21 +351,20 @@ tReadOutcome ReadOldKXDEM(tDEMDataSet& dem, const std::string& dataFileName) {
   LogLine("Reading old KX DEM " + dataFileName);
   if (HeaderUnusable(h)) {
     LogLine("Old KX DEM header refused: " + headerName);
-    return tReadOutcome::Failed;
+    return tReadResult::Failed();
   }
   if (const std::string problem = DEMPlacementProblem(h); !problem.empty()) {
-    LoaderState().failureReason = "Old KX DEM header refused: " + problem;
-    LogLine(LoaderState().failureReason + ": " + headerName);
-    return tReadOutcome::Failed;
+    LogLine("Old KX DEM header refused: " + problem + ": " + headerName);
+    return tReadResult::Failed("Old KX DEM header refused: " + problem);
   }
   // Without the grid there is nothing to convert; the pair stays as it is.
-  if (!Flags().readGrid) return tReadOutcome::Loaded;
+  if (!Flags().readGrid) return tReadResult::Loaded();
 
   if (!FileExists(dataFileName) || FileSize(dataFileName) < GridBytes(h)) {
     LogLine("Old KX DEM grid shorter than its header claims: " + dataFileName);
-    return tReadOutcome::Failed;
+    return tReadResult::Failed();
   }
-  if (!dem.AllocateGridForEveryCell()) return tReadOutcome::Failed;
+  if (!dem.AllocateGridForEveryCell()) return tReadResult::Failed();
   {
     std::ifstream in(dataFileName, std::ios::binary);
     const bool progress = Flags().fileProgress;
@@ -369,7 +373,7 @@ tReadOutcome ReadOldKXDEM(tDEMDataSet& dem, const std::string& dataFileName) {
     if (progress) EndProgress();
     if (!ok) {
       dem.Free();
-      return tReadOutcome::Failed;
+      return tReadResult::Failed();
     }
   }
 
@@ -377,7 +381,7 @@ tReadOutcome ReadOldKXDEM(tDEMDataSet& dem, const std::string& dataFileName) {
   // memory and leaves the user's pair as it is.
   if (!ConvertOldPairsInPlace()) {
     LogLine("Old KX DEM converted in memory only: " + dataFileName);
-    return tReadOutcome::Loaded;
+    return tReadResult::Loaded();
   }
   // The whole grid is in memory: only now is the pair replaced, and the
   // header file goes only once the native file is complete. The corner is
@@ -389,7 +393,7 @@ tReadOutcome ReadOldKXDEM(tDEMDataSet& dem, const std::string& dataFileName) {
   } else {
     LogLine("Old KX DEM left unconverted: " + dataFileName);
   }
-  return tReadOutcome::Loaded;
+  return tReadResult::Loaded();
 }
 
 void RegisterCoreReaders() {

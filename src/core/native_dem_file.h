@@ -40,7 +40,7 @@ std::string NativePrologue(bool withRecordA, long long recordAOffset);
 // when the header or the grid cannot be read (bad counts or spacing, data
 // past the end of the file, too large to load); Loaded otherwise. Honours
 // Flags().readGrid.
-tReadOutcome ReadDEMFile(tDEMDataSet& dem, const std::string& fileName);
+tReadResult ReadDEMFile(tDEMDataSet& dem, const std::string& fileName);
 
 // The header file of an old two-file DEM: .DSW→.HSW, .DSE→.HSE, .DNE→.HNE,
 // .DNW→.HNW, anything else .HDR; the letters follow the case of the data
@@ -50,6 +50,6 @@ std::string OldKXHeaderName(const std::string& dataFileName);
 // Reads an old two-file DEM and, once the whole grid is in memory, rewrites
 // it in place as one native file and deletes the header file.
 // NotThisFormat when the header file is missing or not 132 bytes.
-tReadOutcome ReadOldKXDEM(tDEMDataSet& dem, const std::string& dataFileName);
+tReadResult ReadOldKXDEM(tDEMDataSet& dem, const std::string& dataFileName);
 
 }  // namespace tv

@@ -235,7 +235,13 @@ bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int w
   // 7. The reader bound to the ending, or the chain.
   const std::string& readPath = dem.DEMFileName;
   dem.ReadWindow = window;
-  tReadOutcome outcome = tReadOutcome::NotThisFormat;
+  tReadResult result;
+  // A refusal's reason stays even when a later chain member does not know
+  // the file, so the message says why the one that knew it refused it.
+  auto run = [&](const tDEMReaderInfo& r) {
+    result = r.read(dem, readPath);
+    if (!result.reason.empty()) state.failureReason = result.reason;
+  };
   const tDEMReaderInfo* reader = FindReaderForPath(readPath);
   const bool tarGz = EndsWith(UpperCase(readPath), "TAR.GZ");
   if (tarGz) {
@@ -244,21 +250,22 @@ bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int w
     bool ownReader = false;
     if (reader)
       for (const std::string& e : reader->extensions) ownReader = ownReader || e == "TAR.GZ";
-    if (ownReader && reader->read) outcome = reader->read(dem, readPath);
+    if (ownReader && reader->read) run(*reader);
   } else if (reader) {
-    if (reader->read) outcome = reader->read(dem, readPath);
+    if (reader->read) run(*reader);
   } else {
     for (const tDEMReaderInfo* r : ReaderChainFor(readPath)) {
       if (r->identify && !r->identify(readPath)) continue;
       if (!r->read) continue;
-      outcome = r->read(dem, readPath);
-      if (outcome != tReadOutcome::NotThisFormat) break;
+      run(*r);
+      if (result.outcome != tReadOutcome::NotThisFormat) break;
     }
   }
 
   // 8. Nothing read, or a reader that claimed success without the grid.
-  if (outcome != tReadOutcome::Loaded || (Flags().readGrid && !dem.HasGrid()))
+  if (!result.IsLoaded() || (Flags().readGrid && !dem.HasGrid()))
     return fail(true);
+  state.digitizationReport = result.report;
 
   // 9. Set up and report.
   dem.HeaderAsRead = dem.DEMHeader;

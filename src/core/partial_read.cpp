@@ -1,6 +1,5 @@
 #include "core/partial_read.h"
 
-#include "core/reader_registry.h"
 #include "shell/flags.h"
 #include "shell/log.h"
 #include "shell/session.h"
@@ -31,7 +30,6 @@ bool KeepPartialDEM(const std::string& text) {
     case PartialPolicy::Refuse:
       break;
   }
-  LoaderState().failureReason = text;
   return false;
 }
 

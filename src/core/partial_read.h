@@ -27,7 +27,8 @@ std::string ShortFileText(const tShortFile& s);
 // Reports the shortfall and decides by the policy: Accept reports it and
 // keeps the grid; Refuse logs it as the reason the file is refused; Ask
 // asks "... Keep the partial DEM" (No refuses). True means
-// keep what was read; on false LoaderState().failureReason holds the text.
+// keep what was read; on false the reader refuses the file with the same
+// text (ShortFileText) as its reason.
 bool KeepPartialDEM(const tShortFile& s);
 
 // The same rule for a shortfall that has no count of units (a compressed

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -19,6 +20,34 @@ enum class tReadOutcome {
   Loaded,         // header filled, and the grid too unless Flags().readGrid is off
   Failed,         // the file is this reader's but could not be read; the loader
                   // stops and reports it (after any message the reader showed)
+};
+
+// Everything a reader hands back to the loader: the outcome, why a file of
+// its format was refused (shown with the file name) and, when the reader
+// knows how the DEM was made, a digitization report.
+struct tReadResult {
+  tReadOutcome outcome = tReadOutcome::NotThisFormat;
+  std::string reason;  // set when outcome is Failed (empty: "Not acceptable DEM")
+  std::string report;  // set when outcome is Loaded and the file says how it was made
+
+  tReadResult() = default;
+  // An outcome with nothing more to say.
+  tReadResult(tReadOutcome o) : outcome(o) {}  // NOLINT(google-explicit-constructor)
+
+  static tReadResult Loaded(std::string report = {}) {
+    tReadResult r(tReadOutcome::Loaded);
+    r.report = std::move(report);
+    return r;
+  }
+  static tReadResult Failed(std::string reason = {}) {
+    tReadResult r(tReadOutcome::Failed);
+    r.reason = std::move(reason);
+    return r;
+  }
+  static tReadResult NotThisFormat() { return tReadResult(tReadOutcome::NotThisFormat); }
+
+  bool IsLoaded() const { return outcome == tReadOutcome::Loaded; }
+  friend bool operator==(const tReadResult& r, tReadOutcome o) { return r.outcome == o; }
 };
 
 struct tDEMReaderInfo {
@@ -39,9 +68,9 @@ struct tDEMReaderInfo {
   // Cheap content test; when given and false the reader is skipped.
   std::function<bool(const std::string& path)> identify;
   // Fills `dem` (created empty in its slot) from `path`. Honour
-  // Flags().readGrid; allocate with AllocateGrid; set
-  // LoaderState().digitizationReport / failureReason when there is one.
-  std::function<tReadOutcome(tDEMDataSet& dem, const std::string& path)> read;
+  // Flags().readGrid; allocate with AllocateGrid; return the refusal's
+  // reason or the digitization report in the result.
+  std::function<tReadResult(tDEMDataSet& dem, const std::string& path)> read;
 };
 
 // Adds a reader (a second registration under the same name replaces the
@@ -59,7 +88,8 @@ const tDEMReaderInfo* FindReaderForPath(const std::string& path);
 std::vector<const tDEMReaderInfo*> ReaderChainFor(const std::string& path);
 const std::vector<tDEMReaderInfo>& RegisteredReaders();
 
-// Per-load results kept between loads (cleared at the start of each load).
+// What the last load left for the rest of the program (the loader alone
+// fills it, from the reader's result; cleared at the start of each load).
 struct tLoaderState {
   std::string digitizationReport;  // how the DEM was made, when a reader knows
   std::string failureReason;       // why a reader refused the file

@@ -8,16 +8,11 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
-#include "core/header_editor.h"
-#include "core/open_dems.h"
 #include "core/lattice_resample.h"
 #include "core/spacing_units.h"
 #include "import/grid_file_support.h"
 #include "import/grid_projection_text.h"
 #include "import/height_storage.h"
-#include "import/import_command_support.h"
-#include "import/prompts.h"
-#include "shell/atomic_file.h"
 #include "shell/bytes.h"
 #include "shell/log.h"
 #include "shell/paths.h"
@@ -312,31 +307,26 @@ tGridProjection ProjectionBeside(const std::string& file) {
 
 }  // namespace
 
-bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath,
-                   const tReadWindow& window) {
-  LogLine("Import ASCII Arc Grid");
-  std::string file;
-  if (!ChooseImportInput("DEM grid", "ASCII Arc grid|*.ASC|Binary DEM grid|*.HDR", inputPath, file))
-    return false;
+tReadResult ReadArcGrid(tDEMDataSet& dem, const std::string& file, const tArcGridOptions& options) {
   const bool binary = SplitPath(file).ext == ".HDR";
   std::string flt;
   if (binary) {
     flt = CompanionPath(file, ".flt");
-    if (flt.empty()) return RefuseImport(file, "No .flt file beside the chosen .HDR");
+    if (flt.empty()) return tReadResult::Failed("No .flt file beside the chosen .HDR");
   }
   const tMappedFile mapped(file);
-  if (!mapped.data()) return RefuseImport(file, "Can't open: " + file);
+  if (!mapped.data()) return tReadResult::Failed("Can't open: " + file);
   const std::string_view text = mapped.view();
   tArcGridHeader g;
   std::string why;
   std::size_t dataOffset = 0;
   if (!ParseArcGridHeader(std::string(text.substr(0, 8192)), g, why, dataOffset))
-    return RefuseImport(file, why);
+    return tReadResult::Failed(why);
   // Every value takes at least two characters (or four bytes in a .flt).
   const long long values = g.cols * g.rows;
   if (binary ? FileSize(flt) < g.skipBytes + values * 4 : (long long)(text.size() - dataOffset) < values * 2 - 1)
-    return RefuseImport(file, "The file is too short for " + IntToText(g.cols) + " by " +
-                                  IntToText(g.rows) + " values");
+    return tReadResult::Failed("The file is too short for " + IntToText(g.cols) + " by " +
+                               IntToText(g.rows) + " values");
   AddMessage("Header for " + file);
   {
     std::size_t pos = 0;
@@ -359,7 +349,7 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath,
   frame.dx = g.cellSize, frame.dy = g.cellSizeY;
   frame.geographic = proj.kind == tGridProjection::Kind::Geographic;
   tKeptCells kept;
-  if (!ChooseKeptCells(window, frame, kMaxDEMColumns, kMaxDEMRows, kept, why)) return RefuseImport(file, why);
+  if (!ChooseKeptCells(options.window, frame, kMaxDEMColumns, kMaxDEMRows, kept, why)) return tReadResult::Failed(why);
   const long long step = kept.step;
   auto keptCell = [&](int c, int r, int& i, int& j) {
     const long long dc = c - kept.col0, dr = (g.rows - 1 - r) - kept.row0;
@@ -380,24 +370,25 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath,
     const double a = std::fabs(v);
     if (a > largestAbs && a < kNoHeightAbove) largestAbs = a;
   });
-  if (!why.empty()) return RefuseImport(file, why);
+  if (!why.empty()) return tReadResult::Failed(why);
 
   if (proj.kind == tGridProjection::Kind::Other)
     AddMessage("The projection file is not used: " + proj.problem);
 
-  int slot = 0;
-  tDEMDataSet& dem = NewDEMSlot(slot);
-  const tSlotCloser closer(slot);
   tDEMHeader& h = dem.DEMHeader;
   dem.DEMName = SplitPath(file).name;
-  const bool utm = proj.kind == tGridProjection::Kind::UTM ||
-                   (proj.kind != tGridProjection::Kind::Geographic && AskYesNo(kPromptUTMData));
+  // A .prj that names the projection decides; otherwise the caller does.
+  bool utm = proj.kind == tGridProjection::Kind::UTM;
+  if (!utm && proj.kind != tGridProjection::Kind::Geographic) {
+    utm = options.utm;
+    if (options.askUTM && !options.askUTM(utm)) return tReadResult::Failed();
+  }
   const tSpacingChoice sp =
       ChooseSpacingUnits(kept.Dx(frame), kept.Dy(frame), !utm, int(kept.cols), int(kept.rows), keptWest, keptSouth);
-  if (!sp.ok) return RefuseImport(file, sp.failure);
+  if (!sp.ok) return tReadResult::Failed(sp.failure);
   if (!sp.exact) AddMessage(sp.note);
   if (!ApplySpacingChoice(h, sp, keptWest, keptSouth))
-    return RefuseImport(file, "The grid corner does not fit a DEM header");
+    return tReadResult::Failed("The grid corner does not fit a DEM header");
   h.Hemisphere = proj.south ? 'S' : 'N';
   if (proj.datumIndex < 0 && !proj.datumText.empty())
     AddMessage("The datum " + proj.datumText + " is not one a DEM header names");
@@ -405,10 +396,11 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath,
     h.GridKind = kUTMBasedGrid;
     std::uint8_t zone = std::uint8_t(proj.kind == tGridProjection::Kind::UTM ? proj.zone : 0);
     if (zone == 0) {
-      zone = std::uint8_t(std::clamp<int>(Settings().DefaultUTMZone, 1, 60));
-      if (!AskByte(kPromptUTMZone, zone)) return false;
+      zone = options.utmZone != 0 ? options.utmZone
+                                  : std::uint8_t(std::clamp<int>(Settings().DefaultUTMZone, 1, 60));
+      if (options.askZone && !options.askZone(zone)) return tReadResult::Failed();
     }
-    if (zone < 1 || zone > 60) return RefuseImport(file, "UTM zone " + IntToText(zone) + " is not 1 to 60");
+    if (zone < 1 || zone > 60) return tReadResult::Failed("UTM zone " + IntToText(zone) + " is not 1 to 60");
     h.UTMZone = zone;
     h.DatumIndex = std::uint8_t(proj.datumIndex >= 0 ? proj.datumIndex : kDatumWGS84);
     h.SetDatumCode(DatumCodeOfIndex(h.DatumIndex));
@@ -421,43 +413,41 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath,
   h.ColCount = std::int16_t(kept.cols);
   h.RowCount = std::int16_t(kept.rows);
   // A multiplier names the stored unit; 0 leaves it to the heights' range.
-  double multiplier = 0;
-  if (!AskReal(kPromptZMultiplier, multiplier)) return false;
-  const double sourceMetres = SourceMetresPerUnit(AskYesNo(kPromptFeetInput, false));
+  double multiplier = options.zMultiplier;
+  if (options.askZMultiplier && !options.askZMultiplier(multiplier)) return tReadResult::Failed();
+  bool feet = options.feet;
+  if (options.askFeet && !options.askFeet(feet)) return tReadResult::Failed();
+  const double sourceMetres = SourceMetresPerUnit(feet);
   if (multiplier == 0) {
     FloatElevFactor(largestAbs * sourceMetres, h.ZUnits);
   } else if (!ZUnitsOfMultiplier(multiplier, h.ZUnits, why)) {
-    return RefuseImport(file, why);
+    return tReadResult::Failed(why);
   }
-  // Cancel in the header editor stops the import; nothing is written.
-  if (!EditDEMHeader("ASCII Arc Grid", h, true, true)) {
+  // Cancel in the header review stops the import; nothing is written.
+  if (options.reviewHeader && !options.reviewHeader(h)) {
     LogLine("Import cancelled in the header editor");
-    return false;
+    return tReadResult::Failed();
   }
   if (h.ColCount != kept.cols || h.RowCount != kept.rows)
-    return RefuseImport(file, "The grid size cannot change in the header");
+    return tReadResult::Failed("The grid size cannot change in the header");
   if (h.GridKind == kUTMBasedGrid && (h.UTMZone < 1 || h.UTMZone > 60))
-    return RefuseImport(file, "UTM zone " + IntToText(h.UTMZone) + " is not 1 to 60");
+    return tReadResult::Failed("UTM zone " + IntToText(h.UTMZone) + " is not 1 to 60");
   double factor = 1;
-  if (!StorageFactor(sourceMetres, h.ZUnits, factor, why)) return RefuseImport(file, why);
+  if (!StorageFactor(sourceMetres, h.ZUnits, factor, why)) return tReadResult::Failed(why);
   AddMessage("Heights stored in " + HeightUnitWords(h.ZUnits));
-  if (!dem.AllocateGrid()) return false;
+  if (!dem.AllocateGrid()) return tReadResult::Failed();
 
   tElevScaler scaler(factor);
   why = ForEachArcValue(source, "Reading " + SplitPath(file).name, [&](int c, int r, double v) {
     int i = 0, j = 0;
     if (keptCell(c, r, i, j)) dem.Columns[std::size_t(i)][std::size_t(j)] = scaler.Store(v);
   });
-  if (!why.empty()) return RefuseImport(file, why);
+  if (!why.empty()) return tReadResult::Failed(why);
   scaler.LogOutOfRange();
   if (scaler.OutOfRange() > 0) ShowInfo(OverflowReport(scaler.OutOfRange(), h.ZUnits));
-  if (!ResampleIfChosen(dem, sp, why)) return RefuseImport(file, why);
+  if (!ResampleIfChosen(dem, sp, why)) return tReadResult::Failed(why);
   LogLine("  DEM read OK");
-  std::string output = outputPath;
-  if (output.empty()) output = Paths().demFolder + SplitPathKeepCase(file).name + ".DEM";
-  if (!WriteImportedDEM(dem, output)) return false;
-  AddMessage("New DEM written to " + output);
-  return true;
+  return tReadResult::Loaded();
 }
 
 }  // namespace tv

@@ -3,11 +3,17 @@
 // north, the header parsed by keyword.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
+#include "core/dem_header.h"
 #include "core/read_window.h"
+#include "core/reader_registry.h"
 
 namespace tv {
+
+class tDEMDataSet;
 
 struct tArcGridHeader {
   long long cols = 0, rows = 0;
@@ -31,14 +37,32 @@ struct tArcGridHeader {
 bool ParseArcGridHeader(const std::string& text, tArcGridHeader& h, std::string& why,
                         std::size_t& dataOffset);
 
-// The "ASCII Arc Grid" import. A ".prj" beside the grid gives the UTM zone,
-// hemisphere and datum (or says the grid is geographic); without one "UTM
-// data" and, for UTM, "UTM zone" are asked. "z Multiplier" names the stored
-// height unit (1 metres, 10 decimetres, 100 centimetres; 0 leaves it to the
-// heights' range). `window` names the part of the grid to keep; a grid
-// larger than a DEM holds asks "DEM too large to load" when it names none.
-// Returns true when a DEM was written.
-bool ImportArcGrid(const std::string& inputPath = "", const std::string& outputPath = "",
-                   const tReadWindow& window = {});
+// What the grid's questions would be answered with. Each `ask...` hook,
+// when set, is called at the point the grid needs that answer, starting
+// from the value beside it; false from a hook cancels the read.
+struct tArcGridOptions {
+  // The part of the grid to keep; a grid larger than a DEM holds asks "DEM
+  // too large to load" when it names none.
+  tReadWindow window;
+  bool utm = false;            // the grid is UTM when its .prj does not say
+  std::uint8_t utmZone = 0;    // for a UTM grid whose .prj gives none (0: the default zone)
+  double zMultiplier = 0;      // stored unit: 1 metres, 10 decimetres, 100 centimetres;
+                               // 0 leaves it to the heights' range
+  bool feet = false;           // the values are feet
+  std::function<bool(bool& utm)> askUTM;
+  std::function<bool(std::uint8_t& zone)> askZone;
+  std::function<bool(double& zMultiplier)> askZMultiplier;
+  std::function<bool(bool& feet)> askFeet;
+  // The last look at the header before the grid is read (the header
+  // editor); its size may not change.
+  std::function<bool(tDEMHeader& header)> reviewHeader;
+};
+
+// Fills `dem` (empty) from an ASCII grid or a float grid's ".HDR". A ".prj"
+// beside the grid gives the UTM zone, hemisphere and datum (or says the grid
+// is geographic). Loaded with the grid; Failed with the reason for a file
+// that cannot be read, or without one when a hook cancelled or memory ran
+// out.
+tReadResult ReadArcGrid(tDEMDataSet& dem, const std::string& path, const tArcGridOptions& options);
 
 }  // namespace tv

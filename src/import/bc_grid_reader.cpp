@@ -27,9 +27,9 @@ std::vector<std::string> SplitCommas(const std::string& line) {
 
 }  // namespace
 
-tReadOutcome ReadBCGridFile(tDEMDataSet& dem, const std::string& path) {
+tReadResult ReadBCGridFile(tDEMDataSet& dem, const std::string& path) {
   tInputFile csv(path);
-  if (!csv) return tReadOutcome::NotThisFormat;
+  if (!csv) return tReadResult::NotThisFormat();
   std::string line;
   if (!csv.Line(line, 4096)) return RefuseGrid("BC grid description is empty");
   const auto fields = SplitCommas(line);
@@ -59,8 +59,8 @@ tReadOutcome ReadBCGridFile(tDEMDataSet& dem, const std::string& path) {
   h.ZUnits = 0;
   dem.DEMFileName = path;
   dem.DEMName = Trim(fields[0]).empty() ? SplitPath(path).name : Trim(fields[0]);
-  if (!PrepareGrid(dem, cols, rows)) return tReadOutcome::Failed;
-  if (!WantGrid()) return tReadOutcome::Loaded;
+  if (tReadResult ready = PrepareGrid(dem, cols, rows); !ready.IsLoaded()) return ready;
+  if (!WantGrid()) return tReadResult::Loaded();
   tInputFile grd(data);
   if (!grd) return RefuseGrid("Can't open: " + data);
   std::vector<std::uint8_t> row(std::size_t(cols) * 2);
@@ -71,7 +71,7 @@ tReadOutcome ReadBCGridFile(tDEMDataSet& dem, const std::string& path) {
       dem.Columns[std::size_t(c)][std::size_t(r)] = little ? bytes::I16LE(p) : bytes::I16BE(p);
     }
   }
-  return tReadOutcome::Loaded;
+  return tReadResult::Loaded();
 }
 
 void RegisterBCGridReader() {

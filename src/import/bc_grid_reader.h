@@ -11,7 +11,7 @@ namespace tv {
 
 class tDEMDataSet;
 
-tReadOutcome ReadBCGridFile(tDEMDataSet& dem, const std::string& path);
+tReadResult ReadBCGridFile(tDEMDataSet& dem, const std::string& path);
 void RegisterBCGridReader();
 
 }  // namespace tv

@@ -159,7 +159,7 @@ std::string InflateBTZ(const std::string& path, std::string& why) {
   return dest;
 }
 
-tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::string& shownName) {
+tReadResult ReadBTData(tDEMDataSet& dem, const std::string& path, const std::string& shownName) {
   tInputFile f(path);
   if (!f) return RefuseGrid("Can't open: " + shownName);
   std::uint8_t raw[kBTHeaderSize];
@@ -234,8 +234,8 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
   dem.DEMName = SplitPath(shownName).name;
   if (dem.DEMName.size() > 3 && EndsWith(dem.DEMName, ".BT"))
     dem.DEMName.resize(dem.DEMName.size() - 3);
-  if (!PrepareGrid(dem, kept.cols, kept.rows)) return tReadOutcome::Failed;
-  if (!WantGrid()) return tReadOutcome::Loaded;
+  if (tReadResult ready = PrepareGrid(dem, kept.cols, kept.rows); !ready.IsLoaded()) return ready;
+  if (!WantGrid()) return tReadResult::Loaded();
 
   // Columns run from the south: kept row r (from the south) is value
   // first + r * step of the file column, read as one span.
@@ -260,7 +260,7 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
     }
     dem.ComputeElevExtremes();
     if (!ResampleIfChosen(dem, sp, why)) return RefuseGrid(why);
-    return tReadOutcome::Loaded;
+    return tReadResult::Loaded();
   }
   auto value = [&](std::size_t r) -> double {
     const std::uint8_t* p = &column[r * step * std::size_t(bt.dataSize)];
@@ -291,19 +291,19 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
   scaler.LogOutOfRange();
   dem.ComputeElevExtremes();
   if (!ResampleIfChosen(dem, sp, why)) return RefuseGrid(why);
-  return tReadOutcome::Loaded;
+  return tReadResult::Loaded();
 }
 
 }  // namespace
 
-tReadOutcome ReadBTFile(tDEMDataSet& dem, const std::string& path) {
+tReadResult ReadBTFile(tDEMDataSet& dem, const std::string& path) {
   dem.DEMFileName = path;
   const std::string upper = UpperCase(path);
   if (!EndsWith(upper, ".BTZ") && !EndsWith(upper, ".BT.GZ")) return ReadBTData(dem, path, path);
   std::string why;
   const std::string plain = InflateBTZ(path, why);
   if (plain.empty()) return RefuseGrid(why);
-  const tReadOutcome r = ReadBTData(dem, plain, path);
+  const tReadResult r = ReadBTData(dem, plain, path);
   std::remove(plain.c_str());
   return r;
 }

@@ -12,7 +12,7 @@ namespace tv {
 
 class tDEMDataSet;
 
-tReadOutcome ReadBTFile(tDEMDataSet& dem, const std::string& path);
+tReadResult ReadBTFile(tDEMDataSet& dem, const std::string& path);
 void RegisterBTReader();
 
 }  // namespace tv

@@ -190,13 +190,12 @@ void SetGeographicGrid(tDEMDataSet& dem) {
 class tDTEDRead {
 public:
   tDTEDRead(tDEMDataSet& dem, const std::string& path) : dem_(dem), path_(path) {}
-  tReadOutcome Run();
+  tReadResult Run();
 
 private:
-  tReadOutcome Refuse(const std::string& why) {
+  tReadResult Refuse(const std::string& why) {
     LogLine("DTED file refused (" + why + "): " + path_);
-    LoaderState().failureReason = "DTED file refused: " + why;
-    return tReadOutcome::Failed;
+    return tReadResult::Failed("DTED file refused: " + why);
   }
   bool ReadColumns(std::FILE* f, const tDTEDCellHeader& cell, std::string& fault);
   bool ReadRecordsByColumn(std::FILE* f, long long fileSize, std::string& fault);
@@ -215,7 +214,7 @@ private:
   std::vector<std::uint8_t> record_;
 };
 
-tReadOutcome tDTEDRead::Run() {
+tReadResult tDTEDRead::Run() {
   tDEMHeader& h = dem_.DEMHeader;
   const PathParts parts = SplitPath(path_);
   for (bool firstPass = true;; firstPass = false) {
@@ -225,10 +224,10 @@ tReadOutcome tDTEDRead::Run() {
     h.ElevMin = 32767;
     h.ElevMax = -32767;
     tFilePtr file(std::fopen(path_.c_str(), "rb"));
-    if (!file) return firstPass ? tReadOutcome::NotThisFormat : Refuse("cannot reopen");
+    if (!file) return firstPass ? tReadResult::NotThisFormat() : Refuse("cannot reopen");
     std::vector<std::uint8_t> head(kDTEDDataOffset, ' ');
     const std::size_t got = std::fread(head.data(), 1, head.size(), file.get());
-    if (got < 4 || std::memcmp(head.data(), "UHL1", 4) != 0) return tReadOutcome::NotThisFormat;
+    if (got < 4 || std::memcmp(head.data(), "UHL1", 4) != 0) return tReadResult::NotThisFormat();
     const long long fileSize = FileSize(path_);
 
     // 2. The listing, once.
@@ -268,8 +267,7 @@ tReadOutcome tDTEDRead::Run() {
     if (Flags().readGrid && cols >= kDTEDLargeCellPoints && rows >= kDTEDLargeCellPoints) {
       if (!AskLargeDEMOptions(ProposedThinningFactor(cols), std::max(h.SpacingX, h.SpacingY),
                               answer_)) {
-        LoaderState().failureReason = "DEM loading cancelled";
-        return tReadOutcome::Failed;
+        return tReadResult::Failed("DEM loading cancelled");
       }
       asked_ = true;
       factor_ = ReadFactor(answer_);
@@ -299,7 +297,7 @@ tReadOutcome tDTEDRead::Run() {
       if (partial && fileSize < kDTEDDataOffset + recordLength)
         return Refuse("file holds " + IntToText(fileSize) + " bytes of " + IntToText(needed));
       if (lastRow_ >= pointsPerRecord_) return Refuse("subset beyond the records");
-      if (!dem_.AllocateGrid()) return tReadOutcome::Failed;
+      if (!dem_.AllocateGrid()) return tReadResult::Failed();
       std::string recordFault;
       const bool read = partial ? ReadRecordsByColumn(file.get(), fileSize, recordFault)
                                 : ReadColumns(file.get(), cell, recordFault);
@@ -312,7 +310,7 @@ tReadOutcome tDTEDRead::Run() {
                                    (long long)(h.ColCount - placed_) * h.RowCount};
         if (!KeepPartialDEM(shortFile)) {
           dem_.Free();
-          return tReadOutcome::Failed;
+          return tReadResult::Failed(ShortFileText(shortFile));
         }
         // A subset read from the same file is not asked about again.
         partialAccepted_ = true;
@@ -337,12 +335,11 @@ tReadOutcome tDTEDRead::Run() {
     // 11. A preview read for a subset: pick it and read it in full.
     if (asked_ && answer_.choice == tLargeDEMChoice::Subset && !subsetTaken_ && dem_.HasGrid()) {
       if (!TakeSubset()) {
-        LoaderState().failureReason = "DEM loading cancelled";
-        return tReadOutcome::Failed;
+        return tReadResult::Failed("DEM loading cancelled");
       }
       continue;
     }
-    return tReadOutcome::Loaded;
+    return tReadResult::Loaded();
   }
 }
 
@@ -472,7 +469,7 @@ bool tDTEDRead::TakeSubset() {
 
 }  // namespace
 
-tReadOutcome ReadDTED(tDEMDataSet& dem, const std::string& path) {
+tReadResult ReadDTED(tDEMDataSet& dem, const std::string& path) {
   tDTEDRead read(dem, path);
   return read.Run();
 }

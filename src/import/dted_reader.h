@@ -71,7 +71,7 @@ bool IsDTEDFile(const std::string& path);
 // Reads a cell into `dem` (created empty in its slot by the loader), asking
 // the large-cell questions for cells of 1501 x 1501 points or more and
 // taking a subset in a second pass when asked to.
-tReadOutcome ReadDTED(tDEMDataSet& dem, const std::string& path);
+tReadResult ReadDTED(tDEMDataSet& dem, const std::string& path);
 
 // Adds the reader to the loader's chain and, unless one is set, the DEM
 // index opener that turns a DTED disc list into "DTED.DIN".

@@ -7,15 +7,11 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
-#include "core/header_editor.h"
-#include "core/open_dems.h"
 #include "core/lattice_resample.h"
 #include "core/spacing_units.h"
 #include "import/grid_file_support.h"
 #include "import/grid_projection_text.h"
 #include "import/height_storage.h"
-#include "import/import_command_support.h"
-#include "import/prompts.h"
 #include "shell/log.h"
 #include "shell/paths.h"
 #include "shell/session.h"
@@ -105,15 +101,16 @@ std::string ReadPRJSection(tInputFile& f) {
   return inside ? text : "";
 }
 
-bool ImportOne(const std::string& file, std::string output) {
-  LogLine("Import e00 DEM: " + file);
+}  // namespace
+
+tReadResult ReadE00Grid(tDEMDataSet& dem, const std::string& file, const tE00GridOptions& options) {
   tInputFile f(file);
-  if (!f) return RefuseImport(file, "Can't open: " + file);
+  if (!f) return tReadResult::Failed("Can't open: " + file);
   std::vector<std::string> head;
   std::string line;
   while (head.size() < 10 && f.Line(line, 1024)) head.push_back(line);
   if (!head.empty() && head[0].compare(0, 6, "EXP  1") == 0)
-    return RefuseImport(file, "Compressed E00 files (\"EXP  1\") are not read; export the grid uncompressed");
+    return tReadResult::Failed("Compressed E00 files (\"EXP  1\") are not read; export the grid uncompressed");
   std::size_t grd = head.size();
   for (std::size_t i = 0; i < head.size(); ++i)
     if (head[i].compare(0, 3, "GRD") == 0) {
@@ -124,13 +121,13 @@ bool ImportOne(const std::string& file, std::string output) {
   // heights after them are not worth a line each in the message list.
   const std::size_t shown = std::min(head.size(), grd + 5);
   for (std::size_t i = 0; i < shown; ++i) AddMessage(head[i]);
-  if (grd + 3 >= head.size()) return RefuseImport(file, "No GRD section in the first lines of the E00 file");
+  if (grd + 3 >= head.size()) return tReadResult::Failed("No GRD section in the first lines of the E00 file");
   tE00Grid g;
   if (head[grd].size() >= 6 && head[grd][5] == '3') g.precision = 3;
   const std::string& dims = head[grd + 1];
   double c = 0, r = 0;
   if (!FieldReal(dims, 1, 10, c) || !FieldReal(dims, 11, 10, r))
-    return RefuseImport(file, "E00 grid size line \"" + dims + "\" does not read");
+    return tReadResult::Failed("E00 grid size line \"" + dims + "\" does not read");
   // Counts past any grid's size are refused below without converting them.
   g.cols = c >= 0 && c <= 1e9 ? (long long)c : -1;
   g.rows = r >= 0 && r <= 1e9 ? (long long)r : -1;
@@ -138,15 +135,15 @@ bool ImportOne(const std::string& file, std::string output) {
   constexpr std::size_t w = 21;  // header reals are 21 wide in either precision
   if (!FieldReal(head[grd + 2], 1, w, g.dx) || !FieldReal(head[grd + 2], 22, w + 1, g.dy) ||
       !FieldReal(head[grd + 3], 1, w, g.xmin) || !FieldReal(head[grd + 3], 22, w + 1, g.ymin))
-    return RefuseImport(file, "E00 grid spacing or corner does not read");
+    return tReadResult::Failed("E00 grid spacing or corner does not read");
   if (g.cols < 2 || g.rows < 2 || g.cols > kMaxDEMColumns || g.rows > kMaxDEMRows)
-    return RefuseImport(file, "E00 grid of " + IntToText(g.cols) + " by " + IntToText(g.rows) +
-                                  " points is outside 2 to 8401");
+    return tReadResult::Failed("E00 grid of " + IntToText(g.cols) + " by " + IntToText(g.rows) +
+                               " points is outside 2 to 8401");
   const int perLine = g.precision == 3 ? 3 : 5;
   const std::size_t width = g.precision == 3 ? 21 : 14;
   const long long linesPerRow = (g.cols + perLine - 1) / perLine;
   if (FileSize(file) < linesPerRow * g.rows * (long long)(width + 1))
-    return RefuseImport(file, "The E00 file is too short for its grid");
+    return tReadResult::Failed("The E00 file is too short for its grid");
 
   // The grid is read once before anything is allocated: it must be
   // complete, and its range picks the unit the heights are stored in.
@@ -154,7 +151,7 @@ bool ImportOne(const std::string& file, std::string output) {
   double largestAbs = 0;
   std::string why = ForEachE00Value(f, g, firstDataLine, "Checking " + SplitPath(file).name,
                                     [&](int, int, double v) { largestAbs = std::max(largestAbs, std::fabs(v)); });
-  if (!why.empty()) return RefuseImport(file, why);
+  if (!why.empty()) return tReadResult::Failed(why);
   const std::string prjText = ReadPRJSection(f);
   const tGridProjection proj = ParseGridProjection(prjText);
   using Kind = tGridProjection::Kind;
@@ -172,12 +169,9 @@ bool ImportOne(const std::string& file, std::string output) {
                           (proj.kind != Kind::UTM && g.dx < 1 && std::fabs(x) <= 360 && std::fabs(y) <= 90);
   const tSpacingChoice sp =
       ChooseSpacingUnits(g.dx, g.dy, geographic, int(g.cols), int(g.rows), x, y);
-  if (!sp.ok) return RefuseImport(file, sp.failure);
+  if (!sp.ok) return tReadResult::Failed(sp.failure);
   if (!sp.exact) AddMessage(sp.note);
 
-  int slot = 0;
-  tDEMDataSet& dem = NewDEMSlot(slot);
-  const tSlotCloser closer(slot);
   tDEMHeader& h = dem.DEMHeader;
   dem.DEMName = SplitPath(file).name;
   h.DatumIndex = std::uint8_t(proj.datumIndex >= 0 ? proj.datumIndex : kDatumWGS84);
@@ -189,60 +183,47 @@ bool ImportOne(const std::string& file, std::string output) {
   } else {
     std::uint8_t zone = std::uint8_t(proj.kind == Kind::UTM ? proj.zone : 0);
     if (zone == 0) {
-      zone = std::uint8_t(std::clamp<int>(Settings().DefaultUTMZone, 1, 60));
-      AskByte(kPromptUTMZone, zone);
+      zone = options.utmZone != 0 ? options.utmZone
+                                  : std::uint8_t(std::clamp<int>(Settings().DefaultUTMZone, 1, 60));
+      if (options.askZone && !options.askZone(zone)) return tReadResult::Failed();
     }
-    if (zone < 1 || zone > 60) return RefuseImport(file, "UTM zone " + IntToText(zone) + " is not 1 to 60");
+    if (zone < 1 || zone > 60) return tReadResult::Failed("UTM zone " + IntToText(zone) + " is not 1 to 60");
     h.UTMZone = zone;
   }
   if (!ApplySpacingChoice(h, sp, x, y))
-    return RefuseImport(file, "The E00 grid corner does not fit a DEM header");
+    return tReadResult::Failed("The E00 grid corner does not fit a DEM header");
   h.ColCount = std::int16_t(g.cols);
   h.RowCount = std::int16_t(g.rows);
-  const double sourceMetres = SourceMetresPerUnit(AskYesNo(kPromptConvertFeet, false));
+  bool feet = options.feet;
+  if (options.askFeet && !options.askFeet(feet)) return tReadResult::Failed();
+  const double sourceMetres = SourceMetresPerUnit(feet);
   FloatElevFactor(largestAbs * sourceMetres, h.ZUnits);
-  // Cancel in the header editor stops the import; nothing is written.
-  if (!EditDEMHeader("E00 grid", h, true, true)) {
+  // Cancel in the header review stops the import; nothing is written.
+  if (options.reviewHeader && !options.reviewHeader(h)) {
     LogLine("Import cancelled in the header editor");
-    return false;
+    return tReadResult::Failed();
   }
   if (h.ColCount != g.cols || h.RowCount != g.rows)
-    return RefuseImport(file, "The grid size cannot change in the header");
+    return tReadResult::Failed("The grid size cannot change in the header");
   if (h.GridKind == kUTMBasedGrid && (h.UTMZone < 1 || h.UTMZone > 60))
-    return RefuseImport(file, "UTM zone " + IntToText(h.UTMZone) + " is not 1 to 60");
+    return tReadResult::Failed("UTM zone " + IntToText(h.UTMZone) + " is not 1 to 60");
   double factor = 1;
-  if (!StorageFactor(sourceMetres, h.ZUnits, factor, why)) return RefuseImport(file, why);
-  if (!dem.AllocateGrid()) return false;
+  if (!StorageFactor(sourceMetres, h.ZUnits, factor, why)) return tReadResult::Failed(why);
+  if (!dem.AllocateGrid()) return tReadResult::Failed();
 
   tElevScaler scaler(factor);
   why = ForEachE00Value(f, g, firstDataLine, "Reading " + SplitPath(file).name, [&](int col, int row, double v) {
     dem.Columns[std::size_t(col)][std::size_t(row)] = scaler.Store(v);
   });
-  if (!why.empty()) return RefuseImport(file, why);
+  if (!why.empty()) return tReadResult::Failed(why);
   scaler.LogOutOfRange();
   if (scaler.OutOfRange() > 0) ShowInfo(OverflowReport(scaler.OutOfRange(), h.ZUnits));
-  if (!ResampleIfChosen(dem, sp, why)) return RefuseImport(file, why);
+  if (!ResampleIfChosen(dem, sp, why)) return tReadResult::Failed(why);
   dem.SetUpGeometry();
   dem.ComputeElevExtremes();
   AddMessage("Elev range: " + IntToText(h.ElevMin) + " to " + IntToText(h.ElevMax) + " " +
              Trim(ZUnitName(h.ZUnits)));
-  if (!WriteImportedDEM(dem, output)) return false;
-  AddMessage("Import complete");
-  return true;
-}
-
-}  // namespace
-
-int ImportE00Grids(const std::string& inputPath, const std::string& outputPath) {
-  int written = 0;
-  for (;;) {
-    std::string file;
-    if (!ChooseImportInput(".e00 file", ".e00 file|*.e00", inputPath, file)) break;
-    if (ImportOne(file, outputPath)) ++written;
-    if (!inputPath.empty()) break;
-  }
-  LogLine("Import e00 DEM finish");
-  return written;
+  return tReadResult::Loaded();
 }
 
 }  // namespace tv

@@ -38,10 +38,10 @@ bool NumbersOf(const std::string& line, double* out, int n) {
 
 }  // namespace
 
-tReadOutcome ReadEEZFile(tDEMDataSet& dem, const std::string& path) {
+tReadResult ReadEEZFile(tDEMDataSet& dem, const std::string& path) {
   LogLine("Try open NOAA EEZ file " + path);
   tInputFile pru(path);
-  if (!pru) return tReadOutcome::NotThisFormat;
+  if (!pru) return tReadResult::NotThisFormat();
   std::string line;
   bool found = false;
   for (int n = 0; n < 100000 && pru.Line(line, 4096); ++n)
@@ -85,8 +85,8 @@ tReadOutcome ReadEEZFile(tDEMDataSet& dem, const std::string& path) {
   if (FileSize(data) < (long long)(cols * rows) * 2)
     return RefuseGrid("EEZ data file " + data + " is too short for " + RealToText(cols, -1, 0) +
                       " by " + RealToText(rows, -1, 0) + " values");
-  if (!PrepareGrid(dem, (long long)cols, (long long)rows)) return tReadOutcome::Failed;
-  if (!WantGrid()) return tReadOutcome::Loaded;
+  if (tReadResult ready = PrepareGrid(dem, (long long)cols, (long long)rows); !ready.IsLoaded()) return ready;
+  if (!WantGrid()) return tReadResult::Loaded();
   tInputFile dat(data);
   if (!dat) return RefuseGrid("Can't open: " + data);
   StartProgress("Reading EEZ bathy " + SplitPath(data).name);
@@ -107,7 +107,7 @@ tReadOutcome ReadEEZFile(tDEMDataSet& dem, const std::string& path) {
   scaler.LogOutOfRange();
   std::string why;
   if (!ResampleIfChosen(dem, c, why)) return RefuseGrid(why);
-  return tReadOutcome::Loaded;
+  return tReadResult::Loaded();
 }
 
 void RegisterEEZReader() {

@@ -11,7 +11,7 @@ namespace tv {
 
 class tDEMDataSet;
 
-tReadOutcome ReadEEZFile(tDEMDataSet& dem, const std::string& path);
+tReadResult ReadEEZFile(tDEMDataSet& dem, const std::string& path);
 void RegisterEEZReader();
 
 }  // namespace tv

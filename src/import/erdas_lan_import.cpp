@@ -6,14 +6,10 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
-#include "core/native_dem_file.h"
-#include "core/open_dems.h"
 #include "core/lattice_resample.h"
 #include "core/spacing_units.h"
 #include "geodesy/projection_params.h"
 #include "import/grid_file_support.h"
-#include "import/import_command_support.h"
-#include "import/prompts.h"
 #include "shell/bytes.h"
 #include "shell/log.h"
 #include "shell/paths.h"
@@ -66,8 +62,6 @@ bool DecodeLANHeader(const unsigned char* p, long long fileSize, tLANHeader& h, 
   return true;
 }
 
-namespace {
-
 void LogLANHeader(const tLANHeader& h) {
   LogLine("LAN DEM importing");
   LogLine(" Type data: " + IntToText(h.packType));
@@ -80,89 +74,83 @@ void LogLANHeader(const tLANHeader& h) {
   LogLine("   Y size: " + RealToText(h.cellY, -1, 6));
 }
 
-// The part of the file to import: all of it, or the window the user asks
-// for when it is larger than a DEM can be (kept inside the file).
-void AskWindow(const std::string& file, const tLANHeader& h, std::int32_t& left, std::int32_t& top,
-               std::int32_t& cols, std::int32_t& rows) {
-  left = top = 0;
-  cols = std::int32_t(h.cols);
-  rows = std::int32_t(h.rows);
-  if (h.cols <= kMaxDEMColumns && h.rows <= kMaxDEMRows) return;
-  AddMessage(file);
-  AddMessage("# cols in file " + IntToText(h.cols));
-  AddMessage("# rows in file " + IntToText(h.rows));
-  cols = rows = kMaxDEMColumns;
-  AskInt32(kPromptWindowLeftColumn, left);
-  AskInt32(kPromptWindowTopRow, top);
-  AskInt32(kPromptWindowCols, cols);
-  AskInt32(kPromptWindowRows, rows);
-  left = std::int32_t(std::clamp<long long>(left, 0, h.cols - 2));
-  top = std::int32_t(std::clamp<long long>(top, 0, h.rows - 2));
-  cols = std::int32_t(std::clamp<long long>(cols, 2, std::min<long long>(h.cols - left, kMaxDEMColumns)));
-  rows = std::int32_t(std::clamp<long long>(rows, 2, std::min<long long>(h.rows - top, kMaxDEMRows)));
-}
-
-bool ImportOnce(const std::string& file, std::string output) {
-  const long long size = FileSize(file);
-  tInputFile f(file);
+tReadResult ReadLANHeader(const std::string& path, tLANHeader& header) {
+  const long long size = FileSize(path);
+  tInputFile f(path);
   unsigned char raw[kLANHeaderSize];
   if (!f || size < (long long)kLANHeaderSize || !f.Read(raw, kLANHeaderSize))
-    return RefuseImport(file, "Invalid ERDAS format");
-  tLANHeader lan;
+    return tReadResult::Failed("Invalid ERDAS format");
   std::string why;
-  if (!DecodeLANHeader(raw, size, lan, why)) return RefuseImport(file, why);
-  LogLANHeader(lan);
+  if (!DecodeLANHeader(raw, size, header, why)) return tReadResult::Failed(why);
+  return tReadResult::Loaded();
+}
 
-  const bool geographic = lan.Geographic();
-  char hemisphere = 'N';
-  int zone = Settings().DefaultUTMZone;
-  if (geographic) {
-    hemisphere = lan.mapY > 0 ? 'N' : 'S';
-    zone = UTMZoneOfLongitude(lan.mapX);
+tLANOptions SuggestedLANOptions(const tLANHeader& lan) {
+  tLANOptions o;
+  o.utmZone = Settings().DefaultUTMZone;
+  if (lan.Geographic()) {
+    o.hemisphere = lan.mapY > 0 ? 'N' : 'S';
+    o.utmZone = UTMZoneOfLongitude(lan.mapX);
   }
-  std::string datum = "WGS84";
-  EditUTMZoneAndDatum(hemisphere, zone, datum);
+  return o;
+}
 
-  if (output.empty() && !SaveFileDialog("new DEM", kNativeDEMFilter, output)) return false;
-  std::int32_t left, top, cols, rows;
-  AskWindow(file, lan, left, top, cols, rows);
+void FitLANWindow(const tLANHeader& h, tLANOptions& o) {
+  if (!o.windowed) {
+    o.left = o.top = 0;
+    o.cols = std::int32_t(std::min<long long>(h.cols, kMaxDEMColumns));
+    o.rows = std::int32_t(std::min<long long>(h.rows, kMaxDEMRows));
+    return;
+  }
+  o.left = std::int32_t(std::clamp<long long>(o.left, 0, h.cols - 2));
+  o.top = std::int32_t(std::clamp<long long>(o.top, 0, h.rows - 2));
+  o.cols = std::int32_t(std::clamp<long long>(o.cols, 2, std::min<long long>(h.cols - o.left, kMaxDEMColumns)));
+  o.rows = std::int32_t(std::clamp<long long>(o.rows, 2, std::min<long long>(h.rows - o.top, kMaxDEMRows)));
+}
+
+tReadResult ReadERDASLAN(tDEMDataSet& dem, const std::string& file, const tLANOptions& options) {
+  tLANHeader lan;
+  if (tReadResult head = ReadLANHeader(file, lan); !head.IsLoaded()) return head;
+  tInputFile f(file);
+  if (!f) return tReadResult::Failed("Invalid ERDAS format");
+  const bool geographic = lan.Geographic();
+  tLANOptions window = options;
+  FitLANWindow(lan, window);
+  const std::int32_t left = window.left, top = window.top, cols = window.cols, rows = window.rows;
   LogLine("  Left col:" + IntToText(left));
   LogLine("  Top row: " + IntToText(top));
 
   const tSpacingChoice sp = ChooseSpacingUnits(
       lan.cellX, lan.cellY, geographic, cols, rows, lan.mapX + lan.cellX * left,
       lan.mapY - lan.cellY * (rows + top - 1));
-  if (!sp.ok) return RefuseImport(file, sp.failure);
+  if (!sp.ok) return tReadResult::Failed(sp.failure);
   if (!sp.exact) AddMessage(sp.note);
 
-  int slot = 0;
-  tDEMDataSet& dem = NewDEMSlot(slot);
-  const tSlotCloser closer(slot);
   dem.DEMName = "LAN import";
   tDEMHeader& h = dem.DEMHeader;
   // The map position is the centre of the file's north-west cell, so the
   // south-west grid point of the window is rows - 1 steps below its top.
   if (!ApplySpacingChoice(h, sp, lan.mapX + lan.cellX * left, lan.mapY - lan.cellY * (rows + top - 1)))
-    return RefuseImport(file, "ERDAS map position does not fit a DEM header");
+    return tReadResult::Failed("ERDAS map position does not fit a DEM header");
   h.ZUnits = 0;
-  h.DatumIndex = DatumIndexOfCode(datum);
-  h.SetDatumCode(datum);
-  h.UTMZone = std::uint8_t(zone);
-  h.Hemisphere = hemisphere;
+  h.DatumIndex = DatumIndexOfCode(options.datum);
+  h.SetDatumCode(options.datum);
+  h.UTMZone = std::uint8_t(options.utmZone);
+  h.Hemisphere = options.hemisphere;
   h.ColCount = std::int16_t(cols);
   h.RowCount = std::int16_t(rows);
-  if (!dem.AllocateGrid()) return false;
+  if (!dem.AllocateGrid()) return tReadResult::Failed();
 
   const int bpv = lan.BytesPerValue();
   std::vector<std::uint8_t> record(std::size_t(lan.cols * lan.channels * bpv));
   if (!f.Seek((long long)kLANHeaderSize + (long long)top * (long long)record.size()))
-    return RefuseImport(file, "ERDAS data cannot be reached");
+    return tReadResult::Failed("ERDAS data cannot be reached");
   StartProgress("Processing " + file);
   for (int i = 0; i < rows; ++i) {
     if (i % 25 == 0) SetProgress(double(i) / rows);
     if (!f.Read(record.data(), record.size())) {
       EndProgress();
-      return RefuseImport(file, "ERDAS data cut short");
+      return tReadResult::Failed("ERDAS data cut short");
     }
     const std::size_t r = std::size_t(rows - 1 - i);
     for (int c = 0; c < cols; ++c) {
@@ -173,28 +161,8 @@ bool ImportOnce(const std::string& file, std::string output) {
   }
   EndProgress();
   std::string resampleWhy;
-  if (!ResampleIfChosen(dem, sp, resampleWhy)) return RefuseImport(file, resampleWhy);
-  if (!WriteImportedDEM(dem, output)) return false;
-  AddMessage("New DEM written to " + output);
-  return true;
-}
-
-}  // namespace
-
-int ImportERDASLAN(const std::string& inputPath, const std::string& outputPath) {
-  std::string file;
-  if (!ChooseImportInput("ERDAS data", "ERDAS LAN file|*.LAN|GIS file|*.GIS|All files|*.*",
-                         inputPath, file))
-    return 0;
-  int written = 0;
-  std::string output = outputPath;
-  for (;;) {
-    if (!ImportOnce(file, output)) break;
-    ++written;
-    if (!AskYesNo(kPromptAnotherImport, false)) break;
-    output.clear();
-  }
-  return written;
+  if (!ResampleIfChosen(dem, sp, resampleWhy)) return tReadResult::Failed(resampleWhy);
+  return tReadResult::Loaded();
 }
 
 }  // namespace tv

@@ -28,7 +28,7 @@ struct tFixedLayout {
 
 }  // namespace
 
-tReadOutcome ReadFixedBinaryGrid(tDEMDataSet& dem, const std::string& path) {
+tReadResult ReadFixedBinaryGrid(tDEMDataSet& dem, const std::string& path) {
   tDEMHeader& h = dem.DEMHeader;
   tFixedLayout L{};
   std::string datum = "WGS84";
@@ -45,7 +45,7 @@ tReadOutcome ReadFixedBinaryGrid(tDEMDataSet& dem, const std::string& path) {
     AskInt32(kPromptFixedGridCornerY, L.cornerY);
     EditUTMZoneAndDatum(hemisphere, L.zone, datum);
   } else {
-    return tReadOutcome::NotThisFormat;
+    return tReadResult::NotThisFormat();
   }
   if (L.spacingX < 1 || L.spacingX > 255 || L.spacingY < 1 || L.spacingY > 255)
     return RefuseGrid("Spacing " + IntToText(L.spacingX) + " by " + IntToText(L.spacingY) +
@@ -67,8 +67,8 @@ tReadOutcome ReadFixedBinaryGrid(tDEMDataSet& dem, const std::string& path) {
   h.SetDatumCode(datum);
   dem.DEMFileName = path;
   dem.DEMName = SplitPath(path).name;
-  if (!PrepareGrid(dem, L.cols, L.rows)) return tReadOutcome::Failed;
-  if (!WantGrid()) return tReadOutcome::Loaded;
+  if (tReadResult ready = PrepareGrid(dem, L.cols, L.rows); !ready.IsLoaded()) return ready;
+  if (!WantGrid()) return tReadResult::Loaded();
   tInputFile f(path);
   if (!f) return RefuseGrid("Can't open: " + path);
   std::vector<std::uint8_t> row(std::size_t(L.cols) * 4);
@@ -90,7 +90,7 @@ tReadOutcome ReadFixedBinaryGrid(tDEMDataSet& dem, const std::string& path) {
   }
   EndProgress();
   scaler.LogOutOfRange();
-  return tReadOutcome::Loaded;
+  return tReadResult::Loaded();
 }
 
 void RegisterFixedBinaryReader() {

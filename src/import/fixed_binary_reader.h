@@ -16,7 +16,7 @@ class tDEMDataSet;
 constexpr const char* kVurezoPrompt = "Vurezo DEM";
 constexpr const char* kRoraredoPrompt = "Roraredu or similar DEM";
 
-tReadOutcome ReadFixedBinaryGrid(tDEMDataSet& dem, const std::string& path);
+tReadResult ReadFixedBinaryGrid(tDEMDataSet& dem, const std::string& path);
 void RegisterFixedBinaryReader();
 
 }  // namespace tv

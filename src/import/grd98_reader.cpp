@@ -43,9 +43,9 @@ bool HeaderChecks(const std::uint8_t* p, bool bigEndian) {
 // The longest axis a GRD98 file may state; beyond it the file is refused.
 constexpr long long kMaxGRD98Axis = 10'000'000;
 
-tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
+tReadResult ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   tInputFile f(path);
-  if (!f) return tReadOutcome::NotThisFormat;
+  if (!f) return tReadResult::NotThisFormat();
   std::uint8_t hdr[kGRD98HeaderSize];
   if (!f.Read(hdr, sizeof hdr)) return RefuseGrid("GRD98 header is cut short");
   bool big = true;
@@ -113,8 +113,8 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   const long long missing = w(17);
   dem.DEMFileName = path;
   dem.DEMName = SplitPath(path).name;
-  if (!PrepareGrid(dem, kept.cols, kept.rows)) return tReadOutcome::Failed;
-  if (!WantGrid()) return tReadOutcome::Loaded;
+  if (tReadResult ready = PrepareGrid(dem, kept.cols, kept.rows); !ready.IsLoaded()) return ready;
+  if (!WantGrid()) return tReadResult::Loaded();
   // Kept row j (from the north): the span of the file row from the first
   // to the last kept column.
   const long long spanCols = kept.FileCol(kept.cols - 1) - kept.col0 + 1;
@@ -156,7 +156,7 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   scaler.LogOutOfRange();
   dem.ComputeElevExtremes();
   if (!ResampleIfChosen(dem, sp, why)) return RefuseGrid(why);
-  return tReadOutcome::Loaded;
+  return tReadResult::Loaded();
 }
 
 void RegisterGRD98Reader() {

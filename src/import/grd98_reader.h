@@ -13,7 +13,7 @@ namespace tv {
 
 class tDEMDataSet;
 
-tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path);
+tReadResult ReadGRD98File(tDEMDataSet& dem, const std::string& path);
 void RegisterGRD98Reader();
 
 }  // namespace tv

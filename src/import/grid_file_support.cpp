@@ -14,10 +14,9 @@
 
 namespace tv {
 
-tReadOutcome RefuseGrid(const std::string& why) {
-  LoaderState().failureReason = why;
+tReadResult RefuseGrid(const std::string& why) {
   LogLine(why);
-  return tReadOutcome::Failed;
+  return tReadResult::Failed(why);
 }
 
 bool tInputFile::Line(std::string& line, std::size_t maxLength) {
@@ -62,20 +61,14 @@ tMappedFile::~tMappedFile() {
 
 bool WantGrid() { return Flags().readGrid; }
 
-bool PrepareGrid(tDEMDataSet& dem, long long cols, long long rows, int minCount) {
-  if (cols < minCount || rows < minCount || cols > kMaxDEMColumns || rows > kMaxDEMRows) {
-    RefuseGrid("Grid of " + IntToText(cols) + " by " + IntToText(rows) +
-               " points is outside " + IntToText(minCount) + " to " + IntToText(kMaxDEMColumns));
-    return false;
-  }
+tReadResult PrepareGrid(tDEMDataSet& dem, long long cols, long long rows, int minCount) {
+  if (cols < minCount || rows < minCount || cols > kMaxDEMColumns || rows > kMaxDEMRows)
+    return RefuseGrid("Grid of " + IntToText(cols) + " by " + IntToText(rows) +
+                      " points is outside " + IntToText(minCount) + " to " + IntToText(kMaxDEMColumns));
   dem.DEMHeader.ColCount = std::int16_t(cols);
   dem.DEMHeader.RowCount = std::int16_t(rows);
-  if (!WantGrid()) return true;
-  if (!dem.AllocateGrid()) {
-    LoaderState().failureReason = "DEM too large to load";
-    return false;
-  }
-  return true;
+  if (WantGrid() && !dem.AllocateGrid()) return tReadResult::Failed("DEM too large to load");
+  return tReadResult::Loaded();
 }
 
 }  // namespace tv

@@ -16,9 +16,9 @@ namespace tv {
 
 class tDEMDataSet;
 
-// Records why a file was refused (the loader shows it with the file name)
-// and logs it; returns tReadOutcome::Failed.
-tReadOutcome RefuseGrid(const std::string& why);
+// Logs why a file was refused and returns it as a failed result (the loader
+// shows the reason with the file name).
+tReadResult RefuseGrid(const std::string& why);
 
 class tInputFile {
 public:
@@ -63,8 +63,8 @@ std::string CompanionPath(const std::string& path, const std::string& ext);
 
 // Sets the dataset's name, file and grid size, and allocates the grid unless
 // only the header is wanted. Refuses sizes outside minCount..8401.
-// Returns false (after RefuseGrid) when the size or memory fails.
-bool PrepareGrid(tDEMDataSet& dem, long long cols, long long rows, int minCount = 2);
+// Returns Loaded when the grid is ready, else the refusal.
+tReadResult PrepareGrid(tDEMDataSet& dem, long long cols, long long rows, int minCount = 2);
 
 // Whether the grid is to be read (Flags().readGrid).
 bool WantGrid();

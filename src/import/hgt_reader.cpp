@@ -59,7 +59,7 @@ bool ParseHGTTileName(const std::string& path, int& southDeg, int& westDeg) {
   return southDeg < 90 && westDeg < 180;
 }
 
-tReadOutcome ReadHGTFile(tDEMDataSet& dem, const std::string& path) {
+tReadResult ReadHGTFile(tDEMDataSet& dem, const std::string& path) {
   int southDeg = 0, westDeg = 0;
   if (!ParseHGTTileName(path, southDeg, westDeg))
     return RefuseGrid("SRTM tile " + DisplayName(path) +
@@ -90,16 +90,16 @@ tReadOutcome ReadHGTFile(tDEMDataSet& dem, const std::string& path) {
   dem.SWLong = westDeg;
   dem.DEMFileName = path;
   dem.DEMName = SplitPath(path).name;
-  if (!PrepareGrid(dem, tile.posts, tile.posts)) return tReadOutcome::Failed;
+  if (tReadResult ready = PrepareGrid(dem, tile.posts, tile.posts); !ready.IsLoaded()) return ready;
   SetGeographicGrid(dem);
-  if (!WantGrid()) return tReadOutcome::Loaded;
+  if (!WantGrid()) return tReadResult::Loaded();
 
   if (rowsInFile < tile.posts || size != TileBytes(tile)) {
     const tShortFile shortFile{DisplayName(path), rowsInFile, tile.posts, "rows",
                                (long long)(tile.posts - rowsInFile) * tile.posts};
     if (!KeepPartialDEM(shortFile)) {
       dem.Free();
-      return tReadOutcome::Failed;
+      return tReadResult::Failed(ShortFileText(shortFile));
     }
   }
   tInputFile f(path);
@@ -132,7 +132,7 @@ tReadOutcome ReadHGTFile(tDEMDataSet& dem, const std::string& path) {
   for (int i = rowsInFile; i < tile.posts; ++i)
     for (int c = 0; c < tile.posts; ++c) dem.Columns[std::size_t(c)][std::size_t(tile.posts - 1 - i)] = kMissingElev;
   dem.ComputeElevExtremes();
-  return tReadOutcome::Loaded;
+  return tReadResult::Loaded();
 }
 
 void RegisterHGTReader() {

@@ -18,7 +18,7 @@ class tDEMDataSet;
 // false when the name is not a tile name.
 bool ParseHGTTileName(const std::string& path, int& southDeg, int& westDeg);
 
-tReadOutcome ReadHGTFile(tDEMDataSet& dem, const std::string& path);
+tReadResult ReadHGTFile(tDEMDataSet& dem, const std::string& path);
 
 // Binds ".HGT" to the reader.
 void RegisterHGTReader();

@@ -257,7 +257,7 @@ void FitChunkCache(int ncid, int varId, bool xFirst, const tKeptCells& kept) {
 
 }  // namespace
 
-tReadOutcome ReadNetCDFGrid(tDEMDataSet& dem, const std::string& path) {
+tReadResult ReadNetCDFGrid(tDEMDataSet& dem, const std::string& path) {
   dem.DEMFileName = path;
   std::string why;
   if (!CheckClassicNetCDFHeader(path, why) || !ProbeNetCDF4Structure(path, why)) return RefuseGrid(why);
@@ -330,7 +330,7 @@ tReadOutcome ReadNetCDFGrid(tDEMDataSet& dem, const std::string& path) {
   }
   h.ZUnits = 0;
   dem.DEMName = SplitPath(path).name;
-  if (!WantGrid()) return tReadOutcome::Loaded;
+  if (!WantGrid()) return tReadResult::Loaded();
 
   FitChunkCache(ncid, zVar, xFirst, kept);
   // First pass: the largest height fixes the stored unit; the second stores.
@@ -356,7 +356,7 @@ tReadOutcome ReadNetCDFGrid(tDEMDataSet& dem, const std::string& path) {
   scaler.LogOutOfRange();
   dem.ComputeElevExtremes();
   if (!ResampleIfChosen(dem, units.spacing, why)) return RefuseGrid(why);
-  return tReadOutcome::Loaded;
+  return tReadResult::Loaded();
 }
 
 void RegisterNetCDFReader() {

@@ -15,7 +15,7 @@ namespace tv {
 
 class tDEMDataSet;
 
-tReadOutcome ReadNetCDFGrid(tDEMDataSet& dem, const std::string& path);
+tReadResult ReadNetCDFGrid(tDEMDataSet& dem, const std::string& path);
 void RegisterNetCDFReader();
 
 }  // namespace tv

@@ -47,10 +47,10 @@ std::string NTFGridReference(const std::string& fileName) {
   return name;
 }
 
-tReadOutcome ReadNTFFile(tDEMDataSet& dem, const std::string& path) {
+tReadResult ReadNTFFile(tDEMDataSet& dem, const std::string& path) {
   const long long size = FileSize(path);
   tInputFile f(path);
-  if (!f) return tReadOutcome::NotThisFormat;
+  if (!f) return tReadResult::NotThisFormat();
   const bool large = size >= kNTFLargeTileBytes;
   const tNTFLayout L = large ? tNTFLayout{501, 10, 5, 5} : tNTFLayout{401, 50, 4, 0};
   const std::string ref = NTFGridReference(path);
@@ -75,7 +75,7 @@ tReadOutcome ReadNTFFile(tDEMDataSet& dem, const std::string& path) {
   dem.DEMFileName = path;
   dem.DEMName = ref;
   dem.DEMProjection = MakeNationalGridProjection();
-  if (!PrepareGrid(dem, L.size, L.size)) return tReadOutcome::Failed;
+  if (tReadResult ready = PrepareGrid(dem, L.size, L.size); !ready.IsLoaded()) return ready;
   const bool grid = WantGrid();
 
   std::string line;
@@ -107,7 +107,7 @@ tReadOutcome ReadNTFFile(tDEMDataSet& dem, const std::string& path) {
   if (col < L.size)
     return RefuseGrid("NTF file holds " + IntToText(col) + " columns, not " + IntToText(L.size));
   if (bad > 0) LogLine(IntToText(bad) + " values outside the 16-bit range stored as missing");
-  return tReadOutcome::Loaded;
+  return tReadResult::Loaded();
 }
 
 void RegisterNTFReader() {

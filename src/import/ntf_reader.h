@@ -18,7 +18,7 @@ constexpr long long kNTFLargeTileBytes = 750000;
 // names) or "DT" (8-character names) removed.
 std::string NTFGridReference(const std::string& fileName);
 
-tReadOutcome ReadNTFFile(tDEMDataSet& dem, const std::string& path);
+tReadResult ReadNTFFile(tDEMDataSet& dem, const std::string& path);
 void RegisterNTFReader();
 
 }  // namespace tv

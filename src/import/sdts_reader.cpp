@@ -170,7 +170,8 @@ void ReadCells(tDEMDataSet& dem, const tSDTStable& cel0, bool floats, double fac
   }
 }
 
-void ReadTransfer(tDEMDataSet& dem, const std::string& fileName) {
+std::string ReadTransfer(tDEMDataSet& dem, const std::string& fileName) {
+  std::string report;
   if (fileName.size() < 8 || UpperCase(fileName.substr(fileName.size() - 4)) != ".DDF")
     Refuse("Not an SDTS module name: " + fileName);
   tDEMHeader h = dem.DEMHeader;
@@ -263,13 +264,13 @@ void ReadTransfer(tDEMDataSet& dem, const std::string& fileName) {
     const std::size_t digit = comment.find_first_not_of(' ', 9);
     if (comment.size() > 9 && digit != std::string::npos &&
         (comment[digit] == '1' || comment[digit] == '2')) {
-      LoaderState().digitizationReport = std::string("Level ") + comment[digit];
+      report = std::string("Level ") + comment[digit];
       dem.USGSLevel = comment[digit] - '0';
     }
   }
 
   dem.DEMHeader = h;
-  if (!Flags().readGrid) return;
+  if (!Flags().readGrid) return report;
   auto cel0 = OpenModule(fileName, "CEL0");
   const bool floats = format == "BFP32";
   // The grid is allocated only when the cells can be there at all.
@@ -291,20 +292,19 @@ void ReadTransfer(tDEMDataSet& dem, const std::string& fileName) {
       dem.ComputeElevExtremes();
     }
   }
+  return report;
 }
 
 }  // namespace
 
-tReadOutcome ReadSDTSDEM(tDEMDataSet& dem, const std::string& fileName) {
+tReadResult ReadSDTSDEM(tDEMDataSet& dem, const std::string& fileName) {
   LogLine("Read SDTS DEM " + fileName);
   try {
-    ReadTransfer(dem, fileName);
+    return tReadResult::Loaded(ReadTransfer(dem, fileName));
   } catch (const tSDTSFailure& f) {
-    LoaderState().failureReason = f.reason;
     LogLine(f.reason);
-    return tReadOutcome::Failed;
+    return tReadResult::Failed(f.reason);
   }
-  return tReadOutcome::Loaded;
 }
 
 std::string UnpackSDTSArchive(const std::string& archive, std::string& folder, std::string& why) {
@@ -337,17 +337,16 @@ std::string UnpackSDTSArchive(const std::string& archive, std::string& folder, s
   return module;
 }
 
-tReadOutcome ReadSDTSArchive(tDEMDataSet& dem, const std::string& archive) {
+tReadResult ReadSDTSArchive(tDEMDataSet& dem, const std::string& archive) {
   LogLine("Unpack SDTS transfer " + archive);
   std::string folder, why;
   const std::string module = UnpackSDTSArchive(archive, folder, why);
   if (module.empty()) {
-    LoaderState().failureReason = why;
     LogLine(why);
-    return tReadOutcome::Failed;
+    return tReadResult::Failed(why);
   }
   const std::string keptName = dem.DEMFileName;
-  tReadOutcome outcome = ReadSDTSDEM(dem, module);
+  tReadResult outcome = ReadSDTSDEM(dem, module);
   dem.DEMFileName = keptName;
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);

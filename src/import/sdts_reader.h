@@ -12,10 +12,11 @@ namespace tv {
 class tDEMDataSet;
 
 // Reads the transfer that `fileName` (any module of the set) belongs to.
-// Failed, with LoaderState().failureReason set, when a module is missing,
+// Failed, with the reason in the result, when a module is missing,
 // too large or damaged, a label is not one the reader knows, or the cells
-// end early ("Unexpected end CEL0: ...").
-tReadOutcome ReadSDTSDEM(tDEMDataSet& dem, const std::string& fileName);
+// end early ("Unexpected end CEL0: ..."). A loaded transfer whose quality
+// module names its level reports it ("Level 2").
+tReadResult ReadSDTSDEM(tDEMDataSet& dem, const std::string& fileName);
 
 // Unpacks `archive` into a fresh folder inside the run's private temporary
 // folder and returns the path of its first ".DDF" module; `folder` is the
@@ -24,7 +25,7 @@ tReadOutcome ReadSDTSDEM(tDEMDataSet& dem, const std::string& fileName);
 std::string UnpackSDTSArchive(const std::string& archive, std::string& folder, std::string& why);
 
 // The archive path of the loader: unpack, read, remove that one folder.
-tReadOutcome ReadSDTSArchive(tDEMDataSet& dem, const std::string& archive);
+tReadResult ReadSDTSArchive(tDEMDataSet& dem, const std::string& archive);
 
 // Binds ".DDF" and "TAR.GZ" to the reader.
 void RegisterSDTSReader();

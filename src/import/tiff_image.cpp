@@ -1083,15 +1083,14 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
 
 // ---- loader entry -----------------------------------------------------------
 
-tReadOutcome ReadGeoTIFF(tDEMDataSet& dem, const std::string& path) {
+tReadResult ReadGeoTIFF(tDEMDataSet& dem, const std::string& path) {
   bool ok = false;
   tTIFFImage image(path, false, ok);
   if (!image.ReadDEM(dem)) {
-    LoaderState().failureReason = "GeoTIFF not read: " + image.Problem();
     LogLine("GEOTIFF refused (" + image.Problem() + "): " + path);
     dem.Columns.clear();
     dem.DEMProjection.reset();
-    return tReadOutcome::Failed;
+    return tReadResult::Failed("GeoTIFF not read: " + image.Problem());
   }
   return tReadOutcome::Loaded;
 }

@@ -146,7 +146,7 @@ private:
 };
 
 // The loader's entry for ".TIF" files.
-tReadOutcome ReadGeoTIFF(tDEMDataSet& dem, const std::string& path);
+tReadResult ReadGeoTIFF(tDEMDataSet& dem, const std::string& path);
 void RegisterGeoTIFFReader();
 
 }  // namespace tv

@@ -88,12 +88,13 @@ bool AlignToProfiles(std::int32_t& corner, double point, double minimum, double 
   return true;
 }
 
-void RefuseFile(const std::string& why) {
-  LoaderState().failureReason = why;
+// Logs why the file is refused and hands the reason to the loader.
+tReadResult RefuseFile(const std::string& why) {
   LogLine(why);
+  return tReadResult::Failed(why);
 }
 
-// Rows between the extreme corners, as record A step 14 counts them.
+// Rows between the extreme corners, counting both ends.
 int RowsBetween(const tRecordAState& st, double step) {
   double rows = std::round((st.maxY - st.minY) / step) + 1;
   if (!(rows >= 1)) return 0;
@@ -103,7 +104,7 @@ int RowsBetween(const tRecordAState& st, double step) {
 // Record A: fills the header and the working state. NotThisFormat when the
 // bytes fail the validity test; Failed for a record A that is this format
 // but cannot describe a grid.
-tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::string& recordIn,
+tReadResult ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::string& recordIn,
                              tRecordAState& st) {
   tDEMHeader& h = dem.DEMHeader;
   std::string rec = recordIn;
@@ -128,7 +129,7 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
   LogLine(std::string("DEM type (0/1): ") + kind);
   LogLine(std::string("Data Spacing (2/3): ") + groundUnit);
   LogLine("DEM level: " + IntToText(st.level));
-  if (!LooksLikeUSGSRecordA(rec)) return tReadOutcome::NotThisFormat;
+  if (!LooksLikeUSGSRecordA(rec)) return tReadResult::NotThisFormat();
   const long system = FixedFieldInt(rec, 157, 162);  // ground reference system
 
   // The corners, with every "D" exponent turned into "E" in the kept copy.
@@ -183,9 +184,8 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
   LogLine("LatInterval:" + RealToText(yRes, 13, 2));
   // A spacing of 0 would divide by zero in every step below.
   if (!(xRes > 0 && yRes > 0 && std::isfinite(xRes) && std::isfinite(yRes))) {
-    RefuseFile("USGS DEM spacing " + RealToText(xRes, -12, -6) + " x " +
-               RealToText(yRes, -12, -6) + " is not a spacing");
-    return tReadOutcome::Failed;
+    return RefuseFile("USGS DEM spacing " + RealToText(xRes, -12, -6) + " x " +
+                      RealToText(yRes, -12, -6) + " is not a spacing");
   }
   // Spacings in whole feet are held in feet, exactly (90 ft is no whole
   // number of any metric unit); the corner is then an easting and northing
@@ -222,15 +222,13 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
                               RowsBetween(st, yRes), st.minX * toGround, st.minY * toGround);
   }
   if (!unit.ok) {
-    RefuseFile("USGS DEM: " + unit.failure);
-    return tReadOutcome::Failed;
+    return RefuseFile("USGS DEM: " + unit.failure);
   }
   // Profiles are placed on their own lattice as they are read; there is no
   // second grid to interpolate from.
   if (unit.resample) {
-    RefuseFile("USGS DEM: its spacing fits no unit of the DEM header and profiles cannot be "
-               "resampled; --round-spacing keeps the cells (" + unit.note + ")");
-    return tReadOutcome::Failed;
+    return RefuseFile("USGS DEM: its spacing fits no unit of the DEM header and profiles cannot be "
+                      "resampled; --round-spacing keeps the cells (" + unit.note + ")");
   }
   if (!unit.exact) AddMessage(unit.note);
   h.XYUnits = unit.xyUnits;
@@ -242,8 +240,7 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
   if (st.geographic) {
     if (!CornerInUnits(st.minX * toGround, unit, h.SWCornerX) ||
         !CornerInUnits(st.minY * toGround, unit, h.SWCornerY)) {
-      RefuseFile("USGS DEM corner beyond the header's range");
-      return tReadOutcome::Failed;
+      return RefuseFile("USGS DEM corner beyond the header's range");
     }
   } else {
     // The first point on a multiple of the spacing at or past the corner.
@@ -262,8 +259,7 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
     };
     h.CornerUnits = holds(1) ? kCornerMetres : holds(0.1) ? kCornerDecimetres : kCornerCentimetres;
     if (!SetProjectedCornerM(h, e, n)) {
-      RefuseFile("USGS DEM corner beyond the header's range");
-      return tReadOutcome::Failed;
+      return RefuseFile("USGS DEM corner beyond the header's range");
     }
   }
 
@@ -301,7 +297,7 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
     if (file) {
       std::fseek(file, 0, SEEK_SET);
       char skip[865];
-      if (std::fread(skip, 1, sizeof(skip), file) != sizeof(skip)) return tReadOutcome::NotThisFormat;
+      if (std::fread(skip, 1, sizeof(skip), file) != sizeof(skip)) return tReadResult::NotThisFormat();
     }
   } else {
     const char datum = rec[891];
@@ -319,7 +315,7 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
   }
   h.SetDatumCode(Settings().PrimaryDatumCode);
 
-  LoaderState().digitizationReport = rec.substr(0, 40) + " Level" + IntToText(st.level, 2);
+  const std::string report = rec.substr(0, 40) + " Level" + IntToText(st.level, 2);
   dem.USGSLevel = std::int32_t(st.level);
 
   if (st.geographic) {
@@ -336,13 +332,13 @@ tReadOutcome ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::strin
 
   dem.USGSRecordA = std::make_unique<std::array<std::uint8_t, kUSGSRecordASize>>();
   std::copy(rec.begin(), rec.begin() + kUSGSRecordASize, dem.USGSRecordA->begin());
-  return tReadOutcome::Loaded;
+  return tReadResult::Loaded(report);
 }
 
 // Record B, one profile per column: fills the grid.
 // `shortReported` tells whether the data ended before the last profile
 // (and the partial-file policy kept what came).
-bool ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordAState& st,
+tReadResult ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordAState& st,
                       bool& shortReported) {
   tDEMHeader& h = dem.DEMHeader;
   if (st.lineBreaks) {
@@ -350,7 +346,7 @@ bool ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordASta
     in.SkipFirstLine();
   }
   h.RowCount = std::int16_t(RowsBetween(st, st.stepY));
-  if (!dem.AllocateGrid()) return false;
+  if (!dem.AllocateGrid()) return tReadResult::Failed();
 
   const bool reports = Settings().ImportReports;
   std::string report;
@@ -464,14 +460,14 @@ bool ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordASta
       // Record A alone describes a grid but holds no elevation: writing it
       // out would pass an empty DEM off as a converted one.
       dem.Free();
-      RefuseFile("USGS DEM ends before its first profile");
-      return false;
+      return RefuseFile("USGS DEM ends before its first profile");
     }
     shortReported = true;
     const std::string name = DisplayName(dem.DEMFileName.empty() ? dem.DEMName : dem.DEMFileName);
-    if (!KeepPartialDEM({name, profilesComplete, h.ColCount, "profiles", cellsMissing})) {
+    const tShortFile shortFile{name, profilesComplete, h.ColCount, "profiles", cellsMissing};
+    if (!KeepPartialDEM(shortFile)) {
       dem.Free();
-      return false;
+      return tReadResult::Failed(ShortFileText(shortFile));
     }
   }
   if (Flags().recomputeExtremes) dem.ComputeElevExtremes();
@@ -491,7 +487,7 @@ bool ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordASta
     }
     std::remove(listName.c_str());
   }
-  return true;
+  return tReadResult::Loaded();
 }
 
 }  // namespace
@@ -506,13 +502,12 @@ bool LooksLikeUSGSRecordA(const std::string& rec) {
 
 namespace {
 
-tReadOutcome ReadUSGSStream(tDEMDataSet& dem, std::FILE* file, bool& shortReported) {
+tReadResult ReadUSGSStream(tDEMDataSet& dem, std::FILE* file, bool& shortReported) {
   std::string rec(kUSGSRecordASize, ' ');
-  if (std::fread(rec.data(), 1, rec.size(), file) != rec.size()) return tReadOutcome::NotThisFormat;
+  if (std::fread(rec.data(), 1, rec.size(), file) != rec.size()) return tReadResult::NotThisFormat();
   tRecordAState st;
-  tReadOutcome outcome = ReadUSGSRecordA(dem, file, rec, st);
-  if (outcome != tReadOutcome::Loaded) return outcome;
-  if (!Flags().readGrid) return tReadOutcome::Loaded;
+  const tReadResult recordA = ReadUSGSRecordA(dem, file, rec, st);
+  if (!recordA.IsLoaded() || !Flags().readGrid) return recordA;
   // A plain file must hold at least the shortest profile header for every
   // column before a grid of the header's size is allocated. (A compressed
   // stream has no known size; its inflated bytes are capped instead.)
@@ -520,55 +515,54 @@ tReadOutcome ReadUSGSStream(tDEMDataSet& dem, std::FILE* file, bool& shortReport
   if (const int fd = fileno(file); fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
     const long long left = (long long)info.st_size - st.headerBytes;
     if (left <= 0) {
-      RefuseFile("USGS DEM ends before its first profile");
-      return tReadOutcome::Failed;
+      return RefuseFile("USGS DEM ends before its first profile");
     }
     if (left < (long long)std::max<int>(dem.DEMHeader.ColCount, 0) * kShortestProfileHeader) {
-      RefuseFile("USGS DEM of " + IntToText(info.st_size) + " bytes is too short for its " +
-                 IntToText(dem.DEMHeader.ColCount) + " profiles");
-      return tReadOutcome::Failed;
+      return RefuseFile("USGS DEM of " + IntToText(info.st_size) + " bytes is too short for its " +
+                        IntToText(dem.DEMHeader.ColCount) + " profiles");
     }
   }
   // Without line breaks the numbers continue right after record A (byte
   // 1025, or 866 for the short form, where the file was left).
   tUSGSNumberStream in(file);
-  if (!ReadUSGSProfiles(dem, in, st, shortReported)) return tReadOutcome::Failed;
-  return tReadOutcome::Loaded;
+  if (tReadResult profiles = ReadUSGSProfiles(dem, in, st, shortReported); !profiles.IsLoaded())
+    return profiles;
+  return recordA;
 }
 
 }  // namespace
 
-tReadOutcome ReadUSGSASCIIStream(tDEMDataSet& dem, std::FILE* file) {
+tReadResult ReadUSGSASCIIStream(tDEMDataSet& dem, std::FILE* file) {
   bool shortReported = false;
   return ReadUSGSStream(dem, file, shortReported);
 }
 
-tReadOutcome ReadUSGSASCIIDEM(tDEMDataSet& dem, const std::string& fileNameIn) {
+tReadResult ReadUSGSASCIIDEM(tDEMDataSet& dem, const std::string& fileNameIn) {
   std::string fileName = fileNameIn;
   if (fileName.empty()) {
     int filterIndex = 1;
     fileName = Settings().DEMDirectory;
-    if (!OpenFileDialog("ASCII USGS DEM", "*.*", fileName, filterIndex)) return tReadOutcome::Failed;
+    if (!OpenFileDialog("ASCII USGS DEM", "*.*", fileName, filterIndex)) return tReadResult::Failed();
   }
   LogLine("Enter read USGS files ASCII " + dem.DEMFileName);
   std::FILE* file = std::fopen(fileName.c_str(), "rb");
-  if (!file) return tReadOutcome::NotThisFormat;
+  if (!file) return tReadResult::NotThisFormat();
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
   return ReadUSGSASCIIStream(dem, file);
 }
 
-tReadOutcome ExtractUSGS250K(tDEMDataSet& dem, const std::string& fileName) {
+tReadResult ExtractUSGS250K(tDEMDataSet& dem, const std::string& fileName) {
   LogLine("Try extract USGS 250K " + fileName);
   // Read straight from the compressed stream: record A is checked on the
   // first inflated bytes, and no more is inflated than the grid it
   // describes can hold.
   tGzipStreamState ending;
   std::FILE* file = OpenGzipStream(fileName, kLargestUSGSFileBytes, &ending);
-  if (!file) return tReadOutcome::NotThisFormat;
+  if (!file) return tReadResult::NotThisFormat();
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
   bool shortReported = false;
-  const tReadOutcome outcome = ReadUSGSStream(dem, file, shortReported);
-  if (outcome != tReadOutcome::Loaded || !Flags().readGrid || shortReported) return outcome;
+  const tReadResult outcome = ReadUSGSStream(dem, file, shortReported);
+  if (!outcome.IsLoaded() || !Flags().readGrid || shortReported) return outcome;
   // Every profile came out; the stream's own end (its length and CRC-32,
   // or a cut before them) is only met by reading on past the profiles.
   std::vector<char> rest(1 << 16);
@@ -576,15 +570,14 @@ tReadOutcome ExtractUSGS250K(tDEMDataSet& dem, const std::string& fileName) {
   }
   if (ending.damaged) {
     dem.Free();
-    RefuseFile("USGS DEM: the compressed data are damaged");
-    return tReadOutcome::Failed;
+    return RefuseFile("USGS DEM: the compressed data are damaged");
   }
-  if (ending.cutShort &&
-      !KeepPartialDEM(DisplayName(fileName) +
-                      " ends before the length and CRC-32 that close its compressed data; "
-                      "0 cells missing")) {
+  const std::string unclosed = DisplayName(fileName) +
+                               " ends before the length and CRC-32 that close its compressed data; "
+                               "0 cells missing";
+  if (ending.cutShort && !KeepPartialDEM(unclosed)) {
     dem.Free();
-    return tReadOutcome::Failed;
+    return tReadResult::Failed(unclosed);
   }
   return outcome;
 }

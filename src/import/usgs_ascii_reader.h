@@ -15,15 +15,15 @@ class tDEMDataSet;
 // Reads `fileName` into `dem`. An empty name asks with the open dialog
 // "ASCII USGS DEM". NotThisFormat when record A fails the validity test;
 // Failed after a message when the file is this format but cannot be used.
-tReadOutcome ReadUSGSASCIIDEM(tDEMDataSet& dem, const std::string& fileName);
+tReadResult ReadUSGSASCIIDEM(tDEMDataSet& dem, const std::string& fileName);
 
 // The same over an open stream positioned at its start (the fuzz target
 // reads from memory through it).
-tReadOutcome ReadUSGSASCIIStream(tDEMDataSet& dem, std::FILE* file);
+tReadResult ReadUSGSASCIIStream(tDEMDataSet& dem, std::FILE* file);
 
 // A ".GZ" file: decompressed into the run's private temporary folder, read,
 // and the copy removed.
-tReadOutcome ExtractUSGS250K(tDEMDataSet& dem, const std::string& fileName);
+tReadResult ExtractUSGS250K(tDEMDataSet& dem, const std::string& fileName);
 
 // Cheap test of the first 1024 bytes (levels, pattern and system codes): the
 // reader's identify hook in the loader's chain, and the first check of

@@ -13,7 +13,10 @@
 #include "core/open_dems.h"
 #include "geodesy/datum_tables.h"
 #include "geodesy/latlong_entry.h"
-#include "import/global_grids.h"
+#include "import/global_tile_extract.h"
+#include "import/global_tile_header.h"
+#include "import/ned_grid_reader.h"
+#include "import/one_degree_tiles.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
 #include "support/scripted_session.h"
@@ -112,12 +115,11 @@ TEST_F(GlobalGrids, GTOPO30TileWholeAndWindowEqualGdal) {
   } windows[] = {{0, 0, 239, 239}, {17, 40, 130, 101}};
   for (const Window& w : windows) {
     SCOPED_TRACE(w.firstCol);
-    int slot = 0;
-    std::string reason;
-    ASSERT_TRUE(tv::ExtractGlobalTile(data, h, "W", h.uly - w.firstRow * d, h.ulx + w.firstCol * d,
-                                      h.uly - w.lastRow * d, h.ulx + w.lastCol * d, slot, reason))
-        << reason;
-    const tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+    tv::tDEMDataSet dem;
+    const tv::tReadResult cut =
+        tv::ExtractGlobalTile(dem, data, h, {h.uly - w.firstRow * d, h.ulx + w.firstCol * d,
+                                             h.uly - w.lastRow * d, h.ulx + w.lastCol * d, "W"});
+    ASSERT_TRUE(cut.IsLoaded()) << cut.reason;
     GdalGrid g;
     std::ostringstream win;
     win.precision(15);
@@ -130,7 +132,6 @@ TEST_F(GlobalGrids, GTOPO30TileWholeAndWindowEqualGdal) {
     EXPECT_EQ(dem.DEMHeader.DatumIndex, tv::kDatumSphere);
     EXPECT_EQ(dem.DEMHeader.SWCornerX, std::lround((g.gt[0] + g.gt[1] / 2) * 3600));
     EXPECT_EQ(dem.DEMHeader.SWCornerY, std::lround((g.gt[3] + (g.rows - 0.5) * g.gt[5]) * 3600));
-    tv::CloseDEM(slot);
   }
 }
 
@@ -205,12 +206,13 @@ TEST_F(GlobalGrids, ShortDataFilesAndOutsideCornersAreRefused) {
   tv::tGlobalGridHeader h;
   std::string why;
   ASSERT_TRUE(tv::ReadGlobalGridHeader(hdr, false, h, why)) << why;
-  int slot = 0;
-  std::string reason;
-  EXPECT_FALSE(tv::ExtractGlobalTile(tmp_.File("E010N40.DEM"), h, "X", 41, 10, 40, 11, slot, reason));
-  EXPECT_NE(reason.find("holds 30 of 32 bytes"), std::string::npos) << reason;
-  EXPECT_FALSE(tv::ExtractGlobalTile(tmp_.File("E010N40.DEM"), h, "X", 50, 20, 49, 21, slot, reason));
-  EXPECT_EQ(reason, "Corner outside this data file");
+  tv::tDEMDataSet shortData, outside;
+  const tv::tReadResult cut = tv::ExtractGlobalTile(shortData, tmp_.File("E010N40.DEM"), h, {41, 10, 40, 11, "X"});
+  EXPECT_FALSE(cut.IsLoaded());
+  EXPECT_NE(cut.reason.find("holds 30 of 32 bytes"), std::string::npos) << cut.reason;
+  const tv::tReadResult away = tv::ExtractGlobalTile(outside, tmp_.File("E010N40.DEM"), h, {50, 20, 49, 21, "X"});
+  EXPECT_FALSE(away.IsLoaded());
+  EXPECT_EQ(away.reason, "Corner outside this data file");
   EXPECT_EQ(tv::OpenDEMCount(), 0);
 }
 
@@ -283,10 +285,9 @@ else:
       const std::string base = tmp_.File(std::string("ned_") + kind + order);
       ASSERT_EQ(tvtest::RunCommand("/usr/bin/python3 '" + script + "' '" + base + "' " + kind + " " + order), 0);
       const std::string path = base + (std::string(kind) == "float" ? ".flt" : ".bil");
-      int slot = 0;
-      std::string reason;
-      ASSERT_TRUE(tv::ReadNEDGrid(path, slot, reason)) << reason;
-      const tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+      tv::tDEMDataSet dem;
+      const tv::tReadResult read = tv::ReadNEDGrid(dem, path);
+      ASSERT_TRUE(read.IsLoaded()) << read.reason;
       GdalGrid g;
       ASSERT_TRUE(GdalRead(path, "", tmp_.Path(), g));
       const bool isFloat = std::string(kind) == "float";
@@ -298,14 +299,13 @@ else:
       EXPECT_EQ(dem.DEMHeader.SWCornerX, -105 * 3600);
       EXPECT_EQ(dem.DEMHeader.SWCornerY, 39 * 3600);
       EXPECT_EQ(dem.DEMHeader.SWCornerX, std::lround((g.gt[0] + g.gt[1] / 2) * 3600));
-      tv::CloseDEM(slot);
     }
   // Without its header a grid is incomplete.
   tvtest::WriteFile(tmp_.File("lonely.bil"), std::string(8, '\0'));
-  int slot = 0;
-  std::string reason;
-  EXPECT_FALSE(tv::ReadNEDGrid(tmp_.File("lonely.bil"), slot, reason));
-  EXPECT_EQ(reason, "NED files incomplete");
+  tv::tDEMDataSet lonely;
+  const tv::tReadResult refused = tv::ReadNEDGrid(lonely, tmp_.File("lonely.bil"));
+  EXPECT_FALSE(refused.IsLoaded());
+  EXPECT_EQ(refused.reason, "NED files incomplete");
 }
 
 TEST_F(GlobalGrids, GLOBETileHeaderOfKeywordsAndLittleEndianData) {
@@ -320,10 +320,9 @@ TEST_F(GlobalGrids, GLOBETileHeaderOfKeywordsAndLittleEndianData) {
   std::string why;
   ASSERT_TRUE(tv::ReadGlobalGridHeader(tmp_.File("a10g.hdr"), true, h, why)) << why;
   ASSERT_EQ(tv::GlobalGridDataFile(tmp_.File("a10g.hdr"), true), tmp_.File("a10g"));
-  int slot = 0;
-  std::string reason;
-  ASSERT_TRUE(tv::ExtractGlobalTile(tmp_.File("a10g"), h, "G", 50, 10, 49, 11, slot, reason)) << reason;
-  const tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+  tv::tDEMDataSet dem;
+  const tv::tReadResult cut = tv::ExtractGlobalTile(dem, tmp_.File("a10g"), h, {50, 10, 49, 11, "G"});
+  ASSERT_TRUE(cut.IsLoaded()) << cut.reason;
   EXPECT_EQ(dem.DEMHeader.ColCount, 4);
   EXPECT_EQ(dem.DEMHeader.RowCount, 3);
   EXPECT_EQ(dem.Z(0, 2), 1);   // north-west

@@ -236,13 +236,13 @@ TEST_F(BTPlacement, TheTrueSpacingGoesToTheUnitChooser) {
     const tv::tSpacingChoice want = tv::ChooseSpacingUnits(g.gt[1], -g.gt[5], false, g.cols, g.rows, west, south);
     tv::tDEMDataSet dem;
     Answers a;
-    const tv::tReadOutcome got = tv::ReadBTFile(dem, dir.File("odd_v11.bt"));
+    const tv::tReadResult got = tv::ReadBTFile(dem, dir.File("odd_v11.bt"));
     if (!want.ok) {
       EXPECT_EQ(got, tv::tReadOutcome::Failed);
-      EXPECT_EQ(tv::LoaderState().failureReason, want.failure);
+      EXPECT_EQ(got.reason, want.failure);
       EXPECT_FALSE(dem.HasGrid());
     } else {
-      ASSERT_EQ(got, tv::tReadOutcome::Loaded) << tv::LoaderState().failureReason;
+      ASSERT_EQ(got, tv::tReadOutcome::Loaded) << got.reason;
       EXPECT_EQ(dem.DEMHeader.XYUnits, want.xyUnits);
       EXPECT_EQ(dem.DEMHeader.SpacingX, want.spacingX);
       EXPECT_EQ(dem.DEMHeader.SpacingY, want.spacingY);

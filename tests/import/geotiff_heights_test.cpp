@@ -128,15 +128,15 @@ protected:
     tv::ScriptedSession s;
     tv::ScopedSession scoped(s);
     tv::tDEMDataSet dem;
-    const tv::tReadOutcome outcome = tv::ReadGeoTIFF(dem, tmp_.File(c.name));
+    const tv::tReadResult outcome = tv::ReadGeoTIFF(dem, tmp_.File(c.name));
     if (c.zUnits < 0) {
       EXPECT_EQ(outcome, tv::tReadOutcome::Failed);
-      EXPECT_NE(tv::LoaderState().failureReason.find(c.refusal), std::string::npos)
-          << tv::LoaderState().failureReason;
+      EXPECT_NE(outcome.reason.find(c.refusal), std::string::npos)
+          << outcome.reason;
       EXPECT_FALSE(dem.HasGrid());
       return;
     }
-    ASSERT_EQ(outcome, tv::tReadOutcome::Loaded) << tv::LoaderState().failureReason;
+    ASSERT_EQ(outcome, tv::tReadOutcome::Loaded) << outcome.reason;
     const tv::tDEMHeader& h = dem.DEMHeader;
     ASSERT_EQ(h.ColCount, 37);
     ASSERT_EQ(h.RowCount, 29);

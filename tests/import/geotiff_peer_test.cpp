@@ -224,8 +224,9 @@ TEST_F(GeoTIFFPeer, LayoutsAndCompressionsReadCellForCell) {
     tv::ScriptedSession s;
     tv::ScopedSession scoped(s);
     tv::tDEMDataSet dem;
-    ASSERT_EQ(tv::ReadGeoTIFF(dem, Path(c.name)), tv::tReadOutcome::Loaded)
-        << tv::LoaderState().failureReason;
+    const tv::tReadResult result = tv::ReadGeoTIFF(dem, Path(c.name));
+    ASSERT_EQ(result.outcome, tv::tReadOutcome::Loaded)
+        << result.reason;
     const tv::tDEMHeader& h = dem.DEMHeader;
     EXPECT_EQ(h.ColCount, 37);
     EXPECT_EQ(h.RowCount, 29);
@@ -278,8 +279,9 @@ TEST_F(GeoTIFFPeer, FlippedGeotransformsArePlacedByTheirSteps) {
     tv::ScriptedSession s;
     tv::ScopedSession scoped(s);
     tv::tDEMDataSet dem;
-    ASSERT_EQ(tv::ReadGeoTIFF(dem, Path(c.name)), tv::tReadOutcome::Loaded)
-        << tv::LoaderState().failureReason;
+    const tv::tReadResult result = tv::ReadGeoTIFF(dem, Path(c.name));
+    ASSERT_EQ(result.outcome, tv::tReadOutcome::Loaded)
+        << result.reason;
     const tv::tDEMHeader& h = dem.DEMHeader;
     const int cols = 37, rows = 29;
     ASSERT_EQ(h.ColCount, cols);
@@ -445,9 +447,10 @@ TEST_F(GeoTIFFPeer, UserDefinedProjectionsAreReadFromTheirParameters) {
     std::string name = Path("tm.tif");
     if (!*c.datum) {
       tv::tDEMDataSet refused;
-      EXPECT_EQ(tv::ReadGeoTIFF(refused, name), tv::tReadOutcome::Failed);
-      EXPECT_NE(tv::LoaderState().failureReason.find("ellipsoid"), std::string::npos)
-          << tv::LoaderState().failureReason;
+      const tv::tReadResult result = tv::ReadGeoTIFF(refused, name);
+      EXPECT_EQ(result.outcome, tv::tReadOutcome::Failed);
+      EXPECT_NE(result.reason.find("ellipsoid"), std::string::npos)
+          << result.reason;
       continue;
     }
     ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name)) << tv::LoaderState().failureReason;
@@ -556,9 +559,10 @@ TEST_F(GeoTIFFPeer, LayoutsWeDoNotReadAreRefusedWithTheReason) {
     tv::ScriptedSession s;
     tv::ScopedSession scoped(s);
     tv::tDEMDataSet dem;
-    EXPECT_EQ(tv::ReadGeoTIFF(dem, Path(c.name)), tv::tReadOutcome::Failed);
-    EXPECT_NE(tv::LoaderState().failureReason.find(c.reason), std::string::npos)
-        << tv::LoaderState().failureReason;
+    const tv::tReadResult result = tv::ReadGeoTIFF(dem, Path(c.name));
+    EXPECT_EQ(result.outcome, tv::tReadOutcome::Failed);
+    EXPECT_NE(result.reason.find(c.reason), std::string::npos)
+        << result.reason;
     EXPECT_FALSE(dem.HasGrid());
   }
 }
@@ -602,8 +606,9 @@ TEST_F(GeoTIFFPeer, RegistrationFromTheGeoKeys) {
     tv::ScriptedSession s;
     tv::ScopedSession scoped(s);
     tv::tDEMDataSet dem;
-    ASSERT_EQ(tv::ReadGeoTIFF(dem, Path("geo.tif")), tv::tReadOutcome::Loaded)
-        << tv::LoaderState().failureReason;
+    const tv::tReadResult result = tv::ReadGeoTIFF(dem, Path("geo.tif"));
+    ASSERT_EQ(result.outcome, tv::tReadOutcome::Loaded)
+        << result.reason;
     const tv::tDEMHeader& h = dem.DEMHeader;
     EXPECT_EQ(h.GridKind, tv::kLatLongBasedGrid);
     EXPECT_EQ(h.XYUnits, tv::kXYArcSeconds);
@@ -627,9 +632,10 @@ TEST_F(GeoTIFFPeer, RegistrationFromTheGeoKeys) {
     tv::ScriptedSession s;
     tv::ScopedSession scoped(s);
     tv::tDEMDataSet dem;
-    EXPECT_EQ(tv::ReadGeoTIFF(dem, Path("other.tif")), tv::tReadOutcome::Failed);
-    EXPECT_NE(tv::LoaderState().failureReason.find(std::string(srs).substr(5)), std::string::npos)
-        << tv::LoaderState().failureReason;
+    const tv::tReadResult result = tv::ReadGeoTIFF(dem, Path("other.tif"));
+    EXPECT_EQ(result.outcome, tv::tReadOutcome::Failed);
+    EXPECT_NE(result.reason.find(std::string(srs).substr(5)), std::string::npos)
+        << result.reason;
   }
 }
 

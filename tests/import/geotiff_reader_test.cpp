@@ -110,9 +110,11 @@ protected:
   tv::tReadOutcome Read(const TiffBuilder& b, tv::tDEMDataSet& dem) {
     const std::string path = tmp_.File("t.tif");
     tvtest::WriteFile(path, b.Bytes());
-    return tv::ReadGeoTIFF(dem, path);
+    last_ = tv::ReadGeoTIFF(dem, path);
+    return last_.outcome;
   }
-  std::string Reason() const { return tv::LoaderState().failureReason; }
+  std::string Reason() const { return last_.reason; }
+  tv::tReadResult last_;
   tvtest::TempDir tmp_;
   tvtest::FreshHome home_;
   tv::ScriptedSession session_;
@@ -254,7 +256,8 @@ TEST_F(GeoTIFFReader, PublicSamplesMatchGdal) {
   for (const char* name : {"geotiff/int16.tif", "geotiff/float32.tif"}) {
     SCOPED_TRACE(name);
     tv::tDEMDataSet dem;
-    ASSERT_EQ(tv::ReadGeoTIFF(dem, dir + name), tv::tReadOutcome::Loaded) << Reason();
+    last_ = tv::ReadGeoTIFF(dem, dir + name);
+    ASSERT_EQ(last_.outcome, tv::tReadOutcome::Loaded) << Reason();
     const tv::tDEMHeader& h = dem.DEMHeader;
     EXPECT_EQ(h.ColCount, 20);
     EXPECT_EQ(h.RowCount, 20);

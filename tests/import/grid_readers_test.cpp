@@ -174,9 +174,10 @@ TEST_F(GridReaders, BTVersionsAndRefusals) {
     tvtest::WriteFile(dir.File("bad.bt"), Bytes(b));
     tv::tDEMDataSet d;
     Answers a;
-    EXPECT_EQ(tv::ReadBTFile(d, dir.File("bad.bt")), tv::tReadOutcome::Failed);
-    EXPECT_NE(tv::LoaderState().failureReason.find(r.reason), std::string::npos)
-        << tv::LoaderState().failureReason;
+    const tv::tReadResult result = tv::ReadBTFile(d, dir.File("bad.bt"));
+    EXPECT_EQ(result.outcome, tv::tReadOutcome::Failed);
+    EXPECT_NE(result.reason.find(r.reason), std::string::npos)
+        << result.reason;
     EXPECT_FALSE(d.HasGrid());
   }
 }
@@ -214,7 +215,8 @@ TEST_F(GridReaders, GRD98WrittenByGmtInBothByteOrders) {
     SCOPED_TRACE(path);
     tv::tDEMDataSet dem;
     Answers a;
-    ASSERT_EQ(tv::ReadGRD98File(dem, path), tv::tReadOutcome::Loaded) << tv::LoaderState().failureReason;
+    const tv::tReadResult result = tv::ReadGRD98File(dem, path);
+    ASSERT_EQ(result.outcome, tv::tReadOutcome::Loaded) << result.reason;
     const tv::tDEMHeader& h = dem.DEMHeader;
     ASSERT_EQ(h.ColCount, 31);
     ASSERT_EQ(h.RowCount, 16);
@@ -254,8 +256,9 @@ TEST_F(GridReaders, EEZFromItsDescription) {
   tvtest::WriteFile(dir.File("b.dat"), "-10\n-20\n-30\n-40\n-99999\n-250\n");
   tv::tDEMDataSet dem;
   Answers a;
-  ASSERT_EQ(tv::ReadEEZFile(dem, dir.File("b.PRU")), tv::tReadOutcome::Loaded)
-      << tv::LoaderState().failureReason;
+  const tv::tReadResult result = tv::ReadEEZFile(dem, dir.File("b.PRU"));
+  ASSERT_EQ(result.outcome, tv::tReadOutcome::Loaded)
+      << result.reason;
   const tv::tDEMHeader& h = dem.DEMHeader;
   EXPECT_EQ(h.ColCount, 2);
   EXPECT_EQ(h.RowCount, 3);
@@ -273,8 +276,9 @@ TEST_F(GridReaders, EEZFromItsDescription) {
   tvtest::WriteFile(dir.File("c.PRU"), pru(false));
   tvtest::WriteFile(dir.File("c.DAT"), "1\n");
   tv::tDEMDataSet refused;
-  EXPECT_EQ(tv::ReadEEZFile(refused, dir.File("c.PRU")), tv::tReadOutcome::Failed);
-  EXPECT_NE(tv::LoaderState().failureReason.find("<IROW>"), std::string::npos);
+  const tv::tReadResult refusal = tv::ReadEEZFile(refused, dir.File("c.PRU"));
+  EXPECT_EQ(refusal.outcome, tv::tReadOutcome::Failed);
+  EXPECT_NE(refusal.reason.find("<IROW>"), std::string::npos);
   tvtest::WriteFile(dir.File("d.PRU"), pru(true));
   tvtest::WriteFile(dir.File("d.DAT"), "1\n2\n3\n");
   tv::tDEMDataSet shortData;
@@ -312,8 +316,9 @@ TEST_F(GridReaders, BCGridByteOrdersAndDisagreement) {
   tvtest::WriteFile(dir.File("t.CSV"), fields + "LSB,4,2\n");
   tv::tDEMDataSet dem;
   Answers a;
-  EXPECT_EQ(tv::ReadBCGridFile(dem, dir.File("t.CSV")), tv::tReadOutcome::Failed);
-  EXPECT_NE(tv::LoaderState().failureReason.find("holds 12 bytes, not the 16"), std::string::npos);
+  const tv::tReadResult result = tv::ReadBCGridFile(dem, dir.File("t.CSV"));
+  EXPECT_EQ(result.outcome, tv::tReadOutcome::Failed);
+  EXPECT_NE(result.reason.find("holds 12 bytes, not the 16"), std::string::npos);
 }
 
 TEST_F(GridReaders, FixedBinaryGridsAskTheirLayout) {
@@ -350,9 +355,10 @@ TEST_F(GridReaders, FixedBinaryGridsAskTheirLayout) {
   a.Set("x spacing", "5").Set("y spacing", "5").Set("SW corner X", "400000").Set("SW corner Y", "4500000");
   a.Set("Pick Projection Parameters", "ok");
   tv::tDEMDataSet refused;
-  EXPECT_EQ(tv::ReadFixedBinaryGrid(refused, name), tv::tReadOutcome::Failed);
-  EXPECT_NE(tv::LoaderState().failureReason.find("not 4 x 2 x 4 = 32"), std::string::npos)
-      << tv::LoaderState().failureReason;
+  const tv::tReadResult result = tv::ReadFixedBinaryGrid(refused, name);
+  EXPECT_EQ(result.outcome, tv::tReadOutcome::Failed);
+  EXPECT_NE(result.reason.find("not 4 x 2 x 4 = 32"), std::string::npos)
+      << result.reason;
   a.Set(tv::kRoraredoPrompt, "no");
   EXPECT_EQ(tv::ReadFixedBinaryGrid(refused, name), tv::tReadOutcome::NotThisFormat);
 }
@@ -397,7 +403,8 @@ TEST_F(GridReaders, NTFTilesOnNationalGridSquares) {
     tvtest::WriteFile(dir.File(c.name), NTFTile(c.large));
     tv::tDEMDataSet dem;
     Answers a;
-    ASSERT_EQ(tv::ReadNTFFile(dem, dir.File(c.name)), tv::tReadOutcome::Loaded) << tv::LoaderState().failureReason;
+    const tv::tReadResult result = tv::ReadNTFFile(dem, dir.File(c.name));
+    ASSERT_EQ(result.outcome, tv::tReadOutcome::Loaded) << result.reason;
     const tv::tDEMHeader& h = dem.DEMHeader;
     EXPECT_EQ(h.ColCount, c.large ? 501 : 401);
     EXPECT_EQ(h.SpacingX, c.large ? 10 : 50);
@@ -437,8 +444,9 @@ TEST_F(GridReaders, NTFTilesOnNationalGridSquares) {
                                      {"DTMSU34.NTF", "heights, not 401"}}) {
     tv::tDEMDataSet dem;
     Answers a;
-    EXPECT_EQ(tv::ReadNTFFile(dem, dir.File(file)), tv::tReadOutcome::Failed);
-    EXPECT_NE(tv::LoaderState().failureReason.find(reason), std::string::npos) << tv::LoaderState().failureReason;
+    const tv::tReadResult result = tv::ReadNTFFile(dem, dir.File(file));
+    EXPECT_EQ(result.outcome, tv::tReadOutcome::Failed);
+    EXPECT_NE(result.reason.find(reason), std::string::npos) << result.reason;
   }
 }
 

@@ -120,11 +120,11 @@ TEST_F(HGTPeer, WrongNamesAndSizesAreRefused) {
     tvtest::TempDir sub;
     tvtest::WriteFile(sub.File(c.name), c.data);
     tv::Flags().partial = c.partial;
-    tv::LoaderState() = {};
     tv::tDEMDataSet dem;
-    EXPECT_EQ(tv::ReadHGTFile(dem, sub.File(c.name)), tv::tReadOutcome::Failed);
-    EXPECT_NE(tv::LoaderState().failureReason.find(c.reasonHas), std::string::npos)
-        << tv::LoaderState().failureReason;
+    const tv::tReadResult result = tv::ReadHGTFile(dem, sub.File(c.name));
+    EXPECT_EQ(result.outcome, tv::tReadOutcome::Failed);
+    EXPECT_NE(result.reason.find(c.reasonHas), std::string::npos)
+        << result.reason;
     EXPECT_FALSE(dem.HasGrid());
   }
   // Kept when the policy accepts it: the rows read, the rest missing.

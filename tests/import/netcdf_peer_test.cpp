@@ -15,6 +15,7 @@
 #include "core/reader_registry.h"
 #include "gis_peer_support.h"
 #include "import/arc_grid_import.h"
+#include "import/import_command_support.h"
 #include "shell/prompts.h"
 #include "support/test_env.h"
 
@@ -191,8 +192,12 @@ TEST_F(NetCDFPeer, EachLargeGridReaderKeepsTheNamedPart) {
       a.Set("z Multiplier", "0").Set("Edit DEM Header", "ok").Set("Feet input", "no").Set(tv::kPromptOverwriteFile, "yes");
       tv::tReadWindow window = c.window;
       if (std::string(file) == "g.asc") {
-        ASSERT_TRUE(tv::ImportArcGrid(name, dir.File("asc.dem"), c.window));
+        tv::tDEMDataSet arc;
+        tv::tArcGridOptions arcOptions;
+        arcOptions.window = c.window;
+        ASSERT_TRUE(tv::ReadArcGrid(arc, name, arcOptions).IsLoaded());
         name = dir.File("asc.dem");
+        ASSERT_TRUE(tv::WriteImportedDEM(arc, name));
         window = {};
       }
       ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name, 0, 255, window)) << tv::LoaderState().failureReason;

@@ -108,7 +108,7 @@ TEST_F(USGSGdalPeer, GridsWrittenByGdalReadCellForCell) {
     }
     tv::tDEMDataSet dem;
     dem.DEMFileName = path;
-    const tv::tReadOutcome outcome =
+    const tv::tReadResult outcome =
         pc.gzip ? tv::ExtractUSGS250K(dem, path) : tv::ReadUSGSASCIIDEM(dem, path);
     ASSERT_EQ(outcome, tv::tReadOutcome::Loaded);
     const auto& h = dem.DEMHeader;

@@ -18,7 +18,7 @@ using usgstest::Profile;
 using usgstest::RecordA;
 
 struct Result {
-  tv::tReadOutcome outcome;
+  tv::tReadResult outcome;
   std::unique_ptr<tv::tDEMDataSet> dem;
   std::vector<std::string> infos;
   std::vector<std::string> messages;

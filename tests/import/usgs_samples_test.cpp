@@ -51,7 +51,7 @@ bool FindExpected(const std::string& file, Expected& e) {
 }
 
 struct Loaded {
-  tv::tReadOutcome outcome;
+  tv::tReadResult outcome;
   std::unique_ptr<tv::tDEMDataSet> dem;
   std::vector<std::string> infos;
 };
@@ -181,7 +181,7 @@ TEST_F(USGSSamples, SpacingsNoUnitHoldsAreRefused) {
   // reason (GDAL reads it).
   Loaded l = Read("record_1025_ending_with_linefeed.dem");
   EXPECT_EQ(l.outcome, tv::tReadOutcome::Failed);
-  EXPECT_NE(tv::LoaderState().failureReason.find("fits no unit"), std::string::npos);
+  EXPECT_NE(l.outcome.reason.find("fits no unit"), std::string::npos);
 }
 
 TEST_F(USGSSamples, FileEndingBeforeItsFirstProfileIsRefused) {
@@ -189,7 +189,7 @@ TEST_F(USGSSamples, FileEndingBeforeItsFirstProfileIsRefused) {
   // (GDAL fails on its first block), so the read fails with the reason.
   Loaded l = Read("fema06-140cm_2995441b_truncated.dem");
   EXPECT_EQ(l.outcome, tv::tReadOutcome::Failed);
-  EXPECT_EQ(tv::LoaderState().failureReason, "USGS DEM ends before its first profile");
+  EXPECT_EQ(l.outcome.reason, "USGS DEM ends before its first profile");
   EXPECT_TRUE(l.infos.empty());
 }
 

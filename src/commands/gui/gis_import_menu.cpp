@@ -2,11 +2,9 @@
 
 #include <QPlainTextEdit>
 
+#include "commands/gis_grid_imports.h"
 #include "commands/gui/main_window.h"
 #include "import/alberta_import.h"
-#include "import/arc_grid_import.h"
-#include "import/e00_grid_import.h"
-#include "import/erdas_lan_import.h"
 
 namespace tv::gui {
 

@@ -1,0 +1,91 @@
+#include "import/global_tile_extract.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/dem_dataset.h"
+#include "geodesy/datum.h"
+#include "import/grid_units.h"
+#include "shell/bytes.h"
+#include "shell/flags.h"
+#include "shell/log.h"
+#include "shell/mapped_file.h"
+#include "shell/session.h"
+#include "shell/text.h"
+
+namespace tv {
+
+tReadResult ExtractGlobalTile(tDEMDataSet& dem, const std::string& dataFile,
+                              const tGlobalGridHeader& hdr, const tGlobalTileWindow& window) {
+  // The window in file cells, rows counted from the north.
+  const long firstCol = std::max(0L, std::lround((window.nwLong - hdr.ulx) / hdr.xdim));
+  const long lastCol = std::min(long(hdr.cols) - 1, std::lround((window.seLong - hdr.ulx) / hdr.xdim));
+  const long firstRow = std::max(0L, std::lround((hdr.uly - window.nwLat) / hdr.ydim));
+  const long lastRow = std::min(long(hdr.rows) - 1, std::lround((hdr.uly - window.seLat) / hdr.ydim));
+  if (firstCol >= hdr.cols || firstRow >= hdr.rows || lastCol < 0 || lastRow < 0 ||
+      firstCol > lastCol || firstRow > lastRow)
+    return tReadResult::Failed("Corner outside this data file");
+  const long cols = lastCol - firstCol + 1, rows = lastRow - firstRow + 1;
+  if (cols < 2 || rows < 2) return tReadResult::Failed("Window of fewer than two rows or columns");
+  if (cols > kMaxDEMColumns || rows > kMaxDEMRows)
+    return tReadResult::Failed("Window larger than " + IntToText(kMaxDEMColumns) + " x " +
+                               IntToText(kMaxDEMRows) + " cells");
+  // The data file must hold every row before anything is read.
+  tMappedFile data;
+  if (!data.Open(dataFile)) return tReadResult::Failed("Cannot open the data file " + dataFile);
+  const std::uint64_t needed = std::uint64_t(hdr.rows) * std::uint64_t(hdr.cols) * 2;
+  if (data.Size() < needed)
+    return tReadResult::Failed("The data file holds " + IntToText((long long)data.Size()) + " of " +
+                               IntToText((long long)needed) + " bytes");
+  tGridUnitChoice units;
+  std::string why;
+  if (!ChooseGeographicUnits(hdr.xdim, hdr.ydim, firstCol * hdr.xdim + hdr.ulx,
+                             hdr.uly - lastRow * hdr.ydim, units, why))
+    return tReadResult::Failed("The " + why);
+
+  dem.DEMName = window.demName;
+  dem.DEMHeader.DatumIndex = kDatumSphere;
+  ApplyGridUnits(dem, units, int(cols), int(rows), true);
+  dem.DEMHeader.ZUnits = 0;
+  if (!dem.AllocateGrid()) return tReadResult::Failed("Insufficient memory");
+  LogLine("DEM memory allocated OK");
+
+  // One file row per grid row, from the north.
+  const bool progress = Flags().fileProgress;
+  if (progress)
+    StartProgress("Import Lat" + IntToText(std::lround(window.nwLat), 4) + "  Long" +
+                  IntToText(std::lround(window.nwLong), 5));
+  LogLine("Ready to read");
+  const std::int16_t missing = hdr.haveMissing && std::fabs(hdr.missing) <= 32767
+                                   ? std::int16_t(std::lround(hdr.missing))
+                                   : std::int16_t(-9999);
+  const bool checkMissing = !hdr.haveMissing || std::fabs(hdr.missing) <= 32767;
+  bool anyData = false;
+  for (long k = 0; k < rows; ++k) {
+    if (progress && k % 50 == 0) SetProgress(double(k) / double(rows));
+    const int y = int(rows - 1 - k);
+    const std::uint8_t* p =
+        data.Data() + 2 * (std::uint64_t(firstRow + k) * std::uint64_t(hdr.cols) + std::uint64_t(firstCol));
+    for (long j = 0; j < cols; ++j, p += 2) {
+      const std::int16_t v = hdr.bigEndian ? bytes::I16BE(p) : bytes::I16LE(p);
+      if (checkMissing && v == missing) {
+        dem.Columns[std::size_t(j)][std::size_t(y)] = kMissingElev;
+      } else {
+        dem.Columns[std::size_t(j)][std::size_t(y)] = v;
+        if (v < kMissingThreshold) anyData = true;
+      }
+    }
+  }
+  if (progress) EndProgress();
+  LogLine("Ready OK");
+  dem.ComputeElevExtremes();
+  dem.SetUpGeometry();
+  LogLine("Finished");
+  if (!anyData) {
+    dem.Free();
+    return tReadResult::Failed("All water region");
+  }
+  return tReadResult::Loaded();
+}
+
+}  // namespace tv
