@@ -65,8 +65,9 @@ TEST_F(NativePlacementTest, TheFuzzedHeadersAreRefusedWithTheReason) {
   int read = 0;
   for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
     tv::tDEMDataSet dem;
-    EXPECT_EQ(tv::ReadDEMFile(dem, entry.path().string()), tv::tReadOutcome::Failed) << entry.path();
-    const std::string& why = tv::LoaderState().failureReason;
+    const tv::tReadResult result = tv::ReadDEMFile(dem, entry.path().string());
+    EXPECT_EQ(result.outcome, tv::tReadOutcome::Failed) << entry.path();
+    const std::string& why = result.reason;
     EXPECT_EQ(why.rfind("Native DEM header refused: ", 0), 0u) << entry.path() << ": " << why;
     ++read;
   }
