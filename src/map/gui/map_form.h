@@ -81,6 +81,11 @@ protected:
 private:
   QMenu* printPopup_ = nullptr;
   void BuildMenus();
+  void BuildFileAndEditMenus();
+  void BuildModifyMenu();
+  void BuildOverlayAndCalculateMenus();
+  void BuildToolbar();
+  void BuildPopup();
   QAction* Add(QWidget* menu, const QString& caption, tMapAction action, void (TMapForm::*slot)(),
                bool enabled = true);
   // A submenu's own action, kept so that rules can show or hide the menu.

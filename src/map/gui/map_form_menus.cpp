@@ -35,9 +35,17 @@ void TMapForm::Register(tMapAction action, QAction* a) {
 }
 
 void TMapForm::BuildMenus() {
-  using F = TMapForm;
   // Commands whose work belongs to the overlays, the measuring tools and the
   // grid operations are shown disabled until those parts are present.
+  BuildFileAndEditMenus();
+  BuildModifyMenu();
+  BuildOverlayAndCalculateMenus();
+  BuildToolbar();
+  BuildPopup();
+}
+
+void TMapForm::BuildFileAndEditMenus() {
+  using F = TMapForm;
   QMenu* file = menuBar_->addMenu(QStringLiteral("&File"));
   Add(file, QStringLiteral("Map Marginalia"), A::MapMarginalia1, nullptr);
   Add(file, QStringLiteral("Print"), A::Print1, &F::PrintMap);
@@ -58,7 +66,10 @@ void TMapForm::BuildMenus() {
   Add(edit, QStringLiteral("Fill DEM Holes"), A::FillDEMHoles1, &F::FillDEMHoles);
   Add(edit, QStringLiteral("Missing data to sea level"), A::Missingdatatosealevel1,
       &F::MissingToSeaLevel);
+}
 
+void TMapForm::BuildModifyMenu() {
+  using F = TMapForm;
   QMenu* modify = menuBar_->addMenu(QStringLiteral("&Modify"));
   QMenu* area = modify->addMenu(QStringLiteral("Map area"));
   Add(area, QStringLiteral("Maximize"), A::Maximize1, &F::Maximize);
@@ -83,7 +94,10 @@ void TMapForm::BuildMenus() {
   Add(modify, QStringLiteral("Reflectance"), A::Reflectance1, &F::ReflectanceOptionsCmd);
   Add(modify, QStringLiteral("DEM/Image merge"), A::DEMImagemerge1, &F::IHSMerge);
   Add(modify, QStringLiteral("Force redraw"), A::Forceredraw1, &F::ForceRedraw);
+}
 
+// Overlay, Calculate, Cartography and Info.
+void TMapForm::BuildOverlayAndCalculateMenus() {
   QMenu* overlay = menuBar_->addMenu(QStringLiteral("&Overlay"));
   Add(overlay, QStringLiteral("Contour"), A::OverlayContour1, nullptr);
   Add(overlay, QStringLiteral("Scale bar"), A::Scalebar1, nullptr);
@@ -104,8 +118,11 @@ void TMapForm::BuildMenus() {
   Add(carto, QStringLiteral("MGRS Grid Zones"), A::MGRSGridZones1, nullptr);
   Add(carto, QStringLiteral("MGRS 100K Squares"), A::MGRS100KSquares1, nullptr);
   Add(menuBar_, QStringLiteral("Info"), A::Info1, nullptr);
+}
 
-  // Toolbar: the same commands.
+// The toolbar: the most used commands again, as pictures.
+void TMapForm::BuildToolbar() {
+  using F = TMapForm;
   Add(toolbar_, QStringLiteral("Print"), A::PrintButton, &F::PrintMap);
   Add(toolbar_, QStringLiteral("Save image"), A::SaveImageButton, &F::SaveImage);
   Add(toolbar_, QStringLiteral("Edit image"), A::EditImageButton, &F::EditImage);
@@ -129,8 +146,11 @@ void TMapForm::BuildMenus() {
         a->setToolTip(QString(a->text()).replace(QStringLiteral("&&"), QStringLiteral("&")));
       }
   toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
 
-  // Right-click popup.
+// The right-click popup.
+void TMapForm::BuildPopup() {
+  using F = TMapForm;
   popup_ = new QMenu(this);
   Add(popup_, QStringLiteral("Recenter"), A::Recenter1, nullptr);
   Add(popup_, QStringLiteral("Elevation colors"), A::Elevationcolors1, &F::ElevationColors);

@@ -244,7 +244,8 @@ void OnMapDoubleClick(TMapForm& form, QPoint p) {
     case kMouseBearingFirst: first(kMouseBearingSecond); break;
     case kMouseBearingSecond:
       ToolLine(form, gTool.pixel, p);
-      SetMouseMode(AskYesNo(BearingMessage(map, gTool.col, gTool.row, col, row)) ? kMouseBearingFirst : kMouseIdle);
+      SetMouseMode(AskYesNo(BearingMessage(map, gTool.col, gTool.row, col, row)) ? kMouseBearingFirst
+                                                                                   : kMouseIdle);
       break;
     case kMouseSlopeFirst: first(kMouseSlopeSecond); break;
     case kMouseSlopeSecond: {
