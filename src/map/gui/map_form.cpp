@@ -1,3 +1,5 @@
+// The map window itself: building it, drawing the map and fitting the
+// window to it, refitting after a resize, and closing with its DEM.
 #include "map/gui/map_form.h"
 
 #include <QApplication>
