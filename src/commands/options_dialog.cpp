@@ -170,8 +170,8 @@ void RefreshLabels(const ProgramSettings& s, std::vector<DialogField>& f) {
 }
 
 // What the record holds for the restore sets: the defaults with the paths
-// kept. The sibling presets of the last three sets touch only sibling
-// fields, which this program does not know; they restore the same defaults.
+// kept. The last three sets differ from the first only in fields this
+// program does not read, so every set restores the same defaults.
 ProgramSettings RestoredSettings() {
   ProgramSettings kept = Settings();
   ResetSettings(false);
@@ -336,8 +336,8 @@ void RunButton(const std::string& action, ProgramSettings& base, std::vector<Dia
     int index = s.SlopeAlgorithm + 1;
     if (PickFromList(kPromptSlopeAlgorithm, index, names)) both(&ProgramSettings::SlopeAlgorithm, std::uint8_t(index - 1));
   }
-  // "NIMA Series", "USGS Series" and "Contour" belong to the sibling program
-  // and do nothing here.
+  // "NIMA Series", "USGS Series" and "Contour" set fields this program does
+  // not read; they change nothing here.
   RefreshLabels(base, f);
 }
 

@@ -36,198 +36,263 @@ double Distance(double e1, double n1, double e2, double n2) {
   return std::sqrt((e1 - e2) * (e1 - e2) + (n1 - n2) * (n1 - n2));
 }
 
-}  // namespace
+bool IsSphericalDatum(std::uint8_t datumIndex) {
+  return datumIndex == kDatumSphere || datumIndex == kDatumLamAzS;
+}
 
-void tDEMDataSet::SetUpGeometry() {
-  tDEMHeader& h = DEMHeader;
-  ProgramSettings& settings = Settings();
-  const int cols = std::max<int>(h.ColCount, 1), rows = std::max<int>(h.RowCount, 1);
-  // A one-column or one-row grid has no interval to divide by; measuring one
-  // step keeps the metric spacing meaningful.
-  const int colIntervals = std::max(cols - 1, 1), rowIntervals = std::max(rows - 1, 1);
-
-  // 1-2. Datum rule, unit factors, steps.
+// Unit factors and grid steps: a projected grid steps in metres between
+// points, whatever unit holds the spacing (14 dm is 1.4 m, 90 ft is
+// 27.432 m); a geographic one in its header units.
+void SetUpSteps(tDEMDataSet& dem) {
+  tDEMHeader& h = dem.DEMHeader;
   ApplyCoarseGridDatumRule(h);
-  ElevIsLength = ZUnitIsLength(h.ZUnits);
+  dem.ElevIsLength = ZUnitIsLength(h.ZUnits);
   if (h.Hemisphere != 'N' && h.Hemisphere != 'S') h.Hemisphere = 'N';
-  GridStepY = h.SpacingY;
-  GridStepX = h.SpacingX;
-  ElevFactor = ZUnitFactor(h.ZUnits);
+  dem.GridStepY = h.SpacingY;
+  dem.GridStepX = h.SpacingX;
+  dem.ElevFactor = ZUnitFactor(h.ZUnits);
 
-  // Metric spacing. A projected grid steps in metres between points,
-  // whatever unit holds the spacing (14 dm is 1.4 m, 90 ft is 27.432 m).
   const double metreFactor = XYUnitMetreFactor(h.XYUnits);
-  XSpacingM = metreFactor * GridStepX;
-  YSpacingM = metreFactor * GridStepY;
+  dem.XSpacingM = metreFactor * dem.GridStepX;
+  dem.YSpacingM = metreFactor * dem.GridStepY;
   if (!h.IsLatLongBased()) {
-    GridStepY = float(YSpacingM);
-    GridStepX = float(XSpacingM);
+    dem.GridStepY = float(dem.YSpacingM);
+    dem.GridStepX = float(dem.XSpacingM);
   }
   if (h.CornerUnits > kCornerCentimetres) h.CornerUnits = kCornerMetres;
-  const double eastingM = CornerEastingM(h), northingM = CornerNorthingM(h);
+}
 
-  // 4. Display settings that follow the kind of datum.
-  if (h.DatumIndex == kDatumSphere || h.DatumIndex == kDatumLamAzS) {
+// Spherical and rectangular grids have no UTM grid or lat/long readout of
+// their own; the display settings follow.
+void FitDisplaySettingsToDatum(const tDEMHeader& h, ProgramSettings& settings) {
+  if (IsSphericalDatum(h.DatumIndex)) {
     if (settings.MapGridKind != 3) settings.MapGridKind = 1;
     settings.LocationFormat = 0;
   } else if (h.DatumIndex == kDatumRect) {
     settings.LocationFormat = 2;
   }
+}
 
-  // 5-6. Datum code and units per degree.
+// The datum code the datum index names, and the header units in a degree.
+void SetUpDatumCodeAndDegrees(tDEMDataSet& dem) {
+  tDEMHeader& h = dem.DEMHeader;
   const std::string indexCode = DatumCodeOfIndex(h.DatumIndex);
   if (!indexCode.empty()) h.SetDatumCode(indexCode);
-  if (h.IsLatLongBased() && XYUnitIsAngular(h.XYUnits)) UnitsPerDegree = XYUnitsPerDegree(h.XYUnits);
-  if (!(UnitsPerDegree > 0)) UnitsPerDegree = 1;
+  if (h.IsLatLongBased() && XYUnitIsAngular(h.XYUnits)) dem.UnitsPerDegree = XYUnitsPerDegree(h.XYUnits);
+  if (!(dem.UnitsPerDegree > 0)) dem.UnitsPerDegree = 1;
+}
 
-  auto cornerFromHeaderDegrees = [&] {
-    SWLat = h.SWCornerY / UnitsPerDegree;
-    SWLong = h.SWCornerX / UnitsPerDegree;
-    if (SWLong > 180) SWLong -= 360;
-  };
+void CornerFromHeaderDegrees(tDEMDataSet& dem) {
+  const tDEMHeader& h = dem.DEMHeader;
+  dem.SWLat = h.SWCornerY / dem.UnitsPerDegree;
+  dem.SWLong = h.SWCornerX / dem.UnitsPerDegree;
+  if (dem.SWLong > 180) dem.SWLong -= 360;
+}
 
-  // 7. Corner and datum.
-  const bool spherical = h.DatumIndex == kDatumSphere || h.DatumIndex == kDatumLamAzS;
-  if (h.DatumIndex != kDatumRect && h.DatumIndex != kDatumSinEl && !DEMProjection) {
-    DEMDatumRec.zone = h.UTMZone;
-    if (spherical) {
-      if (h.IsLatLongBased()) {
-        cornerFromHeaderDegrees();
-        DEMDatumRec.a = 6378206.4;
-        DEMDatumRec.k0 = 1.0;
-        DEMDatumRec.lat0 = 0;
-        // Centred on the grid: its width is known from the header alone.
-        const double width = (h.ColCount - 1) * double(GridStepX) / UnitsPerDegree;
-        DEMDatumRec.centralMeridian = (SWLong + width / 2) * kDegToRad;
-      } else {
-        DEMDatumRec.lat0 = h.LocalOriginLat * kDegToRad;
-        DEMDatumRec.centralMeridian = h.LocalCentralLong * kDegToRad;
-        DEMDatumRec.k0 = h.LocalScale * 0.001;
-        DEMDatumRec.a = h.LocalRadius * 0.1;
-        DEMUTMToLatLong(northingM, eastingM, SWLat, SWLong);
-      }
-    } else {
-      DefineDatum(DEMDatumRec.datumCode, h.UTMZone, DEMDatumRec);
-      if (h.IsLatLongBased()) {
-        cornerFromHeaderDegrees();
-      } else if (h.DatumIndex < kDatumSphere || h.DatumIndex == kDatumPUR) {
-        tDatumRecord own;
-        DefineDatum(h.DatumCode(), h.UTMZone, own);
-        UTMToLatLong(h.Hemisphere, own, eastingM, northingM, SWLat, SWLong);
-      } else {
-        DEMUTMToLatLong(northingM, eastingM, SWLat, SWLong);
-      }
-    }
-    h.Hemisphere = SWLat >= 0 ? 'N' : 'S';
-
-    // d. The corner moves into the working datum. A projected corner is
-    // rewritten in the header, once per dataset; a geographic header corner
-    // stays as the file has it (its units cannot hold the shifted value), so
-    // its shift is derived again at every set-up.
-    if (!spherical && h.DatumIndex != kDatumLocal && h.XYUnits != kXYPolarStereo100m &&
-        (ShiftPending || h.IsLatLongBased())) {
-      const bool firstShift = ShiftPending;
-      ShiftPending = false;
-      std::string source;
-      switch (h.DatumIndex) {
-        case kDatumWGS72: source = "WGS72"; break;
-        case kDatumNAD27: source = "NAS-C"; break;
-        case kDatumWGS84:
-        case kDatumNAD83: source = "WGS84"; break;
-        case kDatumPUR: source = "PUR"; break;
-        default: ShowInfo("Problem with initial datum shift");
-      }
-      if (!source.empty()) {
-        tDatumRecord from;
-        DefineDatum(source, h.UTMZone, from);
-        if (from.datumCode != settings.PrimaryDatumCode) {
-          double lat = SWLat, lon = SWLong;
-          MolodenskyShift(SWLat, SWLong, lat, lon, from, DEMDatumRec);
-          SWLat = lat;
-          SWLong = lon;
-          if (firstShift)
-            LogLine("DEM datum transformed, from " + from.datumCode + " to " +
-                    settings.PrimaryDatumCode);
-          if (!h.IsLatLongBased()) {
-            double e = eastingM, n = northingM;
-            DEMLatLongToUTM(SWLat, SWLong, e, n);
-            // The shifted corner is no longer on whole metres: it is kept in
-            // a unit fine enough that rounding moves no cell by more than a
-            // tenth of the spacing.
-            h.CornerUnits = CornerUnitsForSpacing(h, std::min(XSpacingM, YSpacingM));
-            SetProjectedCornerM(h, e, n);
-            CornerInWorkingDatum = true;
-          }
-        }
-      }
-    }
-
-    // e. UTM position of the corner and its 100-km square.
-    if (!spherical && h.DatumIndex != kDatumSinEl) {
-      if (h.IsLatLongBased()) {
-        DEMLatLongToUTM(SWLat, SWLong, SWEasting, SWNorthing);
-      } else {
-        SWEasting = CornerEastingM(h);
-        SWNorthing = CornerNorthingM(h);
-        DEMUTMToLatLong(SWNorthing, SWEasting, SWLat, SWLong);
-      }
-      SW100kmX = std::int32_t(SWEasting / 100000);
-      SW100kmY = std::int32_t(SWNorthing / 100000);
-      h.SWSquareID = SquareLetters(UTMToMGRS(h.Hemisphere, 10, DEMDatumRec, SWNorthing, SWEasting));
-    }
+// A grid on a sphere: a geographic one is centred on its own middle
+// meridian (its width is known from the header alone); a projected one
+// carries its origin, scale and radius in the header.
+void PlaceSphericalCorner(tDEMDataSet& dem, double eastingM, double northingM) {
+  const tDEMHeader& h = dem.DEMHeader;
+  tDatumRecord& datum = dem.DEMDatumRec;
+  if (h.IsLatLongBased()) {
+    CornerFromHeaderDegrees(dem);
+    datum.a = 6378206.4;
+    datum.k0 = 1.0;
+    datum.lat0 = 0;
+    const double width = (h.ColCount - 1) * double(dem.GridStepX) / dem.UnitsPerDegree;
+    datum.centralMeridian = (dem.SWLong + width / 2) * kDegToRad;
+  } else {
+    datum.lat0 = h.LocalOriginLat * kDegToRad;
+    datum.centralMeridian = h.LocalCentralLong * kDegToRad;
+    datum.k0 = h.LocalScale * 0.001;
+    datum.a = h.LocalRadius * 0.1;
+    dem.DEMUTMToLatLong(northingM, eastingM, dem.SWLat, dem.SWLong);
   }
+}
 
-  // 8. Extents and metric spacing.
-  if (h.DatumIndex != kDatumRect) {
-    if (h.IsLatLongBased()) {
-      LatExtent = (h.RowCount - 1) * double(GridStepY) / UnitsPerDegree;
-      LongExtent = (h.ColCount - 1) * double(GridStepX) / UnitsPerDegree;
-      if (LatExtent > 3 || LongExtent > 3) {
-        // Extent ÷ intervals is one grid step, which also serves one column.
-        XSpacingM = std::cos((SWLat + LatExtent / 2) * kDegToRad) * GridStepX / UnitsPerDegree *
-                    111000;
-        YSpacingM = GridStepY / UnitsPerDegree * 111000;
-      } else {
-        const double latSpan = rowIntervals * double(GridStepY) / UnitsPerDegree;
-        const double longSpan = colIntervals * double(GridStepX) / UnitsPerDegree;
-        double swE = 0, swN = 0, seE = 0, seN = 0, neE = 0, neN = 0, nwE = 0, nwN = 0;
-        DEMLatLongToUTM(SWLat, SWLong, swE, swN);
-        DEMLatLongToUTM(SWLat, SWLong + longSpan, seE, seN);
-        DEMLatLongToUTM(SWLat + latSpan, SWLong + longSpan, neE, neN);
-        DEMLatLongToUTM(SWLat + latSpan, SWLong, nwE, nwN);
-        const double top = Distance(nwE, nwN, neE, neN), bottom = Distance(swE, swN, seE, seN);
-        const double left = Distance(swE, swN, nwE, nwN), right = Distance(seE, seN, neE, neN);
-        XSpacingM = (top + bottom) / 2 / colIntervals;
-        YSpacingM = (left + right) / 2 / rowIntervals;
-        LogLine("Map size (\xB0)" + RealToText(LatExtent, 8, 3) + "x" +
-                RealToText(LongExtent, -8, 3));
-        LogLine("Average spacing (m)" + RealToText(XSpacingM, 8, 3) + "x" +
-                RealToText(YSpacingM, -8, 3));
-        LogLine("Map spacing, Top:  " + RealToText(top / colIntervals, 12, 2), true);
-        LogLine("Map spacing, Bott: " + RealToText(bottom / colIntervals, 12, 2));
-        LogLine("Map spacing, Left: " + RealToText(left / rowIntervals, 12, 2));
-        LogLine("Map spacing, Right:" + RealToText(right / rowIntervals, 12, 2));
-      }
-    } else {
-      DEMUTMToLatLong(CornerNorthingM(h), CornerEastingM(h), SWLat, SWLong);
-      double neLat = SWLat, neLong = SWLong;
-      DEMUTMToLatLong(CornerNorthingM(h) + (h.RowCount - 1) * YSpacingM,
-                      CornerEastingM(h) + (h.ColCount - 1) * XSpacingM, neLat, neLong);
-      LatExtent = neLat - SWLat;
-      LongExtent = neLong - SWLong;
-    }
+// A grid on an ellipsoid: the corner's latitude and longitude in the
+// header's own datum (or through the grid's projection).
+void PlaceEllipsoidalCorner(tDEMDataSet& dem, double eastingM, double northingM) {
+  const tDEMHeader& h = dem.DEMHeader;
+  DefineDatum(dem.DEMDatumRec.datumCode, h.UTMZone, dem.DEMDatumRec);
+  if (h.IsLatLongBased()) {
+    CornerFromHeaderDegrees(dem);
+  } else if (h.DatumIndex < kDatumSphere || h.DatumIndex == kDatumPUR) {
+    tDatumRecord own;
+    DefineDatum(h.DatumCode(), h.UTMZone, own);
+    UTMToLatLong(h.Hemisphere, own, eastingM, northingM, dem.SWLat, dem.SWLong);
+  } else {
+    dem.DEMUTMToLatLong(northingM, eastingM, dem.SWLat, dem.SWLong);
   }
+}
 
-  // 9-10. What the map painters read, hemisphere, diagonal.
-  DiagSpacingM = std::sqrt(XSpacingM * XSpacingM + YSpacingM * YSpacingM);
-  SWHemisphere = SWLat > 0 ? 'N' : 'S';
-  Relief.valid = true;
-  Relief.xSpacingM = XSpacingM;
-  Relief.ySpacingM = YSpacingM;
-  Relief.diagSpacingM = DiagSpacingM;
+// The datum a shift into the working datum starts from; empty (after
+// telling the user) for a datum index no shift starts from.
+std::string ShiftSourceDatum(std::uint8_t datumIndex) {
+  switch (datumIndex) {
+    case kDatumWGS72: return "WGS72";
+    case kDatumNAD27: return "NAS-C";
+    case kDatumWGS84:
+    case kDatumNAD83: return "WGS84";
+    case kDatumPUR: return "PUR";
+    default: ShowInfo("Problem with initial datum shift"); return "";
+  }
+}
+
+// The corner moves into the working datum. A projected corner is rewritten
+// in the header, once per dataset; a geographic header corner stays as the
+// file has it (its units cannot hold the shifted value), so its shift is
+// derived again at every set-up.
+void ShiftCornerIntoWorkingDatum(tDEMDataSet& dem, double eastingM, double northingM) {
+  tDEMHeader& h = dem.DEMHeader;
+  const std::string& working = Settings().PrimaryDatumCode;
+  const bool firstShift = dem.ShiftPending;
+  dem.ShiftPending = false;
+  const std::string source = ShiftSourceDatum(h.DatumIndex);
+  if (source.empty()) return;
+  tDatumRecord from;
+  DefineDatum(source, h.UTMZone, from);
+  if (from.datumCode == working) return;
+  double lat = dem.SWLat, lon = dem.SWLong;
+  MolodenskyShift(dem.SWLat, dem.SWLong, lat, lon, from, dem.DEMDatumRec);
+  dem.SWLat = lat;
+  dem.SWLong = lon;
+  if (firstShift) LogLine("DEM datum transformed, from " + from.datumCode + " to " + working);
+  if (h.IsLatLongBased()) return;
+  double e = eastingM, n = northingM;
+  dem.DEMLatLongToUTM(dem.SWLat, dem.SWLong, e, n);
+  // The shifted corner is no longer on whole metres: it is kept in a unit
+  // fine enough that rounding moves no cell by more than a tenth of the
+  // spacing.
+  h.CornerUnits = CornerUnitsForSpacing(h, std::min(dem.XSpacingM, dem.YSpacingM));
+  SetProjectedCornerM(h, e, n);
+  dem.CornerInWorkingDatum = true;
+}
+
+// The UTM position of the corner and its 100-km square.
+void SetUpUTMCorner(tDEMDataSet& dem) {
+  tDEMHeader& h = dem.DEMHeader;
+  if (h.IsLatLongBased()) {
+    dem.DEMLatLongToUTM(dem.SWLat, dem.SWLong, dem.SWEasting, dem.SWNorthing);
+  } else {
+    dem.SWEasting = CornerEastingM(h);
+    dem.SWNorthing = CornerNorthingM(h);
+    dem.DEMUTMToLatLong(dem.SWNorthing, dem.SWEasting, dem.SWLat, dem.SWLong);
+  }
+  dem.SW100kmX = std::int32_t(dem.SWEasting / 100000);
+  dem.SW100kmY = std::int32_t(dem.SWNorthing / 100000);
+  h.SWSquareID = SquareLetters(UTMToMGRS(h.Hemisphere, 10, dem.DEMDatumRec, dem.SWNorthing, dem.SWEasting));
+}
+
+// The corner's position in the working datum, for every grid with a datum
+// (rectangular and sinusoidal grids, and grids with a projection of their
+// own, keep what their reader set).
+void PlaceCorner(tDEMDataSet& dem) {
+  tDEMHeader& h = dem.DEMHeader;
+  const double eastingM = CornerEastingM(h), northingM = CornerNorthingM(h);
+  const bool spherical = IsSphericalDatum(h.DatumIndex);
+  dem.DEMDatumRec.zone = h.UTMZone;
+  if (spherical)
+    PlaceSphericalCorner(dem, eastingM, northingM);
+  else
+    PlaceEllipsoidalCorner(dem, eastingM, northingM);
+  h.Hemisphere = dem.SWLat >= 0 ? 'N' : 'S';
+
+  if (!spherical && h.DatumIndex != kDatumLocal && h.XYUnits != kXYPolarStereo100m &&
+      (dem.ShiftPending || h.IsLatLongBased()))
+    ShiftCornerIntoWorkingDatum(dem, eastingM, northingM);
+
+  if (!spherical && h.DatumIndex != kDatumSinEl) SetUpUTMCorner(dem);
+}
+
+// A geographic grid's metric spacing from the UTM positions of its four
+// corners: the mean of the top and bottom edges across, of the left and
+// right edges up.
+void MeasureGeographicSpacing(tDEMDataSet& dem, int colIntervals, int rowIntervals) {
+  const double latSpan = rowIntervals * double(dem.GridStepY) / dem.UnitsPerDegree;
+  const double longSpan = colIntervals * double(dem.GridStepX) / dem.UnitsPerDegree;
+  double swE = 0, swN = 0, seE = 0, seN = 0, neE = 0, neN = 0, nwE = 0, nwN = 0;
+  dem.DEMLatLongToUTM(dem.SWLat, dem.SWLong, swE, swN);
+  dem.DEMLatLongToUTM(dem.SWLat, dem.SWLong + longSpan, seE, seN);
+  dem.DEMLatLongToUTM(dem.SWLat + latSpan, dem.SWLong + longSpan, neE, neN);
+  dem.DEMLatLongToUTM(dem.SWLat + latSpan, dem.SWLong, nwE, nwN);
+  const double top = Distance(nwE, nwN, neE, neN), bottom = Distance(swE, swN, seE, seN);
+  const double left = Distance(swE, swN, nwE, nwN), right = Distance(seE, seN, neE, neN);
+  dem.XSpacingM = (top + bottom) / 2 / colIntervals;
+  dem.YSpacingM = (left + right) / 2 / rowIntervals;
+  LogLine("Map size (\xB0)" + RealToText(dem.LatExtent, 8, 3) + "x" + RealToText(dem.LongExtent, -8, 3));
+  LogLine("Average spacing (m)" + RealToText(dem.XSpacingM, 8, 3) + "x" +
+          RealToText(dem.YSpacingM, -8, 3));
+  LogLine("Map spacing, Top:  " + RealToText(top / colIntervals, 12, 2), true);
+  LogLine("Map spacing, Bott: " + RealToText(bottom / colIntervals, 12, 2));
+  LogLine("Map spacing, Left: " + RealToText(left / rowIntervals, 12, 2));
+  LogLine("Map spacing, Right:" + RealToText(right / rowIntervals, 12, 2));
+}
+
+// A geographic grid's extent in degrees and its metric spacing: measured
+// on the ground for a grid up to 3 degrees across, taken at the middle
+// latitude (111 km a degree) for a larger one.
+void SetUpGeographicExtent(tDEMDataSet& dem, int colIntervals, int rowIntervals) {
+  const tDEMHeader& h = dem.DEMHeader;
+  dem.LatExtent = (h.RowCount - 1) * double(dem.GridStepY) / dem.UnitsPerDegree;
+  dem.LongExtent = (h.ColCount - 1) * double(dem.GridStepX) / dem.UnitsPerDegree;
+  if (dem.LatExtent > 3 || dem.LongExtent > 3) {
+    // Extent ÷ intervals is one grid step, which also serves one column.
+    dem.XSpacingM = std::cos((dem.SWLat + dem.LatExtent / 2) * kDegToRad) * dem.GridStepX /
+                    dem.UnitsPerDegree * 111000;
+    dem.YSpacingM = dem.GridStepY / dem.UnitsPerDegree * 111000;
+  } else {
+    MeasureGeographicSpacing(dem, colIntervals, rowIntervals);
+  }
+}
+
+// A projected grid's extent in degrees, from its south-west and north-east
+// corners.
+void SetUpProjectedExtent(tDEMDataSet& dem) {
+  const tDEMHeader& h = dem.DEMHeader;
+  dem.DEMUTMToLatLong(CornerNorthingM(h), CornerEastingM(h), dem.SWLat, dem.SWLong);
+  double neLat = dem.SWLat, neLong = dem.SWLong;
+  dem.DEMUTMToLatLong(CornerNorthingM(h) + (h.RowCount - 1) * dem.YSpacingM,
+                      CornerEastingM(h) + (h.ColCount - 1) * dem.XSpacingM, neLat, neLong);
+  dem.LatExtent = neLat - dem.SWLat;
+  dem.LongExtent = neLong - dem.SWLong;
+}
+
+// The diagonal spacing, the hemisphere, and what the relief painters read.
+void PublishReliefGeometry(tDEMDataSet& dem) {
+  const tDEMHeader& h = dem.DEMHeader;
+  dem.DiagSpacingM = std::sqrt(dem.XSpacingM * dem.XSpacingM + dem.YSpacingM * dem.YSpacingM);
+  dem.SWHemisphere = dem.SWLat > 0 ? 'N' : 'S';
+  dem.Relief.valid = true;
+  dem.Relief.xSpacingM = dem.XSpacingM;
+  dem.Relief.ySpacingM = dem.YSpacingM;
+  dem.Relief.diagSpacingM = dem.DiagSpacingM;
   const bool noValues = h.ElevMax == kNoElevMax && h.ElevMin == kNoElevMin;
-  Relief.elevMaxM = noValues ? 0 : h.ElevMax * ElevFactor;
-  Relief.elevMinM = noValues ? 0 : h.ElevMin * ElevFactor;
+  dem.Relief.elevMaxM = noValues ? 0 : h.ElevMax * dem.ElevFactor;
+  dem.Relief.elevMinM = noValues ? 0 : h.ElevMin * dem.ElevFactor;
+}
+
+}  // namespace
+
+void tDEMDataSet::SetUpGeometry() {
+  tDEMHeader& h = DEMHeader;
+  const int cols = std::max<int>(h.ColCount, 1), rows = std::max<int>(h.RowCount, 1);
+  // A one-column or one-row grid has no interval to divide by; measuring one
+  // step keeps the metric spacing meaningful.
+  const int colIntervals = std::max(cols - 1, 1), rowIntervals = std::max(rows - 1, 1);
+
+  SetUpSteps(*this);
+  FitDisplaySettingsToDatum(h, Settings());
+  SetUpDatumCodeAndDegrees(*this);
+  if (h.DatumIndex != kDatumRect && h.DatumIndex != kDatumSinEl && !DEMProjection) PlaceCorner(*this);
+  if (h.DatumIndex != kDatumRect) {
+    if (h.IsLatLongBased())
+      SetUpGeographicExtent(*this, colIntervals, rowIntervals);
+    else
+      SetUpProjectedExtent(*this);
+  }
+  PublishReliefGeometry(*this);
 }
 
 }  // namespace tv

@@ -169,7 +169,7 @@ bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int w
   state.failureReason.clear();
   ProgramSettings& settings = Settings();
 
-  // 1-3. The file: passed in, or chosen.
+  // The file: the one passed in when it exists, else one the user picks.
   std::string path = fileName;
   const bool passedIn = !path.empty() && FileExists(path);
   if (!path.empty() && !passedIn) LogLine("File does not exist: " + path);
@@ -192,7 +192,7 @@ bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int w
   settings.DEMDirectory = path;
   fileName = path.substr(0, maxNameLength);
 
-  // 4. The slot.
+  // The slot the DEM goes into, named after its file.
   slot = wantedSlot;
   tDEMDataSet& dem = NewDEMSlot(slot);
   dem.DEMFileName = path;
@@ -209,7 +209,7 @@ bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int w
     return false;
   };
 
-  // 5. A predicted-bathymetry image opens its DEM base map instead.
+  // A predicted-bathymetry image opens its DEM base map instead.
   if (parts.ext == ".IMG") {
     std::string baseMap = settings.DEMSelectionBaseMap;
     if (!FileExists(baseMap)) {
@@ -224,7 +224,7 @@ bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int w
     parts = SplitPath(baseMap);
     dem.DEMName = parts.name;
   } else if (parts.ext == ".DIX" || parts.ext == ".DIN" || parts.ext == ".DIR") {
-    // 6. An index of DEM files opens as a coverage map, not as a DEM.
+    // An index of DEM files opens as a coverage map, not as a DEM.
     if (!DEMIndexOpener()) return fail(true);
     CloseDEM(slot);
     slot = 0;
@@ -232,7 +232,8 @@ bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int w
     return false;
   }
 
-  // 7. The reader bound to the ending, or the chain.
+  // The reader bound to the file's ending, or else each reader that may
+  // know the file, until one does.
   const std::string& readPath = dem.DEMFileName;
   dem.ReadWindow = window;
   tReadResult result;
@@ -262,12 +263,12 @@ bool LoadDEM(int& slot, const std::string& caption, std::string& fileName, int w
     }
   }
 
-  // 8. Nothing read, or a reader that claimed success without the grid.
+  // Nothing read, or a reader that claimed success without the grid.
   if (!result.IsLoaded() || (Flags().readGrid && !dem.HasGrid()))
     return fail(true);
   state.digitizationReport = result.report;
 
-  // 9. Set up and report.
+  // The geometry derived from the header, and the report of what was read.
   dem.HeaderAsRead = dem.DEMHeader;
   dem.SetUpGeometry();
   if (settings.ImportReports && !state.digitizationReport.empty())

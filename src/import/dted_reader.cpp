@@ -218,7 +218,7 @@ tReadResult tDTEDRead::Run() {
   tDEMHeader& h = dem_.DEMHeader;
   const PathParts parts = SplitPath(path_);
   for (bool firstPass = true;; firstPass = false) {
-    // 1. Name, units, extremes; the header records.
+    // The name, units and empty extremes; then the header records.
     dem_.DEMName = parts.name + parts.ext;
     h.XYUnits = kXYArcSeconds;
     h.ElevMin = 32767;
@@ -230,14 +230,14 @@ tReadResult tDTEDRead::Run() {
     if (got < 4 || std::memcmp(head.data(), "UHL1", 4) != 0) return tReadResult::NotThisFormat();
     const long long fileSize = FileSize(path_);
 
-    // 2. The listing, once.
+    // The header records in the log, on the first pass only.
     if (firstPass) {
       const std::vector<std::string> listing = DTEDHeaderListing(head.data());
       LogLine(listing[1], true);
       for (std::size_t i = 2; i < listing.size(); ++i) LogLine(listing[i]);
     }
 
-    // 3-4. Spacing and name.
+    // The spacing, and the cell's own name for a file named too briefly.
     tDTEDCellHeader cell;
     std::string why;
     if (!ParseDTEDHeader(head.data(), got, cell, why)) return Refuse(why);
@@ -248,7 +248,7 @@ tReadResult tDTEDRead::Run() {
     dem_.GridStepY = h.SpacingY;
     if (dem_.DEMName.size() < 8) dem_.DEMName = cell.cellName;
 
-    // 6. Corner and counts on the first pass; the second keeps the subset's.
+    // Corner and counts on the first pass; the second keeps the subset's.
     pointsPerRecord_ = cell.latPoints;
     if (firstPass) {
       h.SWCornerX = cell.originX;
@@ -262,7 +262,7 @@ tReadResult tDTEDRead::Run() {
     }
     const int cols = lastCol_ - firstCol_ + 1, rows = lastRow_ - firstRow_ + 1;
 
-    // 7. Thinning: large cells ask first (a header-only read never asks).
+    // Thinning: large cells ask first (a header-only read never asks).
     factor_ = 1;
     if (Flags().readGrid && cols >= kDTEDLargeCellPoints && rows >= kDTEDLargeCellPoints) {
       if (!AskLargeDEMOptions(ProposedThinningFactor(cols), std::max(h.SpacingX, h.SpacingY),
@@ -281,7 +281,7 @@ tReadResult tDTEDRead::Run() {
     dem_.GridStepX = h.SpacingX;
     dem_.GridStepY = h.SpacingY;
 
-    // 8. The grid, once the file is known to hold every record to be read.
+    // The grid, once the file is known to hold every record to be read.
     if (Flags().readGrid) {
       const int lastRead = firstCol_ + ((lastCol_ - firstCol_) / factor_) * factor_;
       const long long needed =
@@ -318,21 +318,21 @@ tReadResult tDTEDRead::Run() {
       if (Flags().recomputeExtremes) dem_.ComputeElevExtremes();
     }
 
-    // 9. Datum and geographic set-up.
+    // Datum and geographic set-up.
     file.reset();
     h.DatumIndex = UpperCase(cell.horizontalDatum) == "WGS72" ? kDatumWGS72 : kDatumWGS84;
     SetGeographicGrid(dem_);
     record_.clear();
     record_.shrink_to_fit();
 
-    // 10. The subset just read may be kept as a native DEM.
+    // The subset just read may be kept as a native DEM.
     if (subsetTaken_ && answer_.saveSubset && dem_.HasGrid()) {
       std::string name = Settings().LastDEMDirectory;
       if (name.empty()) name = Paths().demFolder;
       if (SaveFileDialog("subset DEM", kNativeDEMFilter, name)) WriteDEMFile(dem_, name);
     }
 
-    // 11. A preview read for a subset: pick it and read it in full.
+    // A preview read for a subset: pick it and read it in full.
     if (asked_ && answer_.choice == tLargeDEMChoice::Subset && !subsetTaken_ && dem_.HasGrid()) {
       if (!TakeSubset()) {
         return tReadResult::Failed("DEM loading cancelled");

@@ -102,211 +102,286 @@ bool ParsePaxRecords(const std::string& text, std::string& path, std::string& si
   return true;
 }
 
-}  // namespace
+bool AllZero(const unsigned char* block) {
+  for (std::size_t i = 0; i < kBlock; ++i)
+    if (block[i]) return false;
+  return true;
+}
 
-tUnpackResult UntarStream(tByteSource& in, const tUnpackOptions& options) {
-  tUnpackResult result;
-  std::string why;
-  if (!MakeFoldersInside(options.targetFolder, "", why)) {
-    result.Stop(why);
-    return result;
+// A pax "size" record's decimal digits; false when they are not a size.
+bool PaxSizeValue(const std::string& digits, std::uint64_t& value) {
+  std::uint64_t v = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9' || (v >> 58)) return false;
+    v = v * 10 + std::uint64_t(c - '0');
   }
-  std::uint64_t total = 0;
-  std::vector<unsigned char> chunk(kChunk);
-  unsigned char h[kBlock];
-  std::string longName, paxSize;
-  double shown = 0;
-  for (;;) {
-    long long got = 0;
-    // A clean end of input where a header would be is an archive without
-    // its closing zero blocks: accepted, as tar accepts it.
-    got = in.Read(h, kBlock);
-    if (got == 0) break;
-    if (got < 0 || (got < (long long)kBlock && !in.ReadFull(h + got, kBlock - std::size_t(got)))) {
-      result.Stop("the archive ends inside a header (" + in.Error() + ")");
-      break;
+  value = v;
+  return true;
+}
+
+// What an entry's header says, after the long name or extended header that
+// went before it.
+struct tTarEntry {
+  std::uint64_t size = 0;
+  std::uint64_t mtime = 0;
+  char type = 0;
+  std::string name;
+};
+
+// Reads one archive header after another and writes the files they
+// describe. Each step returns false when unpacking stops (the reason is in
+// the result).
+class tTarUnpacker {
+public:
+  tTarUnpacker(tByteSource& in, const tUnpackOptions& options)
+      : in_(in), options_(options), chunk_(kChunk) {}
+
+  tUnpackResult Run() {
+    std::string why;
+    if (!MakeFoldersInside(options_.targetFolder, "", why)) {
+      result_.Stop(why);
+      return result_;
     }
-    bool allZero = true;
-    for (unsigned char c : h)
-      if (c) {
-        allZero = false;
+    unsigned char h[kBlock];
+    for (;;) {
+      const tHeaderRead read = ReadHeader(h);
+      if (read == tHeaderRead::End) break;
+      if (read == tHeaderRead::Stopped) break;
+      if (AllZero(h)) {
+        DrainClosingBlocks();
         break;
       }
-    if (allZero) {
-      // The closing blocks. What follows is padding and, for a compressed
-      // archive, the length and CRC-32 that close the stream: read (up to a
-      // bound) so that an archive cut before them is not taken as whole.
-      long long n = 0;
-      std::uint64_t drained = 0;
-      while (drained < kMaxClosingBytes && (n = in.Read(chunk.data(), chunk.size())) > 0)
-        drained += std::uint64_t(n);
-      if (n < 0) result.Stop("after the closing blocks: " + in.Error());
-      break;
-    }
-    // A block without a name is no entry (padding some writers leave, a
-    // damaged header): passed over, the archive goes on.
-    if (h[0] == 0 && longName.empty()) {
-      std::uint64_t skipped = 0;
-      if (ChecksumMatches(h) && NumericField(h + 124, 12, skipped) && h[156] != '5' &&
-          h[156] != '1' && h[156] != '2') {
-        const long long left = in.Remaining();
-        if (left >= 0 && Padded(skipped) > std::uint64_t(left)) skipped = 0;
-        if (!in.Skip(Padded(skipped))) {
-          result.Stop("the archive ends inside an entry (" + in.Error() + ")");
-          break;
-        }
+      // A block without a name is no entry (padding some writers leave, a
+      // damaged header): passed over, the archive goes on.
+      if (h[0] == 0 && longName_.empty()) {
+        if (!SkipNamelessBlock(h)) break;
+        continue;
       }
-      continue;
+      tTarEntry entry;
+      if (!ParseHeader(h, entry) || !CheckSizeAgainstInput(entry)) break;
+      if (!UnpackEntry(entry)) break;
     }
+    return result_;
+  }
+
+private:
+  enum class tHeaderRead { Read, End, Stopped };
+
+  // A clean end of input where a header would be is an archive without its
+  // closing zero blocks: accepted, as tar accepts it.
+  tHeaderRead ReadHeader(unsigned char* h) {
+    const long long got = in_.Read(h, kBlock);
+    if (got == 0) return tHeaderRead::End;
+    if (got < 0 || (got < (long long)kBlock && !in_.ReadFull(h + got, kBlock - std::size_t(got)))) {
+      result_.Stop("the archive ends inside a header (" + in_.Error() + ")");
+      return tHeaderRead::Stopped;
+    }
+    return tHeaderRead::Read;
+  }
+
+  // What follows the closing blocks is padding and, for a compressed
+  // archive, the length and CRC-32 that close the stream: read (up to a
+  // bound) so that an archive cut before them is not taken as whole.
+  void DrainClosingBlocks() {
+    long long n = 0;
+    std::uint64_t drained = 0;
+    while (drained < kMaxClosingBytes && (n = in_.Read(chunk_.data(), chunk_.size())) > 0)
+      drained += std::uint64_t(n);
+    if (n < 0) result_.Stop("after the closing blocks: " + in_.Error());
+  }
+
+  // A nameless block that is still a whole header of a file passes over
+  // that file's data too (when the input holds it).
+  bool SkipNamelessBlock(const unsigned char* h) {
+    std::uint64_t skipped = 0;
+    if (ChecksumMatches(h) && NumericField(h + 124, 12, skipped) && h[156] != '5' && h[156] != '1' &&
+        h[156] != '2') {
+      const long long left = in_.Remaining();
+      if (left >= 0 && Padded(skipped) > std::uint64_t(left)) skipped = 0;
+      if (!in_.Skip(Padded(skipped))) {
+        result_.Stop("the archive ends inside an entry (" + in_.Error() + ")");
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The header's fields, with the name and size a long name or extended
+  // header gave before it.
+  bool ParseHeader(const unsigned char* h, tTarEntry& entry) {
     if (!ChecksumMatches(h)) {
-      result.Stop("damaged header (checksum mismatch)");
-      break;
+      result_.Stop("damaged header (checksum mismatch)");
+      return false;
     }
-    std::uint64_t size = 0;
-    if (!NumericField(h + 124, 12, size)) {
-      result.Stop("damaged header (size field)");
-      break;
+    if (!NumericField(h + 124, 12, entry.size)) {
+      result_.Stop("damaged header (size field)");
+      return false;
     }
-    std::uint64_t mtime = 0;
-    NumericField(h + 136, 12, mtime);
-    const char type = char(h[156]);
-    std::string name = FieldText(h, 100);
+    NumericField(h + 136, 12, entry.mtime);
+    entry.type = char(h[156]);
+    entry.name = FieldText(h, 100);
     if (std::memcmp(h + 257, "ustar", 5) == 0) {
       std::string prefix = FieldText(h + 345, 155);
-      if (!prefix.empty()) name = prefix + "/" + name;
+      if (!prefix.empty()) entry.name = prefix + "/" + entry.name;
     }
-    if (!longName.empty()) {
-      name = longName;
-      longName.clear();
+    if (!longName_.empty()) {
+      entry.name = longName_;
+      longName_.clear();
     }
-    if (!paxSize.empty()) {
+    if (!paxSize_.empty()) {
       // The extended header's size stands for this entry's, which the
       // ustar field may not be able to hold.
-      std::uint64_t v = 0;
-      for (char c : paxSize) {
-        if (c < '0' || c > '9' || (v >> 58)) {
-          v = ~0ull;
-          break;
-        }
-        v = v * 10 + std::uint64_t(c - '0');
+      const bool valid = PaxSizeValue(paxSize_, entry.size);
+      paxSize_.clear();
+      if (!valid) {
+        result_.Stop(entry.name + ": damaged extended header (size)");
+        return false;
       }
-      paxSize.clear();
-      if (v == ~0ull) {
-        result.Stop(name + ": damaged extended header (size)");
-        break;
-      }
-      size = v;
     }
-    // What the archive says against what the file holds: no entry may
-    // claim more than is left.
-    const long long left = in.Remaining();
-    if (left >= 0 && size > std::uint64_t(left)) {
-      result.Stop(name + ": header claims " + ByteCountText(size) + " but only " +
-                  ByteCountText(std::uint64_t(left)) + " follow");
-      break;
+    return true;
+  }
+
+  // What the archive says against what the file holds: no entry may claim
+  // more than is left.
+  bool CheckSizeAgainstInput(const tTarEntry& entry) {
+    const long long left = in_.Remaining();
+    if (left >= 0 && entry.size > std::uint64_t(left)) {
+      result_.Stop(entry.name + ": header claims " + ByteCountText(entry.size) + " but only " +
+                   ByteCountText(std::uint64_t(left)) + " follow");
+      return false;
     }
-    if (type == 'x') {  // pax extended header of the next entry
-      if (size > kMaxPaxHeader) {
-        result.Stop("extended header of " + ByteCountText(size) + " refused");
-        break;
-      }
-      std::string text(std::size_t(Padded(size)), '\0');
-      if (!in.ReadFull(text.data(), text.size())) {
-        result.Stop("the archive ends inside an extended header");
-        break;
-      }
-      text.resize(std::size_t(size));
-      std::string path;
-      if (!ParsePaxRecords(text, path, paxSize)) {
-        result.Stop("damaged extended header");
-        break;
-      }
-      if (!path.empty()) longName = path;
-      continue;
+    return true;
+  }
+
+  // The data of an entry, its padding included, as text; false (stopped
+  // with `what` named) when the archive ends first.
+  bool ReadEntryText(const tTarEntry& entry, const std::string& what, std::string& text) {
+    text.assign(std::size_t(Padded(entry.size)), '\0');
+    if (!in_.ReadFull(text.data(), text.size())) {
+      result_.Stop("the archive ends inside " + what);
+      return false;
     }
-    if (type == 'L') {  // GNU long name of the next entry
-      if (size > kMaxLongName) {
-        result.Stop("long name of " + ByteCountText(size) + " refused");
-        break;
-      }
-      std::string text(std::size_t(Padded(size)), '\0');
-      if (!in.ReadFull(text.data(), text.size())) {
-        result.Stop("the archive ends inside a long name");
-        break;
-      }
-      text.resize(std::size_t(size));
-      longName = FieldText(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-      continue;
+    text.resize(std::size_t(entry.size));
+    return true;
+  }
+
+  // A pax extended header: the path and size of the next entry.
+  bool ReadPaxHeader(const tTarEntry& entry) {
+    if (entry.size > kMaxPaxHeader) {
+      result_.Stop("extended header of " + ByteCountText(entry.size) + " refused");
+      return false;
     }
+    std::string text, path;
+    if (!ReadEntryText(entry, "an extended header", text)) return false;
+    if (!ParsePaxRecords(text, path, paxSize_)) {
+      result_.Stop("damaged extended header");
+      return false;
+    }
+    if (!path.empty()) longName_ = path;
+    return true;
+  }
+
+  // A GNU long name: the name of the next entry.
+  bool ReadLongName(const tTarEntry& entry) {
+    if (entry.size > kMaxLongName) {
+      result_.Stop("long name of " + ByteCountText(entry.size) + " refused");
+      return false;
+    }
+    std::string text;
+    if (!ReadEntryText(entry, "a long name", text)) return false;
+    longName_ = FieldText(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    return true;
+  }
+
+  bool SkipEntryData(const tTarEntry& entry, const std::string& endedMessage) {
+    if (in_.Skip(Padded(entry.size))) return true;
+    result_.Stop(endedMessage);
+    return false;
+  }
+
+  std::string EndedInsideEntry() const { return "the archive ends inside an entry (" + in_.Error() + ")"; }
+
+  // One entry: a header of the next one, a file, a folder, or something
+  // that is not unpacked (links, devices), which is reported.
+  bool UnpackEntry(const tTarEntry& entry) {
+    const char type = entry.type;
+    const std::string& name = entry.name;
+    if (type == 'x') return ReadPaxHeader(entry);
+    if (type == 'L') return ReadLongName(entry);
     const bool regular = type == '0' || type == '\0' || type == '7';
     const bool folder = type == '5';
     if (!regular && !folder) {
       if (type != 'g' && type != 'K')
-        result.Fail(name + ": " +
-                    (type == '1' || type == '2' ? "link not created"
-                                                : "device, fifo or unknown entry type skipped"));
-      if (!in.Skip(Padded(size))) {
-        result.Stop("the archive ends inside an entry (" + in.Error() + ")");
-        break;
-      }
-      continue;
+        result_.Fail(name + ": " +
+                     (type == '1' || type == '2' ? "link not created"
+                                                 : "device, fifo or unknown entry type skipped"));
+      return SkipEntryData(entry, EndedInsideEntry());
     }
-    if (folder && name.find_first_not_of("./\\") == std::string::npos) continue;  // "./" itself
-    std::string relative = SafeEntryPath(WithAllowedCharacters(name), why);
+    if (folder && name.find_first_not_of("./\\") == std::string::npos) return true;  // "./" itself
+    std::string why;
+    const std::string relative = SafeEntryPath(WithAllowedCharacters(name), why);
     if (relative.empty()) {
-      result.Fail(name + ": " + why);
-      if (!in.Skip(Padded(size))) {
-        result.Stop("the archive ends inside an entry (" + in.Error() + ")");
-        break;
-      }
-      continue;
+      result_.Fail(name + ": " + why);
+      return SkipEntryData(entry, EndedInsideEntry());
     }
-    if (folder || (!name.empty() && (name.back() == '/' || name.back() == '\\') && size == 0)) {
-      if (!MakeFoldersInside(options.targetFolder, relative, why)) result.Fail(name + ": " + why);
-      if (!in.Skip(Padded(size))) {
-        result.Stop("the archive ends inside an entry");
-        break;
-      }
-      continue;
+    if (folder || (!name.empty() && (name.back() == '/' || name.back() == '\\') && entry.size == 0)) {
+      if (!MakeFoldersInside(options_.targetFolder, relative, why)) result_.Fail(name + ": " + why);
+      return SkipEntryData(entry, "the archive ends inside an entry");
     }
-    if (size > options.maxTotalBytes - std::min(total, options.maxTotalBytes)) {
-      result.Stop(name + ": output exceeds the limit of " + ByteCountText(options.maxTotalBytes));
-      break;
-    }
-    tEntryWriter out(options, relative, total);
-    std::uint64_t todo = size;
-    bool ok = out.IsOpen();
-    bool broken = false;
-    while (todo > 0) {
-      std::size_t step = std::size_t(std::min<std::uint64_t>(todo, chunk.size()));
-      if (!in.ReadFull(chunk.data(), step)) {
-        broken = true;
-        break;
-      }
-      if (ok && !out.Write(chunk.data(), step)) ok = false;
-      todo -= step;
-      ReportUnpackProgress(options, in.Fraction(), shown);
-    }
-    if (broken) {
-      result.Stop(name + ": the archive ends inside the entry (" + in.Error() + ")");
-      break;
-    }
-    if (!in.Skip(Padded(size) - size)) {
-      result.Stop(name + ": the archive ends inside the entry padding");
-      break;
-    }
-    if (ok && out.Commit(std::time_t(mtime))) {
-      ++result.filesWritten;
-      result.written.push_back(out.Path());
-    } else {
-      result.Fail(name + ": " + out.Error());
-      if (out.Error().rfind("output exceeds", 0) == 0) {
-        result.stopped = true;
-        break;
-      }
-    }
+    return WriteFile(entry, relative);
   }
-  return result;
+
+  // A file's data copied to `relative` in the target folder.
+  bool WriteFile(const tTarEntry& entry, const std::string& relative) {
+    const std::string& name = entry.name;
+    if (entry.size > options_.maxTotalBytes - std::min(total_, options_.maxTotalBytes)) {
+      result_.Stop(name + ": output exceeds the limit of " + ByteCountText(options_.maxTotalBytes));
+      return false;
+    }
+    tEntryWriter out(options_, relative, total_);
+    std::uint64_t todo = entry.size;
+    bool ok = out.IsOpen();
+    while (todo > 0) {
+      std::size_t step = std::size_t(std::min<std::uint64_t>(todo, chunk_.size()));
+      if (!in_.ReadFull(chunk_.data(), step)) {
+        result_.Stop(name + ": the archive ends inside the entry (" + in_.Error() + ")");
+        return false;
+      }
+      if (ok && !out.Write(chunk_.data(), step)) ok = false;
+      todo -= step;
+      ReportUnpackProgress(options_, in_.Fraction(), shown_);
+    }
+    if (!in_.Skip(Padded(entry.size) - entry.size)) {
+      result_.Stop(name + ": the archive ends inside the entry padding");
+      return false;
+    }
+    if (ok && out.Commit(std::time_t(entry.mtime))) {
+      ++result_.filesWritten;
+      result_.written.push_back(out.Path());
+      return true;
+    }
+    result_.Fail(name + ": " + out.Error());
+    if (out.Error().rfind("output exceeds", 0) == 0) {
+      result_.stopped = true;
+      return false;
+    }
+    return true;
+  }
+
+  tByteSource& in_;
+  const tUnpackOptions& options_;
+  tUnpackResult result_;
+  std::vector<unsigned char> chunk_;
+  std::uint64_t total_ = 0;
+  // Set by a long name or extended header for the entry after it.
+  std::string longName_, paxSize_;
+  double shown_ = 0;
+};
+
+}  // namespace
+
+tUnpackResult UntarStream(tByteSource& in, const tUnpackOptions& options) {
+  return tTarUnpacker(in, options).Run();
 }
 
 tUnpackResult UntarFile(const std::string& archive, const tUnpackOptions& options) {

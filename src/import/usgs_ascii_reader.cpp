@@ -94,26 +94,34 @@ tReadResult RefuseFile(const std::string& why) {
   return tReadResult::Failed(why);
 }
 
-// Rows between the extreme corners, counting both ends.
+// Rows between the lowest and highest corner northings (or latitudes), one
+// per spacing, both ends included.
 int RowsBetween(const tRecordAState& st, double step) {
   double rows = std::round((st.maxY - st.minY) / step) + 1;
   if (!(rows >= 1)) return 0;
   return rows > kMaxDEMRows ? kLargeRowCount : int(rows);
 }
 
-// Record A: fills the header and the working state. NotThisFormat when the
-// bytes fail the validity test; Failed for a record A that is this format
-// but cannot describe a grid.
-tReadResult ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::string& recordIn,
-                             tRecordAState& st) {
-  tDEMHeader& h = dem.DEMHeader;
-  std::string rec = recordIn;
+// The record as it came, 100 columns a line under a ruler, in the log.
+void LogRecordA(const std::string& rec) {
   LogLine("Reading logical record A");
   LogLine("----v----X----v----X----v----X----v----X----v----X----v----X----v----X----v----X----v----X----v----X");
   for (int i = 0; i < 10; ++i) LogLine(Printable(rec.substr(std::size_t(i) * 100, 100)));
   LogLine(Printable(rec.substr(1000, 24)));
   LogLine("");
+}
 
+// A real field of columns first..last (counted from 1). Its "D" exponents
+// become "E" in `rec` itself, the copy kept with the DEM.
+double RealField(std::string& rec, int first, int last) {
+  for (int c = first; c <= last; ++c)
+    if (rec[std::size_t(c - 1)] == 'D') rec[std::size_t(c - 1)] = 'E';
+  return FixedFieldReal(rec, first, last);
+}
+
+// The layout (line breaks, centimetre heights), the kind of grid, the
+// ground unit and the level.
+void ReadGridKind(const std::string& rec, tDEMHeader& h, tRecordAState& st) {
   st.lineBreaks = rec.find_first_of("\r\n") != std::string::npos;
   st.centimetres = rec.compare(135, 6, "p secN") == 0;
 
@@ -129,37 +137,40 @@ tReadResult ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::string
   LogLine(std::string("DEM type (0/1): ") + kind);
   LogLine(std::string("Data Spacing (2/3): ") + groundUnit);
   LogLine("DEM level: " + IntToText(st.level));
-  if (!LooksLikeUSGSRecordA(rec)) return tReadResult::NotThisFormat();
-  const long system = FixedFieldInt(rec, 157, 162);  // ground reference system
+}
 
-  // The corners, with every "D" exponent turned into "E" in the kept copy.
-  auto realField = [&](int first, int last) {
-    for (int c = first; c <= last; ++c)
-      if (rec[std::size_t(c - 1)] == 'D') rec[std::size_t(c - 1)] = 'E';
-    return FixedFieldReal(rec, first, last);
-  };
+// The extremes of the four corners' ground coordinates.
+void ReadCornerExtremes(std::string& rec, tRecordAState& st) {
   for (int i = 0; i < 4; ++i) {
-    double x = realField(547 + 48 * i, 570 + 48 * i);
-    double y = realField(571 + 48 * i, 594 + 48 * i);
+    double x = RealField(rec, 547 + 48 * i, 570 + 48 * i);
+    double y = RealField(rec, 571 + 48 * i, 594 + 48 * i);
     st.minX = std::min(st.minX, x);
     st.maxX = std::max(st.maxX, x);
     st.minY = std::min(st.minY, y);
     st.maxY = std::max(st.maxY, y);
   }
-  st.geographic = h.GridKind == kLatLongBasedGrid;
-  if (st.geographic) {
-    dem.SWLat = st.minY / 3600;
-    dem.SWLong = st.minX / 3600;
-    std::string name = (st.minY > 0 ? "N" : "S") + RealToText(std::fabs(dem.SWLat), 2, 0) +
-                       (st.minX > 0 ? "E" : "W") + RealToText(std::fabs(dem.SWLong), 3, 0) + "@";
-    name.resize(8, ' ');
-    if (dem.SWLat < 0) name[0] = 'S';
-    if (dem.SWLong > 0) name[3] = 'E';
-    for (char& c : name)
-      if (c == ' ') c = '0';
-    dem.DEMName = name;
-  }
+}
 
+// A geographic tile's south-west corner, and its name from that corner
+// ("N43W080@" style, blanks as zeros).
+void NameGeographicTile(tDEMDataSet& dem, const tRecordAState& st) {
+  dem.SWLat = st.minY / 3600;
+  dem.SWLong = st.minX / 3600;
+  std::string name(1, st.minY > 0 ? 'N' : 'S');
+  name += RealToText(std::fabs(dem.SWLat), 2, 0);
+  name += st.minX > 0 ? 'E' : 'W';
+  name += RealToText(std::fabs(dem.SWLong), 3, 0);
+  name += '@';
+  name.resize(8, ' ');
+  if (dem.SWLat < 0) name[0] = 'S';
+  if (dem.SWLong > 0) name[3] = 'E';
+  for (char& c : name)
+    if (c == ' ') c = '0';
+  dem.DEMName = name;
+}
+
+// The UTM zone and hemisphere, the elevation unit and the height extremes.
+void ReadZoneAndHeights(std::string& rec, tDEMHeader& h, tRecordAState& st) {
   // A UTM zone written negative (as GDAL writes a southern zone) is that
   // zone of the southern hemisphere, its northings from the false 10000 km.
   const long zone = FixedFieldInt(rec, 163, 168);
@@ -173,19 +184,27 @@ tReadResult ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::string
     st.datumScale = 100;
   }
 
-  h.ElevMin = ClampInt16(realField(739, 762));
-  h.ElevMax = ClampInt16(realField(763, 786));
+  h.ElevMin = ClampInt16(RealField(rec, 739, 762));
+  h.ElevMax = ClampInt16(RealField(rec, 763, 786));
 
   if (FixedFieldInt(rec, 811, 816) == 1) LogLine("Record C present");
+}
 
-  double xRes = realField(817, 828);
-  double yRes = realField(829, 840);
+// The spacings, in the header unit that holds them (feet converted to
+// metres unless whole feet hold them). False, with the reason given, for a
+// spacing that is none or that no unit holds.
+bool ReadSpacing(tDEMDataSet& dem, std::string& rec, tRecordAState& st, tSpacingChoice& unit,
+                 std::string& why) {
+  tDEMHeader& h = dem.DEMHeader;
+  double xRes = RealField(rec, 817, 828);
+  double yRes = RealField(rec, 829, 840);
   LogLine("LongInterval:" + RealToText(xRes, 12, 2));
   LogLine("LatInterval:" + RealToText(yRes, 13, 2));
   // A spacing of 0 would divide by zero in every step below.
   if (!(xRes > 0 && yRes > 0 && std::isfinite(xRes) && std::isfinite(yRes))) {
-    return RefuseFile("USGS DEM spacing " + RealToText(xRes, -12, -6) + " x " +
-                      RealToText(yRes, -12, -6) + " is not a spacing");
+    why = "USGS DEM spacing " + RealToText(xRes, -12, -6) + " x " +
+               RealToText(yRes, -12, -6) + " is not a spacing";
+    return false;
   }
   // Spacings in whole feet are held in feet, exactly (90 ft is no whole
   // number of any metric unit); the corner is then an easting and northing
@@ -210,7 +229,6 @@ tReadResult ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::string
   st.stepY = yRes;
   // Geographic ground units are arc-seconds here, degrees to the chooser.
   const double toGround = st.geographic ? 1.0 / 3600 : 1.0;
-  tSpacingChoice unit;
   if (wholeFeet) {
     unit.ok = true;
     unit.xyUnits = kXYFeet;
@@ -222,13 +240,15 @@ tReadResult ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::string
                               RowsBetween(st, yRes), st.minX * toGround, st.minY * toGround);
   }
   if (!unit.ok) {
-    return RefuseFile("USGS DEM: " + unit.failure);
+    why = "USGS DEM: " + unit.failure;
+    return false;
   }
   // Profiles are placed on their own lattice as they are read; there is no
   // second grid to interpolate from.
   if (unit.resample) {
-    return RefuseFile("USGS DEM: its spacing fits no unit of the DEM header and profiles cannot be "
-                      "resampled; --round-spacing keeps the cells (" + unit.note + ")");
+    why = "USGS DEM: its spacing fits no unit of the DEM header and profiles cannot be "
+               "resampled; --round-spacing keeps the cells (" + unit.note + ")";
+    return false;
   }
   if (!unit.exact) AddMessage(unit.note);
   h.XYUnits = unit.xyUnits;
@@ -236,37 +256,49 @@ tReadResult ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::string
   h.SpacingY = unit.spacingY;
   dem.GridStepX = float(xRes);
   dem.GridStepY = float(yRes);
+  return true;
+}
 
+// The south-west corner in the header: in the spacing's unit for a
+// geographic grid; for a projected one the first point on a multiple of
+// the spacing, in the coarsest unit that holds it. False, with the reason
+// given, when the corner leaves the header's range.
+bool PlaceCorner(tDEMHeader& h, const tRecordAState& st, const tSpacingChoice& unit, std::string& why) {
   if (st.geographic) {
+    const double toGround = 1.0 / 3600;
     if (!CornerInUnits(st.minX * toGround, unit, h.SWCornerX) ||
         !CornerInUnits(st.minY * toGround, unit, h.SWCornerY)) {
-      return RefuseFile("USGS DEM corner beyond the header's range");
+      why = "USGS DEM corner beyond the header's range";
+      return false;
     }
-  } else {
-    // The first point on a multiple of the spacing at or past the corner.
-    auto snap = [](double minimum, double step) {
-      const double k = std::ceil(std::clamp(minimum, -2e9, 2e9) / step - 1e-6);
-      return std::clamp(k * step, -2e9, 2e9);
-    };
-    // The coarsest corner unit that holds both coordinates to the
-    // centimetre (grid points 90 ft or 1.5 m apart fall on no whole metre).
-    const double e = snap(st.minX, xRes), n = snap(st.minY, yRes);
-    auto holds = [&](double metresPerUnit) {
-      auto exact = [&](double v) {
-        return std::fabs(std::round(v / metresPerUnit) * metresPerUnit - v) < 0.005;
-      };
-      return exact(e) && exact(n);
-    };
-    h.CornerUnits = holds(1) ? kCornerMetres : holds(0.1) ? kCornerDecimetres : kCornerCentimetres;
-    if (!SetProjectedCornerM(h, e, n)) {
-      return RefuseFile("USGS DEM corner beyond the header's range");
-    }
+    return true;
   }
+  // The first point on a multiple of the spacing at or past the corner.
+  auto snap = [](double minimum, double step) {
+    const double k = std::ceil(std::clamp(minimum, -2e9, 2e9) / step - 1e-6);
+    return std::clamp(k * step, -2e9, 2e9);
+  };
+  // The coarsest corner unit that holds both coordinates to the
+  // centimetre (grid points 90 ft or 1.5 m apart fall on no whole metre).
+  const double e = snap(st.minX, st.stepX), n = snap(st.minY, st.stepY);
+  auto holds = [&](double metresPerUnit) {
+    auto exact = [&](double v) {
+      return std::fabs(std::round(v / metresPerUnit) * metresPerUnit - v) < 0.005;
+    };
+    return exact(e) && exact(n);
+  };
+  h.CornerUnits = holds(1) ? kCornerMetres : holds(0.1) ? kCornerDecimetres : kCornerCentimetres;
+  if (!SetProjectedCornerM(h, e, n)) {
+    why = "USGS DEM corner beyond the header's range";
+    return false;
+  }
+  return true;
+}
 
-  h.RowCount = std::int16_t(RowsBetween(st, st.stepY));
-  h.ColCount = ClampInt16(double(FixedFieldInt(rec, 859, 864)));
-
-  const double zRes = realField(841, 852);
+// How stored values relate to the file's: the z resolution picks tenths or
+// hundredths of the elevation unit, or a scale applied to every value.
+void ReadZResolution(std::string& rec, tDEMHeader& h, tRecordAState& st) {
+  const double zRes = RealField(rec, 841, 852);
   if (Near(zRes, 0.1)) {
     if (h.ElevMax > 3199) {
       st.divideByTen = true;
@@ -290,43 +322,78 @@ tReadResult ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::string
       if (h.ZUnits == 0) h.ZUnits = 5;
     }
   }
+}
 
+// The horizontal datum. A short record (ending at column 865 or 866) has no
+// datum field: it is NAD27, and the profiles start right after it, so the
+// file is placed there. False when that short record is cut short.
+bool ReadDatum(const std::string& rec, std::FILE* file, tDEMHeader& h, tRecordAState& st) {
+  const long system = FixedFieldInt(rec, 157, 162);  // ground reference system
   if (rec[864] == '\n' || rec[865] == '\n') {
     h.DatumIndex = kDatumNAD27;
     st.headerBytes = 865;
     if (file) {
       std::fseek(file, 0, SEEK_SET);
       char skip[865];
-      if (std::fread(skip, 1, sizeof(skip), file) != sizeof(skip)) return tReadResult::NotThisFormat();
+      if (std::fread(skip, 1, sizeof(skip), file) != sizeof(skip)) return false;
     }
-  } else {
-    const char datum = rec[891];
-    LogLine(std::string("Datum code: ") + datum);
-    switch (datum) {
-      case ' ': h.DatumIndex = system != 0 ? kDatumNAD27 : kDatumWGS72; break;
-      case '1': h.DatumIndex = kDatumNAD27; break;
-      case '2': h.DatumIndex = kDatumWGS72; break;
-      case '3': h.DatumIndex = kDatumWGS84; break;
-      case '4':
-      case '7': h.DatumIndex = kDatumNAD83; break;
-      default: h.DatumIndex = kDatumNAD27;
-    }
-    (void)FixedFieldInt(rec, 871, 875);
+    return true;
   }
+  const char datum = rec[891];
+  LogLine(std::string("Datum code: ") + datum);
+  switch (datum) {
+    case ' ': h.DatumIndex = system != 0 ? kDatumNAD27 : kDatumWGS72; break;
+    case '1': h.DatumIndex = kDatumNAD27; break;
+    case '2': h.DatumIndex = kDatumWGS72; break;
+    case '3': h.DatumIndex = kDatumWGS84; break;
+    case '4':
+    case '7': h.DatumIndex = kDatumNAD83; break;
+    default: h.DatumIndex = kDatumNAD27;
+  }
+  return true;
+}
+
+// A geographic grid's cells from its spacing; the elevation unit found
+// above (feet, tenths, hundredths) stays: the geographic set-up would call
+// every value metres.
+void SetUpGeographicCells(tDEMDataSet& dem) {
+  tDEMHeader& h = dem.DEMHeader;
+  const std::uint8_t keptZUnits = h.ZUnits;
+  dem.GridStepX = h.SpacingX;
+  dem.GridStepY = h.SpacingY;
+  SetGeographicGrid(dem);
+  h.ZUnits = keptZUnits;
+}
+
+// Record A: fills the header and the working state. NotThisFormat when the
+// bytes fail the validity test; Failed for a record A that is this format
+// but cannot describe a grid.
+tReadResult ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::string& recordIn,
+                             tRecordAState& st) {
+  tDEMHeader& h = dem.DEMHeader;
+  std::string rec = recordIn;
+  LogRecordA(rec);
+  ReadGridKind(rec, h, st);
+  if (!LooksLikeUSGSRecordA(rec)) return tReadResult::NotThisFormat();
+
+  ReadCornerExtremes(rec, st);
+  st.geographic = h.GridKind == kLatLongBasedGrid;
+  if (st.geographic) NameGeographicTile(dem, st);
+  ReadZoneAndHeights(rec, h, st);
+
+  tSpacingChoice unit;
+  if (std::string why; !ReadSpacing(dem, rec, st, unit, why) || !PlaceCorner(h, st, unit, why))
+    return RefuseFile(why);
+  h.RowCount = std::int16_t(RowsBetween(st, st.stepY));
+  h.ColCount = ClampInt16(double(FixedFieldInt(rec, 859, 864)));
+  ReadZResolution(rec, h, st);
+  if (!ReadDatum(rec, file, h, st)) return tReadResult::NotThisFormat();
   h.SetDatumCode(Settings().PrimaryDatumCode);
 
   const std::string report = rec.substr(0, 40) + " Level" + IntToText(st.level, 2);
   dem.USGSLevel = std::int32_t(st.level);
 
-  if (st.geographic) {
-    // The elevation unit found above (feet, tenths, hundredths) stays: the
-    // geographic set-up would call every value metres.
-    const std::uint8_t keptZUnits = h.ZUnits;
-    dem.GridStepX = h.SpacingX;
-    dem.GridStepY = h.SpacingY;
-    SetGeographicGrid(dem);
-    h.ZUnits = keptZUnits;
-  }
+  if (st.geographic) SetUpGeographicCells(dem);
   LogLine("BaseXUTM24K interval: " + IntToText(h.SWCornerX));
   LogLine("BaseYUTM24K interval: " + IntToText(h.SWCornerY));
 

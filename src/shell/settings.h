@@ -1,7 +1,8 @@
 // The user's preferences: one 2810-byte record, stored as the file
-// KARTOVEX.DEF in the program folder. The record is shared with a larger
-// sibling program; the fields this program uses are decoded at their offsets
-// and every other byte is kept and written back unchanged.
+// KARTOVEX.DEF in the program folder. The fields this program uses are
+// decoded at their offsets (the table in settings_record.cpp); the record's
+// other bytes are kept as loaded and written back unchanged, so a record
+// shared with other tools loses nothing.
 #pragma once
 
 #include <array>
@@ -9,6 +10,9 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "shell/data_paths.h"
+#include "shell/map_file_index.h"
 
 namespace tv {
 
@@ -125,7 +129,7 @@ struct ProgramSettings {
   double PrinterScale = 50000;          // 2134
   bool ForcePrinterBW = false;          // 1977
 
-  // Reads every listed field from `raw` (the field table in settings.cpp).
+  // Reads every listed field from `raw` (the field table in settings_record.cpp).
   void Decode();
   // `raw` with every listed field written at its offset. A path longer than
   // its field is not stored cut: the field keeps the bytes it held, and the
@@ -139,7 +143,7 @@ ProgramSettings& Settings();
 // and of the batch tool.
 ProgramSettings DefaultSettings();
 
-// One field of the record as the table in settings.cpp lists it: where it
+// One field of the record as the table in settings_record.cpp lists it: where it
 // sits, what it holds and which values make sense. Fields whose value is a
 // number carry their range; text fields their capacity.
 struct SettingsField {
@@ -168,14 +172,6 @@ bool SetSettingsFieldText(ProgramSettings& s, const SettingsField& f, const std:
 // returns one line per field repaired ("DefaultUTMZone 300 is outside 1..60").
 std::vector<std::string> RepairSettingsRanges(ProgramSettings& s);
 
-// Run-time paths set from the map data root; not stored in the record.
-struct DataPaths {
-  std::string mapDataRoot;  // ~/MapData/ unless the settings say otherwise
-  std::string demFolder, imageryFolder, moviesFolder, imagesFolder, gazetteerFolder,
-      databaseFolder, vectorShapesFolder, symbolsFolder, projectFolder, nimaFolder;
-};
-DataPaths& Paths();
-
 std::string SettingsFileName();  // program folder + "KARTOVEX.DEF"
 
 void LoadSettings();
@@ -203,23 +199,5 @@ void ResetSettings(bool detectPaths);
 // Writes the record; false (and a line in the message list) when it could
 // not be written.
 bool SaveSettings();
-void SetUpDataTree();
-// Asks for the map data root with the folder picker "Map data drive" and sets
-// up the tree there.
-void PickMapDataDrive();
-
-// A text file loaded line by line, remembering its folder so that names in
-// the lines can be resolved against it.
-class tMapFileIndex {
-public:
-  explicit tMapFileIndex(const std::string& fileName);
-  const std::vector<std::string>& Lines() const { return lines_; }
-  const std::string& Folder() const { return folder_; }
-  std::string Resolve(const std::string& name) const;
-
-private:
-  std::vector<std::string> lines_;
-  std::string folder_;
-};
 
 }  // namespace tv

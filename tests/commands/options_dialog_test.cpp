@@ -100,7 +100,7 @@ TEST_F(OptionsFixture, CancelAfterPickingADatumKeepsItInTheRecordButNotInTheFile
 TEST_F(OptionsFixture, RestoreTakesEffectOnlyOnOkAndSaveWritesWhatIsShown) {
   tv::Settings().DefaultUTMZone = 33;
   tv::Settings().LocationFormat = 0;
-  tv::Settings().raw[700 + 1000] = 0x5A;  // a sibling byte (1700)
+  tv::Settings().raw[700 + 1000] = 0x5A;  // a byte no field of this program uses (1700)
   tv::SaveSettings();
   Bytes edited = tv::Settings().Encode();
   // Restore, then Cancel: nothing changes.
@@ -116,7 +116,7 @@ TEST_F(OptionsFixture, RestoreTakesEffectOnlyOnOkAndSaveWritesWhatIsShown) {
   EXPECT_TRUE(session.Done()) << session.Remaining();
   std::string saved = File();
   // A fresh start in another home: the same bytes outside the path fields
-  // (and the sibling's copy of the drive letter at 2485).
+  // (and the record's second copy of the drive letter at 2485).
   std::string freshFile;
   {
     tvtest::FreshHome other;

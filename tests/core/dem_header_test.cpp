@@ -11,7 +11,7 @@ namespace off = tv::dem_header_offset;
 
 class DEMHeaderTest : public CoreTest {};
 
-TEST_F(DEMHeaderTest, NewHeaderHasTheDocumentedBytesAndNothingElse) {
+TEST_F(DEMHeaderTest, NewHeaderHoldsTheDefaultSpacingZoneAndDatumAndZerosElsewhere) {
   tv::Settings().DefaultUTMZone = 17;
   tv::Settings().PrimaryDatumCode = "NAS-C";
   const tv::tDEMHeader h = tv::NewDEMHeader();

@@ -1,4 +1,4 @@
-// Colour scales, palettes and the painters' documented values.
+// Colour scales, palettes and the values the painters give for known inputs.
 #include <cmath>
 
 #include "map/colour_scales.h"
@@ -136,7 +136,7 @@ TEST_F(MapTest, ReflectanceOfFlatAndTiltedPlanes) {
     EXPECT_EQ(bmp.Get(map.LeftMargin, 5), tv::kBlack);  // first column: missing colour
     tv::CloseDEM(slot);
   }
-  // The documented grey of a flat plane under the default sun.
+  // A flat plane under the default sun (azimuth 335, elevation 45) is grey 173.
   tv::ResetSettings(false);
   int slot = AddGrid(5, 5, [](int, int) { return 7; });
   auto terms = tv::PrepareRelief(*tv::OpenDEMs(slot), 335, 45, 1);

@@ -14,6 +14,8 @@
 #include "core/dem_dataset.h"
 #include "core/grid_ops.h"
 #include "map/gui/map_actions.h"
+#include "map/gui/map_image.h"
+#include "map/gui/mouse_mode_state.h"
 #include "map/map_draw.h"
 
 class QAction;
@@ -23,57 +25,6 @@ class QScrollArea;
 class QToolBar;
 
 namespace tv::gui {
-
-// MouseMode codes used by the map windows.
-enum MapMouseMode : int {
-  kMouseIdle = 1, kMouseSubsetZoom = 19, kMouseGraphicalSubset = 34, kMouseSubsetDragged = 35,
-  kMouseClosing = 48, kMouseAnswering = 50
-};
-int MouseMode();
-// Sets the mode, shows its prompt in status panel 0, clears panel 3 and logs
-// "Change to " + prompt.
-void SetMouseMode(int mode);
-std::string MouseModePrompt(int mode);
-
-// The picture of the map with the rubber band drawn over it.
-class TMapImage : public QWidget {
-  Q_OBJECT
-public:
-  explicit TMapImage(QWidget* parent = nullptr);
-  void SetImage(const QImage& image);
-  const QImage& Image() const { return image_; }
-  void SetBox(const QRect& box) { box_ = box; update(); }
-  // The cross that marks where the pointer roams on another map window;
-  // a null point hides it.
-  void SetRoamMark(QPoint at);
-  QPoint RoamMark() const { return roam_; }
-  // The line a two-point tool draws from its first point to the pointer; a
-  // null `from` hides it.
-  void SetToolLine(QPoint from, QPoint to);
-  // How far the picture is drawn shifted while it is dragged to pan.
-  void SetDragOffset(QPoint offset);
-  QSize sizeHint() const override { return image_.size(); }
-
-signals:
-  void MouseMoved(QPoint pos);
-  void MousePressed(QPoint pos, Qt::MouseButton button);
-  void MouseReleased(QPoint pos);
-  void MouseDoubleClicked(QPoint pos);
-
-protected:
-  void paintEvent(QPaintEvent*) override;
-  void mouseMoveEvent(QMouseEvent*) override;
-  void mousePressEvent(QMouseEvent*) override;
-  void mouseReleaseEvent(QMouseEvent*) override;
-  void mouseDoubleClickEvent(QMouseEvent*) override;
-
-private:
-  QImage image_;
-  QRect box_;
-  QPoint roam_;
-  QPoint toolFrom_, toolTo_;
-  QPoint dragOffset_;
-};
 
 class TMapForm : public QWidget, public tDEMWindowLink, public tSubsetBoxView {
   Q_OBJECT
@@ -114,7 +65,8 @@ public:
   // main window then sends the subset on to the export dispatcher).
   static void SetGraphicalSubsetDone(std::function<void()> done);
 
-  // The image as saved by "Save image": BMP, PNG, JPEG (with quality) or GIF.
+  // The image as saved by "Save image": BMP, PNG, JPEG (with quality) or
+  // GIF, replacing an existing file only once the new one is whole.
   static bool SaveImageFile(const QImage& image, const std::string& path, int jpegQuality = 75);
 
 protected:
@@ -129,6 +81,11 @@ protected:
 private:
   QMenu* printPopup_ = nullptr;
   void BuildMenus();
+  void BuildFileAndEditMenus();
+  void BuildModifyMenu();
+  void BuildOverlayAndCalculateMenus();
+  void BuildToolbar();
+  void BuildPopup();
   QAction* Add(QWidget* menu, const QString& caption, tMapAction action, void (TMapForm::*slot)(),
                bool enabled = true);
   // A submenu's own action, kept so that rules can show or hide the menu.
@@ -137,6 +94,8 @@ private:
   void OnMove(QPoint pos);
   void OnPress(QPoint pos, Qt::MouseButton button);
   void OnRelease(QPoint pos);
+  // Shows the popup's items that apply to the map type, merge and mode.
+  void ShowPopupItems();
   void RefreshVisibility();
   // Narrow windows drop the less used toolbar buttons.
   void ApplyToolbarWidthRules();

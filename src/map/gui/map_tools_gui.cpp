@@ -30,6 +30,7 @@
 #include "map/dem_index.h"
 #include "map/gui/index_map_form.h"
 #include "map/gui/map_form.h"
+#include "map/gui/qt_picture.h"
 #include "map/image_files.h"
 #include "map/map_info.h"
 #include "map/map_tools.h"
@@ -58,20 +59,6 @@ struct ToolState {
   double offsetKm = 1, offsetBearing = 0;
   int datumLabels = 0;  // 0 none, 1 lat/long difference, 2 UTM difference
 } gTool;
-
-tRGBImage FromQImage(const QImage& q) {
-  QImage img = q.convertToFormat(QImage::Format_RGB888);
-  tRGBImage out(img.width(), img.height());
-  for (int y = 0; y < img.height(); ++y)
-    std::copy_n(img.constScanLine(y), out.RowBytes(), out.Row(y));
-  return out;
-}
-
-QImage ToQImage(const tRGBImage& bmp) {
-  if (bmp.Empty()) return QImage();
-  return QImage(bmp.Row(0), bmp.Width(), bmp.Height(), qsizetype(bmp.RowBytes()), QImage::Format_RGB888)
-      .copy();
-}
 
 // Draws on the window's picture through the shared drawing surface.
 template <class Draw>
@@ -215,16 +202,14 @@ void PointSlopeAt(TMapForm& form, QPoint p, double col, double row) {
 
 }  // namespace
 
-static bool WaitsForSecondPoint(int mode) { return mode == 3 || mode == 6 || mode == 8; }
-
 std::string LiveToolText(TMapForm& form, QPoint pos) {
   tMapDraw& map = form.MapDraw();
   double col, row;
-  if (!WaitsForSecondPoint(MouseMode()) || !map.DEM() || !GridOf(form, pos, col, row)) return "";
+  if (!MouseModeWaitsForSecondPoint(MouseMode()) || !map.DEM() || !GridOf(form, pos, col, row)) return "";
   return LiveMeasureText(map, gTool.col, gTool.row, col, row);
 }
 
-QPoint ToolFirstPoint() { return WaitsForSecondPoint(MouseMode()) ? gTool.pixel : QPoint(); }
+QPoint ToolFirstPoint() { return MouseModeWaitsForSecondPoint(MouseMode()) ? gTool.pixel : QPoint(); }
 
 void OnMapDoubleClick(TMapForm& form, QPoint p) {
   tMapDraw& map = form.MapDraw();
@@ -239,11 +224,11 @@ void OnMapDoubleClick(TMapForm& form, QPoint p) {
     SetMouseMode(next);
   };
   switch (mode) {
-    case 2:  // a new first point starts a new total
+    case kMouseDistanceFirst:  // a new first point starts a new total
       gTool.totalKm = 0;
-      first(3);
+      first(kMouseDistanceSecond);
       break;
-    case 3: {
+    case kMouseDistanceSecond: {
       const std::string msg = DistanceMessage(map, gTool.col, gTool.row, gTool.pixel.x(), gTool.pixel.y(),
                                               col, row, p.x(), p.y(), gTool.totalKm);
       ToolLine(form, gTool.pixel, p);
@@ -257,29 +242,30 @@ void OnMapDoubleClick(TMapForm& form, QPoint p) {
       }
       break;
     }
-    case 4: first(6); break;
-    case 6:
+    case kMouseBearingFirst: first(kMouseBearingSecond); break;
+    case kMouseBearingSecond:
       ToolLine(form, gTool.pixel, p);
-      SetMouseMode(AskYesNo(BearingMessage(map, gTool.col, gTool.row, col, row)) ? 4 : kMouseIdle);
+      SetMouseMode(AskYesNo(BearingMessage(map, gTool.col, gTool.row, col, row)) ? kMouseBearingFirst
+                                                                                   : kMouseIdle);
       break;
-    case 7: first(8); break;
-    case 8: {
+    case kMouseSlopeFirst: first(kMouseSlopeSecond); break;
+    case kMouseSlopeSecond: {
       tAverageSlope s;
       std::string reason;
       if (!AverageSlope(*map.DEM(), gTool.col, gTool.row, col, row, s, reason)) {
         ShowInfo(reason);
-        SetMouseMode(7);
+        SetMouseMode(kMouseSlopeFirst);
         break;
       }
       ToolLine(form, gTool.pixel, p);
       char buf[160];
       std::snprintf(buf, sizeof buf, "Average Slope: %.2f%%  or %.1f\xB0  over: %.2f km\nAnother", s.percent,
                     s.degrees, s.metres / 1000);
-      SetMouseMode(AskYesNo(buf) ? 7 : kMouseIdle);
+      SetMouseMode(AskYesNo(buf) ? kMouseSlopeFirst : kMouseIdle);
       break;
     }
-    case 12: RecenterMenu(form, p); break;
-    case 25: {
+    case kMouseCentreMap: RecenterMenu(form, p); break;
+    case kMouseOffsetPoint: {
       double e, n, c2, r2;
       map.DEM()->GridToProjected(col, row, e, n);
       e += gTool.offsetKm * 1000 * std::sin(gTool.offsetBearing * kDegToRad);
@@ -291,9 +277,9 @@ void OnMapDoubleClick(TMapForm& form, QPoint p) {
       if (!AskYesNo(kPromptAnotherOffset)) SetMouseMode(kMouseIdle);
       break;
     }
-    case 51: DatumShiftTool(form, p); break;
-    case 93: PointSlopeAt(form, p, col, row); break;
-    case 98: HorizonAt(form, p, col, row); break;
+    case kMouseDatumShift: DatumShiftTool(form, p); break;
+    case kMouseCompareSlopes: PointSlopeAt(form, p, col, row); break;
+    case kMouseHorizonBlocking: HorizonAt(form, p, col, row); break;
     default: break;
   }
 }
@@ -307,18 +293,18 @@ void AttachMapTools(TMapForm& form) {
     }
   };
   auto tool = [&](tMapAction name, int mode) { wire(name, [mode] { StartTool(mode); }); };
-  tool(A::Distance1, 2);
-  tool(A::DistanceButton, 2);
-  tool(A::Bearing1, 4);
-  tool(A::Slope1, 7);
-  tool(A::Horizonblocking1, 98);
-  tool(A::Pointslope1, 93);
-  tool(A::CenterDisplay1, 12);
-  tool(A::CenterMap, 12);
+  tool(A::Distance1, kMouseDistanceFirst);
+  tool(A::DistanceButton, kMouseDistanceFirst);
+  tool(A::Bearing1, kMouseBearingFirst);
+  tool(A::Slope1, kMouseSlopeFirst);
+  tool(A::Horizonblocking1, kMouseHorizonBlocking);
+  tool(A::Pointslope1, kMouseCompareSlopes);
+  tool(A::CenterDisplay1, kMouseCentreMap);
+  tool(A::CenterMap, kMouseCentreMap);
   wire(A::Offset1, [] {
     AskReal(kPromptOffsetDistance, gTool.offsetKm);
     AskReal(kPromptOffsetBearing, gTool.offsetBearing);
-    SetMouseMode(25);
+    SetMouseMode(kMouseOffsetPoint);
   });
   wire(A::Datumshift1, [f] {
     QMenu menu(f);
@@ -326,7 +312,7 @@ void AttachMapTools(TMapForm& form) {
     for (int i : {1, 2, 0})
       menu.addAction(QLatin1String(items[i]), f, [i] { gTool.datumLabels = i; });
     menu.exec(QCursor::pos());
-    SetMouseMode(51);
+    SetMouseMode(kMouseDatumShift);
   });
   auto contourOptions = [f](bool overlay) {
     if (!ContourOptions(f->MapDraw(), overlay)) return;

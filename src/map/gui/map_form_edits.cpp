@@ -1,0 +1,102 @@
+// The map window's edits of its DEM: marking heights as missing, filling
+// holes, saving the DEM, and the subset picked by dragging a box.
+#include "map/gui/map_form.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <cmath>
+
+#include "core/grid_ops.h"
+#include "core/native_dem_file.h"
+#include "core/open_dems.h"
+#include "map/colour_scales.h"
+#include "map/gui/map_form_shared.h"
+#include "map/prompts.h"
+#include "shell/log.h"
+#include "shell/session.h"
+#include "shell/settings.h"
+
+namespace tv::gui {
+
+using A = tMapAction;
+
+void TMapForm::SaveDEM() {
+  if (tDEMDataSet* dem = map_.DEM()) {
+    std::string name;
+    WriteDEMFile(*dem, name, true);
+  }
+}
+
+void TMapForm::MarkMissing(int lo, int hi) {
+  tDEMDataSet* dem = map_.DEM();
+  if (!dem) return;
+  MarkRangeMissing(*dem, lo, hi);
+  dem->ComputeElevExtremes();
+  map_.MinZShown = std::int32_t(RoundEven(dem->DEMHeader.ElevMin * dem->ElevFactor));
+  map_.MaxZShown = std::int32_t(RoundEven(dem->DEMHeader.ElevMax * dem->ElevFactor));
+  DrawColoredMap();
+}
+
+void TMapForm::MarkRange() {
+  std::int32_t hi = 0, lo = 0;
+  AskInt32(kPromptHighMissing, hi);
+  AskInt32(kPromptLowMissing, lo);
+  MarkMissing(lo, hi);
+}
+void TMapForm::MarkLand() { MarkMissing(1, 32767); }
+void TMapForm::MarkWater() { MarkMissing(-32767, 0); }
+
+void TMapForm::FillDEMHoles() {
+  tDEMDataSet* dem = map_.DEM();
+  if (!dem) return;
+  FillHoles(*dem, true, Settings().MaxGapToFill);
+  dem->ComputeElevExtremes();
+  DrawColoredMap();
+}
+
+void TMapForm::MissingToSeaLevel() {
+  tDEMDataSet* dem = map_.DEM();
+  if (!dem) return;
+  ReplaceMissing(*dem, 0);
+  dem->ComputeElevExtremes();
+  DrawColoredMap();
+}
+
+void TMapForm::GraphicalSubset() {
+  tDEMDataSet* dem = map_.DEM();
+  if (!dem || boxStart_ == lastMouse_) {
+    SetMouseMode(kMouseIdle);
+    return;
+  }
+  double c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+  map_.ScreenToGrid(boxStart_.x(), boxStart_.y(), c1, r1);
+  map_.ScreenToGrid(lastMouse_.x(), lastMouse_.y(), c2, r2);
+  LogLine("Mouse up to pick new box");
+  LogLine("Resizing DEM map");
+  c1 = std::max(c1, 0.0);
+  r2 = std::max(r2, 0.0);
+  c2 = std::min<double>(c2, dem->DEMHeader.ColCount - 1);
+  r1 = std::min<double>(r1, dem->DEMHeader.RowCount - 1);
+  auto grid = [](double v) { return int(std::clamp(std::nearbyint(v), -1e9, 1e9)); };
+  const bool written = SubsetDEM(*dem, grid(c1), grid(r2), grid(r1), grid(c2));
+  SetMouseMode(kMouseIdle);
+  for (tMapAction name : {A::FullDataSet, A::CenterMap, A::UndoSubset, A::FullDEM1})
+    if (QAction* a = Action(name)) a->setEnabled(true);
+  if (written && GraphicalSubsetDone()) GraphicalSubsetDone()();
+}
+
+void TMapForm::SetGraphicalSubsetDone(std::function<void()> done) {
+  GraphicalSubsetDone() = std::move(done);
+}
+
+void TMapForm::StartSubsetting(int colMin, int rowMin, int rowMax, int colMax) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  map_.GridToScreen(rowMax, colMin, x1, y1);
+  map_.GridToScreen(rowMin, colMax, x2, y2);
+  image_->SetBox(QRect(QPoint(x1, y1), QPoint(x2, y2)));
+  QApplication::processEvents();
+}
+
+void TMapForm::EndSubsetting() { image_->SetBox(QRect()); }
+
+}  // namespace tv::gui
