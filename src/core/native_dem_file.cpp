@@ -18,6 +18,7 @@
 #include "shell/flags.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -165,7 +166,7 @@ bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtreme
   LogLine("Rewritten datum: " + (relabel ? Settings().PrimaryDatumCode : DatumName(h.DatumIndex)));
 
   const bool progress = Flags().fileProgress;
-  if (progress) StartProgress("Writing new DEM");
+  tProgressScope progressBox("Writing new DEM", progress ? tProgressKind::Plain : tProgressKind::None);
   // The grid's column order is the file's: on a little-endian host its
   // cells are the file's bytes and are written as they lie.
   const int cols = h.ColCount, step = ColumnsPerBlock(dem);
@@ -182,7 +183,7 @@ bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtreme
       out.Write(buffer.data(), buffer.size());
     }
   }
-  if (progress) EndProgress();
+  progressBox.End();
   if (withA) out.Write(dem.USGSRecordA->data(), kUSGSRecordASize);
   if (!out.Commit()) {
     ShowInfo("Could not write " + fileName + "\r" + out.Error());
@@ -260,9 +261,10 @@ tReadOutcome ReadDEMFile(tDEMDataSet& dem, const std::string& fileName) {
       return tReadOutcome::Failed;
     if (!dem.AllocateGridForEveryCell()) return tReadOutcome::Failed;
     const bool progress = static_cast<long long>(h.ColCount) * h.RowCount > 50000;
-    if (progress) StartProgress("Reading DEM " + dem.DEMName);
+    tProgressScope progressBox("Reading DEM " + dem.DEMName,
+                               progress ? tProgressKind::Plain : tProgressKind::None);
     const bool ok = ReadColumns(in, dem, presentCols, progress);
-    if (progress) EndProgress();
+    progressBox.End();
     if (!ok) {
       dem.Free();
       return tReadOutcome::Failed;
@@ -345,9 +347,9 @@ tReadOutcome ReadOldKXDEM(tDEMDataSet& dem, const std::string& dataFileName) {
   {
     std::ifstream in(dataFileName, std::ios::binary);
     const bool progress = Flags().fileProgress;
-    if (progress) StartProgress("Loading DEM");
+    tProgressScope progressBox("Loading DEM", progress ? tProgressKind::Plain : tProgressKind::None);
     const bool ok = in && ReadColumns(in, dem, h.ColCount, progress);
-    if (progress) EndProgress();
+    progressBox.End();
     if (!ok) {
       dem.Free();
       return tReadOutcome::Failed;

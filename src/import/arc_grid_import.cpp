@@ -21,6 +21,7 @@
 #include "shell/bytes.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -254,7 +255,7 @@ std::string ForEachArcValue(const tArcGridSource& src, const std::string& captio
     if (g.hasNoData && std::fabs(v - g.noData) <= 0.0001) return;
     sink(c, r, v);
   };
-  StartProgress(caption);
+  tProgressScope progress(caption);
   std::string why;
   if (src.binary) {
     tInputFile f(src.flt);
@@ -289,7 +290,6 @@ std::string ForEachArcValue(const tArcGridSource& src, const std::string& captio
       }
     }
   }
-  EndProgress();
   return why;
 }
 

@@ -17,6 +17,7 @@
 #include "shell/log.h"
 #include "shell/mapped_file.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/text.h"
 
@@ -204,9 +205,9 @@ bool ExtractGlobalTile(const std::string& dataFile, const tGlobalGridHeader& hdr
 
   // 5. One file row per grid row, from the north.
   const bool progress = Flags().fileProgress;
-  if (progress)
-    StartProgress("Import Lat" + IntToText(std::lround(nwLat), 4) + "  Long" +
-                  IntToText(std::lround(nwLong), 5));
+  tProgressScope progressBox("Import Lat" + IntToText(std::lround(nwLat), 4) + "  Long" +
+                                 IntToText(std::lround(nwLong), 5),
+                             progress ? tProgressKind::Plain : tProgressKind::None);
   LogLine("Ready to read");
   const std::int16_t missing = hdr.haveMissing && std::fabs(hdr.missing) <= 32767
                                    ? std::int16_t(std::lround(hdr.missing))
@@ -228,7 +229,7 @@ bool ExtractGlobalTile(const std::string& dataFile, const tGlobalGridHeader& hdr
       }
     }
   }
-  if (progress) EndProgress();
+  progressBox.End();
   LogLine("Ready OK");
   dem.ComputeElevExtremes();
   dem.SetUpGeometry();
@@ -275,7 +276,7 @@ bool ReadETOPO5(const std::string& path, bool byteSwap, int& slot, std::string& 
   h.ElevMax = 8000;
   if (!AllocateOrClose(dem, slot, reason)) return false;
   // The file is little-endian unless the user says it must be swapped.
-  StartProgress("Reading ETOPO5");
+  tProgressScope progress("Reading ETOPO5");
   for (int k = 0; k < kETOPO5Rows; ++k) {
     if (k % 25 == 0) SetProgress(double(k) / kETOPO5Rows);
     const std::uint8_t* row = data.Data() + std::size_t(k) * kETOPO5Cols * 2;
@@ -286,7 +287,6 @@ bool ReadETOPO5(const std::string& path, bool byteSwap, int& slot, std::string& 
       dem.Columns[std::size_t(x)][std::size_t(y)] = v;
     }
   }
-  EndProgress();
   return true;
 }
 
@@ -445,7 +445,7 @@ bool ReadNEDGrid(const std::string& path, int& slot, std::string& reason) {
     auto valid = [=](float v) { return std::isfinite(v) && !(nd && double(v) == ndv); };
     // Pass 1: the largest magnitude picks the stored unit, as for every
     // float source.
-    StartProgress("Reading NED, pass 1");
+    tProgressScope firstPass("Reading NED, pass 1");
     double maxAbs = 0;
     for (int k = 0; k < n.rows; ++k) {
       if (k % 50 == 0) SetProgress(double(k) / n.rows);
@@ -455,12 +455,12 @@ bool ReadNEDGrid(const std::string& path, int& slot, std::string& reason) {
         if (valid(v) && std::fabs(double(v)) < 1e30) maxAbs = std::max(maxAbs, std::fabs(double(v)));
       }
     }
-    EndProgress();
+    firstPass.End();
     LogLine("NED FP max elev: " + IntToText(std::lround(std::min(maxAbs, 1e15))));
     const double factor = FloatElevFactor(maxAbs, h.ZUnits);
     LogLine(h.ZUnits == 0 ? " m elevs" : h.ZUnits == 5 ? " dm elevs" : " cm elevs");
     tElevScaler scaler(factor);
-    StartProgress("Reading NED");
+    tProgressScope progress("Reading NED");
     for (int k = 0; k < n.rows; ++k) {
       if (k % 50 == 0) SetProgress(double(k) / n.rows);
       const std::uint8_t* p = base + std::size_t(k) * rowBytes;
@@ -471,9 +471,8 @@ bool ReadNEDGrid(const std::string& path, int& slot, std::string& reason) {
       }
     }
     scaler.LogOutOfRange();
-    EndProgress();
   } else {
-    StartProgress("Reading NED");
+    tProgressScope progress("Reading NED");
     for (int k = 0; k < n.rows; ++k) {
       if (k % 50 == 0) SetProgress(double(k) / n.rows);
       const std::uint8_t* p = base + std::size_t(k) * rowBytes;
@@ -489,7 +488,6 @@ bool ReadNEDGrid(const std::string& path, int& slot, std::string& reason) {
         dem.Columns[std::size_t(j)][y] = missing ? kMissingElev : std::int16_t(v);
       }
     }
-    EndProgress();
   }
   dem.ComputeElevExtremes();
   dem.SetUpGeometry();

@@ -41,6 +41,7 @@
 #include "shell/gui/qt_text.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -769,7 +770,7 @@ void TMapForm::GrayscaleMap() {
 
 void TMapForm::SubdueBaseMap() {
   DrawColoredMap();
-  StartProgress("Recoloring");
+  tProgressScope progress("Recoloring");
   QImage img = image_->Image();
   for (int y = 0; y < img.height(); ++y) {
     uchar* p = img.scanLine(y);
@@ -779,7 +780,7 @@ void TMapForm::SubdueBaseMap() {
     }
     if (y % 50 == 0) SetProgress(double(y) / img.height());
   }
-  EndProgress();
+  progress.End();
   image_->SetImage(img);
 }
 
