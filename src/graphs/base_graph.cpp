@@ -331,7 +331,7 @@ bool tFFTGraph::ChangeParameters() {
   o.ZeroPadEnd = FieldFlag(f, gf::ZeroPad);
   o.PeriodAxis = FieldValue(f, gf::XAxis) != "1";
   std::int32_t m = o.BinCount;
-  if (TextToInt32(FieldValue(f, gf::SegmentSize), m) && m >= 2 && m <= kMaxBins && !(m & (m - 1)))
+  if (FieldInt32(f, gf::SegmentSize, m) && m >= 2 && m <= kMaxBins && !(m & (m - 1)))
     o.BinCount = m;
   while (o.BinCount > SeriesCount && o.BinCount > 2) o.BinCount /= 2;
   Options = o;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/dem_dataset.h"
+#include "shell/dialog_fields.h"
 #include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/text.h"
@@ -195,7 +196,7 @@ bool PickSubset(int slot, const std::string& caption, int factor, int previewCol
   std::int32_t v[4] = {-1, -1, -1, -1};
   const char* names[4] = {"left", "right", "top", "bottom"};
   for (int k = 0; k < 4; ++k)
-    if (!TextToInt32(FieldValue(fields, names[k]), v[k])) return false;
+    if (!FieldInt32(fields, names[k], v[k])) return false;
   rect = tPixelRect{v[0], v[1], v[2], v[3]};
   return NormalisePixelRect(rect, previewCols, previewRows);
 }
