@@ -12,6 +12,7 @@
 #include "map/image_files.h"
 #include "map/map_draw.h"
 #include "map/painters.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -229,7 +230,7 @@ int RunRenderCommand(Context& ctx) {
   // drawing, and a picture lost to a system crash is drawn again.
   const int w = map.MapWidth, h = map.MapHeight;
   const bool withProgress = double(w) * h >= 2e6;
-  if (withProgress) StartProgressWithAbort("Drawing map");
+  tProgressScope progress("Drawing map", withProgress ? tProgressKind::WithAbort : tProgressKind::None);
   int painted = 0;
   const bool written = WriteImageFile(
       out, w, h,
@@ -241,7 +242,7 @@ int RunRenderCommand(Context& ctx) {
         return go;
       },
       kRenderPngLevel, false, colours);
-  if (withProgress) EndProgress();
+  progress.End();
   if (!written) {
     ctx.err << "tolvane-cli render: could not write " << out << "\n";
     return kExitFailed;

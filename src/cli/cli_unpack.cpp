@@ -5,6 +5,7 @@
 
 #include "commands/uncompress_flows.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/text.h"
 
@@ -51,9 +52,9 @@ int RunUnpackCommand(Context& ctx) {
 
   options.progress = [](double fraction) { SetProgress(fraction); };
   FollowEntriesInProgress(options, "Unpacking " + archive);
-  StartProgress("Unpacking " + archive);
+  tProgressScope progress("Unpacking " + archive);
   const tUnpackResult result = UnpackArchive(archive, options);
-  EndProgress();
+  progress.End();
   for (const std::string& path : result.written) ctx.out << path << "\n";
   for (const std::string& line : result.problems)
     ctx.err << "tolvane-cli unpack: " << archive << ": " << line << "\n";

@@ -10,6 +10,7 @@
 #include "geodesy/datum.h"
 #include "map/map_options.h"
 #include "map/relief.h"
+#include "shell/dialog_fields.h"
 #include "shell/paths.h"
 #include "shell/session.h"
 #include "shell/settings.h"
@@ -230,7 +231,7 @@ std::uint32_t PickColour(std::uint32_t current, bool& ok) {
   std::vector<DialogField> f = {{"Colour", IntToText(current)}};
   ok = RunDialog(kColourDialog, f);
   std::int32_t v = 0;
-  if (!ok || !TextToInt32(FieldValue(f, "Colour"), v) || v < 0 || v > 0xFFFFFF) {
+  if (!ok || !FieldInt32(f, "Colour", v) || v < 0 || v > 0xFFFFFF) {
     ok = false;
     return current;
   }
@@ -295,8 +296,8 @@ void RunButton(const std::string& action, ProgramSettings& base, std::vector<Dia
     if (PickDatumCode("Default local datum", code)) both(member, code);
   } else if (action == "Default size") {
     std::int32_t w = 0, h = 0;
-    TextToInt32(FieldValue(f, "DefaultMapWidth"), w);
-    TextToInt32(FieldValue(f, "DefaultMapHeight"), h);
+    FieldInt32(f, "DefaultMapWidth", w);
+    FieldInt32(f, "DefaultMapHeight", h);
     AskInt32(kPromptDefaultMapWidth, w);
     AskInt32(kPromptDefaultMapHeight, h);
     SetFieldValue(f, "DefaultMapWidth", IntToText(w));

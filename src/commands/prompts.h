@@ -1,4 +1,4 @@
-// The questions the flows the menus and the batch tool share ask through the session, by
+// The questions the flows shared by the menus and the batch tool ask, by
 // name: the code that asks, the batch tool that answers and the tests spell
 // each prompt through these, so a reworded question cannot leave an answer
 // behind.

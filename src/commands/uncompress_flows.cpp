@@ -9,6 +9,7 @@
 #include "import/zip_archive.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/prompts.h"
 #include "shell/session.h"
 #include "shell/settings.h"
@@ -75,9 +76,8 @@ void ForEachChosenFile(const std::string& caption, const std::string& filter, Ea
     Settings().DEMDirectory = paths.front();
     for (const std::string& path : paths) {
       // Large archives take a while; the window shows how far it got.
-      StartProgress(SplitPathKeepCase(path).name + SplitPathKeepCase(path).ext);
+      tProgressScope progress(SplitPathKeepCase(path).name + SplitPathKeepCase(path).ext);
       each(path);
-      EndProgress();
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include "core/dem_dataset.h"
 #include "core/grid_ops.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 
 namespace tv {
@@ -27,7 +28,7 @@ bool StoredDepth(double metres, int zUnits, double& stored) {
 tBathymetryCount PutBathymetryInto(tDEMDataSet& land, const tDEMDataSet& sea) {
   tBathymetryCount count;
   if (!land.HasGrid() || !sea.HasGrid()) return count;
-  StartProgress("Merging");
+  tProgressScope progress("Merging");
   const int cols = land.DEMHeader.ColCount, rows = land.DEMHeader.RowCount;
   for (int i = 0; i < cols; ++i) {
     if (i % 10 == 0) SetProgress(double(i) / cols);
@@ -51,7 +52,7 @@ tBathymetryCount PutBathymetryInto(tDEMDataSet& land, const tDEMDataSet& sea) {
       ++count.filled;
     }
   }
-  EndProgress();
+  progress.End();
   return count;
 }
 

@@ -6,6 +6,7 @@
 #include "core/grid_ops.h"
 #include "shell/flags.h"
 #include "shell/log.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/text.h"
 
@@ -28,7 +29,7 @@ struct tInverseDistanceMean {
 }  // namespace
 
 int FillHoles(tDEMDataSet& dem, bool allowTwoDirectional, int maxDistance) {
-  StartProgressWithAbort("Filling holes");
+  tProgressScope progress("Filling holes", tProgressKind::WithAbort);
   int count = 0;
   const int cols = dem.DEMHeader.ColCount, rows = dem.DEMHeader.RowCount;
   // A neighbour counts only when nearer than maxDistance, so no search needs
@@ -73,31 +74,29 @@ int FillHoles(tDEMDataSet& dem, bool allowTwoDirectional, int maxDistance) {
     }
     if (AbortRequested()) break;
   }
-  EndProgress();
+  progress.End();
   LogLine(dem.DEMName + " DEM  Holes filled: " + IntToText(count));
   return count;
 }
 
 void ReplaceMissing(tDEMDataSet& dem, std::int16_t value) {
-  StartProgress("Checking DEM");
+  tProgressScope progress("Checking DEM");
   const int cols = int(dem.Columns.size());
   for (int c = 0; c < cols; ++c) {
     if (c % 50 == 0) SetProgress(double(c) / cols);
     for (std::int16_t& v : dem.Columns[std::size_t(c)])
       if (v == kMissingElev) v = value;
   }
-  EndProgress();
 }
 
 void MarkRangeMissing(tDEMDataSet& dem, int low, int high) {
-  StartProgress("Checking DEM");
+  tProgressScope progress("Checking DEM");
   const int cols = int(dem.Columns.size());
   for (int c = 0; c < cols; ++c) {
     if (c % 50 == 0) SetProgress(double(c) / cols);
     for (std::int16_t& v : dem.Columns[std::size_t(c)])
       if (v >= low && v <= high) v = kMissingElev;
   }
-  EndProgress();
 }
 
 }  // namespace tv

@@ -8,6 +8,7 @@
 #include "core/prompts.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 
@@ -29,7 +30,7 @@ bool CutSubset(const tDEMDataSet& source, const tGridBox& box, tDEMDataSet& dest
   if (dest.DEMName.empty()) dest.DEMName = source.DEMName;
   if (!dest.AllocateGrid()) return false;
 
-  StartProgress("Subsetting");
+  tProgressScope progress("Subsetting");
   const int cols = box.Cols();
   for (int c = 0; c < cols; ++c) {
     if (c % 25 == 0) SetProgress(double(c) / cols);
@@ -37,7 +38,7 @@ bool CutSubset(const tDEMDataSet& source, const tGridBox& box, tDEMDataSet& dest
     std::copy(from.begin() + box.firstRow, from.begin() + box.lastRow + 1,
               dest.Columns[std::size_t(c)].begin());
   }
-  EndProgress();
+  progress.End();
   dest.ComputeElevExtremes();
   SetUpDerivedGeometry(dest);
   return true;

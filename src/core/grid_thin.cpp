@@ -7,6 +7,7 @@
 #include "core/open_dems.h"
 #include "core/prompts.h"
 #include "shell/log.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 
 namespace tv {
@@ -48,7 +49,7 @@ tThinResult ThinInto(const tDEMDataSet& source, tDEMDataSet& dest, int factor) {
   if (dest.DEMName.empty()) dest.DEMName = source.DEMName;
   if (!dest.AllocateGrid()) return tThinResult::TooLarge;
 
-  StartProgress("Thinning DEM");
+  tProgressScope progress("Thinning DEM");
   const int newCols = h.ColCount, newRows = h.RowCount;
   for (int i = 0; i < newCols; ++i) {
     SetProgress(double(i) / newCols);
@@ -56,7 +57,7 @@ tThinResult ThinInto(const tDEMDataSet& source, tDEMDataSet& dest, int factor) {
     std::int16_t* to = dest.Columns[std::size_t(i)].data();
     for (int j = 0; j < newRows; ++j) to[j] = from[std::size_t(j) * factor];
   }
-  EndProgress();
+  progress.End();
   dest.ComputeElevExtremes();
   SetUpDerivedGeometry(dest);
   return tThinResult::Done;

@@ -20,6 +20,7 @@
 #include "shell/flags.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -177,7 +178,7 @@ bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtreme
   LogLine("Rewritten datum: " + (relabel ? Settings().PrimaryDatumCode : DatumName(h.DatumIndex)));
 
   const bool progress = Flags().fileProgress;
-  if (progress) StartProgress("Writing new DEM");
+  tProgressScope progressBox("Writing new DEM", progress ? tProgressKind::Plain : tProgressKind::None);
   // The grid's column order is the file's: on a little-endian host its
   // cells are the file's bytes and are written as they lie.
   const int cols = h.ColCount, step = ColumnsPerBlock(dem);
@@ -194,7 +195,7 @@ bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtreme
       out.Write(buffer.data(), buffer.size());
     }
   }
-  if (progress) EndProgress();
+  progressBox.End();
   if (withA) out.Write(dem.USGSRecordA->data(), kUSGSRecordASize);
   if (!out.Commit()) {
     ShowInfo("Could not write " + fileName + "\r" + out.Error());
@@ -277,9 +278,10 @@ tReadResult ReadDEMFile(tDEMDataSet& dem, const std::string& fileName) {
     if (cutShort && !KeepPartialDEM(shortFile)) return tReadResult::Failed(ShortFileText(shortFile));
     if (!dem.AllocateGridForEveryCell()) return tReadResult::Failed();
     const bool progress = static_cast<long long>(h.ColCount) * h.RowCount > 50000;
-    if (progress) StartProgress("Reading DEM " + dem.DEMName);
+    tProgressScope progressBox("Reading DEM " + dem.DEMName,
+                               progress ? tProgressKind::Plain : tProgressKind::None);
     const bool ok = ReadColumns(in, dem, presentCols, progress);
-    if (progress) EndProgress();
+    progressBox.End();
     if (!ok) {
       dem.Free();
       return tReadResult::Failed();
@@ -368,9 +370,9 @@ tReadResult ReadOldKXDEM(tDEMDataSet& dem, const std::string& dataFileName) {
   {
     std::ifstream in(dataFileName, std::ios::binary);
     const bool progress = Flags().fileProgress;
-    if (progress) StartProgress("Loading DEM");
+    tProgressScope progressBox("Loading DEM", progress ? tProgressKind::Plain : tProgressKind::None);
     const bool ok = in && ReadColumns(in, dem, h.ColCount, progress);
-    if (progress) EndProgress();
+    progressBox.End();
     if (!ok) {
       dem.Free();
       return tReadResult::Failed();

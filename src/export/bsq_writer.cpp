@@ -12,6 +12,7 @@
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -120,9 +121,9 @@ tWriteOutcome WriteBSQ(int slot, std::string& fileName) {
     ShowInfo("Cannot create " + fileName + "\r" + file.Error());
     return tWriteOutcome::Failed;
   }
-  StartProgress("Writing DEM...");
+  tProgressScope progress("Writing DEM...");
   const bool ok = WriteBSQRows(*dem, missing, [&](const char* p, std::size_t n) { return file.Write(p, n); });
-  EndProgress();
+  progress.End();
   if (!ok || !file.Commit()) {
     ShowInfo("Could not write " + fileName + "\r" + file.Error());
     return tWriteOutcome::Failed;

@@ -12,6 +12,7 @@
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
 #include "shell/log.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -242,7 +243,7 @@ bool WriteDTEDFile(const tDEMDataSet& dem, const tDTEDLattice& l, const std::str
   const double lastCol = dem.DEMHeader.ColCount - 1, lastRow = dem.DEMHeader.RowCount - 1;
   std::vector<std::uint16_t> words(std::size_t(l.latPoints));
   std::vector<std::uint8_t> record;
-  StartProgress("Creating DTED");
+  tProgressScope progress("Creating DTED");
   for (int k = 0; k < l.lonLines; ++k) {
     if (k % 25 == 0) SetProgress(double(k) / l.lonLines);
     // The posts are where the headers say they are: on whole steps from
@@ -264,7 +265,7 @@ bool WriteDTEDFile(const tDEMDataSet& dem, const tDTEDLattice& l, const std::str
     FillDTEDRecord(k, words, record);
     out.Write(record.data(), record.size());
   }
-  EndProgress();
+  progress.End();
   if (!out.Commit()) {
     ShowInfo("Cannot write " + fileName + "\r" + out.Error());
     return false;

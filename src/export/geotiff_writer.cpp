@@ -14,6 +14,7 @@
 #include "export/geotiff_georef.h"
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -212,7 +213,7 @@ bool WriteGeoTIFF(const tDEMDataSet& dem, tGeoTIFFSampleType type, std::FILE* fi
   const int workers = int(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxCompressThreads));
   std::vector<std::vector<std::uint8_t>> packed(static_cast<std::size_t>(tilesAcross));
   std::vector<char> packedOK(static_cast<std::size_t>(tilesAcross));
-  StartProgress("Writing GeoTIFF...");
+  tProgressScope progress("Writing GeoTIFF...");
   for (int ty = 0; ty < tilesDown; ++ty) {
     SetProgress(double(ty) / tilesDown);
     auto work = [&](int first) {
@@ -227,12 +228,10 @@ bool WriteGeoTIFF(const tDEMDataSet& dem, tGeoTIFFSampleType type, std::FILE* fi
     for (int tx = 0; tx < tilesAcross; ++tx) {
       const std::vector<std::uint8_t>& tile = packed[std::size_t(tx)];
       if (!packedOK[std::size_t(tx)]) {
-        EndProgress();
         why = "Deflate failed";
         return false;
       }
       if (offset + tile.size() > 0xFFFFFFF0ull) {
-        EndProgress();
         why = "the file would pass the 4 GiB a TIFF holds";
         return false;
       }
@@ -240,14 +239,13 @@ bool WriteGeoTIFF(const tDEMDataSet& dem, tGeoTIFFSampleType type, std::FILE* fi
       tileOffsets[index] = std::uint32_t(offset);
       tileSizes[index] = std::uint32_t(tile.size());
       if (!FileWrite(file, tile.data(), tile.size())) {
-        EndProgress();
         why = "write error";
         return false;
       }
       offset += tile.size();
     }
   }
-  EndProgress();
+  progress.End();
   if (offset % 2) {
     const std::uint8_t pad = 0;
     if (!FileWrite(file, &pad, 1)) {

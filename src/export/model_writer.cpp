@@ -13,6 +13,7 @@
 #include "shell/atomic_file.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -260,10 +261,10 @@ tWriteOutcome Write3DModel(tModelKind kind, int slot, std::string& fileName) {
     return tWriteOutcome::Failed;
   }
   file.SetSync(false);
-  StartProgress("Exporting");
+  tProgressScope progress("Exporting");
   tTextOutput out(&file);
   const bool ok = WriteModelText(*dem, kind, out, true, framed ? &frame.datum : nullptr) && out.Flush();
-  EndProgress();
+  progress.End();
   if (!ok || !file.Commit()) {
     ShowInfo("Could not write " + fileName + "\r" + file.Error());
     return tWriteOutcome::Failed;

@@ -11,6 +11,7 @@
 #include "shell/atomic_file.h"
 #include "shell/flags.h"
 #include "shell/log.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -184,10 +185,10 @@ tWriteOutcome WritePointFile(tPointKind kind, int slot, std::string& fileName) {
   // A point file is made again in seconds; waiting for the disk on every
   // export would cost more than it saves.
   file.SetSync(false);
-  StartProgressWithAbort("Writing ASCII file");
+  tProgressScope progress("Writing ASCII file", tProgressKind::WithAbort);
   tTextOutput out(&file);
   const bool written = WritePointLines(*dem, options, out, true) && out.Flush();
-  EndProgress();
+  progress.End();
   if (!written && AbortRequested()) return tWriteOutcome::Cancelled;  // the file goes with `file`
   if (!written || !file.Commit()) {
     ShowInfo("Could not write " + fileName + "\r" + file.Error());

@@ -13,6 +13,7 @@
 #include "export/usgs_text_fields.h"
 #include "shell/atomic_file.h"
 #include "shell/log.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -170,7 +171,7 @@ bool WriteRecords(tDEMDataSet& dem, const std::function<bool(const char*)>& sink
   WriteRecordA(dem, u, place, r);
   if (!sink(r.Data())) return false;
 
-  StartProgress("Exporting");
+  tProgressScope progress("Exporting");
   const int cols = h.ColCount, rows = h.RowCount;
   for (int j = 1; j <= cols; ++j) {
     SetProgress(double(j) / cols);
@@ -238,7 +239,6 @@ std::string USGSASCIIBytes(tDEMDataSet& dem) {
     out.append(rec, kRecordSize);
     return true;
   });
-  EndProgress();
   return out;
 }
 
@@ -262,7 +262,6 @@ tWriteOutcome WriteUSGSASCII(int slot, std::string& fileName) {
   }
   dem->SetUpGeometry();
   const bool ok = WriteRecords(*dem, [&](const char* rec) { return file.Write(rec, kRecordSize); });
-  EndProgress();
   if (!ok || !file.Commit()) {
     ShowInfo("Could not write " + fileName + "\r" + file.Error());
     return tWriteOutcome::Failed;

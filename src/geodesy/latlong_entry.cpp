@@ -58,8 +58,8 @@ bool ReadUTMPage(const std::vector<DialogField>& fields, const tDatumRecord& dat
                  double& lon) {
   std::int32_t zone = 0;
   double x = 0, y = 0;
-  if (!TextToInt32(FieldValue(fields, "Zone"), zone) || zone < 1 || zone > 60) return false;
-  if (!TextToReal(FieldValue(fields, "Easting"), x) || !TextToReal(FieldValue(fields, "Northing"), y))
+  if (!FieldInt32(fields, "Zone", zone) || zone < 1 || zone > 60) return false;
+  if (!FieldReal(fields, "Easting", x) || !FieldReal(fields, "Northing", y))
     return false;
   if (!(x > 0 && x < 1000000) || !(y >= 0 && y <= 10000000)) return false;
   tDatumRecord r = datum;

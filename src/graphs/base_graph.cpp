@@ -11,6 +11,7 @@
 #include "shell/dialog_fields.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/text.h"
 
@@ -122,11 +123,11 @@ bool tBaseGraph::Filter(int n) {
     ShowInfo(why);
     return false;
   }
-  StartProgress("Filtering, terms done: " + IntToText(long(out.size())));
+  tProgressScope progress("Filtering, terms done: " + IntToText(long(out.size())));
   std::string name = NewSeriesFileName("filtered");
   made_.push_back(name);
   bool ok = WriteSeriesFile(name, out);
-  EndProgress();
+  progress.End();
   if (!ok) return false;
   if (UnfilteredFiles.empty()) UnfilteredFiles = SeriesFiles;
   SeriesFiles = UnfilteredFiles;
@@ -281,14 +282,14 @@ bool tFFTGraph::Compute(std::string& why) {
   std::vector<double> values(data.size() / 8);
   for (std::size_t i = 0; i < values.size(); ++i)
     values[i] = bytes::F64LE(reinterpret_cast<const std::uint8_t*>(data.data()) + 8 * i);
-  StartProgress("Processing FFT segments");
+  tProgressScope segments("Processing FFT segments");
   bool ok = ComputeSpectrum(values, Options, Spectrum, why, [](double f) { SetProgress(f); });
-  EndProgress();
+  segments.End();
   if (!ok) return false;
   Options.BinCount = Spectrum.BinCount;
-  StartProgress("Order Power series");
+  tProgressScope ordering("Order Power series");
   TableText = RankedTable(Spectrum);
-  EndProgress();
+  ordering.End();
   WriteFileAtomically(TableFile, TableText);
   tSpectrumPlot plot = SpectrumPlot(Spectrum, Options);
   std::vector<tGraphPoint> pts;
@@ -330,7 +331,7 @@ bool tFFTGraph::ChangeParameters() {
   o.ZeroPadEnd = FieldFlag(f, gf::ZeroPad);
   o.PeriodAxis = FieldValue(f, gf::XAxis) != "1";
   std::int32_t m = o.BinCount;
-  if (TextToInt32(FieldValue(f, gf::SegmentSize), m) && m >= 2 && m <= kMaxBins && !(m & (m - 1)))
+  if (FieldInt32(f, gf::SegmentSize, m) && m >= 2 && m <= kMaxBins && !(m & (m - 1)))
     o.BinCount = m;
   while (o.BinCount > SeriesCount && o.BinCount > 2) o.BinCount /= 2;
   Options = o;

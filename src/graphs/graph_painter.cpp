@@ -6,6 +6,7 @@
 #include "map/image_files.h"
 #include "shell/flags.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/text.h"
 
@@ -319,11 +320,10 @@ void PaintGraph(tGraphSurface& p, const tGraphLayout& g, const std::vector<std::
   }
   for (std::size_t i = 0; i < seriesFiles.size() && !density; ++i) {
     const tSeriesStyle& style = SeriesStyleOf(decor, int(i));
-    if (progress)
-      StartProgressWithAbort((style.points ? "Plotting points" : "Plotting series") +
-                             IntToText(long(i + 1), 3));
+    const std::string caption = (style.points ? "Plotting points" : "Plotting series") + IntToText(long(i + 1), 3);
+    tProgressScope progressBox(caption, progress ? tProgressKind::WithAbort : tProgressKind::None);
     const bool whole = PlotSeries(p, g, seriesFiles[i], style, progress);
-    if (progress) EndProgress();
+    progressBox.End();
     if (!whole) break;
   }
   if (decor && decor->ShowFit) DrawFit(p, g, decor->Fit);

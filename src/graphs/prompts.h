@@ -1,4 +1,4 @@
-// The questions graphs ask through the session, by
+// The questions graphs ask, by
 // name: the code that asks, the batch tool that answers and the tests spell
 // each prompt through these, so a reworded question cannot leave an answer
 // behind.

@@ -16,6 +16,7 @@
 #include "shell/bytes.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -249,7 +250,7 @@ std::string ForEachArcValue(const tArcGridSource& src, const std::string& captio
     if (g.hasNoData && std::fabs(v - g.noData) <= 0.0001) return;
     sink(c, r, v);
   };
-  StartProgress(caption);
+  tProgressScope progress(caption);
   std::string why;
   if (src.binary) {
     tInputFile f(src.flt);
@@ -284,7 +285,6 @@ std::string ForEachArcValue(const tArcGridSource& src, const std::string& captio
       }
     }
   }
-  EndProgress();
   return why;
 }
 

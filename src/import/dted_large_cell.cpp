@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/dem_dataset.h"
+#include "shell/dialog_fields.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/text.h"
 
@@ -170,7 +172,7 @@ std::vector<std::uint32_t> BuildSubsetPreview(const tDEMDataSet& dem) {
   const int cols = dem.DEMHeader.ColCount, rows = dem.DEMHeader.RowCount;
   if (cols < 1 || rows < 1 || !dem.HasGrid()) return {};
   std::vector<std::uint32_t> pixels(std::size_t(cols) * std::size_t(rows));
-  StartProgress("Display thinned map");
+  tProgressScope progress("Display thinned map");
   for (int i = 0; i < rows; ++i) {
     if (i % 50 == 0) SetProgress(double(i) / rows);
     const int y = rows - 1 - i;
@@ -178,7 +180,6 @@ std::vector<std::uint32_t> BuildSubsetPreview(const tDEMDataSet& dem) {
     for (int j = 0; j < cols; ++j)
       line[j] = PreviewColour(dem.Z(j, y), dem.DEMHeader.ElevMin, dem.DEMHeader.ElevMax);
   }
-  EndProgress();
   return pixels;
 }
 
@@ -195,7 +196,7 @@ bool PickSubset(int slot, const std::string& caption, int factor, int previewCol
   std::int32_t v[4] = {-1, -1, -1, -1};
   const char* names[4] = {"left", "right", "top", "bottom"};
   for (int k = 0; k < 4; ++k)
-    if (!TextToInt32(FieldValue(fields, names[k]), v[k])) return false;
+    if (!FieldInt32(fields, names[k], v[k])) return false;
   rect = tPixelRect{v[0], v[1], v[2], v[3]};
   return NormalisePixelRect(rect, previewCols, previewRows);
 }

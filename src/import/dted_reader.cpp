@@ -16,6 +16,7 @@
 #include "shell/flags.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -398,28 +399,24 @@ bool tDTEDRead::ReadColumns(std::FILE* f, const tDTEDCellHeader& cell, std::stri
   const std::size_t recordLength = DTEDRecordLength(pointsPerRecord_);
   record_.assign(recordLength, 0);
   const int first = firstCol_, last = lastCol_, step = factor_;
-  StartProgress("Reading DTED..." + dem_.DEMName);
+  tProgressScope progress("Reading DTED..." + dem_.DEMName);
   long long position = -1;
   int x = 0;
   for (int u = first; u <= last; u += step, ++x) {
     if (x % 50 == 0) SetProgress(last > first ? double(u - first) / double(last - first) : 1.0);
     const long long offset = (long long)kDTEDDataOffset + (long long)u * (long long)recordLength;
     if (offset != position && fseeko(f, off_t(offset), SEEK_SET) != 0) {
-      EndProgress();
       return false;
     }
     if (std::fread(record_.data(), 1, recordLength, f) != recordLength) {
-      EndProgress();
       return false;
     }
     position = offset + (long long)recordLength;
     if (RecordFault(u, fault)) {
-      EndProgress();
       return false;
     }
     StoreRecord(x);
   }
-  EndProgress();
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "import/height_storage.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -54,7 +55,7 @@ std::string ForEachE00Value(tInputFile& f, const tE00Grid& g, std::size_t firstD
   for (std::size_t i = 0; i < firstDataLine; ++i) f.Line(line, 1024);
   const int perLine = g.precision == 3 ? 3 : 5;
   const std::size_t width = g.precision == 3 ? 21 : 14;
-  StartProgress(caption);
+  tProgressScope progress(caption);
   std::string why;
   for (long long i = 0; why.empty() && i < g.rows; ++i) {
     if (i % 100 == 0) SetProgress(double(i) / g.rows);
@@ -77,7 +78,6 @@ std::string ForEachE00Value(tInputFile& f, const tE00Grid& g, std::size_t firstD
       }
     }
   }
-  EndProgress();
   return why;
 }
 

@@ -9,6 +9,7 @@
 #include "import/grid_file_support.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/text.h"
 
@@ -89,7 +90,7 @@ tReadResult ReadEEZFile(tDEMDataSet& dem, const std::string& path) {
   if (!WantGrid()) return tReadResult::Loaded();
   tInputFile dat(data);
   if (!dat) return RefuseGrid("Can't open: " + data);
-  StartProgress("Reading EEZ bathy " + SplitPath(data).name);
+  tProgressScope progress("Reading EEZ bathy " + SplitPath(data).name);
   tElevScaler scaler;
   for (int c2 = 0; c2 < int(cols); ++c2) {
     if (c2 % 25 == 0) SetProgress(double(c2) / cols);
@@ -97,13 +98,13 @@ tReadResult ReadEEZFile(tDEMDataSet& dem, const std::string& path) {
     for (int r = int(rows) - 1; r >= 0; --r) {
       double z = 0;
       if (!dat.Line(line, 256) || !LeadingNumber(line, z)) {
-        EndProgress();
+        progress.End();
         return RefuseGrid("EEZ data file ends or holds no number at column " + IntToText(c2 + 1));
       }
       col[std::size_t(r)] = z == missing ? kMissingElev : scaler.Store(z);
     }
   }
-  EndProgress();
+  progress.End();
   scaler.LogOutOfRange();
   std::string why;
   if (!ResampleIfChosen(dem, c, why)) return RefuseGrid(why);

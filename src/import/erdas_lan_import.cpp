@@ -13,6 +13,7 @@
 #include "shell/bytes.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -145,11 +146,11 @@ tReadResult ReadERDASLAN(tDEMDataSet& dem, const std::string& file, const tLANOp
   std::vector<std::uint8_t> record(std::size_t(lan.cols * lan.channels * bpv));
   if (!f.Seek((long long)kLANHeaderSize + (long long)top * (long long)record.size()))
     return tReadResult::Failed("ERDAS data cannot be reached");
-  StartProgress("Processing " + file);
+  tProgressScope progress("Processing " + file);
   for (int i = 0; i < rows; ++i) {
     if (i % 25 == 0) SetProgress(double(i) / rows);
     if (!f.Read(record.data(), record.size())) {
-      EndProgress();
+      progress.End();
       return tReadResult::Failed("ERDAS data cut short");
     }
     const std::size_t r = std::size_t(rows - 1 - i);
@@ -159,7 +160,7 @@ tReadResult ReadERDASLAN(tDEMDataSet& dem, const std::string& file, const tLANOp
           bpv == 2 ? bytes::I16LE(&record[at]) : std::int16_t(record[at]);
     }
   }
-  EndProgress();
+  progress.End();
   std::string resampleWhy;
   if (!ResampleIfChosen(dem, sp, resampleWhy)) return tReadResult::Failed(resampleWhy);
   return tReadResult::Loaded();

@@ -5,6 +5,7 @@
 #include "import/grid_units.h"
 #include "shell/bytes.h"
 #include "shell/mapped_file.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/text.h"
 
@@ -44,7 +45,7 @@ tReadResult ReadETOPO5(tDEMDataSet& dem, const std::string& path, const tETOPO5O
   h.ElevMin = -11000;
   h.ElevMax = 8000;
   if (!dem.AllocateGrid()) return tReadResult::Failed("Insufficient memory");
-  StartProgress("Reading ETOPO5");
+  tProgressScope progress("Reading ETOPO5");
   for (int k = 0; k < kETOPO5Rows; ++k) {
     if (k % 25 == 0) SetProgress(double(k) / kETOPO5Rows);
     const std::uint8_t* row = data.Data() + std::size_t(k) * kETOPO5Cols * 2;
@@ -55,7 +56,6 @@ tReadResult ReadETOPO5(tDEMDataSet& dem, const std::string& path, const tETOPO5O
       dem.Columns[std::size_t(x)][std::size_t(y)] = v;
     }
   }
-  EndProgress();
   return tReadResult::Loaded();
 }
 

@@ -9,6 +9,7 @@
 #include "import/prompts.h"
 #include "shell/bytes.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/text.h"
 
@@ -73,11 +74,11 @@ tReadResult ReadFixedBinaryGrid(tDEMDataSet& dem, const std::string& path) {
   if (!f) return RefuseGrid("Can't open: " + path);
   std::vector<std::uint8_t> row(std::size_t(L.cols) * 4);
   tElevScaler scaler(L.factor);
-  StartProgress("Reading");
+  tProgressScope progress("Reading");
   for (int i = 0; i < L.rows; ++i) {
     if (i % 50 == 0) SetProgress(double(i) / L.rows);
     if (!f.Read(row.data(), row.size())) {
-      EndProgress();
+      progress.End();
       return RefuseGrid("Data cut short");
     }
     const int r = L.fromSouth ? i : L.rows - 1 - i;
@@ -88,7 +89,7 @@ tReadResult ReadFixedBinaryGrid(tDEMDataSet& dem, const std::string& path) {
           v <= kMissingAtOrBelow ? kMissingElev : scaler.Store(v);
     }
   }
-  EndProgress();
+  progress.End();
   scaler.LogOutOfRange();
   return tReadResult::Loaded();
 }

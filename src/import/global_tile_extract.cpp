@@ -10,6 +10,7 @@
 #include "shell/flags.h"
 #include "shell/log.h"
 #include "shell/mapped_file.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/text.h"
 
@@ -52,9 +53,9 @@ tReadResult ExtractGlobalTile(tDEMDataSet& dem, const std::string& dataFile,
 
   // One file row per grid row, from the north.
   const bool progress = Flags().fileProgress;
-  if (progress)
-    StartProgress("Import Lat" + IntToText(std::lround(window.nwLat), 4) + "  Long" +
-                  IntToText(std::lround(window.nwLong), 5));
+  tProgressScope progressBox("Import Lat" + IntToText(std::lround(window.nwLat), 4) + "  Long" +
+                                 IntToText(std::lround(window.nwLong), 5),
+                             progress ? tProgressKind::Plain : tProgressKind::None);
   LogLine("Ready to read");
   const std::int16_t missing = hdr.haveMissing && std::fabs(hdr.missing) <= 32767
                                    ? std::int16_t(std::lround(hdr.missing))
@@ -76,7 +77,7 @@ tReadResult ExtractGlobalTile(tDEMDataSet& dem, const std::string& dataFile,
       }
     }
   }
-  if (progress) EndProgress();
+  progressBox.End();
   LogLine("Ready OK");
   dem.ComputeElevExtremes();
   dem.SetUpGeometry();

@@ -10,6 +10,7 @@
 #include "import/grid_file_support.h"
 #include "shell/bytes.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/text.h"
 
@@ -107,12 +108,12 @@ tReadResult ReadHGTFile(tDEMDataSet& dem, const std::string& path) {
   // A band of rows at a time, placed column by column: each column's
   // cells of the band are written in one run instead of one cell per row.
   std::vector<std::uint8_t> band(std::size_t(kBandRows) * tile.posts * 2);
-  StartProgress("Reading");
+  tProgressScope progress("Reading");
   for (int first = 0; first < rowsInFile; first += kBandRows) {
     SetProgress(double(first) / rowsInFile);
     const int count = std::min(kBandRows, rowsInFile - first);
     if (!f.Read(band.data(), std::size_t(count) * tile.posts * 2)) {
-      EndProgress();
+      progress.End();
       dem.Free();
       return RefuseGrid("SRTM tile " + DisplayName(path) + " could not be read");
     }
@@ -127,7 +128,7 @@ tReadResult ReadHGTFile(tDEMDataSet& dem, const std::string& path) {
       }
     }
   }
-  EndProgress();
+  progress.End();
   // Rows the file did not reach stay missing.
   for (int i = rowsInFile; i < tile.posts; ++i)
     for (int c = 0; c < tile.posts; ++c) dem.Columns[std::size_t(c)][std::size_t(tile.posts - 1 - i)] = kMissingElev;

@@ -13,6 +13,7 @@
 #include "shell/log.h"
 #include "shell/mapped_file.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/text.h"
 
@@ -153,7 +154,7 @@ tReadResult ReadNEDGrid(tDEMDataSet& dem, const std::string& path) {
     auto valid = [=](float v) { return std::isfinite(v) && !(nd && double(v) == ndv); };
     // A first pass finds the largest magnitude, which picks the stored
     // unit, as for every float source.
-    StartProgress("Reading NED, pass 1");
+    tProgressScope firstPass("Reading NED, pass 1");
     double maxAbs = 0;
     for (int k = 0; k < n.rows; ++k) {
       if (k % 50 == 0) SetProgress(double(k) / n.rows);
@@ -163,12 +164,12 @@ tReadResult ReadNEDGrid(tDEMDataSet& dem, const std::string& path) {
         if (valid(v) && std::fabs(double(v)) < 1e30) maxAbs = std::max(maxAbs, std::fabs(double(v)));
       }
     }
-    EndProgress();
+    firstPass.End();
     LogLine("NED FP max elev: " + IntToText(std::lround(std::min(maxAbs, 1e15))));
     const double factor = FloatElevFactor(maxAbs, h.ZUnits);
     LogLine(h.ZUnits == 0 ? " m elevs" : h.ZUnits == 5 ? " dm elevs" : " cm elevs");
     tElevScaler scaler(factor);
-    StartProgress("Reading NED");
+    tProgressScope progress("Reading NED");
     for (int k = 0; k < n.rows; ++k) {
       if (k % 50 == 0) SetProgress(double(k) / n.rows);
       const std::uint8_t* p = base + std::size_t(k) * rowBytes;
@@ -179,9 +180,8 @@ tReadResult ReadNEDGrid(tDEMDataSet& dem, const std::string& path) {
       }
     }
     scaler.LogOutOfRange();
-    EndProgress();
   } else {
-    StartProgress("Reading NED");
+    tProgressScope progress("Reading NED");
     for (int k = 0; k < n.rows; ++k) {
       if (k % 50 == 0) SetProgress(double(k) / n.rows);
       const std::uint8_t* p = base + std::size_t(k) * rowBytes;
@@ -197,7 +197,6 @@ tReadResult ReadNEDGrid(tDEMDataSet& dem, const std::string& path) {
         dem.Columns[std::size_t(j)][y] = missing ? kMissingElev : std::int16_t(v);
       }
     }
-    EndProgress();
   }
   dem.ComputeElevExtremes();
   dem.SetUpGeometry();

@@ -1,4 +1,4 @@
-// The questions readers that need the user to describe the file ask through the session, by
+// The questions readers ask when a file does not describe itself, by
 // name: the code that asks, the batch tool that answers and the tests spell
 // each prompt through these, so a reworded question cannot leave an answer
 // behind.

@@ -25,6 +25,7 @@
 #include "shell/flags.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -636,7 +637,7 @@ bool tTIFFImage::ForEachBlock(Visit&& visit) {
   lerc.bigEndian = bigEndian;
   const bool needCopy = compressed || predictor != 1;
   if (needCopy) scratch.resize(std::size_t(blockBytes));
-  StartProgress("Read TIFF DEM");
+  tProgressScope progress("Read TIFF DEM");
   for (int bx = 0; bx < across; ++bx) {
     if (tiled) SetProgress(double(bx) / across);
     for (int by = 0; by < down; ++by) {
@@ -689,7 +690,7 @@ bool tTIFFImage::ForEachBlock(Visit&& visit) {
         else
           good = DecodeDeflate(src, std::size_t(have), scratch.data(), std::size_t(need), got);
         if (!good || got < need) {
-          EndProgress();
+          progress.End();
           return Fail(std::string(what) + " " + IntToText((long long)index) + " does not decode to its " +
                       IntToText((long long)need) + " bytes (" + CompressionName(compression) +
                       (lercProblem.empty() ? "" : ": " + lercProblem) + ")");
@@ -697,7 +698,7 @@ bool tTIFFImage::ForEachBlock(Visit&& visit) {
         data = scratch.data();
       } else {
         if (have < need) {
-          EndProgress();
+          progress.End();
           return Fail(std::string(what) + " " + IntToText((long long)index) + " holds " +
                       IntToText((long long)have) + " of its " + IntToText((long long)need) + " bytes");
         }
@@ -745,7 +746,6 @@ bool tTIFFImage::ForEachBlock(Visit&& visit) {
             keptColsHere * pixelBytes);
     }
   }
-  EndProgress();
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "shell/flags.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -419,7 +420,7 @@ tReadResult ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRec
   std::string report;
   if (reports) report = "Column  # in Col   X UTM     YUTM\n";
 
-  StartProgress("Reading USGS ASCII DEM " + dem.DEMName);
+  tProgressScope progress("Reading USGS ASCII DEM " + dem.DEMName);
   const int rows = h.RowCount;
   std::vector<std::int16_t> profile(std::size_t(rows) + 1);
   std::vector<std::int32_t> values(32768);  // a profile holds at most 32767
@@ -521,7 +522,7 @@ tReadResult ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRec
     cellsMissing = (unreadTo - unreadFrom) + (long long)(h.ColCount - k) * rows;
     break;
   }
-  EndProgress();
+  progress.End();
   if (profilesComplete < h.ColCount) {
     if (profilesRead == 0) {
       // Record A alone describes a grid but holds no elevation: writing it

@@ -13,6 +13,7 @@
 #include "map/painters.h"
 #include "shell/flags.h"
 #include "shell/log.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 
@@ -178,7 +179,7 @@ bool DrawContourMap(tMapDraw& map, tRGBImage& bitmap, int interval, bool overlay
                 int(RoundEven((p.c1 - cmin) * ppc)) + left, int(RoundEven((rmax - p.r1) * ppr)));
   };
 
-  StartProgressWithAbort("Contouring");
+  tProgressScope progress("Contouring", tProgressKind::WithAbort);
   // Columns are traced by the workers a block at a time into small lists
   // and drawn in column order by this thread, so the picture does not
   // depend on the number of workers.
@@ -205,7 +206,7 @@ bool DrawContourMap(tMapDraw& map, tRGBImage& bitmap, int interval, bool overlay
       SetProgress(double(done - c0) / std::max(1, c1 - c0));
     aborted = AbortRequested();
   }
-  EndProgress();
+  progress.End();
   LogLine("End Contour map");
   return !aborted;
 }

@@ -14,6 +14,7 @@
 #include "map/prompts.h"
 #include "map/relief.h"
 #include "shell/log.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -249,10 +250,9 @@ bool tMapDraw::DrawMap(tRGBImage& bitmap, std::string& caption) {
   bitmap = tRGBImage(MapWidth + LeftMargin, MapHeight + BottomMargin);
   if (paint) {
     const bool withProgress = double(MapWidth) * MapHeight >= 2e6;
-    if (withProgress) StartProgressWithAbort("Drawing map");
+    tProgressScope progress("Drawing map", withProgress ? tProgressKind::WithAbort : tProgressKind::None);
     const tRowTarget target = bitmap.Target(LeftMargin);
     ForEachLineBlock(MapHeight, [&](int first, int last) { paint(first, last, target); });
-    if (withProgress) EndProgress();
   }
   if (MapType == kMapContour) DrawContourMap(*this, bitmap, ContourInterval, false);
   if (HasContourOverlay(*this)) DrawContourMap(*this, bitmap, ContourInterval, true);

@@ -15,11 +15,11 @@ namespace {
 template <class T>
 void ReadInt(const std::vector<DialogField>& f, const char* name, T& target, long lo, long hi) {
   std::int32_t v;
-  if (TextToInt32(FieldValue(f, name), v) && v >= lo && v <= hi) target = T(v);
+  if (FieldInt32(f, name, v) && v >= lo && v <= hi) target = T(v);
 }
 void ReadColour(const std::vector<DialogField>& f, const char* name, std::uint32_t& target) {
   double v;
-  if (TextToReal(FieldValue(f, name), v) && v >= 0 && v <= 0xFFFFFF) target = std::uint32_t(v);
+  if (FieldReal(f, name, v) && v >= 0 && v <= 0xFFFFFF) target = std::uint32_t(v);
 }
 
 }  // namespace
@@ -90,9 +90,9 @@ bool ReflectanceOptions() {
                                 {Water, IntToText(s.WaterColour)}};
   if (!RunDialog(kReflectanceOptionsDialog, f)) return false;
   double v;
-  if (TextToReal(FieldValue(f, SunAzimuth), v)) s.SunAzimuth = v;
-  if (TextToReal(FieldValue(f, SunElevation), v)) s.SunElevation = v;
-  if (TextToReal(FieldValue(f, VertExag), v)) s.VertExag = v;
+  if (FieldReal(f, SunAzimuth, v)) s.SunAzimuth = v;
+  if (FieldReal(f, SunElevation, v)) s.SunElevation = v;
+  if (FieldReal(f, VertExag, v)) s.VertExag = v;
   ReadInt(f, Colors, s.ReflectanceColours, 0, 2);
   s.UnderwaterElevs = FieldFlag(f, UnderwaterElevs);
   s.SeaLevelCheck = FieldFlag(f, SeaLevelCheck);

@@ -59,7 +59,7 @@ bool ContourOptions(tMapDraw& map, bool overlay) {
   };
   if (!RunDialog(kContourOptionsDialog, f)) return false;
   std::int32_t interval = 0;
-  if (!TextToInt32(FieldValue(f, cf::Interval), interval) || !ValidContourInterval(interval)) {
+  if (!FieldInt32(f, cf::Interval, interval) || !ValidContourInterval(interval)) {
     ShowInfo("Contour interval must be from 1 to " + IntToText(kMaxContourInterval));
     return false;
   }

@@ -1,4 +1,4 @@
-// The questions the map window and its tools ask through the session, by
+// The questions the map window and its tools ask, by
 // name: the code that asks, the batch tool that answers and the tests spell
 // each prompt through these, so a reworded question cannot leave an answer
 // behind.

@@ -1,4 +1,4 @@
-// The questions the save dialog's questions about an existing file ask through the session, by
+// The questions the save dialog asks about an existing file, by
 // name: the code that asks, the batch tool that answers and the tests spell
 // each prompt through these, so a reworded question cannot leave an answer
 // behind.

@@ -1,6 +1,7 @@
 // On/off dialog fields: written as "1"/"0", and only "1" reads as on.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,24 @@ TEST(DialogFields, OnlyOneReadsAsOn) {
   }
   EXPECT_EQ(tv::FlagText(true), "1");
   EXPECT_EQ(tv::FlagText(false), "0");
+}
+
+TEST(DialogFields, NumbersReadAsTheirTextConverts) {
+  const std::vector<tv::DialogField> f = {{"Zone", "17"}, {"Easting", "512345.5"}, {"Bad", "12x"}, {"Empty", ""}};
+  std::int32_t zone = -1;
+  EXPECT_TRUE(tv::FieldInt32(f, "Zone", zone));
+  EXPECT_EQ(zone, 17);
+  double easting = 0;
+  EXPECT_TRUE(tv::FieldReal(f, "Easting", easting));
+  EXPECT_DOUBLE_EQ(easting, 512345.5);
+  for (const char* name : {"Bad", "Empty", "Absent"}) {
+    std::int32_t n = 42;
+    double x = 4.5;
+    EXPECT_FALSE(tv::FieldInt32(f, name, n)) << name;
+    EXPECT_FALSE(tv::FieldReal(f, name, x)) << name;
+    EXPECT_EQ(n, 42) << name;
+    EXPECT_EQ(x, 4.5) << name;
+  }
 }
 
 }  // namespace

@@ -66,4 +66,17 @@ TEST(LayerRule, IncludesNeverClimbAndQtStaysInGuiFolders) {
   EXPECT_GT(files, 100);
 }
 
+// The batch tool's subcommands live in cli/, above the flows they share with
+// the menus: commands/ never reaches up to them.
+TEST(LayerRule, BatchToolSitsAboveTheSharedFlows) {
+  EXPECT_FALSE(Allowed().at("commands").count("cli"));
+  EXPECT_TRUE(Allowed().at("cli").count("commands"));
+  EXPECT_TRUE(Allowed().at("app").count("cli"));
+  const fs::path src = fs::path(TOLVANE_SOURCE_DIR) / "src";
+  ASSERT_TRUE(fs::is_directory(src / "cli"));
+  for (const auto& entry : fs::directory_iterator(src / "commands"))
+    EXPECT_NE(entry.path().filename().string().rfind("cli", 0), 0u)
+        << entry.path().filename() << " is a batch-tool file outside cli/";
+}
+
 }  // namespace

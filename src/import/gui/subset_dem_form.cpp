@@ -7,6 +7,7 @@
 
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
+#include "shell/dialog_fields.h"
 #include "shell/gui/qt_text.h"
 #include "shell/text.h"
 
@@ -57,7 +58,7 @@ namespace {
 
 QImage PreviewImage(const std::vector<DialogField>& fields) {
   std::int32_t slot = 0;
-  TextToInt32(FieldValue(fields, "slot"), slot);
+  FieldInt32(fields, "slot", slot);
   const tDEMDataSet* dem = OpenDEMs(slot);
   if (!dem) return QImage();
   const std::vector<std::uint32_t> pixels = BuildSubsetPreview(*dem);

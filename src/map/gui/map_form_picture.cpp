@@ -14,6 +14,7 @@
 #include "map/prompts.h"
 #include "shell/gui/qt_text.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -56,10 +57,11 @@ void TMapForm::GrayscaleMap() {
 
 void TMapForm::SubdueBaseMap() {
   DrawColoredMap();
-  StartProgress("Recoloring");
   tRGBImage picture = FromQImage(image_->Image());
-  SubduePicture(picture, [](double fraction) { SetProgress(fraction); });
-  EndProgress();
+  {
+    tProgressScope progress("Recoloring");
+    SubduePicture(picture, [](double fraction) { SetProgress(fraction); });
+  }
   image_->SetImage(ToQImage(picture));
 }
 
