@@ -5,6 +5,7 @@
 
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
+#include "commands/format_export_flows.h"
 #include "export/model_writer.h"
 #include "export/text_output.h"
 #include "geodesy/datum.h"
@@ -210,7 +211,7 @@ TEST_F(ModelExport, SphericalDEMAsksForItsUTMFrame) {
     tv::tWriteOutcome outcome;
     {
       tv::ScopedSession scoped(s);
-      outcome = tv::Write3DModel(tv::tModelKind::DXFSquaresUTM, slot, name);
+      outcome = tv::ExportAs3DModel(tv::tModelKind::DXFSquaresUTM, slot, name);
     }
     EXPECT_TRUE(s.Done()) << s.Remaining();
     EXPECT_EQ(outcome, proceed ? tv::tWriteOutcome::Written : tv::tWriteOutcome::Cancelled);
@@ -269,7 +270,7 @@ TEST_F(ModelExport, DialogsMessagesAndCancel) {
       tv::tWriteOutcome outcome;
       {
         tv::ScopedSession scoped(s);
-        outcome = tv::Write3DModel(c.kind, slot, name);
+        outcome = tv::ExportAs3DModel(c.kind, slot, name);
       }
       EXPECT_TRUE(s.Done()) << s.Remaining();
       EXPECT_EQ(s.filtersSeen, std::vector<std::string>{c.filter});
@@ -321,7 +322,7 @@ TEST_F(ModelExport, TheEndIsLoggedOnEveryWayOutAndTheMapIsShown) {
     tv::tWriteOutcome outcome;
     {
       tv::ScopedSession scoped(s);
-      outcome = tv::Write3DModel(tv::tModelKind::OBJ, c.slot, name);
+      outcome = tv::ExportAs3DModel(tv::tModelKind::OBJ, c.slot, name);
     }
     EXPECT_TRUE(s.Done()) << s.Remaining();
     EXPECT_EQ(outcome, c.outcome);
@@ -341,7 +342,7 @@ TEST_F(ModelExport, TheEndIsLoggedOnEveryWayOutAndTheMapIsShown) {
   {
     tv::ScopedSession scoped(s);
     std::string name;
-    tv::Write3DModel(tv::tModelKind::OBJ, slot, name);
+    tv::ExportAs3DModel(tv::tModelKind::OBJ, slot, name);
   }
   tv::OpenDEMs(slot)->MapWindow = nullptr;
   EXPECT_EQ(shown.size(), 2u);
