@@ -104,8 +104,6 @@ tWriteOutcome ExportAsUSGSASCII(int slot, std::string& fileName) {
   if (!AskOutputName(fileName, ProposeOutputName(dem->DEMFileName, "DEM", Paths().demFolder),
                      "USGS ASCII format DEM", "DEM|*.DEM"))
     return tWriteOutcome::Cancelled;
-  // A DEM made in memory rather than by a loader gets its geometry here.
-  dem->SetUpGeometry();
   return WriteUSGSASCII(*dem, fileName, tWriteOptions());
 }
 
@@ -120,7 +118,6 @@ tWriteOutcome ExportAsPoints(tPointKind kind, int slot, std::string& fileName) {
   if (!AskOutputName(fileName, ProposeOutputName(dem->DEMFileName, "XYZ", Paths().demFolder),
                      "extracted XYZ triples", "XYZ triples|*.XYZ"))
     return tWriteOutcome::Cancelled;
-  dem->SetUpGeometry();
   tWriteOptions options;
   if (dem->ElevIsLength) {
     std::vector<DialogField> fields = {
@@ -154,7 +151,6 @@ tWriteOutcome ExportAs3DModel(tModelKind kind, int slot, std::string& fileName) 
   AddMessage("Export will have" + IntToText(squares, 8) + " polygons");
   AddMessage("File will have" + RealToText(squares * ModelBytesPerSquare(kind) / (1024.0 * 1024.0), 8, 2, false) +
              " Mb");
-  dem->SetUpGeometry();
   if (ExportMap() && !dem->MapWindow) ExportMap()(slot);
   Settings().DXFInUTM = ModelKindInUTM(kind);
 
@@ -178,7 +174,6 @@ tWriteOutcome ExportAsBSQ(int slot, std::string& fileName) {
   // The file holds 16-bit values, so the box takes only what fits.
   tWriteOptions options;
   if (!AskInt16("Missing value", options.bsqMissingValue)) return tWriteOutcome::Cancelled;
-  dem->SetUpGeometry();
   std::vector<std::string> details;
   const tWriteOutcome outcome = WriteBSQ(*dem, fileName, options, &details);
   if (outcome != tWriteOutcome::Written) return outcome;
@@ -201,7 +196,6 @@ tWriteOutcome ExportAsGeoTIFF(int slot, std::string& fileName) {
       item == 2 ? tGeoTIFFSampleType::Float32Metres : tGeoTIFFSampleType::Int16StoredUnit;
   if (!AskOutputName(fileName, Settings().DEMDirectory, "GeoTIFF DEM", "GeoTIFF|*.tif"))
     return tWriteOutcome::Cancelled;
-  dem->SetUpGeometry();
   return WriteGeoTIFFExport(*dem, fileName, options);
 }
 

@@ -203,6 +203,8 @@ TEST_F(ModelExport, SphericalDEMAsksForItsUTMFrame) {
     ASSERT_TRUE(dem.AllocateGrid());
     dem.Columns.Fill(12);
     dem.ComputeElevExtremes();
+    // Set up as a loader leaves it: the export reads the geometry as it is.
+    dem.SetUpGeometry();
     tv::ScriptedSession s;
     s.ExpectSaveFile("DXF file", out);
     s.ExpectYesNo("DEM covers 2 UTM zones; proceed", proceed);
