@@ -1,7 +1,5 @@
 #include "commands/format_export_flows.h"
 
-#include <optional>
-
 #include "commands/dted_export_flow.h"
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
@@ -81,7 +79,6 @@ tWriteOutcome ExportAsNative(int slot, std::string& fileName) {
     ShowInfo("No DEM to export");
     return tWriteOutcome::Failed;
   }
-  const bool asked = fileName.empty();
   if (!AskOutputName(fileName,
                      ProposeOutputName(dem->DEMFileName.empty() ? dem->DEMName : dem->DEMFileName, "DEM",
                                        Paths().demFolder),
@@ -92,9 +89,7 @@ tWriteOutcome ExportAsNative(int slot, std::string& fileName) {
     if (!AskYesNo("DEM is all missing data.  Proceed", false)) return tWriteOutcome::Failed;
     options.writeAllMissing = true;
   }
-  const tWriteOutcome outcome = WriteNativeExport(*dem, fileName, options);
-  // An empty name after asking means the dialog was cancelled.
-  return outcome != tWriteOutcome::Written && asked && fileName.empty() ? tWriteOutcome::Cancelled : outcome;
+  return WriteNativeExport(*dem, fileName, options);
 }
 
 tWriteOutcome ExportAsUSGSASCII(int slot, std::string& fileName) {

@@ -12,7 +12,6 @@
 #include "shell/bytes.h"
 #include "shell/log.h"
 #include "shell/session.h"
-#include "shell/settings.h"
 #include "shell/text.h"
 
 namespace tv {

@@ -14,7 +14,6 @@
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
 #include "shell/session.h"
-#include "shell/settings.h"
 #include "shell/text.h"
 
 namespace tv {

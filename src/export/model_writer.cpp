@@ -11,7 +11,6 @@
 #include "export/text_output.h"
 #include "shell/atomic_file.h"
 #include "shell/log.h"
-#include "shell/paths.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"

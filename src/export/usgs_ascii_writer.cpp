@@ -13,7 +13,6 @@
 #include "shell/atomic_file.h"
 #include "shell/log.h"
 #include "shell/session.h"
-#include "shell/settings.h"
 #include "shell/text.h"
 
 namespace tv {
