@@ -30,7 +30,10 @@ tWriteOutcome WriteNativeExport(const tDEMDataSet& dem, const std::string& path,
     return tWriteOutcome::Failed;
   }
   const tDEMHeader header = HeaderWithExtremes(dem);
-  if (HoldsNoValue(header) && !options.writeAllMissing) return tWriteOutcome::Failed;
+  if (HoldsNoValue(header) && !options.writeAllMissing) {
+    LogLine("DEM is all missing data, not written: " + path);
+    return tWriteOutcome::Failed;
+  }
   // WriteDEMFileWithHeader reports its own errors.
   return WriteDEMFileWithHeader(dem, header, path) ? tWriteOutcome::Written : tWriteOutcome::Failed;
 }

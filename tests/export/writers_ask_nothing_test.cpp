@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "export/dted_writer.h"
 #include "export/writer_registry.h"
 #include "geodesy/datum.h"
 #include "shell/paths.h"
@@ -105,6 +106,49 @@ TEST(RegisteredWriters, WriteWithoutQuestionsAndLeaveTheDEMAsItWas) {
       EXPECT_GT(tv::FileSize(path), 0);
       EXPECT_TRUE(tDEMState::Of(*dem) == before);
     }
+  }
+}
+
+// What a writer refuses from its options: it says why (an information
+// box, not a question) and leaves no file; the same DEM with the option
+// that fits is written.
+TEST(RegisteredWriters, RefuseOptionsThatDoNotFitWithoutAFile) {
+  tv::ResetSettings(false);
+  tv::InitDatumTables();
+  tv::RegisterExportWriters();
+  tvtest::TempDir dir;
+  const tSample geo = {"GEO", tv::kLatLongBasedGrid, tv::kXYArcSeconds, 3, tv::kDatumWGS84, -77 * 3600,
+                       38 * 3600};
+  tv::tWriteOptions allMissing, tooWide;
+  allMissing.writeAllMissing = true;
+  tooWide.dtedLatIntervalTenths = tv::kDTEDMaxFieldValue + 1;
+  const struct {
+    const char* writer;
+    bool emptyGrid;
+    tv::tWriteOptions refused, accepted;
+    const char* info;  // "" for none
+  } cases[] = {
+      {"native", true, tv::tWriteOptions(), allMissing, ""},
+      {"dted", false, tooWide, tv::tWriteOptions(), "Interval must be 1 to 9999 tenths of a second"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.writer);
+    const std::unique_ptr<tv::tDEMDataSet> dem = SampleDEM(geo);
+    if (c.emptyGrid) dem->Columns.Fill(M);
+    const tv::tDEMWriterInfo* w = tv::FindWriterByName(c.writer);
+    ASSERT_NE(w, nullptr);
+    const std::string refused = dir.File(std::string(c.writer) + "-refused.out");
+    const std::string accepted = dir.File(std::string(c.writer) + "-accepted.out");
+    tv::ScriptedSession s;
+    if (*c.info) s.ExpectInfo(c.info);
+    {
+      tv::ScopedSession scoped(s);
+      EXPECT_EQ(w->write(*dem, refused, c.refused), tv::tWriteOutcome::Failed);
+      EXPECT_EQ(w->write(*dem, accepted, c.accepted), tv::tWriteOutcome::Written);
+    }
+    EXPECT_TRUE(s.Done()) << s.Remaining();
+    EXPECT_FALSE(tv::FileExists(refused));
+    EXPECT_GT(tv::FileSize(accepted), 0);
   }
 }
 
