@@ -11,7 +11,7 @@
 #include "core/open_dems.h"
 #include "core/prompts.h"
 #include "export/bsq_writer.h"
-#include "export/export_dispatcher.h"
+#include "commands/export_dispatcher.h"
 #include "export/point_writer.h"
 #include "export/prompts.h"
 #include "geodesy/projection_params.h"

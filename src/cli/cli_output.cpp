@@ -10,7 +10,7 @@
 #include "cli/archive_input.h"
 
 #include "core/open_dems.h"
-#include "export/export_dispatcher.h"
+#include "commands/export_dispatcher.h"
 #include "shell/paths.h"
 #include "shell/session.h"
 #include "shell/text.h"

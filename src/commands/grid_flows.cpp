@@ -9,7 +9,7 @@
 #include "core/grid_ops.h"
 #include "core/open_dems.h"
 #include "core/reader_registry.h"
-#include "export/export_dispatcher.h"
+#include "commands/export_dispatcher.h"
 #include "shell/log.h"
 #include "shell/session.h"
 #include "shell/settings.h"

@@ -5,7 +5,7 @@
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
 #include "core/reader_registry.h"
-#include "export/export_dispatcher.h"
+#include "commands/export_dispatcher.h"
 #include "export/writer_registry.h"
 #include "shell/log.h"
 #include "shell/session.h"

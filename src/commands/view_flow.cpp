@@ -3,8 +3,8 @@
 #include <map>
 
 #include "commands/import_export_flows.h"
+#include "commands/format_export_flows.h"
 #include "commands/prompts.h"
-#include "export/model_writer.h"
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"

@@ -145,12 +145,16 @@ bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtreme
     LogLine("No grid to write for " + dem.DEMName);
     return false;
   }
-  const PathParts parts = SplitPathKeepCase(fileName);
   if (recomputeExtremes) dem.ComputeElevExtremes();
-  tDEMHeader& h = dem.DEMHeader;
+  const tDEMHeader& h = dem.DEMHeader;
   if (h.ElevMax == kNoElevMax && h.ElevMin == kNoElevMin &&
       !AskYesNo(kPromptAllMissingProceed, false))
     return false;
+  return WriteDEMFileWithHeader(dem, h, fileName);
+}
+
+bool WriteDEMFileWithHeader(const tDEMDataSet& dem, const tDEMHeader& h, const std::string& fileName) {
+  const PathParts parts = SplitPathKeepCase(fileName);
   LogLine("Starting DEM write " + fileName);
 
   const bool withA = dem.USGSRecordA != nullptr;

@@ -31,6 +31,11 @@ bool& ConvertOldPairsInPlace();
 // replaces the file atomically and deletes a companion ".HDR". True when the
 // file was written.
 bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtremes = true);
+// What WriteDEMFile does once it has a name and has asked its question:
+// writes `dem`'s grid behind `header` (normally the DEM's own header, the
+// extremes as they should be stored), asking nothing.
+struct tDEMHeader;
+bool WriteDEMFileWithHeader(const tDEMDataSet& dem, const tDEMHeader& header, const std::string& fileName);
 
 // The prologue text that precedes the header (exposed for tests and tools).
 std::string NativePrologue(bool withRecordA, long long recordAOffset);

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/dem_dataset.h"
-#include "core/open_dems.h"
 #include "export/esri_raster_header.h"
 #include "export/geotiff_georef.h"
 #include "export/prompts.h"
@@ -100,43 +99,34 @@ std::vector<std::string> WriteBSQCompanions(const tDEMDataSet& dem, const std::s
   return lines;
 }
 
-tWriteOutcome WriteBSQ(int slot, std::string& fileName) {
-  tDEMDataSet* dem = OpenDEMs(slot);
-  if (!dem || !dem->HasGrid()) {
+tWriteOutcome WriteBSQ(const tDEMDataSet& dem, const std::string& fileName, const tWriteOptions& options,
+                       std::vector<std::string>* detailsOut) {
+  if (!dem.HasGrid()) {
     ShowInfo("No DEM to export");
     return tWriteOutcome::Failed;
   }
-  if (fileName.empty()) {
-    std::string chosen = ProposeOutputName(dem->DEMFileName, "DEM", Paths().demFolder);
-    if (!SaveFileDialog("16 bit BSQ format DEM", "DEM|*.DEM", chosen)) return tWriteOutcome::Cancelled;
-    fileName = chosen;
-  }
-  // The file holds 16-bit values, so the box takes only what fits.
-  std::int16_t missing = kMissingElev;
-  if (!AskInt16(kPromptMissingValue, missing)) return tWriteOutcome::Cancelled;
-
-  dem->SetUpGeometry();
+  const std::int16_t missing = options.bsqMissingValue;
   AtomicFile file(fileName);
   if (!file.IsOpen()) {
     ShowInfo("Cannot create " + fileName + "\r" + file.Error());
     return tWriteOutcome::Failed;
   }
   tProgressScope progress("Writing DEM...");
-  const bool ok = WriteBSQRows(*dem, missing, [&](const char* p, std::size_t n) { return file.Write(p, n); });
+  const bool ok = WriteBSQRows(dem, missing, [&](const char* p, std::size_t n) { return file.Write(p, n); });
   progress.End();
   if (!ok || !file.Commit()) {
     ShowInfo("Could not write " + fileName + "\r" + file.Error());
     return tWriteOutcome::Failed;
   }
-  std::vector<std::string> details = BSQDetails(*dem, fileName);
-  const std::vector<std::string> placed = WriteBSQCompanions(*dem, fileName, missing);
+  std::vector<std::string> details = BSQDetails(dem, fileName);
+  const std::vector<std::string> placed = WriteBSQCompanions(dem, fileName, missing);
   details.insert(details.end(), placed.begin(), placed.end());
-  std::string text;
-  for (const std::string& line : details) text += (text.empty() ? "" : "\n") + line;
-  std::vector<DialogField> fields = {{kBSQDetailsField, text}};
-  RunDialog(kBSQDetailsDialog, fields);
-  // The message list keeps them too (the batch tool prints it).
-  for (const std::string& line : details) AddMessage(line);
+  if (detailsOut) {
+    *detailsOut = std::move(details);
+  } else {
+    // The message list keeps them (the batch tool prints it).
+    for (const std::string& line : details) AddMessage(line);
+  }
   return tWriteOutcome::Written;
 }
 
@@ -146,7 +136,9 @@ void RegisterBSQWriter() {
   w.caption = "16 bit BSQ";
   w.memoText = " saved in BSQ format.";
   w.cliName = "bsq";
-  w.write = WriteBSQ;
+  w.write = [](const tDEMDataSet& dem, const std::string& path, const tWriteOptions& options) {
+    return WriteBSQ(dem, path, options);
+  };
   RegisterDEMWriter(std::move(w));
 }
 

@@ -33,7 +33,11 @@ std::vector<std::string> BSQDetails(const tDEMDataSet& dem, const std::string& f
 std::vector<std::string> WriteBSQCompanions(const tDEMDataSet& dem, const std::string& fileName,
                                             std::int16_t missingValue);
 
-tWriteOutcome WriteBSQ(int slot, std::string& fileName);
+// Writes the raster with options.bsqMissingValue for missing cells, then
+// its companions. The details' lines go to `details` when given (the
+// command shows them in the details window), else to the message list.
+tWriteOutcome WriteBSQ(const tDEMDataSet& dem, const std::string& fileName, const tWriteOptions& options,
+                       std::vector<std::string>* details = nullptr);
 
 // Dialog item 10, "bsq".
 void RegisterBSQWriter();

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "core/dem_dataset.h"
-#include "core/open_dems.h"
 #include "geodesy/coord_text.h"
 #include "geodesy/datum.h"
 #include "shell/atomic_file.h"
@@ -14,7 +13,6 @@
 #include "shell/log.h"
 #include "shell/progress_scope.h"
 #include "shell/session.h"
-#include "shell/settings.h"
 #include "shell/text.h"
 
 namespace tv {
@@ -273,44 +271,31 @@ bool WriteDTEDFile(const tDEMDataSet& dem, const tDTEDLattice& l, const std::str
   return true;
 }
 
-namespace {
+bool ValidDTEDInterval(int tenths) { return tenths >= 1 && tenths <= kDTEDMaxFieldValue; }
 
-// The four-digit fields take 1..9999 tenths; other answers are refused and
-// asked again. False when the box was cancelled.
-bool AskInterval(const std::string& prompt, std::int32_t& value) {
-  for (;;) {
-    if (!AskInt32(prompt, value)) return false;
-    if (value >= 1 && value <= kDTEDMaxFieldValue) return true;
-    ShowInfo("Interval must be 1 to " + IntToText(kDTEDMaxFieldValue) + " tenths of a second");
-    Session().RejectInput("Input Integer", prompt, IntToText(value));
+bool PlanDTEDLatticeOrSay(const tDEMDataSet& dem, int latIntervalTenths, int lonIntervalTenths,
+                          tDTEDLattice& lattice) {
+  switch (PlanDTEDLattice(dem, latIntervalTenths, lonIntervalTenths, lattice)) {
+    case tLatticeProblem::None: return true;
+    case tLatticeProblem::TooManyColumns: ShowInfo("Too many columns requested"); return false;
+    case tLatticeProblem::TooManyRows:
+    case tLatticeProblem::BadInterval: ShowInfo("Too many rows requested"); return false;
   }
+  return false;
 }
 
-}  // namespace
-
-tWriteOutcome ExportDEMAsDTED(tDEMDataSet& dem, std::string& fileName) {
-  std::int32_t latInterval = ProposedDTEDInterval(dem);
-  if (!AskInterval(kDTEDLatIntervalPrompt, latInterval)) return tWriteOutcome::Cancelled;
-  std::int32_t lonInterval = latInterval;
-  if (!AskInterval(kDTEDLongIntervalPrompt, lonInterval)) return tWriteOutcome::Cancelled;
-
+tWriteOutcome WriteDTEDExport(const tDEMDataSet& dem, const std::string& fileName, const tWriteOptions& options) {
+  if (!dem.HasGrid()) return tWriteOutcome::Failed;
+  const int proposed = ProposedDTEDInterval(dem);
+  const int latInterval = options.dtedLatIntervalTenths > 0 ? options.dtedLatIntervalTenths : proposed;
+  const int lonInterval = options.dtedLongIntervalTenths > 0 ? options.dtedLongIntervalTenths : latInterval;
+  for (const int interval : {latInterval, lonInterval})
+    if (!ValidDTEDInterval(interval)) {
+      ShowInfo("Interval must be 1 to " + IntToText(kDTEDMaxFieldValue) + " tenths of a second");
+      return tWriteOutcome::Failed;
+    }
   tDTEDLattice lattice;
-  switch (PlanDTEDLattice(dem, latInterval, lonInterval, lattice)) {
-    case tLatticeProblem::None: break;
-    case tLatticeProblem::TooManyColumns:
-      ShowInfo("Too many columns requested");
-      return tWriteOutcome::Failed;
-    case tLatticeProblem::TooManyRows:
-    case tLatticeProblem::BadInterval:
-      ShowInfo("Too many rows requested");
-      return tWriteOutcome::Failed;
-  }
-
-  if (fileName.empty()) {
-    std::string name = ProposeOutputName(dem.DEMFileName, "DT1", Paths().demFolder);
-    if (!SaveFileDialog(kDTEDSaveCaption, kDTEDSaveFilter, name)) return tWriteOutcome::Cancelled;
-    fileName = name;
-  }
+  if (!PlanDTEDLatticeOrSay(dem, latInterval, lonInterval, lattice)) return tWriteOutcome::Failed;
   LogLine("Saving DTED format (" + fileName + "), SW corner (WGS84): " +
           LatLongText(1, lattice.originLat, lattice.originLong));
   return WriteDTEDFile(dem, lattice, fileName) ? tWriteOutcome::Written : tWriteOutcome::Failed;
@@ -323,11 +308,7 @@ void RegisterDTEDWriter() {
   info.memoText = " exported in DTED format";
   info.cliName = "dted";
   info.extensions = {".DT0", ".DT1", ".DT2"};
-  info.write = [](int slot, std::string& outputFileName) {
-    tDEMDataSet* dem = OpenDEMs(slot);
-    if (!dem || !dem->HasGrid()) return tWriteOutcome::Failed;
-    return ExportDEMAsDTED(*dem, outputFileName);
-  };
+  info.write = WriteDTEDExport;
   RegisterDEMWriter(std::move(info));
 }
 

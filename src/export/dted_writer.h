@@ -75,11 +75,18 @@ int ProposedDTEDInterval(const tDEMDataSet& dem);
 bool WriteDTEDFile(const tDEMDataSet& dem, const tDTEDLattice& lattice,
                    const std::string& fileName);
 
-// The whole export of one DEM: asks the two intervals, plans the lattice
-// ("Too many rows requested" and its relatives end it as Failed), asks for
-// the file when `fileName` is empty (Cancelled when the user cancels),
-// logs and writes.
-tWriteOutcome ExportDEMAsDTED(tDEMDataSet& dem, std::string& fileName);
+// Whether an interval fits the four-digit fields (1..9999 tenths).
+bool ValidDTEDInterval(int tenths);
+
+// PlanDTEDLattice, saying "Too many rows requested" (or columns) when the
+// lattice cannot be had.
+bool PlanDTEDLatticeOrSay(const tDEMDataSet& dem, int latIntervalTenths, int lonIntervalTenths,
+                          tDTEDLattice& lattice);
+
+// The whole export of one DEM with the intervals of `options` (0: the
+// proposed one, the longitude interval then the latitude one): plans the
+// lattice (Failed, said, when it cannot be had), logs and writes.
+tWriteOutcome WriteDTEDExport(const tDEMDataSet& dem, const std::string& fileName, const tWriteOptions& options);
 
 // The writer-table entry (item -1, "dted", .DT0/.DT1/.DT2).
 void RegisterDTEDWriter();

@@ -10,13 +10,11 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
-#include "core/open_dems.h"
 #include "export/geotiff_georef.h"
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
 #include "shell/progress_scope.h"
 #include "shell/session.h"
-#include "shell/settings.h"
 #include "shell/text.h"
 
 namespace tv {
@@ -286,28 +284,18 @@ bool WriteGeoTIFF(const tDEMDataSet& dem, tGeoTIFFSampleType type, std::FILE* fi
   return true;
 }
 
-tWriteOutcome WriteGeoTIFFExport(int slot, std::string& fileName) {
-  tDEMDataSet* dem = OpenDEMs(slot);
-  if (!dem || !dem->HasGrid()) {
+tWriteOutcome WriteGeoTIFFExport(const tDEMDataSet& dem, const std::string& fileName, const tWriteOptions& options) {
+  if (!dem.HasGrid()) {
     ShowInfo("No DEM to export");
     return tWriteOutcome::Failed;
   }
-  int item = 1;
-  if (!PickFromList(kGeoTIFFHeightsQuestion, item, GeoTIFFSampleTypeItems())) return tWriteOutcome::Cancelled;
-  const tGeoTIFFSampleType type = item == 2 ? tGeoTIFFSampleType::Float32Metres : tGeoTIFFSampleType::Int16StoredUnit;
-  if (fileName.empty()) {
-    std::string name = Settings().DEMDirectory;
-    if (!SaveFileDialog("GeoTIFF DEM", "GeoTIFF|*.tif", name)) return tWriteOutcome::Cancelled;
-    fileName = name;
-  }
-  dem->SetUpGeometry();
   AtomicFile file(fileName);
   if (!file.IsOpen()) {
     ShowInfo("Cannot create " + fileName + "\r" + file.Error());
     return tWriteOutcome::Failed;
   }
   std::string why;
-  if (!WriteGeoTIFF(*dem, type, file.Stream(), why)) {
+  if (!WriteGeoTIFF(dem, options.geoTIFFSampleType, file.Stream(), why)) {
     ShowInfo("Could not write " + fileName + "\r" + why);
     return tWriteOutcome::Failed;
   }

@@ -23,14 +23,12 @@ namespace tv {
 
 class tDEMDataSet;
 
-// The question the writer asks: which sample type to write, a list of
-// kGeoTIFFSampleTypeItems (the first preselected).
+// The question asked before the export: which sample type to write, a
+// list of GeoTIFFSampleTypeItems() (the first preselected).
 constexpr const char* kGeoTIFFHeightsQuestion = "GeoTIFF heights";
 // Short names of the sample types, in the list's order.
 constexpr const char* kGeoTIFFInt16 = "int16";
 constexpr const char* kGeoTIFFFloat32 = "float32";
-
-enum class tGeoTIFFSampleType { Int16StoredUnit, Float32Metres };
 
 // The list's items: "Int16, heights in the stored unit", "Float32, heights
 // in metres".
@@ -47,7 +45,8 @@ constexpr float kGeoTIFFFloat32NoData = -99999.0f;
 // start, seekable); false with `why` on failure.
 bool WriteGeoTIFF(const tDEMDataSet& dem, tGeoTIFFSampleType type, std::FILE* file, std::string& why);
 
-tWriteOutcome WriteGeoTIFFExport(int slot, std::string& fileName);
+// Writes `dem` to `fileName` with options.geoTIFFSampleType heights.
+tWriteOutcome WriteGeoTIFFExport(const tDEMDataSet& dem, const std::string& fileName, const tWriteOptions& options);
 
 void RegisterGeoTIFFWriter();
 

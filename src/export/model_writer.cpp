@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
-#include "core/open_dems.h"
 #include "export/grid_utm.h"
 #include "export/spherical_utm_frame.h"
 #include "export/text_output.h"
 #include "shell/atomic_file.h"
 #include "shell/log.h"
-#include "shell/paths.h"
 #include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
@@ -208,53 +206,28 @@ bool WriteModelText(const tDEMDataSet& dem, tModelKind kind, tTextOutput& out, b
   return !out.Failed();
 }
 
-tModelExportMap& ExportMap() {
-  static tModelExportMap show;
-  return show;
+bool ModelKindIsOBJ(tModelKind kind) { return IsOBJ(kind); }
+bool ModelKindInUTM(tModelKind kind) { return InUTM(kind); }
+
+long long ModelSquares(const tDEMDataSet& dem) {
+  return (std::max<long long>(dem.DEMHeader.ColCount, 1) - 1) * (std::max<long long>(dem.DEMHeader.RowCount, 1) - 1);
 }
 
-tModelExportMap SetModelExportMap(tModelExportMap show) {
-  tModelExportMap old = std::move(ExportMap());
-  ExportMap() = std::move(show);
-  return old;
-}
+double ModelBytesPerSquare(tModelKind kind) { return IsOBJ(kind) ? 139 : Triangles(kind) ? 203 * 1.5 : 203; }
 
-tWriteOutcome Write3DModel(tModelKind kind, int slot, std::string& fileName) {
-  LogLine("Starting 3D export", true);
-  // The end is logged however the export ends: written, refused or cancelled.
-  struct tEndLine {
-    ~tEndLine() { LogLine("Ending 3D export", true); }
-  } endLine;
-  tDEMDataSet* dem = OpenDEMs(slot);
-  if (!dem || !dem->HasGrid()) {
+tWriteOutcome Write3DModel(tModelKind kind, const tDEMDataSet& dem, const std::string& fileName,
+                           const tWriteOptions& options) {
+  if (!dem.HasGrid()) {
     ShowInfo("No DEM to export");
     return tWriteOutcome::Failed;
   }
-  const long long squares =
-      (std::max<long long>(dem->DEMHeader.ColCount, 1) - 1) * (std::max<long long>(dem->DEMHeader.RowCount, 1) - 1);
-  const double bytesPerSquare = IsOBJ(kind) ? 139 : Triangles(kind) ? 203 * 1.5 : 203;
-  AddMessage("Export will have" + IntToText(squares, 8) + " polygons");
-  AddMessage("File will have" + RealToText(squares * bytesPerSquare / (1024.0 * 1024.0), 8, 2, false) + " Mb");
-  dem->SetUpGeometry();
-  if (ExportMap() && !dem->MapWindow) ExportMap()(slot);
-  Settings().DXFInUTM = InUTM(kind);
-
-  // The file is named before the faces are made: they go straight to it
-  // rather than piling up in memory (a large DEM makes gigabytes of text).
-  if (fileName.empty()) {
-    std::string chosen = ProposeOutputName(dem->DEMFileName, IsOBJ(kind) ? "OBJ" : "DXF",
-                                           IsOBJ(kind) ? ProgramFolder() : Paths().mapDataRoot + "DXF/");
-    const bool named = IsOBJ(kind) ? SaveFileDialog("OBJ file", "OBJ file|*.OBJ", chosen)
-                                   : SaveFileDialog("DXF file", "DXF file|*.DXF", chosen);
-    if (!named) return tWriteOutcome::Cancelled;
-    fileName = chosen;
-  }
   // UTM of a DEM on the sphere is UTM of one zone on an ellipsoid, as the
   // point files write it, not the DEM's own spherical conversion.
-  tUTMFrame frame;
-  const bool framed = InUTM(kind) && NeedsUTMFrame(*dem);
-  if (framed && !AskUTMFrame(*dem, frame)) return tWriteOutcome::Cancelled;
+  const bool framed = InUTM(kind) && NeedsUTMFrame(dem);
+  const tUTMFrame frame = framed ? (options.utmFrame ? *options.utmFrame : DefaultUTMFrame(dem)) : tUTMFrame();
 
+  // The faces go straight to the file rather than piling up in memory (a
+  // large DEM makes gigabytes of text).
   AtomicFile file(fileName);
   if (!file.IsOpen()) {
     ShowInfo("Cannot create " + fileName + "\r" + file.Error());
@@ -263,7 +236,7 @@ tWriteOutcome Write3DModel(tModelKind kind, int slot, std::string& fileName) {
   file.SetSync(false);
   tProgressScope progress("Exporting");
   tTextOutput out(&file);
-  const bool ok = WriteModelText(*dem, kind, out, true, framed ? &frame.datum : nullptr) && out.Flush();
+  const bool ok = WriteModelText(dem, kind, out, true, framed ? &frame.datum : nullptr) && out.Flush();
   progress.End();
   if (!ok || !file.Commit()) {
     ShowInfo("Could not write " + fileName + "\r" + file.Error());
@@ -272,7 +245,7 @@ tWriteOutcome Write3DModel(tModelKind kind, int slot, std::string& fileName) {
   return tWriteOutcome::Written;
 }
 
-void RegisterModelWriters() {
+std::span<const tWriterRow<tModelKind>> ModelWriterRows() {
   static const tWriterRow<tModelKind> rows[] = {
       {tModelKind::DXFSquaresUTM, 7, "3D DXF format (squares, UTM)", " saved in 3D DXF format (squares, UTM).",
        "dxf-squares-utm"},
@@ -284,7 +257,9 @@ void RegisterModelWriters() {
       {tModelKind::DXFTrianglesLatLong, 12, "3D DXF format (triangles, lat/long)",
        " saved in 3D DXF format (triangles,Lat/Long).", "dxf-triangles-latlong"},
   };
-  RegisterWriterRows(rows, Write3DModel);
+  return rows;
 }
+
+void RegisterModelWriters() { RegisterWriterRows(ModelWriterRows(), Write3DModel); }
 
 }  // namespace tv

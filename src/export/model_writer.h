@@ -3,7 +3,7 @@
 // quadrilaterals in UTM metres (dialog items 7, 8, 9, 11 and 12).
 #pragma once
 
-#include <functional>
+#include <span>
 #include <string>
 
 #include "export/writer_registry.h"
@@ -30,16 +30,20 @@ enum class tModelKind {
 bool WriteModelText(const tDEMDataSet& dem, tModelKind kind, tTextOutput& out, bool withProgress,
                     const tDatumRecord* utmFrame = nullptr);
 
-// Writes the DEM of `slot` to `fileName`, asking ("DXF file" or "OBJ
-// file") when it is empty. A UTM kind of a DEM on the spherical datum then
-// asks for the zone and datum to write it in (Cancelled when refused).
-tWriteOutcome Write3DModel(tModelKind kind, int slot, std::string& fileName);
+bool ModelKindIsOBJ(tModelKind kind);
+bool ModelKindInUTM(tModelKind kind);
+// The count of grid squares (faces or face pairs) and the file's bytes per
+// square of a kind, for the size announced before an export.
+long long ModelSquares(const tDEMDataSet& dem);
+double ModelBytesPerSquare(tModelKind kind);
 
-// Shows the DEM being exported while the model is written: the windowed
-// program installs a hook that opens a map of it in the default display
-// (the batch tool installs none). Returns the previous hook.
-using tModelExportMap = std::function<void(int slot)>;
-tModelExportMap SetModelExportMap(tModelExportMap show);
+// Writes `dem` to `fileName` as a `kind` model; a UTM kind of a DEM on the
+// spherical datum is put on options.utmFrame.
+tWriteOutcome Write3DModel(tModelKind kind, const tDEMDataSet& dem, const std::string& fileName,
+                           const tWriteOptions& options);
+
+// The writer rows: kind, dialog item, caption, memo text, short name.
+std::span<const tWriterRow<tModelKind>> ModelWriterRows();
 
 void RegisterModelWriters();
 

@@ -2,22 +2,40 @@
 
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
-#include "core/open_dems.h"
-#include "shell/session.h"
+#include "shell/log.h"
 
 namespace tv {
 
-tWriteOutcome WriteNativeExport(int slot, std::string& fileName) {
-  tDEMDataSet* dem = OpenDEMs(slot);
-  if (!dem) {
-    ShowInfo("No DEM to export");
+tDEMHeader HeaderWithExtremes(const tDEMDataSet& dem) {
+  tDEMHeader h = dem.DEMHeader;
+  std::int16_t hi = kNoElevMax, lo = kNoElevMin;
+  for (const std::int16_t v : dem.Columns.Cells()) {
+    if (v == kMissingElev) continue;
+    hi = v > hi ? v : hi;
+    lo = v < lo ? v : lo;
+  }
+  h.ElevMax = hi;
+  h.ElevMin = lo;
+  return h;
+}
+
+bool HoldsNoValue(const tDEMHeader& header) {
+  return header.ElevMax == kNoElevMax && header.ElevMin == kNoElevMin;
+}
+
+tWriteOutcome WriteNativeExport(const tDEMDataSet& dem, const std::string& path, const tWriteOptions& options) {
+  if (!dem.HasGrid()) {
+    // A dataset whose grid was refused or never read has nothing to store.
+    LogLine("No grid to write for " + dem.DEMName);
     return tWriteOutcome::Failed;
   }
-  const bool asked = fileName.empty();
-  if (WriteDEMFile(*dem, fileName, true)) return tWriteOutcome::Written;
-  // WriteDEMFile reports its own errors; an empty name after asking means
-  // the dialog was cancelled.
-  return asked && fileName.empty() ? tWriteOutcome::Cancelled : tWriteOutcome::Failed;
+  const tDEMHeader header = HeaderWithExtremes(dem);
+  if (HoldsNoValue(header) && !options.writeAllMissing) {
+    LogLine("DEM is all missing data, not written: " + path);
+    return tWriteOutcome::Failed;
+  }
+  // WriteDEMFileWithHeader reports its own errors.
+  return WriteDEMFileWithHeader(dem, header, path) ? tWriteOutcome::Written : tWriteOutcome::Failed;
 }
 
 void RegisterNativeWriter() {

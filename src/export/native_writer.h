@@ -3,13 +3,20 @@
 
 #include <string>
 
+#include "core/dem_header.h"
 #include "export/writer_registry.h"
 
 namespace tv {
 
-// Writes the DEM of `slot` with its extremes recomputed; an empty name asks
-// ("new DEM").
-tWriteOutcome WriteNativeExport(int slot, std::string& fileName);
+// The DEM's header with its extremes taken from the grid, as the file
+// stores them.
+tDEMHeader HeaderWithExtremes(const tDEMDataSet& dem);
+// Whether a header's extremes say the grid holds no value at all.
+bool HoldsNoValue(const tDEMHeader& header);
+
+// Writes `dem` with its extremes recomputed. A grid without any value is
+// written only with options.writeAllMissing.
+tWriteOutcome WriteNativeExport(const tDEMDataSet& dem, const std::string& path, const tWriteOptions& options);
 
 void RegisterNativeWriter();
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/dem_dataset.h"
-#include "core/open_dems.h"
 #include "export/grid_utm.h"
 #include "export/spherical_utm_frame.h"
 #include "export/text_output.h"
@@ -138,40 +137,20 @@ bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options,
   return !out.Failed();
 }
 
-tWriteOutcome WritePointFile(tPointKind kind, int slot, std::string& fileName) {
-  tDEMDataSet* dem = OpenDEMs(slot);
-  if (!dem) {
-    std::string name;
-    if (!LoadDEM(slot, "DEM for ASCII export", name)) return tWriteOutcome::Cancelled;
-    dem = OpenDEMs(slot);
-  }
-  if (!dem || !dem->HasGrid()) {
+bool PointKindUsesUTM(tPointKind kind) { return UsesUTM(kind); }
+
+tWriteOutcome WritePointFile(tPointKind kind, const tDEMDataSet& dem, const std::string& fileName,
+                             const tWriteOptions& writeOptions) {
+  if (!dem.HasGrid()) {
     ShowInfo("No DEM to export");
     return tWriteOutcome::Failed;
   }
-  if (fileName.empty()) {
-    std::string chosen = ProposeOutputName(dem->DEMFileName, "XYZ", Paths().demFolder);
-    if (!SaveFileDialog("extracted XYZ triples", "XYZ triples|*.XYZ", chosen)) return tWriteOutcome::Cancelled;
-    fileName = chosen;
-  }
-  dem->SetUpGeometry();
   tPointExportOptions options;
   options.kind = kind;
-  if (dem->ElevIsLength) {
-    std::vector<DialogField> fields = {
-        {kZFormatField, "0"},
-        {kZDefaultCaptionField, "Integer default " + Trim(ZUnitName(dem->DEMHeader.ZUnits))}};
-    if (!RunDialog(kPointOptionsDialog, fields)) return tWriteOutcome::Cancelled;
-    const std::string chosen = FieldValue(fields, kZFormatField, "0");
-    if (!ParseZFormat(chosen, options.zFormat)) {
-      ShowInfo("Unknown Z format \"" + chosen + "\"");
-      return tWriteOutcome::Failed;
-    }
-  }
+  if (dem.ElevIsLength) options.zFormat = writeOptions.pointZFormat;
   LogLine("ASCII DEM extract to " + fileName, true);
-  if (UsesUTM(kind) && NeedsUTMFrame(*dem)) {
-    tUTMFrame frame;
-    if (!AskUTMFrame(*dem, frame)) return tWriteOutcome::Cancelled;
+  if (UsesUTM(kind) && NeedsUTMFrame(dem)) {
+    const tUTMFrame frame = writeOptions.utmFrame ? *writeOptions.utmFrame : DefaultUTMFrame(dem);
     options.useUTMFrame = true;
     options.utmFrame = frame.datum;
     options.frameHemisphere = frame.hemisphere;
@@ -187,7 +166,7 @@ tWriteOutcome WritePointFile(tPointKind kind, int slot, std::string& fileName) {
   file.SetSync(false);
   tProgressScope progress("Writing ASCII file", tProgressKind::WithAbort);
   tTextOutput out(&file);
-  const bool written = WritePointLines(*dem, options, out, true) && out.Flush();
+  const bool written = WritePointLines(dem, options, out, true) && out.Flush();
   progress.End();
   if (!written && AbortRequested()) return tWriteOutcome::Cancelled;  // the file goes with `file`
   if (!written || !file.Commit()) {
@@ -199,7 +178,7 @@ tWriteOutcome WritePointFile(tPointKind kind, int slot, std::string& fileName) {
   return tWriteOutcome::Written;
 }
 
-void RegisterPointWriters() {
+std::span<const tWriterRow<tPointKind>> PointWriterRows() {
   static const tWriterRow<tPointKind> rows[] = {
       {tPointKind::UTM, 2, "ASCII XYZ format, UTM", " saved in ASCII UTM format.", "xyz-utm"},
       {tPointKind::LatLong, 3, "ASCII XYZ format, Lat/Long", " saved in ASCII Lat/Long format.", "xyz-latlong"},
@@ -207,7 +186,9 @@ void RegisterPointWriters() {
       {tPointKind::MGRS, 5, "ASCII MGRS", " saved in ASCII MGRS format.", "mgrs"},
       {tPointKind::Generate, 6, "ASCII ARC/Info Generate", " saved in ASCII Generate format.", "generate"},
   };
-  RegisterWriterRows(rows, WritePointFile);
+  return rows;
 }
+
+void RegisterPointWriters() { RegisterWriterRows(PointWriterRows(), WritePointFile); }
 
 }  // namespace tv

@@ -3,6 +3,7 @@
 // form (dialog items 2 to 6).
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,17 @@ class tTextOutput;
 bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options, tTextOutput& out,
                      bool withProgress);
 
-// Writes the DEM of `slot` to `fileName` (asked for, "extracted XYZ
-// triples", when empty). A DEM with no slot is asked for first ("DEM for
-// ASCII export").
-tWriteOutcome WritePointFile(tPointKind kind, int slot, std::string& fileName);
+// Whether the kind writes UTM positions (UTM, MGRS, Generate).
+bool PointKindUsesUTM(tPointKind kind);
+
+// Writes every cell of `dem` with a value to `fileName` as `kind` lines:
+// the elevations as options.pointZFormat says (for heights), the UTM kinds
+// of a DEM on the spherical datum on options.utmFrame.
+tWriteOutcome WritePointFile(tPointKind kind, const tDEMDataSet& dem, const std::string& fileName,
+                             const tWriteOptions& options);
+
+// The writer rows: kind, dialog item, caption, memo text, short name.
+std::span<const tWriterRow<tPointKind>> PointWriterRows();
 
 // Dialog items 2 to 6: "xyz-utm", "xyz-latlong", "xyz-longlat", "mgrs",
 // "generate".

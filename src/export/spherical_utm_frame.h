@@ -4,6 +4,8 @@
 // hemisphere and datum chosen for the export.
 #pragma once
 
+#include <string>
+
 #include "geodesy/datum.h"
 
 namespace tv {
@@ -19,10 +21,14 @@ struct tUTMFrame {
 // spherical datum).
 bool NeedsUTMFrame(const tDEMDataSet& dem);
 
-// Asks whether a DEM spanning several zones may be written in one, then
-// lets the user confirm the zone of its centre, the hemisphere of its
-// south-west corner and WGS84 ("Pick Projection Parameters"). False when
-// the user refuses; `frame` is then unchanged.
-bool AskUTMFrame(const tDEMDataSet& dem, tUTMFrame& frame);
+// How many UTM zones the DEM's longitudes cross (1 or more, across the date
+// line too).
+int UTMZonesSpanned(const tDEMDataSet& dem);
+
+// The frame proposed for `dem`: the zone of its centre, the hemisphere of
+// its south-west corner, and `datumCode` (WGS84 unless told).
+tUTMFrame DefaultUTMFrame(const tDEMDataSet& dem, const std::string& datumCode = "WGS84");
+// The same frame with a zone, hemisphere and datum chosen by the user.
+tUTMFrame UTMFrameOf(char hemisphere, int zone, const std::string& datumCode);
 
 }  // namespace tv

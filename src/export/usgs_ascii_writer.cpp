@@ -8,14 +8,12 @@
 #include <functional>
 
 #include "core/dem_dataset.h"
-#include "core/open_dems.h"
 #include "export/usgs_placement.h"
 #include "export/usgs_text_fields.h"
 #include "shell/atomic_file.h"
 #include "shell/log.h"
 #include "shell/progress_scope.h"
 #include "shell/session.h"
-#include "shell/settings.h"
 #include "shell/text.h"
 
 namespace tv {
@@ -161,7 +159,7 @@ void WriteRecordA(const tDEMDataSet& dem, const tUnits& u, const tUSGSPlacement&
 
 // Streams the file record by record into `sink`; false when the sink fails
 // or an abort was requested.
-bool WriteRecords(tDEMDataSet& dem, const std::function<bool(const char*)>& sink) {
+bool WriteRecords(const tDEMDataSet& dem, const std::function<bool(const char*)>& sink) {
   const tDEMHeader& h = dem.DEMHeader;
   const tUnits u = UnitsOf(dem);
   const tUSGSPlacement place = USGSPlacementOf(dem);
@@ -233,7 +231,7 @@ bool WriteRecords(tDEMDataSet& dem, const std::function<bool(const char*)>& sink
 
 }  // namespace
 
-std::string USGSASCIIBytes(tDEMDataSet& dem) {
+std::string USGSASCIIBytes(const tDEMDataSet& dem) {
   std::string out;
   WriteRecords(dem, [&](const char* rec) {
     out.append(rec, kRecordSize);
@@ -242,17 +240,10 @@ std::string USGSASCIIBytes(tDEMDataSet& dem) {
   return out;
 }
 
-tWriteOutcome WriteUSGSASCII(int slot, std::string& fileName) {
-  tDEMDataSet* dem = OpenDEMs(slot);
-  LogLine("Starting USGS ASCII save", true);
-  if (!dem || !dem->HasGrid()) {
+tWriteOutcome WriteUSGSASCII(const tDEMDataSet& dem, const std::string& fileName, const tWriteOptions& /*options*/) {
+  if (!dem.HasGrid()) {
     ShowInfo("No DEM to export");
     return tWriteOutcome::Failed;
-  }
-  if (fileName.empty()) {
-    std::string chosen = ProposeOutputName(dem->DEMFileName, "DEM", Paths().demFolder);
-    if (!SaveFileDialog("USGS ASCII format DEM", "DEM|*.DEM", chosen)) return tWriteOutcome::Cancelled;
-    fileName = chosen;
   }
   AddMessage("   in file " + fileName);
   AtomicFile file(fileName);
@@ -260,8 +251,7 @@ tWriteOutcome WriteUSGSASCII(int slot, std::string& fileName) {
     ShowInfo("Cannot create " + fileName + "\r" + file.Error());
     return tWriteOutcome::Failed;
   }
-  dem->SetUpGeometry();
-  const bool ok = WriteRecords(*dem, [&](const char* rec) { return file.Write(rec, kRecordSize); });
+  const bool ok = WriteRecords(dem, [&](const char* rec) { return file.Write(rec, kRecordSize); });
   if (!ok || !file.Commit()) {
     ShowInfo("Could not write " + fileName + "\r" + file.Error());
     return tWriteOutcome::Failed;

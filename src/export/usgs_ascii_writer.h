@@ -8,14 +8,11 @@
 
 namespace tv {
 
-class tDEMDataSet;
-
-// Writes the DEM of `slot` to `fileName`, asking ("USGS ASCII format DEM")
-// when it is empty; the chosen name comes back in it.
-tWriteOutcome WriteUSGSASCII(int slot, std::string& fileName);
+// Writes `dem` to `fileName` (no options).
+tWriteOutcome WriteUSGSASCII(const tDEMDataSet& dem, const std::string& fileName, const tWriteOptions& options);
 
 // The file's bytes, as WriteUSGSASCII would write them (tests).
-std::string USGSASCIIBytes(tDEMDataSet& dem);
+std::string USGSASCIIBytes(const tDEMDataSet& dem);
 
 // Dialog item 1, "usgs".
 void RegisterUSGSAsciiWriter();

@@ -59,9 +59,4 @@ const tDEMWriterInfo* FindWriterByName(const std::string& cliName) {
   return nullptr;
 }
 
-std::string& OutputFileName() {
-  static std::string name;
-  return name;
-}
-
 }  // namespace tv

@@ -4,13 +4,17 @@
 // RegisterExportWriters() (writer_registry.cpp lists them).
 #pragma once
 
-#include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "export/write_options.h"
+
 namespace tv {
+
+class tDEMDataSet;
 
 // What a writer did.
 enum class tWriteOutcome {
@@ -29,9 +33,10 @@ struct tDEMWriterInfo {
   // Upper-case endings that suggest this writer to `tolvane-cli convert`
   // when no --format is given (e.g. {".DT0", ".DT1", ".DT2"}).
   std::vector<std::string> extensions;
-  // Writes the DEM of `slot` to `outputFileName`, asking for a name when it
-  // is empty (the chosen name is returned in it).
-  std::function<tWriteOutcome(int slot, std::string& outputFileName)> write;
+  // Writes `dem` to `path` as `options` say; asks nothing and leaves the
+  // DEM as it is. The DEM's geometry is the one its loader set up.
+  std::function<tWriteOutcome(const tDEMDataSet& dem, const std::string& path, const tWriteOptions& options)>
+      write;
 };
 
 void RegisterDEMWriter(tDEMWriterInfo writer);
@@ -49,9 +54,10 @@ struct tWriterRow {
 };
 
 // Registers a writer for each row, writing through `write` with its kind.
-template <typename Kind, std::size_t N>
-void RegisterWriterRows(const tWriterRow<Kind> (&rows)[N],
-                        tWriteOutcome (*write)(Kind, int, std::string&)) {
+template <typename Kind>
+void RegisterWriterRows(std::span<const tWriterRow<Kind>> rows,
+                        tWriteOutcome (*write)(Kind, const tDEMDataSet&, const std::string&,
+                                               const tWriteOptions&)) {
   for (const tWriterRow<Kind>& row : rows) {
     tDEMWriterInfo w;
     w.item = row.item;
@@ -60,7 +66,9 @@ void RegisterWriterRows(const tWriterRow<Kind> (&rows)[N],
     w.cliName = row.cliName;
     w.extensions = row.extensions;
     const Kind kind = row.kind;
-    w.write = [write, kind](int slot, std::string& fileName) { return write(kind, slot, fileName); };
+    w.write = [write, kind](const tDEMDataSet& dem, const std::string& path, const tWriteOptions& options) {
+      return write(kind, dem, path, options);
+    };
     RegisterDEMWriter(std::move(w));
   }
 }
@@ -69,8 +77,5 @@ void RegisterExportWriters();
 const std::vector<tDEMWriterInfo>& RegisteredWriters();
 const tDEMWriterInfo* FindWriterByItem(int item);
 const tDEMWriterInfo* FindWriterByName(const std::string& cliName);
-
-// The main window's output file name: empty means "ask".
-std::string& OutputFileName();
 
 }  // namespace tv

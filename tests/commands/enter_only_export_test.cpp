@@ -7,7 +7,7 @@
 
 #include "commands/import_export_flows.h"
 #include "core/open_dems.h"
-#include "export/export_dispatcher.h"
+#include "commands/export_dispatcher.h"
 #include "geodesy/datum.h"
 #include "shell/paths.h"
 #include "shell/prompts.h"

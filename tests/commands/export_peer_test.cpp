@@ -13,6 +13,7 @@
 #include "core/open_dems.h"
 #include "export/bsq_writer.h"
 #include "export/model_writer.h"
+#include "commands/format_export_flows.h"
 #include "export/point_writer.h"
 #include "geodesy/datum.h"
 #include "shell/settings.h"
@@ -124,7 +125,7 @@ protected:
     if (zDialog) s.ExpectDialog("ASCII export options", {});
     tv::ScopedSession scoped(s);
     std::string name = file;
-    ASSERT_EQ(w.write(slot, name), tv::tWriteOutcome::Written) << w.cliName;
+    ASSERT_EQ(tv::RunFormatExport(w, slot, name), tv::tWriteOutcome::Written) << w.cliName;
   }
   void Write(const std::string& format, int slot, const std::string& file, bool zDialog = false) {
     const tv::tDEMWriterInfo* w = tv::FindWriterByName(format);
@@ -193,7 +194,7 @@ TEST_F(ExportPeers, BSQEqualsGdalArrayWithTheMissingValue) {
     s.ExpectDialog("BSQ file details", {});
     tv::ScopedSession scoped(s);
     std::string name = bsq;
-    ASSERT_EQ(tv::WriteBSQ(slot, name), tv::tWriteOutcome::Written);
+    ASSERT_EQ(tv::ExportAsBSQ(slot, name), tv::tWriteOutcome::Written);
   }
   const std::string script = dir_.File("cmp.py");
   tvtest::WriteFile(script,

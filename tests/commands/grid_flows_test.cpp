@@ -12,7 +12,7 @@
 #include "core/grid_ops.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
-#include "export/export_dispatcher.h"
+#include "commands/export_dispatcher.h"
 #include "geodesy/datum.h"
 #include "shell/log.h"
 #include "shell/paths.h"

@@ -6,6 +6,7 @@
 #include "commands/view_flow.h"
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
+#include "commands/format_export_flows.h"
 #include "export/model_writer.h"
 #include "geodesy/datum.h"
 #include "shell/settings.h"
@@ -61,7 +62,7 @@ TEST(ModelExportMap, AViewerShowsTheDEMInTheDefaultDisplay) {
     std::string name = dir.File("hill.obj");
     {
       tv::ScopedSession scoped(s);
-      EXPECT_EQ(tv::Write3DModel(tv::tModelKind::OBJ, slot, name), tv::tWriteOutcome::Written);
+      EXPECT_EQ(tv::ExportAs3DModel(tv::tModelKind::OBJ, slot, name), tv::tWriteOutcome::Written);
     }
     tv::SetMapViewer(previous);
     ASSERT_EQ(viewer.opened.size(), 1u);
@@ -75,7 +76,7 @@ TEST(ModelExportMap, AViewerShowsTheDEMInTheDefaultDisplay) {
   std::string name = dir.File("again.obj");
   {
     tv::ScopedSession scoped(s);
-    EXPECT_EQ(tv::Write3DModel(tv::tModelKind::OBJ, slot, name), tv::tWriteOutcome::Written);
+    EXPECT_EQ(tv::ExportAs3DModel(tv::tModelKind::OBJ, slot, name), tv::tWriteOutcome::Written);
   }
   tv::CloseAllDEMs();
 }

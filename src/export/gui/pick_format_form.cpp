@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "export/bsq_writer.h"
-#include "export/export_dispatcher.h"
+#include "export/export_formats.h"
 #include "export/point_writer.h"
 #include "export/gui/export_dialogs.h"
 #include "shell/gui/dialog_registry.h"

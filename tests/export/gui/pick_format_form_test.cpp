@@ -10,7 +10,7 @@
 #include "commands/import_export_flows.h"
 #include "commands/program_setup.h"
 #include "core/open_dems.h"
-#include "export/export_dispatcher.h"
+#include "commands/export_dispatcher.h"
 #include "export/gui/export_dialogs.h"
 #include "export/writer_registry.h"
 #include "geodesy/datum.h"

@@ -10,7 +10,7 @@
 
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
-#include "export/export_dispatcher.h"
+#include "commands/export_dispatcher.h"
 #include "export/gui/export_dialogs.h"
 #include "export/point_writer.h"
 #include "export/writer_registry.h"

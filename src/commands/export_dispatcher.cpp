@@ -1,4 +1,6 @@
-#include "export/export_dispatcher.h"
+#include "commands/export_dispatcher.h"
+
+#include "commands/format_export_flows.h"
 
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
@@ -8,14 +10,9 @@
 
 namespace tv {
 
-std::vector<std::string> ExportFormatCaptions() {
-  std::vector<std::string> captions;
-  for (const tDEMWriterInfo& w : RegisteredWriters()) {
-    if (w.item < 0) continue;
-    if (std::size_t(w.item) >= captions.size()) captions.resize(std::size_t(w.item) + 1);
-    captions[std::size_t(w.item)] = w.caption;
-  }
-  return captions;
+std::string& OutputFileName() {
+  static std::string name;
+  return name;
 }
 
 int& LastExportFormat() {
@@ -42,7 +39,7 @@ bool PickExportFormat(int& item) {
 tWriteOutcome RunExportWriter(const tDEMWriterInfo& writer, int slot, std::string& fileName) {
   tDEMDataSet* dem = OpenDEMs(slot);
   const std::string name = dem ? dem->DEMName : std::string();
-  tWriteOutcome outcome = writer.write(slot, fileName);
+  tWriteOutcome outcome = RunFormatExport(writer, slot, fileName);
   // Only a file that is really there is reported as saved.
   if (outcome == tWriteOutcome::Written)
     AddMessage(name + writer.memoText + (writer.item == 0 ? fileName : std::string()));

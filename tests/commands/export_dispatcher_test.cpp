@@ -2,7 +2,7 @@
 
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
-#include "export/export_dispatcher.h"
+#include "commands/export_dispatcher.h"
 #include "export/writer_registry.h"
 #include "geodesy/datum.h"
 #include "shell/log.h"

@@ -5,6 +5,7 @@
 
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
+#include "commands/format_export_flows.h"
 #include "export/model_writer.h"
 #include "export/text_output.h"
 #include "geodesy/datum.h"
@@ -202,6 +203,8 @@ TEST_F(ModelExport, SphericalDEMAsksForItsUTMFrame) {
     ASSERT_TRUE(dem.AllocateGrid());
     dem.Columns.Fill(12);
     dem.ComputeElevExtremes();
+    // Set up as a loader leaves it: the export reads the geometry as it is.
+    dem.SetUpGeometry();
     tv::ScriptedSession s;
     s.ExpectSaveFile("DXF file", out);
     s.ExpectYesNo("DEM covers 2 UTM zones; proceed", proceed);
@@ -210,7 +213,7 @@ TEST_F(ModelExport, SphericalDEMAsksForItsUTMFrame) {
     tv::tWriteOutcome outcome;
     {
       tv::ScopedSession scoped(s);
-      outcome = tv::Write3DModel(tv::tModelKind::DXFSquaresUTM, slot, name);
+      outcome = tv::ExportAs3DModel(tv::tModelKind::DXFSquaresUTM, slot, name);
     }
     EXPECT_TRUE(s.Done()) << s.Remaining();
     EXPECT_EQ(outcome, proceed ? tv::tWriteOutcome::Written : tv::tWriteOutcome::Cancelled);
@@ -269,7 +272,7 @@ TEST_F(ModelExport, DialogsMessagesAndCancel) {
       tv::tWriteOutcome outcome;
       {
         tv::ScopedSession scoped(s);
-        outcome = tv::Write3DModel(c.kind, slot, name);
+        outcome = tv::ExportAs3DModel(c.kind, slot, name);
       }
       EXPECT_TRUE(s.Done()) << s.Remaining();
       EXPECT_EQ(s.filtersSeen, std::vector<std::string>{c.filter});
@@ -321,7 +324,7 @@ TEST_F(ModelExport, TheEndIsLoggedOnEveryWayOutAndTheMapIsShown) {
     tv::tWriteOutcome outcome;
     {
       tv::ScopedSession scoped(s);
-      outcome = tv::Write3DModel(tv::tModelKind::OBJ, c.slot, name);
+      outcome = tv::ExportAs3DModel(tv::tModelKind::OBJ, c.slot, name);
     }
     EXPECT_TRUE(s.Done()) << s.Remaining();
     EXPECT_EQ(outcome, c.outcome);
@@ -341,7 +344,7 @@ TEST_F(ModelExport, TheEndIsLoggedOnEveryWayOutAndTheMapIsShown) {
   {
     tv::ScopedSession scoped(s);
     std::string name;
-    tv::Write3DModel(tv::tModelKind::OBJ, slot, name);
+    tv::ExportAs3DModel(tv::tModelKind::OBJ, slot, name);
   }
   tv::OpenDEMs(slot)->MapWindow = nullptr;
   EXPECT_EQ(shown.size(), 2u);

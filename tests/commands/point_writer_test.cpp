@@ -10,8 +10,9 @@
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "export/bsq_writer.h"
-#include "export/export_dispatcher.h"
+#include "commands/export_dispatcher.h"
 #include "export/grid_utm.h"
+#include "commands/format_export_flows.h"
 #include "export/point_writer.h"
 #include "export/text_output.h"
 #include "export/writer_registry.h"
@@ -191,7 +192,7 @@ TEST_F(PointExport, DialogsMessagesAndFile) {
   std::string name;
   {
     tv::ScopedSession scoped(s);
-    EXPECT_EQ(tv::WritePointFile(tv::tPointKind::UTM, slot, name), tv::tWriteOutcome::Written);
+    EXPECT_EQ(tv::ExportAsPoints(tv::tPointKind::UTM, slot, name), tv::tWriteOutcome::Written);
   }
   EXPECT_TRUE(s.Done()) << s.Remaining();
   EXPECT_EQ(s.filtersSeen, std::vector<std::string>{"XYZ triples|*.XYZ"});
@@ -224,7 +225,7 @@ TEST_F(PointExport, SphericalDEMAsksAboutZonesAndFrame) {
     tv::tWriteOutcome outcome;
     {
       tv::ScopedSession scoped(s);
-      outcome = tv::WritePointFile(tv::tPointKind::UTM, slot, name);
+      outcome = tv::ExportAsPoints(tv::tPointKind::UTM, slot, name);
     }
     EXPECT_TRUE(s.Done()) << s.Remaining();
     EXPECT_EQ(outcome, proceed ? tv::tWriteOutcome::Written : tv::tWriteOutcome::Cancelled);
@@ -260,7 +261,7 @@ TEST_F(PointExport, CancelAndFailureLeaveNoFile) {
     s.ExpectDialog("ASCII export options", {});
     tv::ScopedSession scoped(s);
     std::string name = out;
-    EXPECT_EQ(tv::WritePointFile(tv::tPointKind::UTM, slot, name), tv::tWriteOutcome::Cancelled);
+    EXPECT_EQ(tv::ExportAsPoints(tv::tPointKind::UTM, slot, name), tv::tWriteOutcome::Cancelled);
   }
   EXPECT_FALSE(tv::FileExists(out));
   std::string listing;
@@ -293,7 +294,7 @@ TEST_F(PointExport, BSQRowsAndDetails) {
   std::string name;
   {
     tv::ScopedSession scoped(s);
-    EXPECT_EQ(tv::WriteBSQ(slot, name), tv::tWriteOutcome::Written);
+    EXPECT_EQ(tv::ExportAsBSQ(slot, name), tv::tWriteOutcome::Written);
   }
   EXPECT_TRUE(s.Done()) << s.Remaining();
   EXPECT_EQ(s.progressCaptions, std::vector<std::string>{"Writing DEM..."});
@@ -323,7 +324,7 @@ TEST_F(PointExport, BSQMissingValueStaysIn16Bits) {
   std::string name = dir.File("m.bsq");
   {
     tv::ScopedSession scoped(s);
-    EXPECT_EQ(tv::WriteBSQ(slot, name), tv::tWriteOutcome::Written);
+    EXPECT_EQ(tv::ExportAsBSQ(slot, name), tv::tWriteOutcome::Written);
   }
   EXPECT_TRUE(s.Done()) << s.Remaining();
   EXPECT_EQ(tvtest::ReadFile(name), std::string("\xFF\xFF", 2));

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "core/core_test_support.h"
+#include "commands/dted_export_flow.h"
 #include "export/dted_writer.h"
 #include "geodesy/coord_text.h"
 #include "import/dted_test_cell.h"
