@@ -13,6 +13,7 @@
 #include "core/spacing_units.h"
 #include "import/bt_georeference.h"
 #include "import/grid_file_support.h"
+#include "import/grid_fit.h"
 #include "shell/bytes.h"
 #include "shell/log.h"
 #include "shell/paths.h"
@@ -172,10 +173,9 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
   if (bt.cols < 2 || bt.rows < 2 || bt.cols > kMaxBTAxis || bt.rows > kMaxBTAxis)
     return RefuseGrid("BT grid of " + IntToText(bt.cols) + " by " + IntToText(bt.rows) +
                       " points is outside 2 to " + IntToText(kMaxBTAxis));
-  const long long need = (long long)kBTHeaderSize + bt.cols * bt.rows * bt.dataSize;
-  if (FileSize(path) < need)
-    return RefuseGrid("BT file holds " + IntToText(FileSize(path)) + " bytes, its header needs " +
-                      IntToText(need));
+  if (!GridFitsFile({bt.cols, bt.rows, bt.dataSize, (long long)kBTHeaderSize}, FileSize(path),
+                    tGridFitRule::AtLeast, tGridFitWording::HeaderNeeds, "BT file", why))
+    return RefuseGrid(why);
 
   tBTPlacementFields fields;
   fields.version = bt.version;

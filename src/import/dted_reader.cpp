@@ -12,6 +12,7 @@
 #include "core/partial_read.h"
 #include "geodesy/coord_text.h"
 #include "import/dted_large_cell.h"
+#include "import/grid_fit.h"
 #include "shell/bytes.h"
 #include "shell/flags.h"
 #include "shell/log.h"
@@ -286,18 +287,17 @@ tReadOutcome tDTEDRead::Run() {
     // 8. The grid, once the file is known to hold every record to be read.
     if (Flags().readGrid) {
       const int lastRead = firstCol_ + ((lastCol_ - firstCol_) / factor_) * factor_;
-      const long long needed =
-          (long long)kDTEDDataOffset +
-          (long long)(lastRead + 1) * (long long)DTEDRecordLength(pointsPerRecord_);
       const long long recordLength = (long long)DTEDRecordLength(pointsPerRecord_);
+      const tGridBytes records{lastRead + 1, 1, recordLength, (long long)kDTEDDataOffset};
+      const tGridBytes firstRecord{1, 1, recordLength, (long long)kDTEDDataOffset};
       // A file shorter than its counts (cut, or written with records only
       // for the lines it covers) holds fewer records than columns; each
       // record names its own column, and the shortfall is reported and
       // kept or refused by the partial-file policy. Anything shorter than
       // one record holds no data at all.
-      const bool partial = fileSize < needed;
-      if (partial && fileSize < kDTEDDataOffset + recordLength)
-        return Refuse("file holds " + IntToText(fileSize) + " bytes of " + IntToText(needed));
+      const bool partial = !CheckGridFit(records, fileSize).fits;
+      if (partial && !CheckGridFit(firstRecord, fileSize).fits)
+        return Refuse(GridFitReason(records, fileSize, tGridFitWording::BytesOf, "file"));
       if (lastRow_ >= pointsPerRecord_) return Refuse("subset beyond the records");
       if (!dem_.AllocateGrid()) return tReadOutcome::Failed;
       std::string recordFault;

@@ -8,10 +8,11 @@
 
 #include "core/dem_dataset.h"
 #include "core/header_editor.h"
-#include "core/open_dems.h"
 #include "core/lattice_resample.h"
+#include "core/open_dems.h"
 #include "core/spacing_units.h"
 #include "import/grid_file_support.h"
+#include "import/grid_fit.h"
 #include "import/grid_projection_text.h"
 #include "import/height_storage.h"
 #include "import/import_command_support.h"
@@ -144,7 +145,8 @@ bool ImportOne(const std::string& file, std::string output) {
   const int perLine = g.precision == 3 ? 3 : 5;
   const std::size_t width = g.precision == 3 ? 21 : 14;
   const long long linesPerRow = (g.cols + perLine - 1) / perLine;
-  if (FileSize(file) < linesPerRow * g.rows * (long long)(width + 1))
+  // Each row takes whole lines of `width` characters and a line end.
+  if (!CheckGridFit({linesPerRow, g.rows, (long long)(width + 1), 0}, FileSize(file)).fits)
     return RefuseImport(file, "The E00 file is too short for its grid");
 
   // The grid is read once before anything is allocated: it must be

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "core/lattice_resample.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
-#include "core/lattice_resample.h"
 #include "core/spacing_units.h"
 #include "geodesy/projection_params.h"
 #include "import/grid_file_support.h"
+#include "import/grid_fit.h"
 #include "import/import_command_support.h"
 #include "shell/bytes.h"
 #include "shell/log.h"
@@ -55,14 +56,10 @@ bool DecodeLANHeader(const unsigned char* p, long long fileSize, tLANHeader& h, 
     why = "ERDAS map position or cell size is not usable";
     return false;
   }
-  const long long rowBytes = h.cols * h.channels * h.BytesPerValue();
-  if (fileSize >= 0 && (h.cols > fileSize || rowBytes > fileSize || h.rows > fileSize ||
-                        (long long)kLANHeaderSize + rowBytes * h.rows > fileSize)) {
-    why = "ERDAS file holds " + IntToText(fileSize) + " bytes, its header needs " +
-          RealToText(double(kLANHeaderSize) + double(rowBytes) * double(h.rows), -1, 0, false);
-    return false;
-  }
-  return true;
+  // Channels are interleaved by line: a row holds every channel's values.
+  const tGridBytes grid{h.cols * h.channels, h.rows, h.BytesPerValue(), (long long)kLANHeaderSize};
+  return fileSize < 0 ||
+         GridFitsFile(grid, fileSize, tGridFitRule::AtLeast, tGridFitWording::HeaderNeeds, "ERDAS file", why);
 }
 
 namespace {

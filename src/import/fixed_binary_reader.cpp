@@ -6,6 +6,7 @@
 #include "core/spacing_units.h"
 #include "geodesy/projection_params.h"
 #include "import/grid_file_support.h"
+#include "import/grid_fit.h"
 #include "shell/bytes.h"
 #include "shell/paths.h"
 #include "shell/session.h"
@@ -49,10 +50,9 @@ tReadOutcome ReadFixedBinaryGrid(tDEMDataSet& dem, const std::string& path) {
   if (L.spacingX < 1 || L.spacingX > 255 || L.spacingY < 1 || L.spacingY > 255)
     return RefuseGrid("Spacing " + IntToText(L.spacingX) + " by " + IntToText(L.spacingY) +
                       " m is not 1 to 255");
-  const long long need = (long long)L.cols * L.rows * 4;
-  if (L.cols < 2 || L.rows < 2 || FileSize(path) != need)
-    return RefuseGrid("File holds " + IntToText(FileSize(path)) + " bytes, not " +
-                      IntToText(L.cols) + " x " + IntToText(L.rows) + " x 4 = " + IntToText(need));
+  const tGridBytes grid{L.cols, L.rows, 4, 0};
+  if (L.cols < 2 || L.rows < 2 || !CheckGridFit(grid, FileSize(path), tGridFitRule::Exactly).fits)
+    return RefuseGrid(GridFitReason(grid, FileSize(path), tGridFitWording::NotTheProduct, "File"));
   h.GridKind = kUTMBasedGrid;
   h.XYUnits = kXYMeters;
   h.SpacingX = std::uint8_t(L.spacingX);

@@ -11,6 +11,7 @@
 #include "core/open_dems.h"
 #include "core/spacing_units.h"
 #include "geodesy/datum.h"
+#include "import/grid_fit.h"
 #include "import/grid_units.h"
 #include "shell/bytes.h"
 #include "shell/flags.h"
@@ -177,12 +178,9 @@ bool ExtractGlobalTile(const std::string& dataFile, const tGlobalGridHeader& hdr
     reason = "Cannot open the data file " + dataFile;
     return false;
   }
-  const std::uint64_t needed = std::uint64_t(hdr.rows) * std::uint64_t(hdr.cols) * 2;
-  if (data.Size() < needed) {
-    reason = "The data file holds " + IntToText((long long)data.Size()) + " of " +
-             IntToText((long long)needed) + " bytes";
+  if (!GridFitsFile({hdr.cols, hdr.rows, 2, 0}, (long long)data.Size(), tGridFitRule::AtLeast,
+                    tGridFitWording::HoldsOf, "The data file", reason))
     return false;
-  }
   tGridUnitChoice units;
   std::string why;
   if (!ChooseGeographicUnits(hdr.xdim, hdr.ydim, firstCol * hdr.xdim + hdr.ulx,
@@ -408,13 +406,11 @@ bool ReadNEDGrid(const std::string& path, int& slot, std::string& reason) {
   }
   const std::size_t sampleBytes = std::size_t(n.bits / 8);
   tMappedFile data;
-  const std::uint64_t needed = std::uint64_t(n.skipBytes) +
-                               std::uint64_t(n.rows) * std::uint64_t(n.cols) * sampleBytes;
-  if (!data.Open(path) || data.Size() < needed) {
-    reason = "The NED data file holds " + IntToText((long long)data.Size()) + " of " +
-             IntToText((long long)needed) + " bytes";
+  const bool opened = data.Open(path);  // a file that does not open holds no bytes
+  if (!GridFitsFile({n.cols, n.rows, (long long)sampleBytes, n.skipBytes}, opened ? (long long)data.Size() : 0,
+                    tGridFitRule::AtLeast, tGridFitWording::HoldsOf, "The NED data file", reason) ||
+      !opened)
     return false;
-  }
 
   tDEMDataSet& dem = NewDEMSlot(slot);
   dem.DEMName = "NED";

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
-#include "core/read_window.h"
 #include "core/lattice_resample.h"
+#include "core/read_window.h"
 #include "core/spacing_units.h"
 #include "import/grid_file_support.h"
+#include "import/grid_fit.h"
 #include "shell/bytes.h"
 #include "shell/paths.h"
 #include "shell/session.h"
@@ -62,10 +63,10 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
     return RefuseGrid("GRD98 grid of " + IntToText(cols) + " by " + IntToText(rows) +
                       " points is outside 2 to " + IntToText(kMaxGRD98Axis));
   const int valueSize = int(w(18));
-  const long long need = (long long)kGRD98HeaderSize + cols * rows * valueSize;
-  if (FileSize(path) < need)
-    return RefuseGrid("GRD98 file holds " + IntToText(FileSize(path)) + " bytes, its header needs " +
-                      IntToText(need));
+  std::string why;
+  if (!GridFitsFile({cols, rows, valueSize, (long long)kGRD98HeaderSize}, FileSize(path),
+                    tGridFitRule::AtLeast, tGridFitWording::HeaderNeeds, "GRD98 file", why))
+    return RefuseGrid(why);
   // Files from before the word was defined hold anything but 1 there: they
   // are grid-line registered.
   const bool pixelRegistered = Word(hdr, kRegistrationWord, big) == kPixelRegistered;
@@ -90,7 +91,6 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   frame.dx = double(sx) / 3600.0, frame.dy = double(sy) / 3600.0;
   frame.geographic = true;
   tKeptCells kept;
-  std::string why;
   if (!ChooseKeptCells(dem.ReadWindow, frame, kMaxDEMColumns, kMaxDEMRows, kept, why))
     return RefuseGrid(why);
   const double southSec = kept.SouthCentre(frame) * 3600.0;
