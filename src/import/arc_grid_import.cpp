@@ -9,6 +9,7 @@
 
 #include "core/dem_dataset.h"
 #include "core/header_editor.h"
+#include "core/height_scale.h"
 #include "core/lattice_resample.h"
 #include "core/open_dems.h"
 #include "core/spacing_units.h"
@@ -427,7 +428,7 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath,
   if (!AskReal("z Multiplier", multiplier)) return false;
   const double sourceMetres = SourceMetresPerUnit(AskYesNo("Feet input", false));
   if (multiplier == 0) {
-    FloatElevFactor(largestAbs * sourceMetres, h.ZUnits);
+    h.ZUnits = ChooseHeightScale(0, largestAbs * sourceMetres).zUnits;
   } else if (!ZUnitsOfMultiplier(multiplier, h.ZUnits, why)) {
     return RefuseImport(file, why);
   }

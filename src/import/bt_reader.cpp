@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "core/height_scale.h"
 #include "core/lattice_resample.h"
 #include "core/read_window.h"
 #include "core/spacing_units.h"
@@ -280,7 +281,9 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
         if (std::isfinite(v) && std::fabs(v) > largest && std::fabs(v) < 1e30) largest = std::fabs(v);
       }
     }
-    factor = FloatElevFactor(largest, h.ZUnits);
+    const tHeightScale scale = ChooseHeightScale(0, largest);
+    factor = scale.factor;
+    h.ZUnits = scale.zUnits;
   }
   tElevScaler scaler(factor);
   for (long long c = 0; c < kept.cols; ++c) {

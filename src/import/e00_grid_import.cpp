@@ -8,6 +8,7 @@
 
 #include "core/dem_dataset.h"
 #include "core/header_editor.h"
+#include "core/height_scale.h"
 #include "core/lattice_resample.h"
 #include "core/open_dems.h"
 #include "core/spacing_units.h"
@@ -201,7 +202,7 @@ bool ImportOne(const std::string& file, std::string output) {
   h.ColCount = std::int16_t(g.cols);
   h.RowCount = std::int16_t(g.rows);
   const double sourceMetres = SourceMetresPerUnit(AskYesNo("Convert feet to meters", false));
-  FloatElevFactor(largestAbs * sourceMetres, h.ZUnits);
+  h.ZUnits = ChooseHeightScale(0, largestAbs * sourceMetres).zUnits;
   // Cancel in the header editor stops the import; nothing is written.
   if (!EditDEMHeader("E00 grid", h, true, true)) {
     LogLine("Import cancelled in the header editor");

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/dem_dataset.h"
+#include "core/height_scale.h"
 #include "core/open_dems.h"
 #include "core/spacing_units.h"
 #include "geodesy/datum.h"
@@ -453,9 +454,10 @@ bool ReadNEDGrid(const std::string& path, int& slot, std::string& reason) {
     }
     EndProgress();
     LogLine("NED FP max elev: " + IntToText(std::lround(std::min(maxAbs, 1e15))));
-    const double factor = FloatElevFactor(maxAbs, h.ZUnits);
-    LogLine(h.ZUnits == 0 ? " m elevs" : h.ZUnits == 5 ? " dm elevs" : " cm elevs");
-    tElevScaler scaler(factor);
+    const tHeightScale scale = ChooseHeightScale(0, maxAbs);
+    h.ZUnits = scale.zUnits;
+    LogLine(h.ZUnits == kZMetres ? " m elevs" : h.ZUnits == kZDecimetres ? " dm elevs" : " cm elevs");
+    tElevScaler scaler(scale.factor);
     StartProgress("Reading NED");
     for (int k = 0; k < n.rows; ++k) {
       if (k % 50 == 0) SetProgress(double(k) / n.rows);

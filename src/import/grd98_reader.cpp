@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "core/height_scale.h"
 #include "core/lattice_resample.h"
 #include "core/read_window.h"
 #include "core/spacing_units.h"
@@ -106,7 +107,7 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   // Word 16: file values per metre.
   const long long perMetre = w(16);
   if (perMetre <= 0) return RefuseGrid("GRD98 value scale " + IntToText(perMetre) + " is not positive");
-  h.ZUnits = perMetre == 1 ? 0 : 5;
+  h.ZUnits = perMetre == 1 ? kZMetres : kZDecimetres;
   h.DatumIndex = kDatumNAD83;
   h.SetDatumCode("WGS84");
   h.Hemisphere = southSec < 0 ? 'S' : 'N';
@@ -139,12 +140,11 @@ tReadOutcome ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
       if (v != missing) largest = std::max(largest, std::fabs(double(v)) / double(perMetre));
     }
   }
-  double factor = FloatElevFactor(largest, h.ZUnits);
-  if (factor > double(perMetre)) {
-    factor = perMetre >= 100 ? 100 : perMetre >= 10 ? 10 : 1;
-    h.ZUnits = factor == 100 ? 9 : factor == 10 ? 5 : 0;
-  }
-  tElevScaler scaler(factor / double(perMetre));
+  tHeightScaleRule rule;
+  rule.sourceStepsPerUnit = double(perMetre);
+  const tHeightScale scale = ChooseHeightScale(0, largest, rule);
+  h.ZUnits = scale.zUnits;
+  tElevScaler scaler(scale.factor / double(perMetre));
   for (long long j = 0; j < kept.rows; ++j) {
     if (!readRow(j)) return RefuseGrid("GRD98 data cut short");
     const std::size_t r = std::size_t(kept.rows - 1 - j);

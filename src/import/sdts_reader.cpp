@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "core/height_scale.h"
 #include "import/iso8211.h"
 #include "import/tar_archive.h"
 #include "shell/bytes.h"
@@ -280,14 +281,18 @@ void ReadTransfer(tDEMDataSet& dem, const std::string& fileName) {
   if (!dem.AllocateGrid()) Refuse("DEM too large to load");
   ReadCells(dem, *cel0, floats, 1);
   dem.ComputeElevExtremes();
-  if (floats && dem.DEMHeader.ElevMax < 3200 && dem.DEMHeader.ElevMax > kNoElevMax) {
+  if (floats && dem.DEMHeader.ElevMax > kNoElevMax) {
     // Small float values keep their fraction in a finer unit of the same
     // kind: feet stay feet (tenths), metres become decimetres or centimetres.
-    const bool feet = dem.DEMHeader.ZUnits == 1;
-    const double factor = feet ? 10 : (dem.DEMHeader.ElevMax > 319 ? 10 : 100);
-    if (dem.DEMHeader.ElevMin * factor >= kMissingBelow) {
-      dem.DEMHeader.ZUnits = feet ? 8 : (factor == 10 ? 5 : 9);
-      ReadCells(dem, *cel0, floats, factor);
+    // The highest value picks the unit; one whose lowest value would not
+    // fit keeps the unit as read.
+    tHeightScaleRule rule;
+    rule.feet = dem.DEMHeader.ZUnits == kZFeet;
+    rule.basis = tHeightScaleBasis::Highest;
+    const tHeightScale scale = ChooseHeightScale(dem.DEMHeader.ElevMin, dem.DEMHeader.ElevMax, rule);
+    if (scale.factor != 1) {
+      dem.DEMHeader.ZUnits = scale.zUnits;
+      ReadCells(dem, *cel0, floats, scale.factor);
       dem.ComputeElevExtremes();
     }
   }
