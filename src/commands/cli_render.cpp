@@ -135,11 +135,14 @@ int RunRenderCommand(Context& ctx) {
     }
     s.SlopeColouring = std::uint8_t(code);
   }
-  int merge = 0;
+  int merge = kMergeNone;
   if (ctx.args.Has("--merge")) {
     const std::string m = ctx.args.Value("--merge");
-    merge = m == "elevation" ? 1 : m == "slope" ? 2 : m == "reflectance" ? 3 : 0;
-    if (merge == 0) {
+    merge = m == "elevation"     ? kMergeElevation
+            : m == "slope"       ? kMergeSlope
+            : m == "reflectance" ? kMergeReflectance
+                                 : kMergeNone;
+    if (merge == kMergeNone) {
       ctx.err << "tolvane-cli render: --merge wants elevation, slope or reflectance\n";
       return kExitFailed;
     }
@@ -187,7 +190,7 @@ int RunRenderCommand(Context& ctx) {
   // Code 0 is chroma depth here, not the ElevMapType setting; code 3 is
   // already the merge SetDEMOnMap made of it.
   if (mapType != kMapMergeChoice) map.MapType = std::uint8_t(mapType);
-  if (merge > 0) map.MergeMode = std::uint8_t(merge);
+  if (merge != kMergeNone) map.MergeMode = std::uint8_t(merge);
   map.SetMapSize(width, height);
   map.ContourInterval = mapType == kMapContour ? interval : overlayInterval;
   map.ShowMGRSZones = map.ShowMGRS100k = mgrs;

@@ -52,7 +52,10 @@ enum XYUnitCode : std::uint8_t {
 enum ZUnitCode : std::uint8_t {
   kZMetres = 0, kZFeet = 1, kZTenthMilligals = 2, kZMilligals = 3, kZTenthGammas = 4,
   kZDecimetres = 5, kZGammas = 6, kZHundredthMilligals = 7, kZTenthFeet = 8, kZCentimetres = 9,
-  kZOtherElev = 10, kZHundredthMa = 11, kZHundredthPercentSlope = 12
+  kZOtherElev = 10, kZHundredthMa = 11, kZHundredthPercentSlope = 12,
+  // Codes the editor does not offer: hundredths of a quantity without a
+  // name, and two kinds of values kept in thousandths.
+  kZHundredthsUnnamed = 15, kZThousandths = 16, kZThousandthsOther = 17
 };
 
 // CornerUnits codes: the unit of a projected grid's SWCornerX/SWCornerY.
@@ -86,14 +89,14 @@ struct tDEMHeader {
   std::uint8_t SpacingX = 0;
   std::int32_t SWCornerX = 0;
   std::int32_t SWCornerY = 0;
-  std::uint8_t ZUnits = 0;
+  std::uint8_t ZUnits = kZMetres;
   // Unit of a projected corner (CornerUnitCode); ignored by geographic grids,
   // whose corner is in XYUnits.
   std::uint8_t CornerUnits = 0;
   std::uint8_t UTMZone = 0;
-  std::uint8_t GridKind = 0;
+  std::uint8_t GridKind = kUTMBasedGrid;
   std::uint8_t XYUnits = 0;
-  std::uint8_t DatumIndex = 0;
+  std::uint8_t DatumIndex = kDatumWGS72;
   std::int16_t LocalCentralLong = 0;
   std::int16_t LocalOriginLat = 0;
   std::int16_t LocalScale = 0;

@@ -58,7 +58,7 @@ tReadOutcome ReadBCGridFile(tDEMDataSet& dem, const std::string& path) {
   h.UTMZone = std::uint8_t(zone);
   h.DatumIndex = kDatumNAD83;
   h.SetDatumCode("NAR-C");
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   dem.DEMFileName = path;
   dem.DEMName = Trim(fields[0]).empty() ? SplitPath(path).name : Trim(fields[0]);
   if (!PrepareGrid(dem, cols, rows)) return tReadOutcome::Failed;

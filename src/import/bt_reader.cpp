@@ -224,7 +224,7 @@ tReadOutcome ReadBTData(tDEMDataSet& dem, const std::string& path, const std::st
   h.DatumIndex = place.datumIndex;
   h.SetDatumCode(DatumCodeOfIndex(place.datumIndex));
   if (!place.note.empty()) AddMessage(place.note);
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   if (geographic) {
     h.UTMZone = std::uint8_t(UTMZoneOfLongitude(west + 0.05));
     h.Hemisphere = south < 0 ? 'S' : 'N';

@@ -176,7 +176,7 @@ int SlotOf(const tDEMDataSet& dem) {
 void SetGeographicGrid(tDEMDataSet& dem) {
   tDEMHeader& h = dem.DEMHeader;
   h.GridKind = kLatLongBasedGrid;
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   dem.UnitsPerDegree = XYUnitsPerDegree(h.XYUnits);
   if (!(dem.UnitsPerDegree > 0)) dem.UnitsPerDegree = 3600;
   dem.SWLong = h.SWCornerX / dem.UnitsPerDegree;

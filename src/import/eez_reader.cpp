@@ -76,7 +76,7 @@ tReadOutcome ReadEEZFile(tDEMDataSet& dem, const std::string& path) {
   h.UTMZone = std::uint8_t(sp[2]);
   h.DatumIndex = kDatumNAD83;
   h.SetDatumCode("WGS84");
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   dem.DEMFileName = path;
   dem.DEMName = SplitPath(path).name;
 

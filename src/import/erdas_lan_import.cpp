@@ -140,7 +140,7 @@ bool ImportOnce(const std::string& file, std::string output) {
   // south-west grid point of the window is rows - 1 steps below its top.
   if (!ApplySpacingChoice(h, sp, lan.mapX + lan.cellX * left, lan.mapY - lan.cellY * (rows + top - 1)))
     return RefuseImport(file, "ERDAS map position does not fit a DEM header");
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   h.DatumIndex = DatumIndexOfCode(datum);
   h.SetDatumCode(datum);
   h.UTMZone = std::uint8_t(zone);

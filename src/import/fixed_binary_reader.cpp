@@ -34,9 +34,9 @@ tReadOutcome ReadFixedBinaryGrid(tDEMDataSet& dem, const std::string& path) {
   std::string datum = "WGS84";
   char hemisphere = 'N';
   if (AskYesNo(kVurezoPrompt)) {
-    L = {2380, 1970, 1, 1, 359050, 4348424, 18, 9, 100, true, true};
+    L = {2380, 1970, 1, 1, 359050, 4348424, 18, kZCentimetres, 100, true, true};
   } else if (AskYesNo(kRoraredoPrompt)) {
-    L = {1450, 1841, 2, 2, 481089, 4392987, 13, 5, 10, false, false};
+    L = {1450, 1841, 2, 2, 481089, 4392987, 13, kZDecimetres, 10, false, false};
     AskInt32("Num cols", L.cols);
     AskInt32("Num rows", L.rows);
     AskInt32("x spacing", L.spacingX);

@@ -194,7 +194,7 @@ bool ExtractGlobalTile(const std::string& dataFile, const tGlobalGridHeader& hdr
   tDEMDataSet& dem = NewDEMSlot(slot);
   dem.DEMName = demName;
   SetGeographicHeader(dem, units, int(cols), int(rows), kDatumSphere);
-  dem.DEMHeader.ZUnits = 0;
+  dem.DEMHeader.ZUnits = kZMetres;
 
   // 4. The grid.
   if (!AllocateOrClose(dem, slot, reason)) return false;
@@ -269,7 +269,7 @@ bool ReadETOPO5(const std::string& path, bool byteSwap, int& slot, std::string& 
   u.cornerX = 0;
   u.cornerY = -5395;
   SetGeographicHeader(dem, u, kETOPO5Cols, kETOPO5Rows, kDatumSphere);
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   h.ElevMin = -11000;
   h.ElevMax = 8000;
   if (!AllocateOrClose(dem, slot, reason)) return false;
@@ -419,14 +419,14 @@ bool ReadNEDGrid(const std::string& path, int& slot, std::string& reason) {
   SetGeographicHeader(dem, units, n.cols, n.rows, kDatumNAD83);
   h.UTMZone = std::uint8_t(UTMZoneOfLongitude(
       (h.SWCornerX + h.ColCount * 0.5 * h.SpacingX) / dem.UnitsPerDegree));
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   if (!prjPath.empty()) {
     for (const std::string& line : ReadTextLines(prjPath)) {
       std::string key, value;
       if (!KeywordLine(line, key, value) || key != "ZUNITS") continue;
       const std::string v = UpperCase(value);
-      if (v.find("DECIMETER") != std::string::npos) h.ZUnits = 5;
-      else if (v.find("CENTIMETER") != std::string::npos) h.ZUnits = 9;
+      if (v.find("DECIMETER") != std::string::npos) h.ZUnits = kZDecimetres;
+      else if (v.find("CENTIMETER") != std::string::npos) h.ZUnits = kZCentimetres;
     }
   }
   h.ElevMin = -11000;

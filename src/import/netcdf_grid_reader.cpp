@@ -329,7 +329,7 @@ tReadOutcome ReadNetCDFGrid(tDEMDataSet& dem, const std::string& path) {
     h.UTMZone = std::uint8_t(place.zone);
     h.Hemisphere = place.hemisphere;
   }
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   dem.DEMName = SplitPath(path).name;
   if (!WantGrid()) return tReadOutcome::Loaded;
 

@@ -212,9 +212,9 @@ void ReadTransfer(tDEMDataSet& dem, const std::string& fileName) {
     auto ddsh = OpenModule(fileName, "DDSH");
     const std::string unit = UpperCase(Required(*ddsh, "UNIT"));
     if (unit == "METERS")
-      h.ZUnits = 0;
+      h.ZUnits = kZMetres;
     else if (unit == "FEET")
-      h.ZUnits = 1;
+      h.ZUnits = kZFeet;
     else
       Refuse("Unsupported SDTS UNIT: " + unit);
     format = UpperCase(Required(*ddsh, "FMT")).substr(0, 8);

@@ -866,7 +866,7 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
   if (geo && geo->mercator) dem.DEMProjection = MakeMercatorProjection(*geo->mercator);
   if (geo && geo->polarStereographic)
     dem.DEMProjection = MakePolarStereographicProjection(*geo->polarStereographic);
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   h.ElevMin = 0;
   h.ElevMax = 0;
   // How stored numbers become metres; a unit we cannot convert refuses.
@@ -962,7 +962,7 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
         // Beyond what whole metres hold the cells are missing, as for
         // untransformed floats, and counted in the log.
         if (!ChooseStoredHeightUnit(std::min(a, b), std::max(a, b), factor, h.ZUnits, why))
-          factor = 1, h.ZUnits = 0;
+          factor = 1, h.ZUnits = kZMetres;
       }
     }
     // The second pass places every cell, or the read fails. The height is
@@ -1015,7 +1015,7 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
       } else {
         std::string why;
         if (!ChooseStoredHeightUnit(std::min(a, b), std::max(a, b), factor, h.ZUnits, why))
-          factor = 1, h.ZUnits = 0;
+          factor = 1, h.ZUnits = kZMetres;
       }
     }
     if (!dem.AllocateGridForEveryCell()) return Fail("DEM too large to load");

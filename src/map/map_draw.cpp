@@ -20,11 +20,13 @@
 namespace tv {
 
 bool IsDEMMapType(int t) {
-  return !(t == 3 || t == 11 || t == 19 || t == 21 || t == 22 || t >= 24);
+  return !(t == kMapMergeChoice || t == kMapReservedNoGrid11 || t == kMapReservedNoGrid19 ||
+           t == kMapReservedNoGrid21 || t == kMapNoDEM || t >= kMapFirstUnassigned);
 }
 
 bool IsElevationMapType(int t) {
-  return t == 0 || (t >= 6 && t <= 9) || (t >= 13 && t <= 17) || t == 20;
+  return t == kMapElevChroma || (t >= kMapElevGrey && t <= kMapElevChromaInterp) ||
+         (t >= kMapElevTerrain && t <= kMapElevLandSea) || t == kMapElevSpectrum;
 }
 
 namespace {
@@ -136,11 +138,11 @@ void tMapDraw::CheckMapSize() {
 
 void tMapDraw::SetDEMOnMap(int slot, int mapType) {
   DEMOnMap = slot;
-  MergeMode = 0;
-  if (mapType == 0) mapType = Settings().ElevMapType;
+  MergeMode = kMergeNone;
+  if (mapType == kMapTypeOfSetting) mapType = Settings().ElevMapType;
   if (mapType == kMapMergeChoice) {
     mapType = kMapReflectance;
-    MergeMode = 1;
+    MergeMode = kMergeElevation;
   }
   MapType = std::uint8_t(mapType);
   MapDrawValid = false;

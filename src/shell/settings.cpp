@@ -58,7 +58,7 @@ const std::vector<SettingsField>& Table() {
     {"GeotransPath", 1225, &PS::GeotransPath, 0, 0, kPathCapacity},
     {"MapDataRoot", 1361, &PS::MapDataRoot, 0, 0, kPathCapacity},
     {"NIMADataDirectory", 1497, &PS::NIMADataDirectory, 0, 0, kPathCapacity},
-    {"ProgramMode", 1633, &PS::ProgramMode, 0, 2},
+    {"ProgramMode", 1633, &PS::ProgramMode, kProgramRegular, kProgramPAPA},
     {"PrimaryDatumCode", 1634, &PS::PrimaryDatumCode, 0, 0, kDatumCodeCapacity},
     {"SecondaryDatumCode", 1640, &PS::SecondaryDatumCode, 0, 0, kDatumCodeCapacity},
     {"ElevMapType", 1646, &PS::ElevMapType, 0, 20},

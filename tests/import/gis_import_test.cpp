@@ -227,7 +227,7 @@ TEST_F(GISImport, E00SampleAndRefusals) {
   EXPECT_EQ(dem.DEMHeader.UTMZone, 15);
   EXPECT_EQ(dem.DEMHeader.DatumIndex, tv::kDatumNAD83);
   // Heights of at most 50 m are held in centimetres.
-  EXPECT_EQ(dem.DEMHeader.ZUnits, 9);
+  EXPECT_EQ(dem.DEMHeader.ZUnits, tv::kZCentimetres);
   const int top = dem.DEMHeader.RowCount - 1;
   EXPECT_EQ(dem.Z(0, top), tv::kMissingElev);  // the header's nodata, -32767
   EXPECT_EQ(dem.Z(1, top), 100);
