@@ -153,26 +153,26 @@ int RunRenderCommand(Context& ctx) {
   std::int32_t interval = s.ContourIntervalDefault, overlayInterval = 0;
   if (!IntervalOption(ctx, "--interval", interval) || !IntervalOption(ctx, "--contours", overlayInterval))
     return kExitFailed;
-  s.MapGridKind = 3;
+  s.MapGridKind = kMapGridNone;
   if (ctx.args.Has("--grid")) {
     const std::string g = ctx.args.Value("--grid");
     if (g == "utm")
-      s.MapGridKind = 0;
+      s.MapGridKind = kMapGridUTM;
     else if (g == "latlong")
-      s.MapGridKind = 1;
+      s.MapGridKind = kMapGridLatLong;
     else if (g == "both")
-      s.MapGridKind = 2;
+      s.MapGridKind = kMapGridBoth;
     else {
       ctx.err << "tolvane-cli render: --grid wants utm, latlong or both\n";
       return kExitFailed;
     }
-    if (s.MapGridKind != 0) s.LatLongLabels = true;
+    if (s.MapGridKind != kMapGridUTM) s.LatLongLabels = true;
   }
   s.ColourLegend = ctx.args.Flag("--legend");
   s.ScaleBar = ctx.args.Flag("--scale-bar");
   s.DeclinationDiagram = false;
   const bool mgrs = ctx.args.Flag("--mgrs");
-  const bool whole = mapType == kMapContour || overlayInterval > 0 || s.MapGridKind != 3 ||
+  const bool whole = mapType == kMapContour || overlayInterval > 0 || s.MapGridKind != kMapGridNone ||
                      s.ColourLegend || s.ScaleBar || mgrs;
 
   int slot = 0;

@@ -68,7 +68,7 @@ void tDEMDataSet::SetUpGeometry() {
 
   // 4. Display settings that follow the kind of datum.
   if (h.DatumIndex == kDatumSphere || h.DatumIndex == kDatumLamAzS) {
-    if (settings.MapGridKind != 3) settings.MapGridKind = 1;
+    if (settings.MapGridKind != kMapGridNone) settings.MapGridKind = kMapGridLatLong;
     settings.LocationFormat = 0;
   } else if (h.DatumIndex == kDatumRect) {
     settings.LocationFormat = 2;

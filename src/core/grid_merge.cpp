@@ -7,6 +7,7 @@
 
 #include "core/dem_dataset.h"
 #include "core/grid_ops.h"
+#include "core/height_scale.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
 #include "core/reader_registry.h"
@@ -237,9 +238,7 @@ void CopyInput(const tDEMDataSet& in, tDEMDataSet& merged, const tMergeGrid& gri
 std::uint8_t MergedZUnits(const tMergeUnits& u, std::uint8_t firstZUnits) {
   const int lengthUnits = int(u.feet) + int(u.metres) + int(u.decimetres) + int(u.centimetres);
   if (lengthUnits <= 1 && !u.feet) return firstZUnits;
-  if (u.largestAbsM < 320) return kZCentimetres;
-  if (u.largestAbsM < 3200) return kZDecimetres;
-  return kZMetres;
+  return ChooseHeightScale(0, u.largestAbsM).zUnits;
 }
 
 int MergeDEMs(const std::vector<std::string>& files, bool keepResult) {

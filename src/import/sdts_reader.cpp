@@ -10,6 +10,7 @@
 
 #include "core/dem_dataset.h"
 #include "core/height_scale.h"
+#include "import/grid_fit.h"
 #include "import/iso8211.h"
 #include "import/tar_archive.h"
 #include "shell/bytes.h"
@@ -274,9 +275,7 @@ void ReadTransfer(tDEMDataSet& dem, const std::string& fileName) {
   auto cel0 = OpenModule(fileName, "CEL0");
   const bool floats = format == "BFP32";
   // The grid is allocated only when the cells can be there at all.
-  const std::uint64_t cellBytes =
-      std::uint64_t(h.ColCount) * std::uint64_t(h.RowCount) * (floats ? 4 : 2);
-  if (cellBytes > cel0->Bytes().size())
+  if (!CheckGridFit({h.ColCount, h.RowCount, floats ? 4 : 2, 0}, (long long)cel0->Bytes().size()).fits)
     Refuse(UnexpectedEnd(cel0->Bytes().size(), h.ColCount, h.RowCount));
   if (!dem.AllocateGrid()) Refuse("DEM too large to load");
   ReadCells(dem, *cel0, floats, 1);

@@ -69,8 +69,8 @@ void tMapDraw::ComputeMargins() {
   LeftMargin = BottomMargin = 0;
   if (!IsDEMMap()) return;
   constexpr int kLabelLine = 16;
-  const bool latLongLabels = s.LatLongLabels && (s.MapGridKind == 1 || s.MapGridKind == 2);
-  const bool utmLabels = s.UTMLabels && (s.MapGridKind == 0 || s.MapGridKind == 2);
+  const bool latLongLabels = s.LatLongLabels && (s.MapGridKind == kMapGridLatLong || s.MapGridKind == kMapGridBoth);
+  const bool utmLabels = s.UTMLabels && (s.MapGridKind == kMapGridUTM || s.MapGridKind == kMapGridBoth);
   // Full northings stand upright beside the latitudes, not over them.
   if (latLongLabels)
     LeftMargin = 60 + (utmLabels && s.FullUTMLabels ? kLabelLine + 2 : 0);
@@ -90,7 +90,7 @@ void tMapDraw::ComputeMargins() {
   }
   // With both grids labelled the longitudes take a second line under the
   // eastings: the marginalia move down by one line of text.
-  if (s.MapGridKind == 2 && s.UTMLabels && s.LatLongLabels && s.ColourLegend && BottomMargin > 0) {
+  if (s.MapGridKind == kMapGridBoth && s.UTMLabels && s.LatLongLabels && s.ColourLegend && BottomMargin > 0) {
     BottomMargin += kLabelLine;
     for (tMapAnchor* a : {&ColourLegendAnchor, &ScaleBarAnchor})
       if (a->y >= 0) a->y += kLabelLine;

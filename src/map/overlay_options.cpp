@@ -98,7 +98,7 @@ bool GridOptions(tMapDraw& map) {
       {gf::SecondaryColour, Colour(s.SecondaryGridColour)},
   };
   if (!RunDialog(kGridOptionsDialog, f)) return false;
-  s.MapGridKind = std::uint8_t(ReadInt(f, gf::Grid, s.MapGridKind, 0, 3));
+  s.MapGridKind = std::uint8_t(ReadInt(f, gf::Grid, s.MapGridKind, kMapGridUTM, kMapGridNone));
   s.UTMLabels = FieldValue(f, gf::LabelUTM) == "1";
   s.LatLongLabels = FieldValue(f, gf::LabelLatLong) == "1";
   s.ColourLegend = FieldValue(f, gf::Marginal) == "1";

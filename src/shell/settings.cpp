@@ -64,7 +64,7 @@ const std::vector<SettingsField>& Table() {
     {"ElevMapType", 1646, &PS::ElevMapType, 0, 20},
     {"LatLongFormat", 1647, &PS::LatLongFormat, 0, 2},
     {"DefaultDisplay", 1648, &PS::DefaultDisplay, 0, 3},
-    {"MapGridKind", 1649, &PS::MapGridKind, 0, 3},
+    {"MapGridKind", 1649, &PS::MapGridKind, kMapGridUTM, kMapGridNone},
     {"SlopeAlgorithm", 1650, &PS::SlopeAlgorithm, 0, 7},
     {"SlopeColouring", 1651, &PS::SlopeColouring, 0, 5},
     {"LocationFormat", 1652, &PS::LocationFormat, 0, 3},
