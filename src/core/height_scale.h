@@ -4,8 +4,6 @@
 // and mountains keep their height.
 #pragma once
 
-#include <cstdint>
-
 #include "core/dem_header.h"
 
 namespace tv {
@@ -39,7 +37,7 @@ struct tHeightScaleRule {
 };
 
 // Magnitudes from which a coarser unit is needed: centimetres below 320 m,
-// decimetres below 3200 m, then metres.
+// decimetres below 3200 m, then metres (in feet: tenths below 3200 ft).
 constexpr double kCentimetresBelowM = 320, kDecimetresBelowM = 3200;
 // The largest magnitude a scaled 16-bit height may have.
 constexpr double kLargestScaledHeight = 32000;
