@@ -136,11 +136,14 @@ int RunRenderCommand(Context& ctx) {
     }
     s.SlopeColouring = std::uint8_t(code);
   }
-  int merge = 0;
+  int merge = kMergeNone;
   if (ctx.args.Has("--merge")) {
     const std::string m = ctx.args.Value("--merge");
-    merge = m == "elevation" ? 1 : m == "slope" ? 2 : m == "reflectance" ? 3 : 0;
-    if (merge == 0) {
+    merge = m == "elevation"     ? kMergeElevation
+            : m == "slope"       ? kMergeSlope
+            : m == "reflectance" ? kMergeReflectance
+                                 : kMergeNone;
+    if (merge == kMergeNone) {
       ctx.err << "tolvane-cli render: --merge wants elevation, slope or reflectance\n";
       return kExitFailed;
     }
@@ -151,26 +154,26 @@ int RunRenderCommand(Context& ctx) {
   std::int32_t interval = s.ContourIntervalDefault, overlayInterval = 0;
   if (!IntervalOption(ctx, "--interval", interval) || !IntervalOption(ctx, "--contours", overlayInterval))
     return kExitFailed;
-  s.MapGridKind = 3;
+  s.MapGridKind = kMapGridNone;
   if (ctx.args.Has("--grid")) {
     const std::string g = ctx.args.Value("--grid");
     if (g == "utm")
-      s.MapGridKind = 0;
+      s.MapGridKind = kMapGridUTM;
     else if (g == "latlong")
-      s.MapGridKind = 1;
+      s.MapGridKind = kMapGridLatLong;
     else if (g == "both")
-      s.MapGridKind = 2;
+      s.MapGridKind = kMapGridBoth;
     else {
       ctx.err << "tolvane-cli render: --grid wants utm, latlong or both\n";
       return kExitFailed;
     }
-    if (s.MapGridKind != 0) s.LatLongLabels = true;
+    if (s.MapGridKind != kMapGridUTM) s.LatLongLabels = true;
   }
   s.ColourLegend = ctx.args.Flag("--legend");
   s.ScaleBar = ctx.args.Flag("--scale-bar");
   s.DeclinationDiagram = false;
   const bool mgrs = ctx.args.Flag("--mgrs");
-  const bool whole = mapType == kMapContour || overlayInterval > 0 || s.MapGridKind != 3 ||
+  const bool whole = mapType == kMapContour || overlayInterval > 0 || s.MapGridKind != kMapGridNone ||
                      s.ColourLegend || s.ScaleBar || mgrs;
 
   int slot = 0;
@@ -188,7 +191,7 @@ int RunRenderCommand(Context& ctx) {
   // Code 0 is chroma depth here, not the ElevMapType setting; code 3 is
   // already the merge SetDEMOnMap made of it.
   if (mapType != kMapMergeChoice) map.MapType = std::uint8_t(mapType);
-  if (merge > 0) map.MergeMode = std::uint8_t(merge);
+  if (merge != kMergeNone) map.MergeMode = std::uint8_t(merge);
   map.SetMapSize(width, height);
   map.ContourInterval = mapType == kMapContour ? interval : overlayInterval;
   map.ShowMGRSZones = map.ShowMGRS100k = mgrs;

@@ -45,8 +45,7 @@ std::vector<tGeophysicsSet> OpenGeophysicsSets(const std::string& chosen) {
 }
 
 bool GeophysicsModeOn() {
-  constexpr std::uint8_t kProgramModeMGT = 1;  // "Menus": Regular, MGT, PAPA
-  return Settings().ProgramMode == kProgramModeMGT;
+  return Settings().ProgramMode == kProgramMGT;
 }
 
 int OpenAndShowGeophysicsSets(bool withToolbar, const std::string& chosen) {

@@ -126,7 +126,7 @@ bool tDEMDataSet::ElevAtPosition(double x, double y, double& z) const {
   }
   if (z >= kMissingThreshold) return true;
   const int zu = DEMHeader.ZUnits;
-  z *= (zu == 11 || zu == 12 || zu == 15) ? 0.01 : ElevFactor;
+  z *= (zu == kZHundredthMa || zu == kZHundredthPercentSlope || zu == kZHundredthsUnnamed) ? 0.01 : ElevFactor;
   return true;
 }
 

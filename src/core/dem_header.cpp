@@ -25,6 +25,7 @@ constexpr XYUnitRow kXYUnits[kXYUnitCodeCount] = {
     {"0.1 arc sec", "0.1 sec"}, {"Decimeters", " dm"}, {"1/18 arc sec", "/18 sec"},
     {"Centimeters", " cm"}};
 
+// Indexed by ZUnitCode.
 constexpr XYUnitRow kZUnits[kZUnitEditorCount] = {
     {"Meters", " meters"},        {"Feet", " feet"},           {"Tenth Milligal", " 0.1 mgal"},
     {"Milligal", " mgal"},        {"Tenth Gamma", " 0.1 gam"}, {"Decimeters", " decim"},
@@ -113,7 +114,7 @@ tDEMHeader NewDEMHeader() {
   tDEMHeader h;  // every byte and field zero
   h.SpacingY = 30;
   h.SpacingX = 30;
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   h.GridKind = kUTMBasedGrid;
   h.XYUnits = kXYMeters;
   h.DatumIndex = kDatumRect;
@@ -174,16 +175,17 @@ bool XYUnitIsAngular(int xyUnits) { return XYUnitsPerDegree(xyUnits) > 0; }
 
 double ZUnitFactor(int zUnits) {
   switch (zUnits) {
-    case 1: return 0.3048;
-    case 5: return 0.1;
-    case 8: return 0.03048;
-    case 9: return 0.01;
+    case kZFeet: return 0.3048;
+    case kZDecimetres: return 0.1;
+    case kZTenthFeet: return 0.03048;
+    case kZCentimetres: return 0.01;
     default: return 1;
   }
 }
 
 bool ZUnitIsLength(int zUnits) {
-  return zUnits == 0 || zUnits == 1 || zUnits == 5 || zUnits == 8 || zUnits == 9;
+  return zUnits == kZMetres || zUnits == kZFeet || zUnits == kZDecimetres || zUnits == kZTenthFeet ||
+         zUnits == kZCentimetres;
 }
 
 double CornerMetresPerUnit(const tDEMHeader& h) {

@@ -46,6 +46,18 @@ enum XYUnitCode : std::uint8_t {
   kXYCentimetres = 15
 };
 
+// ZUnits codes: the unit of the stored 16-bit values (see ZUnitName for the
+// full table). Metres, feet and their decimal fractions are heights; the
+// others are geophysical or derived quantities.
+enum ZUnitCode : std::uint8_t {
+  kZMetres = 0, kZFeet = 1, kZTenthMilligals = 2, kZMilligals = 3, kZTenthGammas = 4,
+  kZDecimetres = 5, kZGammas = 6, kZHundredthMilligals = 7, kZTenthFeet = 8, kZCentimetres = 9,
+  kZOtherElev = 10, kZHundredthMa = 11, kZHundredthPercentSlope = 12,
+  // Codes the editor does not offer: hundredths of a quantity without a
+  // name, and two kinds of values kept in thousandths.
+  kZHundredthsUnnamed = 15, kZThousandths = 16, kZThousandthsOther = 17
+};
+
 // CornerUnits codes: the unit of a projected grid's SWCornerX/SWCornerY.
 // Files written before the field existed hold 0 there (whole metres).
 enum CornerUnitCode : std::uint8_t { kCornerMetres = 0, kCornerDecimetres = 1, kCornerCentimetres = 2 };
@@ -77,14 +89,14 @@ struct tDEMHeader {
   std::uint8_t SpacingX = 0;
   std::int32_t SWCornerX = 0;
   std::int32_t SWCornerY = 0;
-  std::uint8_t ZUnits = 0;
+  std::uint8_t ZUnits = kZMetres;
   // Unit of a projected corner (CornerUnitCode); ignored by geographic grids,
   // whose corner is in XYUnits.
   std::uint8_t CornerUnits = 0;
   std::uint8_t UTMZone = 0;
-  std::uint8_t GridKind = 0;
+  std::uint8_t GridKind = kUTMBasedGrid;
   std::uint8_t XYUnits = 0;
-  std::uint8_t DatumIndex = 0;
+  std::uint8_t DatumIndex = kDatumWGS72;
   std::int16_t LocalCentralLong = 0;
   std::int16_t LocalOriginLat = 0;
   std::int16_t LocalScale = 0;
@@ -135,10 +147,10 @@ double XYUnitMetreFactor(int xyUnits);
 double XYUnitsPerDegree(int xyUnits);
 // Whether a code is angular (fits a lat/long-based grid).
 bool XYUnitIsAngular(int xyUnits);
-// Stored value → reported value: 0.3048 (1), 0.1 (5), 0.03048 (8), 0.01 (9),
-// otherwise 1.
+// Stored value → reported value: 0.3048 (feet), 0.1 (decimetres), 0.03048
+// (tenths of feet), 0.01 (centimetres), otherwise 1.
 double ZUnitFactor(int zUnits);
-// Codes 0, 1, 5, 8 and 9 are lengths.
+// Metres, feet, decimetres, tenths of feet and centimetres are lengths.
 bool ZUnitIsLength(int zUnits);
 
 // Metres per step of a projected corner: 1, 0.1 or 0.01 by CornerUnits (an

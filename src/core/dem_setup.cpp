@@ -66,7 +66,7 @@ void SetUpSteps(tDEMDataSet& dem) {
 // their own; the display settings follow.
 void FitDisplaySettingsToDatum(const tDEMHeader& h, ProgramSettings& settings) {
   if (IsSphericalDatum(h.DatumIndex)) {
-    if (settings.MapGridKind != 3) settings.MapGridKind = 1;
+    if (settings.MapGridKind != kMapGridNone) settings.MapGridKind = kMapGridLatLong;
     settings.LocationFormat = 0;
   } else if (h.DatumIndex == kDatumRect) {
     settings.LocationFormat = 2;

@@ -7,6 +7,7 @@
 
 #include "core/dem_dataset.h"
 #include "core/grid_ops.h"
+#include "core/height_scale.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
 #include "core/reader_registry.h"
@@ -41,10 +42,10 @@ std::int16_t Clamp16(long long v) {
 
 void NoteUnits(const tDEMDataSet& dem, tMergeUnits& units) {
   switch (dem.DEMHeader.ZUnits) {
-    case 0: units.metres = true; break;
-    case 1: case 8: units.feet = true; break;  // tenth feet are feet too
-    case 5: units.decimetres = true; break;
-    case 9: units.centimetres = true; break;
+    case kZMetres: units.metres = true; break;
+    case kZFeet: case kZTenthFeet: units.feet = true; break;  // tenth feet are feet too
+    case kZDecimetres: units.decimetres = true; break;
+    case kZCentimetres: units.centimetres = true; break;
     default: break;
   }
   const tDEMHeader& h = dem.DEMHeader;
@@ -176,8 +177,8 @@ void ReportUnits(const tMergeUnits& u) {
 
 double StoragePerMetre(std::uint8_t zUnits) {
   switch (zUnits) {
-    case 9: return 100;
-    case 5: return 10;
+    case kZCentimetres: return 100;
+    case kZDecimetres: return 10;
     default: return 1;
   }
 }
@@ -237,9 +238,7 @@ void CopyInput(const tDEMDataSet& in, tDEMDataSet& merged, const tMergeGrid& gri
 std::uint8_t MergedZUnits(const tMergeUnits& u, std::uint8_t firstZUnits) {
   const int lengthUnits = int(u.feet) + int(u.metres) + int(u.decimetres) + int(u.centimetres);
   if (lengthUnits <= 1 && !u.feet) return firstZUnits;
-  if (u.largestAbsM < 320) return 9;
-  if (u.largestAbsM < 3200) return 5;
-  return 0;
+  return ChooseHeightScale(0, u.largestAbsM).zUnits;
 }
 
 int MergeDEMs(const std::vector<std::string>& files, bool keepResult) {
@@ -253,7 +252,7 @@ int MergeDEMs(const std::vector<std::string>& files, bool keepResult, bool keepM
   report = {};
   tMergeGrid grid;
   tMergeUnits units;
-  std::uint8_t firstZUnits = 0;
+  std::uint8_t firstZUnits = kZMetres;
   const std::vector<std::string> accepted = CollectHeaders(files, grid, units, firstZUnits, report);
   const int n = int(accepted.size());
   AddMessage("");

@@ -132,7 +132,7 @@ void CloseAllDEMs(bool withoutAsking) {
 }
 
 void PickOpenDEM(int& slot, bool cancelAllowed) {
-  if (Settings().ProgramMode == 2) {
+  if (Settings().ProgramMode == kProgramPAPA) {
     slot = 1;
     return;
   }

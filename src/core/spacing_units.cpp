@@ -254,17 +254,4 @@ void tElevScaler::LogOutOfRange() const {
     LogLine(IntToText(outOfRange_) + " values outside the 16-bit range stored as missing");
 }
 
-double FloatElevFactor(double largestAbs, std::uint8_t& zUnits) {
-  if (largestAbs >= 3200) {
-    zUnits = 0;
-    return 1;
-  }
-  if (largestAbs >= 320) {
-    zUnits = 5;
-    return 10;
-  }
-  zUnits = 9;
-  return 100;
-}
-
 }  // namespace tv

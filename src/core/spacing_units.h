@@ -95,9 +95,4 @@ private:
   long outOfRange_ = 0;
 };
 
-// The power-of-ten factor for float elevations from the largest absolute
-// value: 3200 or more 1 (ZUnits 0), 320 or more 10 (ZUnits 5, decimetres),
-// else 100 (ZUnits 9, centimetres).
-double FloatElevFactor(double largestAbs, std::uint8_t& zUnits);
-
 }  // namespace tv

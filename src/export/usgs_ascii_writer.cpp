@@ -84,13 +84,13 @@ tUnits UnitsOf(const tDEMDataSet& dem) {
     u.spacingFactor = XYUnitMetreFactor(h.XYUnits);
   }
   switch (h.ZUnits) {
-    case 0: u.elevCode = kUSGSMetres; break;
-    case 1: u.elevCode = kUSGSFeet; break;
+    case kZMetres: u.elevCode = kUSGSMetres; break;
+    case kZFeet: u.elevCode = kUSGSFeet; break;
     // Decimetres and centimetres are metres at a finer z resolution: other
     // readers then get metres, and the reader here restores the stored unit.
-    case 5: u.elevCode = kUSGSMetres; u.zResolution = 0.1; break;
-    case 9: u.elevCode = kUSGSMetres; u.zResolution = 0.01; break;
-    case 8: u.elevCode = kUSGSFeet; u.zResolution = 0.1; break;
+    case kZDecimetres: u.elevCode = kUSGSMetres; u.zResolution = 0.1; break;
+    case kZCentimetres: u.elevCode = kUSGSMetres; u.zResolution = 0.01; break;
+    case kZTenthFeet: u.elevCode = kUSGSFeet; u.zResolution = 0.1; break;
     default: break;
   }
   return u;

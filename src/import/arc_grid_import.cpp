@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "core/height_scale.h"
 #include "core/lattice_resample.h"
+#include "core/open_dems.h"
 #include "core/spacing_units.h"
 #include "import/grid_file_support.h"
+#include "import/grid_fit.h"
 #include "import/grid_projection_text.h"
 #include "import/height_storage.h"
 #include "shell/bytes.h"
@@ -322,9 +325,11 @@ tReadResult ReadArcGrid(tDEMDataSet& dem, const std::string& file, const tArcGri
   std::size_t dataOffset = 0;
   if (!ParseArcGridHeader(std::string(text.substr(0, 8192)), g, why, dataOffset))
     return tReadResult::Failed(why);
-  // Every value takes at least two characters (or four bytes in a .flt).
-  const long long values = g.cols * g.rows;
-  if (binary ? FileSize(flt) < g.skipBytes + values * 4 : (long long)(text.size() - dataOffset) < values * 2 - 1)
+  // Every value takes at least two characters, the last needing no
+  // separator after it (or four bytes in a .flt).
+  const bool fits = binary ? CheckGridFit({g.cols, g.rows, 4, g.skipBytes}, FileSize(flt)).fits
+                           : CheckGridFit({g.cols, g.rows, 2, (long long)dataOffset}, (long long)text.size() + 1).fits;
+  if (!fits)
     return tReadResult::Failed("The file is too short for " + IntToText(g.cols) + " by " +
                                IntToText(g.rows) + " values");
   AddMessage("Header for " + file);
@@ -419,7 +424,7 @@ tReadResult ReadArcGrid(tDEMDataSet& dem, const std::string& file, const tArcGri
   if (options.askFeet && !options.askFeet(feet)) return tReadResult::Failed();
   const double sourceMetres = SourceMetresPerUnit(feet);
   if (multiplier == 0) {
-    FloatElevFactor(largestAbs * sourceMetres, h.ZUnits);
+    h.ZUnits = ChooseHeightScale(0, largestAbs * sourceMetres).zUnits;
   } else if (!ZUnitsOfMultiplier(multiplier, h.ZUnits, why)) {
     return tReadResult::Failed(why);
   }

@@ -4,6 +4,7 @@
 
 #include "core/dem_dataset.h"
 #include "import/grid_file_support.h"
+#include "import/grid_fit.h"
 #include "shell/bytes.h"
 #include "shell/paths.h"
 #include "shell/text.h"
@@ -43,10 +44,11 @@ tReadResult ReadBCGridFile(tDEMDataSet& dem, const std::string& path) {
   const bool little = Trim(fields[12]).compare(0, 3, "LSB") == 0;
   const std::string data = CompanionPath(path, ".grd");
   if (data.empty()) return RefuseGrid("No .grd file beside " + path);
-  const long long need = (long long)cols * rows * 2;
-  if (cols >= 2 && rows >= 2 && FileSize(data) != need)
-    return RefuseGrid("BC grid data " + data + " holds " + IntToText(FileSize(data)) +
-                      " bytes, not the " + IntToText(need) + " its description gives");
+  std::string why;
+  if (cols >= 2 && rows >= 2 &&
+      !GridFitsFile({cols, rows, 2, 0}, FileSize(data), tGridFitRule::Exactly, tGridFitWording::NotTheDescribed,
+                    "BC grid data " + data, why))
+    return RefuseGrid(why);
   tDEMHeader& h = dem.DEMHeader;
   h.GridKind = kUTMBasedGrid;
   h.XYUnits = kXYMeters;
@@ -56,7 +58,7 @@ tReadResult ReadBCGridFile(tDEMDataSet& dem, const std::string& path) {
   h.UTMZone = std::uint8_t(zone);
   h.DatumIndex = kDatumNAD83;
   h.SetDatumCode("NAR-C");
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   dem.DEMFileName = path;
   dem.DEMName = Trim(fields[0]).empty() ? SplitPath(path).name : Trim(fields[0]);
   if (tReadResult ready = PrepareGrid(dem, cols, rows); !ready.IsLoaded()) return ready;

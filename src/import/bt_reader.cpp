@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "core/height_scale.h"
 #include "core/lattice_resample.h"
 #include "core/read_window.h"
 #include "core/spacing_units.h"
 #include "import/bt_georeference.h"
 #include "import/grid_file_support.h"
+#include "import/grid_fit.h"
 #include "shell/bytes.h"
 #include "shell/log.h"
 #include "shell/paths.h"
@@ -172,10 +174,9 @@ tReadResult ReadBTData(tDEMDataSet& dem, const std::string& path, const std::str
   if (bt.cols < 2 || bt.rows < 2 || bt.cols > kMaxBTAxis || bt.rows > kMaxBTAxis)
     return RefuseGrid("BT grid of " + IntToText(bt.cols) + " by " + IntToText(bt.rows) +
                       " points is outside 2 to " + IntToText(kMaxBTAxis));
-  const long long need = (long long)kBTHeaderSize + bt.cols * bt.rows * bt.dataSize;
-  if (FileSize(path) < need)
-    return RefuseGrid("BT file holds " + IntToText(FileSize(path)) + " bytes, its header needs " +
-                      IntToText(need));
+  if (!GridFitsFile({bt.cols, bt.rows, bt.dataSize, (long long)kBTHeaderSize}, FileSize(path),
+                    tGridFitRule::AtLeast, tGridFitWording::HeaderNeeds, "BT file", why))
+    return RefuseGrid(why);
 
   tBTPlacementFields fields;
   fields.version = bt.version;
@@ -223,7 +224,7 @@ tReadResult ReadBTData(tDEMDataSet& dem, const std::string& path, const std::str
   h.DatumIndex = place.datumIndex;
   h.SetDatumCode(DatumCodeOfIndex(place.datumIndex));
   if (!place.note.empty()) AddMessage(place.note);
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   if (geographic) {
     h.UTMZone = std::uint8_t(UTMZoneOfLongitude(west + 0.05));
     h.Hemisphere = south < 0 ? 'S' : 'N';
@@ -280,7 +281,9 @@ tReadResult ReadBTData(tDEMDataSet& dem, const std::string& path, const std::str
         if (std::isfinite(v) && std::fabs(v) > largest && std::fabs(v) < 1e30) largest = std::fabs(v);
       }
     }
-    factor = FloatElevFactor(largest, h.ZUnits);
+    const tHeightScale scale = ChooseHeightScale(0, largest);
+    factor = scale.factor;
+    h.ZUnits = scale.zUnits;
   }
   tElevScaler scaler(factor);
   for (long long c = 0; c < kept.cols; ++c) {

@@ -12,6 +12,7 @@
 #include "core/partial_read.h"
 #include "geodesy/coord_text.h"
 #include "import/dted_large_cell.h"
+#include "import/grid_fit.h"
 #include "shell/bytes.h"
 #include "shell/flags.h"
 #include "shell/log.h"
@@ -176,7 +177,7 @@ int SlotOf(const tDEMDataSet& dem) {
 void SetGeographicGrid(tDEMDataSet& dem) {
   tDEMHeader& h = dem.DEMHeader;
   h.GridKind = kLatLongBasedGrid;
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   dem.UnitsPerDegree = XYUnitsPerDegree(h.XYUnits);
   if (!(dem.UnitsPerDegree > 0)) dem.UnitsPerDegree = 3600;
   dem.SWLong = h.SWCornerX / dem.UnitsPerDegree;
@@ -285,18 +286,17 @@ tReadResult tDTEDRead::Run() {
     // The grid, once the file is known to hold every record to be read.
     if (Flags().readGrid) {
       const int lastRead = firstCol_ + ((lastCol_ - firstCol_) / factor_) * factor_;
-      const long long needed =
-          (long long)kDTEDDataOffset +
-          (long long)(lastRead + 1) * (long long)DTEDRecordLength(pointsPerRecord_);
       const long long recordLength = (long long)DTEDRecordLength(pointsPerRecord_);
+      const tGridBytes records{lastRead + 1, 1, recordLength, (long long)kDTEDDataOffset};
+      const tGridBytes firstRecord{1, 1, recordLength, (long long)kDTEDDataOffset};
       // A file shorter than its counts (cut, or written with records only
       // for the lines it covers) holds fewer records than columns; each
       // record names its own column, and the shortfall is reported and
       // kept or refused by the partial-file policy. Anything shorter than
       // one record holds no data at all.
-      const bool partial = fileSize < needed;
-      if (partial && fileSize < kDTEDDataOffset + recordLength)
-        return Refuse("file holds " + IntToText(fileSize) + " bytes of " + IntToText(needed));
+      const bool partial = !CheckGridFit(records, fileSize).fits;
+      if (partial && !CheckGridFit(firstRecord, fileSize).fits)
+        return Refuse(GridFitReason(records, fileSize, tGridFitWording::BytesOf, "file"));
       if (lastRow_ >= pointsPerRecord_) return Refuse("subset beyond the records");
       if (!dem_.AllocateGrid()) return tReadResult::Failed();
       std::string recordFault;

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "core/height_scale.h"
 #include "core/lattice_resample.h"
+#include "core/open_dems.h"
 #include "core/spacing_units.h"
 #include "import/grid_file_support.h"
+#include "import/grid_fit.h"
 #include "import/grid_projection_text.h"
 #include "import/height_storage.h"
 #include "shell/log.h"
@@ -142,7 +145,8 @@ tReadResult ReadE00Grid(tDEMDataSet& dem, const std::string& file, const tE00Gri
   const int perLine = g.precision == 3 ? 3 : 5;
   const std::size_t width = g.precision == 3 ? 21 : 14;
   const long long linesPerRow = (g.cols + perLine - 1) / perLine;
-  if (FileSize(file) < linesPerRow * g.rows * (long long)(width + 1))
+  // Each row takes whole lines of `width` characters and a line end.
+  if (!CheckGridFit({linesPerRow, g.rows, (long long)(width + 1), 0}, FileSize(file)).fits)
     return tReadResult::Failed("The E00 file is too short for its grid");
 
   // The grid is read once before anything is allocated: it must be
@@ -197,7 +201,7 @@ tReadResult ReadE00Grid(tDEMDataSet& dem, const std::string& file, const tE00Gri
   bool feet = options.feet;
   if (options.askFeet && !options.askFeet(feet)) return tReadResult::Failed();
   const double sourceMetres = SourceMetresPerUnit(feet);
-  FloatElevFactor(largestAbs * sourceMetres, h.ZUnits);
+  h.ZUnits = ChooseHeightScale(0, largestAbs * sourceMetres).zUnits;
   // Cancel in the header review stops the import; nothing is written.
   if (options.reviewHeader && !options.reviewHeader(h)) {
     LogLine("Import cancelled in the header editor");

@@ -7,6 +7,7 @@
 #include "core/lattice_resample.h"
 #include "core/spacing_units.h"
 #include "import/grid_file_support.h"
+#include "import/grid_fit.h"
 #include "shell/log.h"
 #include "shell/paths.h"
 #include "shell/progress_scope.h"
@@ -76,14 +77,14 @@ tReadResult ReadEEZFile(tDEMDataSet& dem, const std::string& path) {
   h.UTMZone = std::uint8_t(sp[2]);
   h.DatumIndex = kDatumNAD83;
   h.SetDatumCode("WGS84");
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   dem.DEMFileName = path;
   dem.DEMName = SplitPath(path).name;
 
   const std::string data = CompanionPath(path, ".DAT");
   if (data.empty()) return RefuseGrid("No .DAT file beside " + path);
   // Each value takes at least a digit and a line end.
-  if (FileSize(data) < (long long)(cols * rows) * 2)
+  if (!CheckGridFit({(long long)cols, (long long)rows, 2, 0}, FileSize(data)).fits)
     return RefuseGrid("EEZ data file " + data + " is too short for " + RealToText(cols, -1, 0) +
                       " by " + RealToText(rows, -1, 0) + " values");
   if (tReadResult ready = PrepareGrid(dem, (long long)cols, (long long)rows); !ready.IsLoaded()) return ready;

@@ -10,6 +10,7 @@
 #include "core/spacing_units.h"
 #include "geodesy/projection_params.h"
 #include "import/grid_file_support.h"
+#include "import/grid_fit.h"
 #include "shell/bytes.h"
 #include "shell/log.h"
 #include "shell/paths.h"
@@ -53,14 +54,10 @@ bool DecodeLANHeader(const unsigned char* p, long long fileSize, tLANHeader& h, 
     why = "ERDAS map position or cell size is not usable";
     return false;
   }
-  const long long rowBytes = h.cols * h.channels * h.BytesPerValue();
-  if (fileSize >= 0 && (h.cols > fileSize || rowBytes > fileSize || h.rows > fileSize ||
-                        (long long)kLANHeaderSize + rowBytes * h.rows > fileSize)) {
-    why = "ERDAS file holds " + IntToText(fileSize) + " bytes, its header needs " +
-          RealToText(double(kLANHeaderSize) + double(rowBytes) * double(h.rows), -1, 0, false);
-    return false;
-  }
-  return true;
+  // Channels are interleaved by line: a row holds every channel's values.
+  const tGridBytes grid{h.cols * h.channels, h.rows, h.BytesPerValue(), (long long)kLANHeaderSize};
+  return fileSize < 0 ||
+         GridFitsFile(grid, fileSize, tGridFitRule::AtLeast, tGridFitWording::HeaderNeeds, "ERDAS file", why);
 }
 
 void LogLANHeader(const tLANHeader& h) {
@@ -133,7 +130,7 @@ tReadResult ReadERDASLAN(tDEMDataSet& dem, const std::string& file, const tLANOp
   // south-west grid point of the window is rows - 1 steps below its top.
   if (!ApplySpacingChoice(h, sp, lan.mapX + lan.cellX * left, lan.mapY - lan.cellY * (rows + top - 1)))
     return tReadResult::Failed("ERDAS map position does not fit a DEM header");
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   h.DatumIndex = DatumIndexOfCode(options.datum);
   h.SetDatumCode(options.datum);
   h.UTMZone = std::uint8_t(options.utmZone);

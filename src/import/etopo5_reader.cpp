@@ -41,7 +41,7 @@ tReadResult ReadETOPO5(tDEMDataSet& dem, const std::string& path, const tETOPO5O
   u.cornerY = kETOPO5SouthMinutes;
   h.DatumIndex = kDatumSphere;
   ApplyGridUnits(dem, u, kETOPO5Cols, kETOPO5Rows, true);
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   h.ElevMin = -11000;
   h.ElevMax = 8000;
   if (!dem.AllocateGrid()) return tReadResult::Failed("Insufficient memory");

@@ -6,6 +6,7 @@
 #include "core/spacing_units.h"
 #include "geodesy/projection_params.h"
 #include "import/grid_file_support.h"
+#include "import/grid_fit.h"
 #include "import/prompts.h"
 #include "shell/bytes.h"
 #include "shell/paths.h"
@@ -35,9 +36,9 @@ tReadResult ReadFixedBinaryGrid(tDEMDataSet& dem, const std::string& path) {
   std::string datum = "WGS84";
   char hemisphere = 'N';
   if (AskYesNo(kVurezoPrompt)) {
-    L = {2380, 1970, 1, 1, 359050, 4348424, 18, 9, 100, true, true};
+    L = {2380, 1970, 1, 1, 359050, 4348424, 18, kZCentimetres, 100, true, true};
   } else if (AskYesNo(kRoraredoPrompt)) {
-    L = {1450, 1841, 2, 2, 481089, 4392987, 13, 5, 10, false, false};
+    L = {1450, 1841, 2, 2, 481089, 4392987, 13, kZDecimetres, 10, false, false};
     AskInt32(kPromptFixedGridCols, L.cols);
     AskInt32(kPromptFixedGridRows, L.rows);
     AskInt32(kPromptFixedGridSpacingX, L.spacingX);
@@ -51,10 +52,9 @@ tReadResult ReadFixedBinaryGrid(tDEMDataSet& dem, const std::string& path) {
   if (L.spacingX < 1 || L.spacingX > 255 || L.spacingY < 1 || L.spacingY > 255)
     return RefuseGrid("Spacing " + IntToText(L.spacingX) + " by " + IntToText(L.spacingY) +
                       " m is not 1 to 255");
-  const long long need = (long long)L.cols * L.rows * 4;
-  if (L.cols < 2 || L.rows < 2 || FileSize(path) != need)
-    return RefuseGrid("File holds " + IntToText(FileSize(path)) + " bytes, not " +
-                      IntToText(L.cols) + " x " + IntToText(L.rows) + " x 4 = " + IntToText(need));
+  const tGridBytes grid{L.cols, L.rows, 4, 0};
+  if (L.cols < 2 || L.rows < 2 || !CheckGridFit(grid, FileSize(path), tGridFitRule::Exactly).fits)
+    return RefuseGrid(GridFitReason(grid, FileSize(path), tGridFitWording::NotTheProduct, "File"));
   h.GridKind = kUTMBasedGrid;
   h.XYUnits = kXYMeters;
   h.SpacingX = std::uint8_t(L.spacingX);

@@ -8,7 +8,7 @@ namespace tv {
 void SetGeographicGrid(tDEMDataSet& dem) {
   tDEMHeader& h = dem.DEMHeader;
   h.GridKind = kLatLongBasedGrid;
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   h.UTMZone = std::uint8_t(UTMZoneOfLongitude(dem.SWLong + 0.05));
   if (XYUnitIsAngular(h.XYUnits)) dem.UnitsPerDegree = XYUnitsPerDegree(h.XYUnits);
   dem.LatExtent = (h.RowCount - 1) * double(dem.GridStepY) / dem.UnitsPerDegree;

@@ -5,6 +5,7 @@
 
 #include "core/dem_dataset.h"
 #include "geodesy/datum.h"
+#include "import/grid_fit.h"
 #include "import/grid_units.h"
 #include "shell/bytes.h"
 #include "shell/flags.h"
@@ -34,10 +35,10 @@ tReadResult ExtractGlobalTile(tDEMDataSet& dem, const std::string& dataFile,
   // The data file must hold every row before anything is read.
   tMappedFile data;
   if (!data.Open(dataFile)) return tReadResult::Failed("Cannot open the data file " + dataFile);
-  const std::uint64_t needed = std::uint64_t(hdr.rows) * std::uint64_t(hdr.cols) * 2;
-  if (data.Size() < needed)
-    return tReadResult::Failed("The data file holds " + IntToText((long long)data.Size()) + " of " +
-                               IntToText((long long)needed) + " bytes");
+  std::string fitReason;
+  if (!GridFitsFile({hdr.cols, hdr.rows, 2, 0}, (long long)data.Size(), tGridFitRule::AtLeast,
+                    tGridFitWording::HoldsOf, "The data file", fitReason))
+    return tReadResult::Failed(fitReason);
   tGridUnitChoice units;
   std::string why;
   if (!ChooseGeographicUnits(hdr.xdim, hdr.ydim, firstCol * hdr.xdim + hdr.ulx,
@@ -47,7 +48,7 @@ tReadResult ExtractGlobalTile(tDEMDataSet& dem, const std::string& dataFile,
   dem.DEMName = window.demName;
   dem.DEMHeader.DatumIndex = kDatumSphere;
   ApplyGridUnits(dem, units, int(cols), int(rows), true);
-  dem.DEMHeader.ZUnits = 0;
+  dem.DEMHeader.ZUnits = kZMetres;
   if (!dem.AllocateGrid()) return tReadResult::Failed("Insufficient memory");
   LogLine("DEM memory allocated OK");
 

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
-#include "core/read_window.h"
+#include "core/height_scale.h"
 #include "core/lattice_resample.h"
+#include "core/read_window.h"
 #include "core/spacing_units.h"
 #include "import/grid_file_support.h"
+#include "import/grid_fit.h"
 #include "shell/bytes.h"
 #include "shell/paths.h"
 #include "shell/session.h"
@@ -62,10 +64,10 @@ tReadResult ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
     return RefuseGrid("GRD98 grid of " + IntToText(cols) + " by " + IntToText(rows) +
                       " points is outside 2 to " + IntToText(kMaxGRD98Axis));
   const int valueSize = int(w(18));
-  const long long need = (long long)kGRD98HeaderSize + cols * rows * valueSize;
-  if (FileSize(path) < need)
-    return RefuseGrid("GRD98 file holds " + IntToText(FileSize(path)) + " bytes, its header needs " +
-                      IntToText(need));
+  std::string why;
+  if (!GridFitsFile({cols, rows, valueSize, (long long)kGRD98HeaderSize}, FileSize(path),
+                    tGridFitRule::AtLeast, tGridFitWording::HeaderNeeds, "GRD98 file", why))
+    return RefuseGrid(why);
   // Files from before the word was defined hold anything but 1 there: they
   // are grid-line registered.
   const bool pixelRegistered = Word(hdr, kRegistrationWord, big) == kPixelRegistered;
@@ -90,7 +92,6 @@ tReadResult ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   frame.dx = double(sx) / 3600.0, frame.dy = double(sy) / 3600.0;
   frame.geographic = true;
   tKeptCells kept;
-  std::string why;
   if (!ChooseKeptCells(dem.ReadWindow, frame, kMaxDEMColumns, kMaxDEMRows, kept, why))
     return RefuseGrid(why);
   const double southSec = kept.SouthCentre(frame) * 3600.0;
@@ -106,7 +107,7 @@ tReadResult ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
   // Word 16: file values per metre.
   const long long perMetre = w(16);
   if (perMetre <= 0) return RefuseGrid("GRD98 value scale " + IntToText(perMetre) + " is not positive");
-  h.ZUnits = perMetre == 1 ? 0 : 5;
+  h.ZUnits = perMetre == 1 ? kZMetres : kZDecimetres;
   h.DatumIndex = kDatumNAD83;
   h.SetDatumCode("WGS84");
   h.Hemisphere = southSec < 0 ? 'S' : 'N';
@@ -139,12 +140,11 @@ tReadResult ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
       if (v != missing) largest = std::max(largest, std::fabs(double(v)) / double(perMetre));
     }
   }
-  double factor = FloatElevFactor(largest, h.ZUnits);
-  if (factor > double(perMetre)) {
-    factor = perMetre >= 100 ? 100 : perMetre >= 10 ? 10 : 1;
-    h.ZUnits = factor == 100 ? 9 : factor == 10 ? 5 : 0;
-  }
-  tElevScaler scaler(factor / double(perMetre));
+  tHeightScaleRule rule;
+  rule.sourceStepsPerUnit = double(perMetre);
+  const tHeightScale scale = ChooseHeightScale(0, largest, rule);
+  h.ZUnits = scale.zUnits;
+  tElevScaler scaler(scale.factor / double(perMetre));
   for (long long j = 0; j < kept.rows; ++j) {
     if (!readRow(j)) return RefuseGrid("GRD98 data cut short");
     const std::size_t r = std::size_t(kept.rows - 1 - j);

@@ -10,7 +10,7 @@ namespace tv {
 namespace {
 
 constexpr double kMetresPerFoot = 0.3048;
-constexpr std::uint8_t kLengthZUnits[] = {0, 5, 9, 1, 8};  // m, dm, cm, ft, tenth ft
+constexpr std::uint8_t kLengthZUnits[] = {kZMetres, kZDecimetres, kZCentimetres, kZFeet, kZTenthFeet};
 constexpr int kLowestStored = -32767;                       // lowest value a cell keeps
 constexpr int kHighestStored = kMissingThreshold - 1;      // highest value a cell keeps
 
@@ -18,11 +18,11 @@ constexpr int kHighestStored = kMissingThreshold - 1;      // highest value a ce
 
 std::string HeightUnitWords(std::uint8_t zUnits) {
   switch (zUnits) {
-    case 0: return "metres";
-    case 1: return "feet";
-    case 5: return "decimetres";
-    case 8: return "tenths of feet";
-    case 9: return "centimetres";
+    case kZMetres: return "metres";
+    case kZFeet: return "feet";
+    case kZDecimetres: return "decimetres";
+    case kZTenthFeet: return "tenths of feet";
+    case kZCentimetres: return "centimetres";
     default: return "units " + IntToText(zUnits);
   }
 }

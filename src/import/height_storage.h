@@ -2,7 +2,7 @@
 // Source values are in metres (or feet); the stored unit is a ZUnits code
 // and the factor applied to each value follows from the two, so the label
 // always names what is stored. Without a unit asked for, the finest unit the
-// heights' range fits is taken (FloatElevFactor), as for every float source.
+// heights' range fits is taken (ChooseHeightScale), as for every float source.
 #pragma once
 
 #include <cstdint>

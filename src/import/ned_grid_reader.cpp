@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "core/height_scale.h"
 #include "core/spacing_units.h"
 #include "geodesy/datum.h"
+#include "import/grid_fit.h"
 #include "import/grid_units.h"
 #include "import/keyword_header_text.h"
 #include "shell/bytes.h"
@@ -119,11 +121,12 @@ tReadResult ReadNEDGrid(tDEMDataSet& dem, const std::string& path) {
     return tReadResult::Failed("The " + why);
   const std::size_t sampleBytes = std::size_t(n.bits / 8);
   tMappedFile data;
-  const std::uint64_t needed = std::uint64_t(n.skipBytes) +
-                               std::uint64_t(n.rows) * std::uint64_t(n.cols) * sampleBytes;
-  if (!data.Open(path) || data.Size() < needed)
-    return tReadResult::Failed("The NED data file holds " + IntToText((long long)data.Size()) + " of " +
-                               IntToText((long long)needed) + " bytes");
+  const bool opened = data.Open(path);  // a file that does not open holds no bytes
+  std::string fitReason;
+  if (!GridFitsFile({n.cols, n.rows, (long long)sampleBytes, n.skipBytes}, opened ? (long long)data.Size() : 0,
+                    tGridFitRule::AtLeast, tGridFitWording::HoldsOf, "The NED data file", fitReason) ||
+      !opened)
+    return tReadResult::Failed(fitReason);
 
   dem.DEMName = "NED";
   tDEMHeader& h = dem.DEMHeader;
@@ -131,14 +134,14 @@ tReadResult ReadNEDGrid(tDEMDataSet& dem, const std::string& path) {
   ApplyGridUnits(dem, units, n.cols, n.rows, true);
   h.UTMZone = std::uint8_t(UTMZoneOfLongitude(
       (h.SWCornerX + h.ColCount * 0.5 * h.SpacingX) / dem.UnitsPerDegree));
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   if (!prjPath.empty()) {
     for (const std::string& line : ReadTextLines(prjPath)) {
       std::string key, value;
       if (!KeywordLine(line, key, value) || key != "ZUNITS") continue;
       const std::string v = UpperCase(value);
-      if (v.find("DECIMETER") != std::string::npos) h.ZUnits = 5;
-      else if (v.find("CENTIMETER") != std::string::npos) h.ZUnits = 9;
+      if (v.find("DECIMETER") != std::string::npos) h.ZUnits = kZDecimetres;
+      else if (v.find("CENTIMETER") != std::string::npos) h.ZUnits = kZCentimetres;
     }
   }
   h.ElevMin = -11000;
@@ -166,9 +169,10 @@ tReadResult ReadNEDGrid(tDEMDataSet& dem, const std::string& path) {
     }
     firstPass.End();
     LogLine("NED FP max elev: " + IntToText(std::lround(std::min(maxAbs, 1e15))));
-    const double factor = FloatElevFactor(maxAbs, h.ZUnits);
-    LogLine(h.ZUnits == 0 ? " m elevs" : h.ZUnits == 5 ? " dm elevs" : " cm elevs");
-    tElevScaler scaler(factor);
+    const tHeightScale scale = ChooseHeightScale(0, maxAbs);
+    h.ZUnits = scale.zUnits;
+    LogLine(h.ZUnits == kZMetres ? " m elevs" : h.ZUnits == kZDecimetres ? " dm elevs" : " cm elevs");
+    tElevScaler scaler(scale.factor);
     tProgressScope progress("Reading NED");
     for (int k = 0; k < n.rows; ++k) {
       if (k % 50 == 0) SetProgress(double(k) / n.rows);

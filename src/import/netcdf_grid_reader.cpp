@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "core/height_scale.h"
 #include "core/lattice_resample.h"
 #include "core/read_window.h"
 #include "core/spacing_units.h"
@@ -328,7 +329,7 @@ tReadResult ReadNetCDFGrid(tDEMDataSet& dem, const std::string& path) {
     h.UTMZone = std::uint8_t(place.zone);
     h.Hemisphere = place.hemisphere;
   }
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   dem.DEMName = SplitPath(path).name;
   if (!WantGrid()) return tReadResult::Loaded();
 
@@ -343,7 +344,9 @@ tReadResult ReadNetCDFGrid(tDEMDataSet& dem, const std::string& path) {
       if (std::isfinite(m) && std::fabs(m) < 1e30) largest = std::max(largest, std::fabs(m));
     }
   }
-  const double factor = FloatElevFactor(largest, h.ZUnits);
+  const tHeightScale scale = ChooseHeightScale(0, largest);
+  const double factor = scale.factor;
+  h.ZUnits = scale.zUnits;
   if (!dem.AllocateGridForEveryCell()) return RefuseGrid("DEM too large to load");
   tElevScaler scaler(factor);
   for (long long j = 0; j < kept.rows; ++j) {

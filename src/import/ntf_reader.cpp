@@ -52,7 +52,7 @@ tReadResult ReadNTFFile(tDEMDataSet& dem, const std::string& path) {
   tInputFile f(path);
   if (!f) return tReadResult::NotThisFormat();
   const bool large = size >= kNTFLargeTileBytes;
-  const tNTFLayout L = large ? tNTFLayout{501, 10, 5, 5} : tNTFLayout{401, 50, 4, 0};
+  const tNTFLayout L = large ? tNTFLayout{501, 10, 5, kZDecimetres} : tNTFLayout{401, 50, 4, kZMetres};
   const std::string ref = NTFGridReference(path);
   double east = 0, north = 0;
   if ((large ? ref.size() != 6 : ref.size() != 4) || !DecodeNationalGridReference(ref, east, north))

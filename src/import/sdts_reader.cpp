@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "core/height_scale.h"
+#include "import/grid_fit.h"
 #include "import/iso8211.h"
 #include "import/tar_archive.h"
 #include "shell/bytes.h"
@@ -212,9 +214,9 @@ std::string ReadTransfer(tDEMDataSet& dem, const std::string& fileName) {
     auto ddsh = OpenModule(fileName, "DDSH");
     const std::string unit = UpperCase(Required(*ddsh, "UNIT"));
     if (unit == "METERS")
-      h.ZUnits = 0;
+      h.ZUnits = kZMetres;
     else if (unit == "FEET")
-      h.ZUnits = 1;
+      h.ZUnits = kZFeet;
     else
       Refuse("Unsupported SDTS UNIT: " + unit);
     format = UpperCase(Required(*ddsh, "FMT")).substr(0, 8);
@@ -274,21 +276,23 @@ std::string ReadTransfer(tDEMDataSet& dem, const std::string& fileName) {
   auto cel0 = OpenModule(fileName, "CEL0");
   const bool floats = format == "BFP32";
   // The grid is allocated only when the cells can be there at all.
-  const std::uint64_t cellBytes =
-      std::uint64_t(h.ColCount) * std::uint64_t(h.RowCount) * (floats ? 4 : 2);
-  if (cellBytes > cel0->Bytes().size())
+  if (!CheckGridFit({h.ColCount, h.RowCount, floats ? 4 : 2, 0}, (long long)cel0->Bytes().size()).fits)
     Refuse(UnexpectedEnd(cel0->Bytes().size(), h.ColCount, h.RowCount));
   if (!dem.AllocateGrid()) Refuse("DEM too large to load");
   ReadCells(dem, *cel0, floats, 1);
   dem.ComputeElevExtremes();
-  if (floats && dem.DEMHeader.ElevMax < 3200 && dem.DEMHeader.ElevMax > kNoElevMax) {
+  if (floats && dem.DEMHeader.ElevMax > kNoElevMax) {
     // Small float values keep their fraction in a finer unit of the same
     // kind: feet stay feet (tenths), metres become decimetres or centimetres.
-    const bool feet = dem.DEMHeader.ZUnits == 1;
-    const double factor = feet ? 10 : (dem.DEMHeader.ElevMax > 319 ? 10 : 100);
-    if (dem.DEMHeader.ElevMin * factor >= kMissingBelow) {
-      dem.DEMHeader.ZUnits = feet ? 8 : (factor == 10 ? 5 : 9);
-      ReadCells(dem, *cel0, floats, factor);
+    // The highest value picks the unit; one whose lowest value would not
+    // fit keeps the unit as read.
+    tHeightScaleRule rule;
+    rule.feet = dem.DEMHeader.ZUnits == kZFeet;
+    rule.basis = tHeightScaleBasis::Highest;
+    const tHeightScale scale = ChooseHeightScale(dem.DEMHeader.ElevMin, dem.DEMHeader.ElevMax, rule);
+    if (scale.factor != 1) {
+      dem.DEMHeader.ZUnits = scale.zUnits;
+      ReadCells(dem, *cel0, floats, scale.factor);
       dem.ComputeElevExtremes();
     }
   }

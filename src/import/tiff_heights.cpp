@@ -4,15 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "core/spacing_units.h"
+#include "core/height_scale.h"
 #include "shell/text.h"
 
 namespace tv {
 
 namespace {
-
-// ZUnits codes of the finer metric units.
-constexpr std::uint8_t kZUnitsDecimetres = 5, kZUnitsCentimetres = 9;
 
 // The value of attribute `name` inside one start tag, or "".
 std::string Attribute(const std::string& tag, const std::string& name) {
@@ -103,13 +100,11 @@ bool ChooseStoredHeightUnit(double lowestM, double highestM, double& factor,
           " m do not fit 16-bit heights, which hold -32000 to 32000 m";
     return false;
   }
-  factor = FloatElevFactor(largest, zUnits);
-  // At the rule's boundary (exactly 320 or 3200 m) the finer unit still
-  // holds every value.
-  if (factor < 100 && largest * factor * 10 <= kLargestStoredHeight) {
-    factor *= 10;
-    zUnits = factor == 10 ? kZUnitsDecimetres : kZUnitsCentimetres;
-  }
+  tHeightScaleRule rule;
+  rule.finerAtBoundary = true;
+  const tHeightScale scale = ChooseHeightScale(lowestM, highestM, rule);
+  factor = scale.factor;
+  zUnits = scale.zUnits;
   return true;
 }
 

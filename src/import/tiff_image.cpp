@@ -10,11 +10,12 @@
 #include <set>
 
 #include "core/dem_dataset.h"
+#include "core/height_scale.h"
+#include "core/lattice_resample.h"
 #include "core/spacing_units.h"
 #include "geodesy/coord_text.h"
 #include "geodesy/datum.h"
 #include "geodesy/projection_params.h"
-#include "core/lattice_resample.h"
 #include "import/grid_units.h"
 #include "import/national_grid_tiles.h"
 #include "import/tiff_codecs.h"
@@ -865,7 +866,7 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
   if (geo && geo->mercator) dem.DEMProjection = MakeMercatorProjection(*geo->mercator);
   if (geo && geo->polarStereographic)
     dem.DEMProjection = MakePolarStereographicProjection(*geo->polarStereographic);
-  h.ZUnits = 0;
+  h.ZUnits = kZMetres;
   h.ElevMin = 0;
   h.ElevMax = 0;
   // How stored numbers become metres; a unit we cannot convert refuses.
@@ -946,7 +947,10 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
             }
           }))
         return false;
-      if (any) factor = FloatElevFactor(std::bit_cast<float>(largestBits), h.ZUnits);
+      if (any) {
+        const tHeightScale scale = ChooseHeightScale(0, std::bit_cast<float>(largestBits));
+        factor = scale.factor, h.ZUnits = scale.zUnits;
+      }
     } else {
       double lowest = 0, highest = 0;
       if (!scanRange(load, [&](float v) { return test.Valid(v) && std::isfinite(v); }, 4, lowest,
@@ -958,7 +962,7 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
         // Beyond what whole metres hold the cells are missing, as for
         // untransformed floats, and counted in the log.
         if (!ChooseStoredHeightUnit(std::min(a, b), std::max(a, b), factor, h.ZUnits, why))
-          factor = 1, h.ZUnits = 0;
+          factor = 1, h.ZUnits = kZMetres;
       }
     }
     // The second pass places every cell, or the read fails. The height is
@@ -1006,11 +1010,12 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
     if (lowest <= highest) {
       const double a = heights.Metres(lowest), b = heights.Metres(highest);
       if (heights.Identity()) {
-        factor = FloatElevFactor(std::max(std::fabs(a), std::fabs(b)), h.ZUnits);
+        const tHeightScale scale = ChooseHeightScale(a, b);
+        factor = scale.factor, h.ZUnits = scale.zUnits;
       } else {
         std::string why;
         if (!ChooseStoredHeightUnit(std::min(a, b), std::max(a, b), factor, h.ZUnits, why))
-          factor = 1, h.ZUnits = 0;
+          factor = 1, h.ZUnits = kZMetres;
       }
     }
     if (!dem.AllocateGridForEveryCell()) return Fail("DEM too large to load");

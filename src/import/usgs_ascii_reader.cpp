@@ -178,10 +178,10 @@ void ReadZoneAndHeights(std::string& rec, tDEMHeader& h, tRecordAState& st) {
   h.UTMZone = std::uint8_t(std::clamp<long>(zone < 0 ? -zone : zone, 0, 255));
   h.Hemisphere = zone < 0 && !st.geographic ? 'S' : 'N';
   const long elevUnit = FixedFieldInt(rec, 535, 540);
-  if (elevUnit == 1) h.ZUnits = 1;
-  if (elevUnit == 2) h.ZUnits = 0;
+  if (elevUnit == 1) h.ZUnits = kZFeet;
+  if (elevUnit == 2) h.ZUnits = kZMetres;
   if (st.centimetres) {
-    h.ZUnits = 9;
+    h.ZUnits = kZCentimetres;
     st.datumScale = 100;
   }
 
@@ -304,13 +304,13 @@ void ReadZResolution(std::string& rec, tDEMHeader& h, tRecordAState& st) {
     if (h.ElevMax > 3199) {
       st.divideByTen = true;
     } else {
-      if (h.ZUnits == 1) h.ZUnits = 8;
-      if (h.ZUnits == 0) h.ZUnits = 5;
+      if (h.ZUnits == kZFeet) h.ZUnits = kZTenthFeet;
+      if (h.ZUnits == kZMetres) h.ZUnits = kZDecimetres;
       st.datumScale = 10;
     }
-  } else if (Near(zRes, 0.01) && h.ZUnits == 0) {
+  } else if (Near(zRes, 0.01) && h.ZUnits == kZMetres) {
     // Hundredths of a metre are centimetres, the unit such a file holds.
-    h.ZUnits = 9;
+    h.ZUnits = kZCentimetres;
     st.datumScale = 100;
   } else if (zRes > 0 && !Near(zRes, 1) && !st.centimetres) {
     // Values in steps of some other size: stored as plain elevations (in
@@ -319,8 +319,8 @@ void ReadZResolution(std::string& rec, tDEMHeader& h, tRecordAState& st) {
     if (std::max(std::fabs(double(h.ElevMax)), std::fabs(double(h.ElevMin))) <= 3199) {
       st.valueScale = 10;
       st.datumScale = 10;
-      if (h.ZUnits == 1) h.ZUnits = 8;
-      if (h.ZUnits == 0) h.ZUnits = 5;
+      if (h.ZUnits == kZFeet) h.ZUnits = kZTenthFeet;
+      if (h.ZUnits == kZMetres) h.ZUnits = kZDecimetres;
     }
   }
 }

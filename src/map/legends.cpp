@@ -64,11 +64,14 @@ tMarginBox DrawStrip(tCanvas& canvas, int x, int y, const tLegendStrip& strip) {
 // The unit label of an elevation legend and the factor its values are
 // shown with.
 std::string ElevationUnit(int zu, double& factor) {
-  factor = (zu == 11 || zu == 12 || zu == 15) ? 0.01 : (zu == 16 || zu == 17) ? 0.001 : 1;
-  if (zu == 1 || zu == 5 || zu == 8 || zu == 9) return " m";
-  if (zu == 11) return " Ma";
-  if (zu == 12) return "% slope";
-  if (zu == 15) return "";
+  factor = (zu == kZHundredthMa || zu == kZHundredthPercentSlope || zu == kZHundredthsUnnamed) ? 0.01
+           : (zu == kZThousandths || zu == kZThousandthsOther)                                  ? 0.001
+                                                                                                : 1;
+  // Lengths other than metres are shown in metres.
+  if (zu == kZFeet || zu == kZDecimetres || zu == kZTenthFeet || zu == kZCentimetres) return " m";
+  if (zu == kZHundredthMa) return " Ma";
+  if (zu == kZHundredthPercentSlope) return "% slope";
+  if (zu == kZHundredthsUnnamed) return "";
   return ZUnitName(zu);
 }
 
@@ -93,7 +96,7 @@ tLegendStrip ElevationStrip(const tMapDraw& map, int zu) {
 tLegendStrip MergeStrip(const tMapDraw& map) {
   tLegendStrip s;
   const ProgramSettings& st = Settings();
-  const bool elevations = map.MergeMode == 1;
+  const bool elevations = map.MergeMode == kMergeElevation;
   s.unit = elevations ? " m" : "%";
   for (int i = 0; i < 256; ++i) {
     const double e = i / 255.0;
@@ -198,9 +201,9 @@ bool DrawColourLegend(tMapDraw& map, tCanvas& canvas, int x, int y, tMarginBox* 
   const tDEMDataSet* dem = map.DEM();
   if (!dem || !map.IsDEMMap()) return false;
   const ProgramSettings& st = Settings();
-  const bool slopeColours = map.MapType == kMapSlope || map.MergeMode == 2;
+  const bool slopeColours = map.MapType == kMapSlope || map.MergeMode == kMergeSlope;
   // The merge scale replaces every other legend.
-  if (map.MergeMode == 1 || (st.SlopeColouring == kSlopePastel && slopeColours)) {
+  if (map.MergeMode == kMergeElevation || (st.SlopeColouring == kSlopePastel && slopeColours)) {
     box = DrawStrip(canvas, x, y, MergeStrip(map));
     return true;
   }

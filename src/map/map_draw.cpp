@@ -22,11 +22,13 @@
 namespace tv {
 
 bool IsDEMMapType(int t) {
-  return !(t == 3 || t == 11 || t == 19 || t == 21 || t == 22 || t >= 24);
+  return !(t == kMapMergeChoice || t == kMapReservedNoGrid11 || t == kMapReservedNoGrid19 ||
+           t == kMapReservedNoGrid21 || t == kMapNoDEM || t >= kMapFirstUnassigned);
 }
 
 bool IsElevationMapType(int t) {
-  return t == 0 || (t >= 6 && t <= 9) || (t >= 13 && t <= 17) || t == 20;
+  return t == kMapElevChroma || (t >= kMapElevGrey && t <= kMapElevChromaInterp) ||
+         (t >= kMapElevTerrain && t <= kMapElevLandSea) || t == kMapElevSpectrum;
 }
 
 namespace {
@@ -69,8 +71,8 @@ void tMapDraw::ComputeMargins() {
   LeftMargin = BottomMargin = 0;
   if (!IsDEMMap()) return;
   constexpr int kLabelLine = 16;
-  const bool latLongLabels = s.LatLongLabels && (s.MapGridKind == 1 || s.MapGridKind == 2);
-  const bool utmLabels = s.UTMLabels && (s.MapGridKind == 0 || s.MapGridKind == 2);
+  const bool latLongLabels = s.LatLongLabels && (s.MapGridKind == kMapGridLatLong || s.MapGridKind == kMapGridBoth);
+  const bool utmLabels = s.UTMLabels && (s.MapGridKind == kMapGridUTM || s.MapGridKind == kMapGridBoth);
   // Full northings stand upright beside the latitudes, not over them.
   if (latLongLabels)
     LeftMargin = 60 + (utmLabels && s.FullUTMLabels ? kLabelLine + 2 : 0);
@@ -90,7 +92,7 @@ void tMapDraw::ComputeMargins() {
   }
   // With both grids labelled the longitudes take a second line under the
   // eastings: the marginalia move down by one line of text.
-  if (s.MapGridKind == 2 && s.UTMLabels && s.LatLongLabels && s.ColourLegend && BottomMargin > 0) {
+  if (s.MapGridKind == kMapGridBoth && s.UTMLabels && s.LatLongLabels && s.ColourLegend && BottomMargin > 0) {
     BottomMargin += kLabelLine;
     for (tMapAnchor* a : {&ColourLegendAnchor, &ScaleBarAnchor})
       if (a->y >= 0) a->y += kLabelLine;
@@ -138,11 +140,11 @@ void tMapDraw::CheckMapSize() {
 
 void tMapDraw::SetDEMOnMap(int slot, int mapType) {
   DEMOnMap = slot;
-  MergeMode = 0;
-  if (mapType == 0) mapType = Settings().ElevMapType;
+  MergeMode = kMergeNone;
+  if (mapType == kMapTypeOfSetting) mapType = Settings().ElevMapType;
   if (mapType == kMapMergeChoice) {
     mapType = kMapReflectance;
-    MergeMode = 1;
+    MergeMode = kMergeElevation;
   }
   MapType = std::uint8_t(mapType);
   MapDrawValid = false;

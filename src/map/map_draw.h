@@ -28,7 +28,18 @@ enum MapTypeCode : std::uint8_t {
   kMapAspect = 5, kMapElevGrey = 6, kMapElevGreyInterp = 7, kMapElevBands = 8,
   kMapElevChromaInterp = 9, kMapBlank = 10, kMapElevTerrain = 13, kMapElevTerrainInterp = 14,
   kMapElevColourBands = 15, kMapElevIHS = 16, kMapElevLandSea = 17, kMapElevSpectrum = 20,
-  kMapNoDEM = 22
+  kMapNoDEM = 22,
+  // Codes kept for map kinds that show no DEM grid; nothing draws them.
+  kMapReservedNoGrid11 = 11, kMapReservedNoGrid19 = 19, kMapReservedNoGrid21 = 21,
+  // This code and all above it are no DEM maps either.
+  kMapFirstUnassigned = 24
+};
+// The map type SetDEMOnMap reads as "the ElevMapType setting".
+constexpr int kMapTypeOfSetting = kMapElevChroma;
+
+// MergeMode codes: what is blended into the map.
+enum MergeModeCode : std::uint8_t {
+  kMergeNone = 0, kMergeElevation = 1, kMergeSlope = 2, kMergeReflectance = 3
 };
 
 bool IsDEMMapType(int mapType);
@@ -64,7 +75,7 @@ public:
 
   std::uint8_t MapPurpose = 0;
   std::uint8_t MapType = kMapNoDEM;
-  std::uint8_t MergeMode = 0;
+  std::uint8_t MergeMode = kMergeNone;
   std::int32_t DEMOnMap = 0;
   bool MapDrawValid = false;
   tDatumRecord SecondDatum, DisplayDatum;

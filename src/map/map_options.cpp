@@ -26,25 +26,24 @@ void ReadColour(const std::vector<DialogField>& f, const char* name, std::uint32
 
 int ElevationItemOfMapType(int t) {
   switch (t) {
-    case 6: case 7: return 2;
-    case 8: return 3;
-    case 13: case 14: return 1;
-    case 15: return 4;
-    case 16: return 5;
-    case 17: return 6;
-    case 20: return 7;
+    case kMapElevGrey: case kMapElevGreyInterp: return 2;
+    case kMapElevBands: return 3;
+    case kMapElevTerrain: case kMapElevTerrainInterp: return 1;
+    case kMapElevColourBands: return 4;
+    case kMapElevIHS: return 5;
+    case kMapElevLandSea: return 6;
+    case kMapElevSpectrum: return 7;
     default: return 0;
   }
 }
 
 int MapTypeOfElevationItem(int item, bool interpolate) {
-  static const int types[8] = {0, 13, 6, 8, 15, 16, 17, 20};
-  int t = item >= 0 && item < 8 ? types[item] : 0;
-  if (interpolate) {
-    if (item == 0) t = 9;
-    if (item == 1) t = 14;
-    if (item == 2) t = 7;
-  }
+  // The dialog's colour items in order, plain and interpolated.
+  static const int types[8] = {kMapElevChroma, kMapElevTerrain, kMapElevGrey, kMapElevBands,
+                               kMapElevColourBands, kMapElevIHS, kMapElevLandSea, kMapElevSpectrum};
+  static const int interpolated[3] = {kMapElevChromaInterp, kMapElevTerrainInterp, kMapElevGreyInterp};
+  int t = item >= 0 && item < 8 ? types[item] : kMapElevChroma;
+  if (interpolate && item >= 0 && item < 3) t = interpolated[item];
   return t;
 }
 
@@ -53,7 +52,8 @@ bool ElevationOptions(tMapDraw& map) {
   using namespace map_field;
   std::vector<DialogField> f = {
       {DisplayColors, IntToText(ElevationItemOfMapType(map.MapType))},
-      FlagField(Interpolate, map.MapType == 7 || map.MapType == 9 || map.MapType == 14),
+      FlagField(Interpolate, map.MapType == kMapElevGreyInterp || map.MapType == kMapElevChromaInterp ||
+                                        map.MapType == kMapElevTerrainInterp),
       FlagField(OceanCheck, s.SeaLevelCheck),
       FlagField(LakeCheck, s.LakeCheck),
       {Missing, IntToText(s.MissingColour)},

@@ -48,17 +48,17 @@ std::string ElevationReadoutText(const tMapDraw& map, double z) {
       text = " z=" + LengthText(z * kFeetPerMetre) + " ft";
     else
       text = " z=" + LengthText(z) + " m";
-    if (s.DualElevations && s.ProgramMode != 1)
+    if (s.DualElevations && s.ProgramMode != kProgramMGT)
       text += feet ? "  (" + RealToText(z, -1, 0, false) + " m)"
                    : "  (" + RealToText(z * kFeetPerMetre, -1, 0, false) + " ft)";
     return text;
   }
   int units = dem->DEMHeader.ZUnits;
   switch (units) {
-    case 11: return " z=" + RealToText(z, 6, 2) + " Ma";
-    case 12: return " z=" + RealToText(z, 6, 2) + "%";
-    case 15: return " z=" + RealToText(z, 6, 2);
-    case 16: case 17: return " z=" + RealToText(z / 1000, 5, 3) + " " + Trim(ZUnitName(units));
+    case kZHundredthMa: return " z=" + RealToText(z, 6, 2) + " Ma";
+    case kZHundredthPercentSlope: return " z=" + RealToText(z, 6, 2) + "%";
+    case kZHundredthsUnnamed: return " z=" + RealToText(z, 6, 2);
+    case kZThousandths: case kZThousandthsOther: return " z=" + RealToText(z / 1000, 5, 3) + " " + Trim(ZUnitName(units));
     default: return " z=" + RealToText(z, 4, 0) + ZUnitName(units);
   }
 }

@@ -99,7 +99,7 @@ bool GridOptions(tMapDraw& map) {
       {gf::SecondaryColour, Colour(s.SecondaryGridColour)},
   };
   if (!RunDialog(kGridOptionsDialog, f)) return false;
-  s.MapGridKind = std::uint8_t(ReadInt(f, gf::Grid, s.MapGridKind, 0, 3));
+  s.MapGridKind = std::uint8_t(ReadInt(f, gf::Grid, s.MapGridKind, kMapGridUTM, kMapGridNone));
   s.UTMLabels = FieldFlag(f, gf::LabelUTM);
   s.LatLongLabels = FieldFlag(f, gf::LabelLatLong);
   s.ColourLegend = FieldFlag(f, gf::Marginal);

@@ -413,7 +413,7 @@ void DrawLatLongLabels(tMapDraw& map, tCanvas& canvas) {
       const int start = x - 18;
       if (start < lastX + 100) continue;
       // Under the easting labels when both grids are labelled.
-      const int ty = map.MapHeight + 5 + (st.MapGridKind == 2 && st.UTMLabels ? th + 2 : 0);
+      const int ty = map.MapHeight + 5 + (st.MapGridKind == kMapGridBoth && st.UTMLabels ? th + 2 : 0);
       const std::string t = LongText(f.format, lon);
       if (!TakeMarginBox(map, {start, ty, start + TextWidth(t, font), ty + th, "longitude " + t})) continue;
       canvas.DrawText(start, ty, t, font);
@@ -644,7 +644,7 @@ void DrawGridAndMarginalia(tMapDraw& map, tRGBImage& bitmap) {
   const int kind = st.MapGridKind;
   double lat = 0, lon = 0;
   // A DEM this coarse gets no UTM grid on its maps.
-  const bool utm = (kind == 0 || kind == 2) && dem->XSpacingM < kUTMGridMaxSpacing &&
+  const bool utm = (kind == kMapGridUTM || kind == kMapGridBoth) && dem->XSpacingM < kUTMGridMaxSpacing &&
                    map.ScreenToLatLong(map.LeftMargin + map.MapWidth / 2.0, map.MapHeight / 2.0, lat, lon);
   if (utm) {
     if (st.SecondaryGrid && map.SecondDatum.datumCode != map.DisplayDatum.datumCode) {
@@ -656,7 +656,7 @@ void DrawGridAndMarginalia(tMapDraw& map, tRGBImage& bitmap) {
     DrawUTMGrid(map, canvas, map.DisplayDatum, ColourFromValue(st.GridColour),
                 std::max<int>(1, st.GridWidth));
   }
-  if (kind == 1 || kind == 2) DrawLatLongGrid(map, canvas);
+  if (kind == kMapGridLatLong || kind == kMapGridBoth) DrawLatLongGrid(map, canvas);
   if (map.ShowMGRSZones) DrawMGRSZones(map, canvas);
   if (map.ShowMGRS100k) DrawMGRS100kSquares(map, canvas);
   // The margins belong to the labels and marginalia: lines leaving the map

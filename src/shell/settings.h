@@ -19,6 +19,17 @@ namespace tv {
 constexpr std::size_t kSettingsSize = 2810;
 constexpr std::size_t kPathCapacity = 135;  // characters of a path field
 
+// ProgramMode codes: the menus offered ("Menus" in the options). The map
+// window also reads a limited-menus code the options never store.
+enum ProgramModeCode : std::uint8_t {
+  kProgramRegular = 0, kProgramMGT = 1, kProgramPAPA = 2, kProgramMGTLimited = 3
+};
+
+// MapGridKind codes: the coordinate grid drawn over maps.
+enum MapGridKindCode : std::uint8_t {
+  kMapGridUTM = 0, kMapGridLatLong = 1, kMapGridBoth = 2, kMapGridNone = 3
+};
+
 struct ProgramSettings {
   // Every byte as loaded; Encode() writes the named fields over a copy.
   std::array<std::uint8_t, kSettingsSize> raw{};
@@ -34,12 +45,12 @@ struct ProgramSettings {
   std::string GeotransPath = "none";    // 1225
   std::string MapDataRoot;              // 1361
   std::string NIMADataDirectory;        // 1497
-  std::uint8_t ProgramMode = 0;         // 1633
+  std::uint8_t ProgramMode = kProgramRegular;  // 1633
   std::string PrimaryDatumCode = "WGS84"; // 1634
   std::string SecondaryDatumCode = "NAS-C"; // 1640
   std::uint8_t LatLongFormat = 1;       // 1647
   std::uint8_t DefaultDisplay = 1;      // 1648
-  std::uint8_t MapGridKind = 0;         // 1649
+  std::uint8_t MapGridKind = kMapGridUTM;  // 1649
   std::uint8_t SlopeAlgorithm = 1;      // 1650
   std::uint8_t LocationFormat = 2;      // 1652
   std::uint8_t SpeedUnits = 1;          // 1653

@@ -66,14 +66,14 @@ TEST_F(CliInfoTest, JsonDescribesANativeFile) {
   tv::tDEMHeader& h = dem.DEMHeader;
   h.ColCount = 4;
   h.RowCount = 3;
-  h.GridKind = 1;
+  h.GridKind = tv::kLatLongBasedGrid;
   h.XYUnits = 1;
   h.SpacingX = h.SpacingY = 3;
   h.SWCornerX = -112 * 3600;
   h.SWCornerY = 40 * 3600;
-  h.DatumIndex = 1;
+  h.DatumIndex = tv::kDatumWGS84;
   h.UTMZone = 12;
-  h.ZUnits = 0;
+  h.ZUnits = tv::kZMetres;
   h.Comment = "info \"test\"";
   ASSERT_TRUE(dem.AllocateGrid());
   for (int c = 0; c < 4; ++c)

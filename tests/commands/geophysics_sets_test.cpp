@@ -90,9 +90,9 @@ TEST(GeophysicsSets, SubsetCommandsShowEveryMemberAndCutTheBathymetry) {
     std::vector<std::string> captions;
   };
   const Case cases[] = {
-      {1, "Open Bathymetry, Gravity, Magnetics", 1,
+      {tv::kProgramMGT, "Open Bathymetry, Gravity, Magnetics", 1,
        {"XYZBATH Bathymetric map", "XYZGRAV Gravity anomaly map", "XYZMAG Magnetic anomaly map"}},
-      {0, "Open new DEM", 2, {"XYZBATH Selection Map"}},
+      {tv::kProgramRegular, "Open new DEM", 2, {"XYZBATH Selection Map"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.mode));
@@ -123,7 +123,7 @@ TEST(GeophysicsSets, SubsetCommandsShowEveryMemberAndCutTheBathymetry) {
     EXPECT_EQ(tv::OpenDEMs(slot)->Z(1, 1), -250);
     tv::CloseAllDEMs();
   }
-  tv::Settings().ProgramMode = 0;
+  tv::Settings().ProgramMode = tv::kProgramRegular;
   tv::SetMapViewer(previousViewer);
 }
 

@@ -191,12 +191,19 @@ TEST_F(GISImport, ErdasSamplesAndRefusals) {
     std::ifstream f(data + "erdas_lan/fakelan.lan", std::ios::binary);
     cut.assign(std::istreambuf_iterator<char>(f), {});
   }
+  // Counts whose product leaves 64 bits: columns and rows 2^31 - 1, 32767
+  // channels.
+  std::string huge = cut;
+  for (std::size_t at : {16, 20}) huge.replace(at, 4, std::string("\xFF\xFF\xFF\x7F", 4));
+  huge.replace(8, 2, std::string("\xFF\x7F", 2));
+  tvtest::WriteFile(dir.File("huge.lan"), huge);
   cut.resize(cut.size() - 1);
   tvtest::WriteFile(dir.File("cut.lan"), cut);
   const Refused cases[] = {
       {data + "erdas_lan/fakelan4bit.lan", "4-bit"},
       {dir.File("notlan.lan"), "Invalid ERDAS format"},
       {dir.File("cut.lan"), "holds 131 bytes"},
+      {dir.File("huge.lan"), "holds " + std::to_string(huge.size()) + " bytes, its header needs "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -227,7 +234,7 @@ TEST_F(GISImport, E00SampleAndRefusals) {
   EXPECT_EQ(dem.DEMHeader.UTMZone, 15);
   EXPECT_EQ(dem.DEMHeader.DatumIndex, tv::kDatumNAD83);
   // Heights of at most 50 m are held in centimetres.
-  EXPECT_EQ(dem.DEMHeader.ZUnits, 9);
+  EXPECT_EQ(dem.DEMHeader.ZUnits, tv::kZCentimetres);
   const int top = dem.DEMHeader.RowCount - 1;
   EXPECT_EQ(dem.Z(0, top), tv::kMissingElev);  // the header's nodata, -32767
   EXPECT_EQ(dem.Z(1, top), 100);

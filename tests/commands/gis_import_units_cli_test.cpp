@@ -230,13 +230,13 @@ TEST_F(GISImportUnits, MultiplierSetsTheStoredUnit) {
     const char* message;  // on standard error
   };
   const Case cases[] = {
-      {"m300", "1", 0, 0, ""},
-      {"m300", "10", 0, 5, ""},
-      {"m300", "100", 0, 9, ""},
-      {"m300", "3.28084", 0, 1, ""},
-      {"m2000", "100", 0, 9, "heights from -327.67 to 327.65 m fit"},
-      {"m300", "2", 1, 0, "A z multiplier of 2 stores heights in a unit the DEM header cannot name"},
-      {"m300", "0.5", 1, 0, "cannot name"},
+      {"m300", "1", 0, tv::kZMetres, ""},
+      {"m300", "10", 0, tv::kZDecimetres, ""},
+      {"m300", "100", 0, tv::kZCentimetres, ""},
+      {"m300", "3.28084", 0, tv::kZFeet, ""},
+      {"m2000", "100", 0, tv::kZCentimetres, "heights from -327.67 to 327.65 m fit"},
+      {"m300", "2", 1, tv::kZMetres, "A z multiplier of 2 stores heights in a unit the DEM header cannot name"},
+      {"m300", "0.5", 1, tv::kZMetres, "cannot name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.grid) + " x " + c.multiplier);
@@ -273,7 +273,7 @@ TEST_F(GISImportUnits, FloatSourcesStoreTheFinestUnitTheRangeFits) {
     const char* top;
     int zUnits;
   };
-  const Case ranges[] = {{"250", 9}, {"1000", 5}, {"3500", 0}};
+  const Case ranges[] = {{"250", tv::kZCentimetres}, {"1000", tv::kZDecimetres}, {"3500", tv::kZMetres}};
   struct Format {
     const char* kind;
     const char* prefix;

@@ -292,7 +292,7 @@ else:
       ASSERT_TRUE(GdalRead(path, "", tmp_.Path(), g));
       const bool isFloat = std::string(kind) == "float";
       // Largest value about 243: floats keep centimetres.
-      EXPECT_EQ(dem.DEMHeader.ZUnits, isFloat ? 9 : 0);
+      EXPECT_EQ(dem.DEMHeader.ZUnits, isFloat ? tv::kZCentimetres : tv::kZMetres);
       ExpectSameCells(dem, g, -9999, isFloat ? 100 : 1);
       EXPECT_EQ(dem.DEMHeader.XYUnits, tv::kXYArcSeconds);
       EXPECT_EQ(dem.DEMHeader.SpacingX, 1);

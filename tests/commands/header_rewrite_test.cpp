@@ -20,7 +20,7 @@ protected:
     tv::LoadDatumTables("", "");
     dem.DEMHeader.ColCount = 3;
     dem.DEMHeader.RowCount = 2;
-    dem.DEMHeader.DatumIndex = 4;  // stored as is
+    dem.DEMHeader.DatumIndex = tv::kDatumSphere;  // stored as is
     dem.DEMHeader.SWCornerX = 500000;
     dem.DEMHeader.SWCornerY = 4000000;
     dem.DEMHeader.LocalScale = 1000;

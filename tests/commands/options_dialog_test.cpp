@@ -138,11 +138,11 @@ TEST_F(OptionsFixture, ChangingMenusAsksAndOnlyYesSaves) {
   const std::string question = "Confirm close open data, switch program mode, and close program";
   session.ExpectDialog(kOptionsDialog, {{"ProgramMode", "1"}}).ExpectYesNo(question, false);
   EXPECT_TRUE(tv::OptionsDialog());
-  EXPECT_EQ(tv::Settings().ProgramMode, 0);
+  EXPECT_EQ(tv::Settings().ProgramMode, tv::kProgramRegular);
   EXPECT_EQ(File(), file);
   session.ExpectDialog(kOptionsDialog, {{"ProgramMode", "2"}}).ExpectYesNo(question, true);
   EXPECT_TRUE(tv::OptionsDialog());
-  EXPECT_EQ(tv::Settings().ProgramMode, 2);
+  EXPECT_EQ(tv::Settings().ProgramMode, tv::kProgramPAPA);
   EXPECT_EQ(std::uint8_t(File()[1633]), 2);
   EXPECT_TRUE(session.Done()) << session.Remaining();
 }

@@ -170,9 +170,9 @@ TEST_F(DEMDataSetTest, UTMGridConversionsRoundTrip) {
 TEST_F(DEMDataSetTest, GeographicGridConversionsAndGlobalWrap) {
   tv::tDEMDataSet dem;
   tv::tDEMHeader& h = dem.DEMHeader;
-  h.GridKind = 1;
+  h.GridKind = tv::kLatLongBasedGrid;
   h.XYUnits = 7;
-  h.DatumIndex = 1;
+  h.DatumIndex = tv::kDatumWGS84;
   h.SpacingX = h.SpacingY = 1;
   h.ColCount = 360;
   h.RowCount = 181;
@@ -245,7 +245,7 @@ TEST_F(DEMDataSetTest, CreateDEMLogsAndStartsFresh) {
   auto dem = tv::CreateDEM(7);
   EXPECT_TRUE(dem->ShiftPending);
   EXPECT_EQ(dem->USGSLevel, 0);
-  EXPECT_EQ(dem->DEMHeader.DatumIndex, 6);
+  EXPECT_EQ(dem->DEMHeader.DatumIndex, tv::kDatumRect);
   EXPECT_EQ(dem->DEMDatumRec.datumCode, "WGS84");
   const auto log = Log();
   ASSERT_EQ(log.size(), 2u);

@@ -14,7 +14,7 @@ class SetUpGeometryTest : public CoreTest {};
 tv::tDEMHeader Geographic(int xyUnits, int spacing, int cols, int rows, double lat, double lon,
                           int datum) {
   tv::tDEMHeader h = tv::NewDEMHeader();
-  h.GridKind = 1;
+  h.GridKind = tv::kLatLongBasedGrid;
   h.XYUnits = std::uint8_t(xyUnits);
   h.SpacingX = h.SpacingY = std::uint8_t(spacing);
   h.ColCount = std::int16_t(cols);
@@ -38,9 +38,9 @@ TEST_F(SetUpGeometryTest, UnitsDatumRuleAndSpacings) {
   tv::tDEMHeader feet = tv::NewDEMHeader();
   feet.ColCount = feet.RowCount = 10;
   feet.XYUnits = 5;
-  feet.ZUnits = 1;
+  feet.ZUnits = tv::kZFeet;
   feet.SpacingX = feet.SpacingY = 100;
-  feet.DatumIndex = 1;
+  feet.DatumIndex = tv::kDatumWGS84;
   feet.SWCornerX = 400000;
   feet.SWCornerY = 3700000;
   tv::tDEMHeader km = feet;
@@ -76,7 +76,7 @@ TEST_F(SetUpGeometryTest, UnitsDatumRuleAndSpacings) {
 TEST_F(SetUpGeometryTest, FeetDEMReportsMetres) {
   tv::tDEMDataSet dem;
   dem.DEMHeader.ColCount = dem.DEMHeader.RowCount = 2;
-  dem.DEMHeader.ZUnits = 1;
+  dem.DEMHeader.ZUnits = tv::kZFeet;
   ASSERT_TRUE(dem.AllocateGrid());
   dem.SetZ(0, 0, 1000);
   dem.SetUpGeometry();
@@ -104,7 +104,7 @@ TEST_F(SetUpGeometryTest, NAD27CornerShiftsOnceIntoTheWorkingDatum) {
   tv::tDEMDataSet dem;
   tv::tDEMHeader& h = dem.DEMHeader;
   h.ColCount = h.RowCount = 10;
-  h.DatumIndex = 2;
+  h.DatumIndex = tv::kDatumNAD27;
   h.UTMZone = 11;
   h.SWCornerX = 400000;
   h.SWCornerY = 3700000;
@@ -115,7 +115,7 @@ TEST_F(SetUpGeometryTest, NAD27CornerShiftsOnceIntoTheWorkingDatum) {
   EXPECT_GT(moved, 20);
   EXPECT_LT(moved, 400);
   EXPECT_EQ(h.DatumCode(), "NAS-C");
-  EXPECT_EQ(h.DatumIndex, 2);
+  EXPECT_EQ(h.DatumIndex, tv::kDatumNAD27);
   const auto corner = std::pair{h.SWCornerX, h.SWCornerY};
   dem.SetUpGeometry();
   EXPECT_EQ(CountLogged("DEM datum transformed"), 1);
@@ -142,7 +142,7 @@ TEST_F(SetUpGeometryTest, OneColumnAndOneRowGridsStayFinite) {
       } else {
         dem.DEMHeader.ColCount = std::int16_t(cols);
         dem.DEMHeader.RowCount = std::int16_t(rows);
-        dem.DEMHeader.DatumIndex = 1;
+        dem.DEMHeader.DatumIndex = tv::kDatumWGS84;
         dem.DEMHeader.SWCornerX = 400000;
         dem.DEMHeader.SWCornerY = 3700000;
       }

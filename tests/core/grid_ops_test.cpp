@@ -269,19 +269,19 @@ TEST_F(GridOps, MergeLeavesOutInputsThatDoNotFit) {
 TEST_F(GridOps, MergeWidensACoarserInputAndScalesUnits) {
   tv::Settings().MissingToSeaLevel = false;
   auto fine = MakeGrid(5, 3, [](int, int) { return M; });
-  fine->DEMHeader.ZUnits = 0;
+  fine->DEMHeader.ZUnits = tv::kZMetres;
   fine->DEMHeader.ElevMax = 10;  // a header that knows its extremes
   fine->SetUpGeometry();
   // A feet grid at twice the column spacing, on the same rows; highest 2000 m.
   auto coarse = MakeGrid(3, 3, [](int c, int r) { return c == 2 && r == 2 ? 6562 : 100 * (c + 1); });
-  coarse->DEMHeader.ZUnits = 1;
+  coarse->DEMHeader.ZUnits = tv::kZFeet;
   coarse->DEMHeader.SpacingX = 60;
   coarse->SetUpGeometry();
   script.ExpectYesNo(tv::kPromptAllMissingProceed, true);
   const int slot = tv::MergeDEMs({Save(*fine, "m.dem"), Save(*coarse, "f.dem")}, true);
   ASSERT_GT(slot, 0);
   const tDEMDataSet& m = *tv::OpenDEMs(slot);
-  EXPECT_EQ(m.DEMHeader.ZUnits, 5);  // decimetres: feet met, highest below 3200 m
+  EXPECT_EQ(m.DEMHeader.ZUnits, tv::kZDecimetres);  // decimetres: feet met, highest below 3200 m
   EXPECT_EQ(m.Z(0, 0), 305);         // 100 ft = 30.48 m
   EXPECT_EQ(m.Z(2, 0), 610);
   EXPECT_EQ(m.Z(1, 0), (305 + 610) / 2);  // the in-between column
@@ -317,7 +317,7 @@ TEST_F(GridOps, BathymetryFillsSeaLevelCellsAndCountsOverflows) {
   EXPECT_EQ(land->Z(3, 3), 50);
 
   auto cm = MakeGrid(4, 4, [](int, int) { return 0; });
-  cm->DEMHeader.ZUnits = 9;
+  cm->DEMHeader.ZUnits = tv::kZCentimetres;
   cm->SetUpGeometry();
   n = tv::PutBathymetryInto(*cm, *sea);
   EXPECT_EQ(n.filled, 0);

@@ -15,14 +15,14 @@ protected:
     tv::tDEMHeader h = tv::NewDEMHeader();
     h.ColCount = 100;
     h.RowCount = 50;
-    h.DatumIndex = 1;
+    h.DatumIndex = tv::kDatumWGS84;
     h.ElevMax = 900;
     h.ElevMin = 10;
     return h;
   }
   static tv::tDEMHeader GeoHeader() {
     tv::tDEMHeader h = UTMHeader();
-    h.GridKind = 1;
+    h.GridKind = tv::kLatLongBasedGrid;
     h.XYUnits = 1;
     h.SpacingX = h.SpacingY = 3;
     h.SWCornerY = 40 * 3600;
@@ -92,9 +92,9 @@ TEST_F(HeaderEditorTest, ScriptedDialogEditsTheHeaderOnOK) {
   EXPECT_EQ(h.ColCount, 100);
   EXPECT_EQ(h.RowCount, 60);
   EXPECT_EQ(h.Hemisphere, 'S');
-  EXPECT_EQ(h.GridKind, 1);
-  EXPECT_EQ(h.DatumIndex, 2);
-  EXPECT_EQ(h.ZUnits, 1);
+  EXPECT_EQ(h.GridKind, tv::kLatLongBasedGrid);
+  EXPECT_EQ(h.DatumIndex, tv::kDatumNAD27);
+  EXPECT_EQ(h.ZUnits, tv::kZFeet);
   EXPECT_EQ(h.XYUnits, 0);  // opened as a UTM grid: arc seconds refused
   EXPECT_EQ(h.Comment, "edited");
   bool sawCaption = false;
@@ -113,8 +113,8 @@ TEST_F(HeaderEditorTest, LockedGridKindAndDatumStayPut) {
   script.ExpectDialog(tv::kEditHeaderDialog,
                       {{"DEM type", "Lat/long based"}, {"Digitizing Datum for DEM", "NAD83"}});
   ASSERT_TRUE(tv::EditDEMHeader("T", h, false, false));
-  EXPECT_EQ(h.GridKind, 0);
-  EXPECT_EQ(h.DatumIndex, 1);
+  EXPECT_EQ(h.GridKind, tv::kUTMBasedGrid);
+  EXPECT_EQ(h.DatumIndex, tv::kDatumWGS84);
 }
 
 TEST_F(HeaderEditorTest, AutoCheckUsesSlotOneOnlyWhenOpen) {

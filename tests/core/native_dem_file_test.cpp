@@ -178,11 +178,11 @@ TEST_F(NativeFileTest, WrapETOPO5OnlyForExactly4320Columns) {
 
 TEST_F(NativeFileTest, CoarseGridRuleAppliesOnReading) {
   auto dem = Small();
-  dem->DEMHeader.GridKind = 1;
+  dem->DEMHeader.GridKind = tv::kLatLongBasedGrid;
   dem->DEMHeader.XYUnits = 2;
   dem->DEMHeader.SWCornerX = -118 * 60;
   dem->DEMHeader.SWCornerY = 33 * 60;
-  dem->DEMHeader.DatumIndex = 4;  // stored as is (sphere is never relabelled)
+  dem->DEMHeader.DatumIndex = tv::kDatumSphere;  // stored as is (sphere is never relabelled)
   Write(*dem, "ARCMIN.DEM");
   tvtest::WriteFile(dir.File("ARCMIN2.DEM"), [&] {
     std::string s = tvtest::ReadFile(dir.File("ARCMIN.DEM"));
@@ -191,7 +191,7 @@ TEST_F(NativeFileTest, CoarseGridRuleAppliesOnReading) {
   }());
   tv::tDEMDataSet back;
   ASSERT_EQ(tv::ReadDEMFile(back, dir.File("ARCMIN2.DEM")), tv::tReadOutcome::Loaded);
-  EXPECT_EQ(back.DEMHeader.DatumIndex, 4);
+  EXPECT_EQ(back.DEMHeader.DatumIndex, tv::kDatumSphere);
 }
 
 TEST_F(NativeFileTest, HeaderOnlyReadLeavesNoGrid) {

@@ -160,10 +160,10 @@ TEST_F(LoaderTest, CloseAllAskingAndPicking) {
   script.ExpectPick("DEM desired", 0);
   tv::PickOpenDEM(slot, true);
   EXPECT_EQ(slot, 0);
-  tv::Settings().ProgramMode = 2;
+  tv::Settings().ProgramMode = tv::kProgramPAPA;
   tv::PickOpenDEM(slot, true);
   EXPECT_EQ(slot, 1);
-  tv::Settings().ProgramMode = 0;
+  tv::Settings().ProgramMode = tv::kProgramRegular;
   tv::CloseDEM(0);
   tv::CloseDEM(13);
   EXPECT_EQ(tv::OpenDEMCount(), 2);

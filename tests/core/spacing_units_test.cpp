@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/dem_header.h"
+#include "core/height_scale.h"
 #include "core/spacing_units.h"
 #include "shell/flags.h"
 
@@ -90,13 +91,15 @@ TEST(ElevScaler, OutOfRangeNaNAndInfinityAreMissing) {
   EXPECT_EQ(s.Store(NAN), tv::kMissingElev);
   EXPECT_EQ(s.Store(INFINITY), tv::kMissingElev);
   EXPECT_EQ(s.OutOfRange(), 2);
-  std::uint8_t z = 99;
-  EXPECT_EQ(tv::FloatElevFactor(250, z), 100);
-  EXPECT_EQ(z, 9);
-  EXPECT_EQ(tv::FloatElevFactor(320, z), 10);
-  EXPECT_EQ(z, 5);
-  EXPECT_EQ(tv::FloatElevFactor(10994, z), 1);
-  EXPECT_EQ(z, 0);
+  tv::tHeightScale z = tv::ChooseHeightScale(0, 250);
+  EXPECT_EQ(z.factor, 100);
+  EXPECT_EQ(z.zUnits, 9);
+  z = tv::ChooseHeightScale(0, 320);
+  EXPECT_EQ(z.factor, 10);
+  EXPECT_EQ(z.zUnits, 5);
+  z = tv::ChooseHeightScale(0, 10994);
+  EXPECT_EQ(z.factor, 1);
+  EXPECT_EQ(z.zUnits, 0);
 }
 
 }  // namespace

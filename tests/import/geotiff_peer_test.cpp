@@ -246,10 +246,10 @@ TEST_F(GeoTIFFPeer, LayoutsAndCompressionsReadCellForCell) {
     ExpectCellsEqual(dem, r, isFloat || type == "Int32" || type == "UInt32", type == "UInt16",
                      c.name);
     if (isFloat) {
-      EXPECT_EQ(h.ZUnits, 9) << "largest magnitude below 320 keeps centimetres";
+      EXPECT_EQ(h.ZUnits, tv::kZCentimetres) << "largest magnitude below 320 keeps centimetres";
     }
     if (type == "Int32") {
-      EXPECT_EQ(h.ZUnits, 0) << "heights up to 19 km fit only whole metres";
+      EXPECT_EQ(h.ZUnits, tv::kZMetres) << "heights up to 19 km fit only whole metres";
     }
     if (c.bands > 1) {
       bool told = false;

@@ -143,7 +143,7 @@ TEST_F(GridReaders, BTVersionsAndRefusals) {
   EXPECT_EQ(dem.DEMHeader.SpacingY, 20);
   EXPECT_EQ(dem.DEMHeader.SWCornerX, 300000);
   EXPECT_EQ(dem.DEMHeader.UTMZone, 18);
-  EXPECT_EQ(dem.DEMHeader.ZUnits, 9);  // largest 250: centimetres
+  EXPECT_EQ(dem.DEMHeader.ZUnits, tv::kZCentimetres);  // largest 250: centimetres
   EXPECT_EQ(dem.Z(0, 0), 25000);
   EXPECT_EQ(dem.Z(0, 1), 100);
   EXPECT_EQ(dem.Z(1, 1), -300);
@@ -226,11 +226,11 @@ TEST_F(GridReaders, GRD98WrittenByGmtInBothByteOrders) {
     EXPECT_EQ(h.SWCornerX, -78 * 3600);
     EXPECT_EQ(h.SWCornerY, 38 * 3600);
     // Up to 6000 m does not fit decimetres: metres keep every value.
-    EXPECT_EQ(h.ZUnits, std::string(formula).find("10000") != std::string::npos ? 0 : 5);
+    EXPECT_EQ(h.ZUnits, std::string(formula).find("10000") != std::string::npos ? tv::kZMetres : tv::kZDecimetres);
     for (int r = 0; r < 16; ++r)
       for (int c = 0; c < 31; ++c)
         ASSERT_NEAR(dem.Z(c, 15 - r) * tv::ZUnitFactor(h.ZUnits), gmt[std::size_t(r * 31 + c)],
-                    h.ZUnits == 0 ? 0.51 : 0.051)
+                    h.ZUnits == tv::kZMetres ? 0.51 : 0.051)
             << c << "," << r;
   }
   }
@@ -341,7 +341,7 @@ TEST_F(GridReaders, FixedBinaryGridsAskTheirLayout) {
     ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name));
   }
   tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
-  EXPECT_EQ(dem.DEMHeader.ZUnits, 5);
+  EXPECT_EQ(dem.DEMHeader.ZUnits, tv::kZDecimetres);
   EXPECT_EQ(dem.Z(0, 1), 13);  // 1.25 x 10 rounded
   EXPECT_EQ(dem.Z(1, 1), tv::kMissingElev);
   EXPECT_EQ(dem.Z(1, 0), 50);
@@ -408,7 +408,7 @@ TEST_F(GridReaders, NTFTilesOnNationalGridSquares) {
     const tv::tDEMHeader& h = dem.DEMHeader;
     EXPECT_EQ(h.ColCount, c.large ? 501 : 401);
     EXPECT_EQ(h.SpacingX, c.large ? 10 : 50);
-    EXPECT_EQ(h.ZUnits, c.large ? 5 : 0);
+    EXPECT_EQ(h.ZUnits, c.large ? tv::kZDecimetres : tv::kZMetres);
     EXPECT_EQ(h.SWCornerX, c.east);
     EXPECT_EQ(h.SWCornerY, c.north);
     EXPECT_EQ(h.DatumIndex, tv::kDatumUKOS);

@@ -150,7 +150,7 @@ TEST(SDTS, SampleReadsAsGdalReadsItThroughAnyModuleAndThePackedTransfer) {
     ASSERT_TRUE(dem) << reason;
     ExpectSameCells(*dem, g, 0);
     ExpectSameGeometry(*dem, g);
-    EXPECT_EQ(dem->DEMHeader.ZUnits, 0);
+    EXPECT_EQ(dem->DEMHeader.ZUnits, tv::kZMetres);
     EXPECT_EQ(dem->USGSLevel, 2);
     EXPECT_EQ(dem->DEMName, "ALANSON, MI-24000");
   }
@@ -238,7 +238,7 @@ TEST(SDTS, FloatCellsReadAsGdalReadsThemInAFinerUnitOfTheSameKind) {
     auto dem = Load(set + "1107CEL0.DDF", &reason);
     ASSERT_TRUE(dem) << reason;
     // Largest value 340.25: decimetres, or tenths of feet.
-    EXPECT_EQ(dem->DEMHeader.ZUnits, feet ? 8 : 5);
+    EXPECT_EQ(dem->DEMHeader.ZUnits, feet ? tv::kZTenthFeet : tv::kZDecimetres);
     EXPECT_EQ(dem->DEMHeader.ElevMax, 3403);
     GdalGrid scaled = g;
     if (feet)

@@ -188,7 +188,7 @@ std::vector<EdgeCase> Cases() {
          const auto& h = r.dem->DEMHeader;
          EXPECT_EQ(h.DatumIndex, tv::kDatumWGS72);
          EXPECT_EQ(r.dem->DEMName, "N38W077@");
-         EXPECT_EQ(h.ZUnits, 1);
+         EXPECT_EQ(h.ZUnits, tv::kZFeet);
          EXPECT_EQ(h.GridKind, tv::kLatLongBasedGrid);
          EXPECT_EQ(h.XYUnits, tv::kXYArcSeconds);
          EXPECT_EQ(h.UTMZone, 18);
@@ -206,7 +206,7 @@ std::vector<EdgeCase> Cases() {
          return Build(a) + FullProfiles(a, {{12345, 2, 3, 4}, kCol, kCol, kCol}, 1.5);
        },
        [](const Result& r) {
-         EXPECT_EQ(r.dem->DEMHeader.ZUnits, 5);
+         EXPECT_EQ(r.dem->DEMHeader.ZUnits, tv::kZDecimetres);
          EXPECT_EQ(Cell(r, 0, 0), 12345 + 15);  // the datum elevation in tenths too
        }},
       {"z resolution 0.1 in feet: tenth feet",
@@ -216,7 +216,7 @@ std::vector<EdgeCase> Cases() {
          a.elevUnit = "1";
          return Build(a) + FullProfiles(a, {kCol, kCol, kCol, kCol});
        },
-       [](const Result& r) { EXPECT_EQ(r.dem->DEMHeader.ZUnits, 8); }},
+       [](const Result& r) { EXPECT_EQ(r.dem->DEMHeader.ZUnits, tv::kZTenthFeet); }},
       {"z resolution 0.1, maximum above 3199: values divided by ten, rounded",
        [] {
          RecordA a = Quad();
@@ -225,7 +225,7 @@ std::vector<EdgeCase> Cases() {
          return Build(a) + FullProfiles(a, {{12345, 12344, -32767, 9999}, kCol, kCol, kCol});
        },
        [](const Result& r) {
-         EXPECT_EQ(r.dem->DEMHeader.ZUnits, 0);
+         EXPECT_EQ(r.dem->DEMHeader.ZUnits, tv::kZMetres);
          EXPECT_EQ(Cell(r, 0, 0), 1235);
          EXPECT_EQ(Cell(r, 0, 1), 1234);
          // Markers are tested before dividing.
@@ -239,7 +239,7 @@ std::vector<EdgeCase> Cases() {
          return Build(a) + FullProfiles(a, {{12345, 2, 3, 4}, kCol, kCol, kCol});
        },
        [](const Result& r) {
-         EXPECT_EQ(r.dem->DEMHeader.ZUnits, 9);
+         EXPECT_EQ(r.dem->DEMHeader.ZUnits, tv::kZCentimetres);
          EXPECT_EQ(Cell(r, 0, 0), 12345);
        }},
       {"void markers are missing and get no datum offset",

@@ -165,7 +165,7 @@ TEST_F(USGSSamples, OddZResolutionGivesElevations) {
   Loaded l = Read("39109h1_truncated.dem");
   ASSERT_EQ(l.outcome, tv::tReadOutcome::Loaded);
   const auto& h = l.dem->DEMHeader;
-  EXPECT_EQ(h.ZUnits, 5);
+  EXPECT_EQ(h.ZUnits, tv::kZDecimetres);
   EXPECT_EQ(h.ColCount, e.cols);
   EXPECT_EQ(h.RowCount, e.rows);
   EXPECT_NEAR(h.SWCornerX, e.gt[0] + e.gt[1] / 2, 0.01);

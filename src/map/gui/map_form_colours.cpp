@@ -56,7 +56,7 @@ void TMapForm::ReflectancePopup() {
 
 void TMapForm::IHSMerge() {
   if (IHSOptions(map_.IHSSaturationFromReflectance)) {
-    map_.MergeMode = 1;
+    map_.MergeMode = kMergeElevation;
     DrawColoredMap();
   }
 }
@@ -76,7 +76,7 @@ void TMapForm::SetType(int mapType) {
 }
 
 void TMapForm::SetMergeMode(int mode) {
-  if (mode < 0 || mode > 3) return;
+  if (mode < kMergeNone || mode > kMergeReflectance) return;
   map_.MergeMode = std::uint8_t(mode);
   DrawColoredMap();
 }

@@ -175,8 +175,9 @@ void TMapForm::RefreshVisibility() {
   auto show = [this](tMapAction name, bool on) {
     if (QAction* a = Action(name)) a->setVisible(on);
   };
-  const bool limited = s.ProgramMode == 1 || s.ProgramMode == 3;
-  const bool colours = t == 0 || (t >= 6 && t <= 9) || t == 14 || t == 16 || t == 17;
+  const bool limited = s.ProgramMode == kProgramMGT || s.ProgramMode == kProgramMGTLimited;
+  const bool colours = t == kMapElevChroma || (t >= kMapElevGrey && t <= kMapElevChromaInterp) ||
+                       t == kMapElevTerrainInterp || t == kMapElevIHS || t == kMapElevLandSea;
   show(A::Colors1, colours);
   show(A::Expandcolorrange1, IsElevationMapType(t));
   // The Elevation submenu only when one of its items applies.
@@ -191,11 +192,11 @@ void TMapForm::RefreshVisibility() {
   show(A::Cartography1, s.CartographyMenu && !limited);
   show(A::Info1, !limited);
   show(A::Slope1, !limited);
-  show(A::Offset1, s.ProgramMode == 0);
-  show(A::Loadimage1, s.ProgramMode == 0);
-  show(A::N11view1, s.ProgramMode == 0);
-  show(A::SaveMapArea1, s.ProgramMode == 0);
-  show(A::RestoreMapArea1, s.ProgramMode == 0);
+  show(A::Offset1, s.ProgramMode == kProgramRegular);
+  show(A::Loadimage1, s.ProgramMode == kProgramRegular);
+  show(A::N11view1, s.ProgramMode == kProgramRegular);
+  show(A::SaveMapArea1, s.ProgramMode == kProgramRegular);
+  show(A::RestoreMapArea1, s.ProgramMode == kProgramRegular);
   show(A::Pointslope1, map_.DEMOnMap > 0 && s.MethodComparisonsMenu);
   show(A::Datumshift1, s.PrimaryDatumCode != s.SecondaryDatumCode);
   // Printing is offered without a system printer too: the print dialog
@@ -221,12 +222,12 @@ void TMapForm::ShowPopupItems() {
   auto show = [this](tMapAction name, bool on) {
     if (QAction* a = Action(name)) a->setVisible(on);
   };
-  show(A::Reflectanceoptions1, t == kMapReflectance || m == 3);
-  show(A::Slopecategories2, t == kMapSlope || m == 2);
+  show(A::Reflectanceoptions1, t == kMapReflectance || m == kMergeReflectance);
+  show(A::Slopecategories2, t == kMapSlope || m == kMergeSlope);
   show(A::Elevationcolors1, IsElevationMapType(t));
   show(A::Contourinterval1, t == kMapContour);
-  show(A::Maxmergeslope1, m == 2);
-  show(A::Mergecolors1, m == 1 || m == 2);
+  show(A::Maxmergeslope1, m == kMergeSlope);
+  show(A::Mergecolors1, m == kMergeElevation || m == kMergeSlope);
   show(A::Abortcurrentoperation1, MouseMode() != kMouseIdle);
 }
 
@@ -254,10 +255,10 @@ void TMapForm::DisplayParameterMenu() {
     if (!ContourOptions(map_, false)) return;
     SetType(kMapContour);
   });
-  if (Settings().ProgramMode == 0)
+  if (Settings().ProgramMode == kProgramRegular)
     menu.addAction(QStringLiteral("Blank"), this, [this] { SetType(kMapBlank); });
   const char* merges[] = {"Remove merge", "DEM elev merge", "DEM slope merge", "DEM reflectance merge"};
-  for (int mode : {1, 2, 3, 0})
+  for (int mode : {kMergeElevation, kMergeSlope, kMergeReflectance, kMergeNone})
     menu.addAction(QLatin1String(merges[mode]), this, [this, mode] { SetMergeMode(mode); });
   menu.exec(QCursor::pos());
 }

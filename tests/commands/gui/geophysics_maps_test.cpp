@@ -82,7 +82,7 @@ private slots:
     tv::RegisterReadersAndWriters();  // as the program does at start-up
     tv::ResetSettings(false);
     tv::InitDatumTables();
-    tv::Settings().ProgramMode = 1;  // "MGT"
+    tv::Settings().ProgramMode = tv::kProgramMGT;
     tv::Settings().VerifySubsetCorners = false;
     tv::Settings().DefaultDisplay = 0;  // elevation colours
 
@@ -121,7 +121,7 @@ private slots:
     QVERIFY(tv::LoadDEM(slot, "x", name));
     QCOMPARE(int(tv::OpenDEMs(slot)->Z(60, 45)), -3200);
     tv::CloseAllDEMs();
-    tv::Settings().ProgramMode = 0;
+    tv::Settings().ProgramMode = tv::kProgramRegular;
   }
 };
 

@@ -28,10 +28,10 @@ class EditHeaderTest : public QObject {
     tv::tDEMHeader h = tv::NewDEMHeader();
     h.ColCount = 1201;
     h.RowCount = 1201;
-    h.GridKind = 1;
+    h.GridKind = tv::kLatLongBasedGrid;
     h.XYUnits = 1;
     h.SpacingX = h.SpacingY = 3;
-    h.DatumIndex = 1;
+    h.DatumIndex = tv::kDatumWGS84;
     h.SWCornerX = -112 * 3600;
     h.SWCornerY = 40 * 3600;
     return h;

@@ -123,10 +123,10 @@ private slots:
     struct Case {
       int mode;
       bool reflectance, slopeCategories, maxSlope, mergeColours;
-    } cases[] = {{1, true, false, false, true},
-                 {3, true, false, false, false},
-                 {0, true, false, false, false},
-                 {2, true, true, true, true}};
+    } cases[] = {{tv::kMergeElevation, true, false, false, true},
+                 {tv::kMergeReflectance, true, false, false, false},
+                 {tv::kMergeNone, true, false, false, false},
+                 {tv::kMergeSlope, true, true, true, true}};
     for (const auto& c : cases) {
       form.SetMergeMode(c.mode);
       QCOMPARE(int(form.MapDraw().MergeMode), c.mode);
@@ -213,11 +213,11 @@ private slots:
         .ExpectDialog(tv::kLatLongDialog, typed(seLat, seLong));
     form.findChild<QAction*>(QStringLiteral("Keyboardcorners1"))->trigger();
     QVERIFY2(script_.Done(), script_.Remaining().c_str());
-    form.SetMergeMode(1);
+    form.SetMergeMode(tv::kMergeElevation);
     const tv::tMapDraw& map = form.MapDraw();
     QVERIFY(std::fabs(map.GridColMin - 60) < 1e-3 && std::fabs(map.GridColMax - 200) < 1e-3);
     QVERIFY(std::fabs(map.GridRowMin - 90) < 1e-3 && std::fabs(map.GridRowMax - 240) < 1e-3);
-    QCOMPARE(int(map.MergeMode), 1);
+    QCOMPARE(int(map.MergeMode), int(tv::kMergeElevation));
     const QByteArray shots = qgetenv("TOLVANE_SCREENSHOT_DIR");
     if (!shots.isEmpty()) {
       QApplication::processEvents();
