@@ -33,6 +33,10 @@ constexpr std::size_t kMaxBandBytes = std::size_t(1) << 20;
 // whatever a block's size).
 constexpr std::uint64_t kWorkerBufferBudget = std::uint64_t(16) << 20;
 
+// A worker gives back the file's bytes it has decoded once they span this
+// many.
+constexpr std::uint64_t kReleaseBytes = std::uint64_t(4) << 20;
+
 }  // namespace
 
 bool tTIFFBlockReader::Prepare(const tMappedFile& file, const tTIFFDirectory& directory,
@@ -208,9 +212,21 @@ bool tTIFFBlockReader::DecodeUnit(const tUnit& unit, const tWanted& wanted, tScr
   return true;
 }
 
-void tTIFFBlockReader::ReleaseUnit(const tUnit& unit) const {
-  for (std::size_t k = 0; k < unit.blocks; ++k)
-    file_->Release(offsets_[unit.firstBlock + k], counts_[unit.firstBlock + k]);
+void tTIFFBlockReader::ReleaseUnit(const tUnit& unit, tScratch& s) const {
+  for (std::size_t k = 0; k < unit.blocks; ++k) {
+    const std::uint64_t from = offsets_[unit.firstBlock + k], to = from + counts_[unit.firstBlock + k];
+    if (s.releaseFrom == s.releaseTo) s.releaseFrom = from, s.releaseTo = to;
+    s.releaseFrom = std::min(s.releaseFrom, from);
+    s.releaseTo = std::max(s.releaseTo, to);
+  }
+  // Given back in spans of several blocks: each release costs the
+  // processors running the other workers a flush of their address caches.
+  if (s.releaseTo - s.releaseFrom >= kReleaseBytes) ReleaseHeld(s);
+}
+
+void tTIFFBlockReader::ReleaseHeld(tScratch& s) const {
+  if (s.releaseTo > s.releaseFrom) file_->Release(s.releaseFrom, s.releaseTo - s.releaseFrom);
+  s.releaseFrom = s.releaseTo = 0;
 }
 
 bool tTIFFBlockReader::ForEach(const tWanted& wanted, const tVisit& visit, std::string& why) {
@@ -250,7 +266,7 @@ bool tTIFFBlockReader::ForEach(const tWanted& wanted, const tVisit& visit, std::
           break;
         }
         if (block.data) visit(block, w);
-        ReleaseUnit(units_[u]);
+        ReleaseUnit(units_[u], scratch[std::size_t(w)]);
       } catch (...) {
         f.unit = u, f.error = std::current_exception();
         fail(u);
@@ -265,6 +281,7 @@ bool tTIFFBlockReader::ForEach(const tWanted& wanted, const tVisit& visit, std::
     work(0);
     for (std::thread& t : helpers) t.join();
   }
+  for (tScratch& s : scratch) ReleaseHeld(s);
   EndProgress();
   bufferBytesHeld_ = 0;
   for (const tScratch& s : scratch)

@@ -91,6 +91,8 @@ private:
   // A worker's buffers.
   struct tScratch {
     std::vector<std::uint8_t> decoded, tmp, unwrapped;
+    // The span of the file decoded and not yet given back.
+    std::uint64_t releaseFrom = 0, releaseTo = 0;
   };
   // Decodes one unit into `s` (or points into the file when its bytes can
   // be used as they are); false with `why`.
@@ -99,7 +101,10 @@ private:
   // Decodes block `index` of `rows` rows to `out`.
   bool DecodeBlock(std::size_t index, int rows, std::uint8_t* out, tScratch& s,
                    std::string& why) const;
-  void ReleaseUnit(const tUnit& unit) const;
+  // Adds the unit's bytes to those to give back, and gives them back when
+  // they are many.
+  void ReleaseUnit(const tUnit& unit, tScratch& s) const;
+  void ReleaseHeld(tScratch& s) const;
 
   const tMappedFile* file_ = nullptr;
   tTIFFBlockLayout layout_;

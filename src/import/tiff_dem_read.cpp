@@ -40,28 +40,53 @@ struct alignas(64) tPerWorker {
   T value{};
 };
 
-// Reorders the loop over a block so that both the block's rows and the
-// grid's columns are walked in runs that stay in cache.
+// What the conversion of one block's cells counts: the largest sample
+// and the heights beyond the 16-bit range.
+struct tCellCounts {
+  long largest = 0;
+  long outOfRange = 0;
+  void Add(const tCellCounts& other) {
+    largest = std::max(largest, other.largest);
+    outOfRange += other.outOfRange;
+  }
+};
+
+// Places a block in the grid's columns a tile at a time: the cells of
+// kRun rows by kChunk columns are converted into a small transposed tile
+// (read along the block's rows, in cache), then each tile column goes to its
+// grid column as one run of kRun heights, so that the grid's memory is
+// written a whole cache line at a time. convert(p, counts) gives a cell's
+// stored height; the counts of the block are kept in a local (in
+// registers) and added to `counts` at the end.
 template <typename Convert>
 void PlaceBlock(tDEMDataSet& dem, int imageRows, int imageCols, bool northFirst, bool eastFirst,
                 int row0, int col0, int rows, int cols, const std::uint8_t* data,
-                std::size_t stride, std::size_t pixelBytes, Convert convert) {
+                std::size_t stride, std::size_t pixelBytes, Convert convert, tCellCounts& counts) {
   rows = std::min(rows, imageRows - row0);
   cols = std::min(cols, imageCols - col0);
-  constexpr int kRun = 32;
+  tCellCounts local;
+  constexpr int kRun = 32, kChunk = 16;
+  alignas(64) std::int16_t tile[kChunk][kRun];
   for (int r0 = 0; r0 < rows; r0 += kRun) {
-    const int r1 = std::min(rows, r0 + kRun);
-    for (int c = 0; c < cols; ++c) {
-      const int x = eastFirst ? imageCols - 1 - (col0 + c) : col0 + c;
-      std::int16_t* column = dem.Columns[std::size_t(x)].data();
-      const std::uint8_t* p = data + std::size_t(c) * pixelBytes;
-      for (int r = r0; r < r1; ++r) {
-        const int fileRow = row0 + r;
-        const int y = northFirst ? imageRows - 1 - fileRow : fileRow;
-        column[y] = convert(p + std::size_t(r) * stride);
+    const int n = std::min(kRun, rows - r0);
+    // The grid rows of the run, from the lowest.
+    const int yLow = northFirst ? imageRows - 1 - (row0 + r0 + n - 1) : row0 + r0;
+    for (int c0 = 0; c0 < cols; c0 += kChunk) {
+      const int m = std::min(kChunk, cols - c0);
+      for (int i = 0; i < n; ++i) {
+        const std::uint8_t* p = data + std::size_t(r0 + i) * stride + std::size_t(c0) * pixelBytes;
+        const int slot = northFirst ? n - 1 - i : i;
+        for (int j = 0; j < m; ++j) tile[j][slot] = convert(p + std::size_t(j) * pixelBytes, local);
+      }
+      for (int j = 0; j < m; ++j) {
+        const int x = eastFirst ? imageCols - 1 - (col0 + c0 + j) : col0 + c0 + j;
+        std::int16_t* to = dem.Columns[std::size_t(x)].data() + yLow;
+        if (n == kRun) std::memcpy(to, tile[j], sizeof tile[j]);
+        else std::memcpy(to, tile[j], std::size_t(n) * sizeof(std::int16_t));
       }
     }
   }
+  counts.Add(local);
 }
 
 }  // namespace
@@ -282,21 +307,20 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
   // registration says otherwise (both saying so cancel out).
   const bool northFirst = (orientation == kOrientationTopLeft) != southFirst;
   const std::size_t pixelBytes = PixelBytes();
-  // Workers place their blocks side by side: `makeConvert(worker)` gives
-  // the conversion of one worker, which keeps its counts apart.
-  auto place = [&](auto makeConvert) {
+  constexpr int kWorkers = tTIFFBlockReader::kMaxWorkers;
+  // Workers place their blocks side by side, each counting apart.
+  std::vector<tPerWorker<tCellCounts>> countsOf(kWorkers);
+  auto place = [&](auto convert) {
     return ForEachBlock([&](int row0, int col0, int rows, int cols, const std::uint8_t* data,
                             std::size_t stride, int worker) {
       PlaceBlock(dem, keptRows_, keptCols_, northFirst, eastFirst, row0, col0, rows, cols, data,
-                 stride, pixelBytes, makeConvert(worker));
+                 stride, pixelBytes, convert, countsOf[std::size_t(worker)].value);
     });
   };
-  constexpr int kWorkers = tTIFFBlockReader::kMaxWorkers;
-  // The sum of the workers' counts.
-  auto total = [](const std::vector<tPerWorker<long>>& counts) {
-    long sum = 0;
-    for (const auto& c : counts) sum += c.value;
-    return sum;
+  auto counted = [&] {
+    tCellCounts all;
+    for (const auto& c : countsOf) all.Add(c.value);
+    return all;
   };
   // The smallest and largest valid sample of the whole image, for the
   // choice of the stored unit.
@@ -377,30 +401,24 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
     // The second pass places every cell, or the read fails. The height is
     // worked out and rounded in double precision.
     if (!dem.AllocateGridForEveryCell()) return Fail("DEM too large to load");
-    std::vector<tPerWorker<long>> outOfRange(kWorkers);
     if (heights.Identity()) {
-      if (!place([=](int) {
-            return [=](const std::uint8_t* p) -> std::int16_t {
-              const float v = load(p);
-              return test.Valid(v) ? StoreScaledHeight(double(v) * factor) : kMissingElev;
-            };
+      if (!place([=](const std::uint8_t* p, tCellCounts&) -> std::int16_t {
+            const float v = load(p);
+            return test.Valid(v) ? StoreScaledHeight(double(v) * factor) : kMissingElev;
           }))
         return false;
     } else {
-      if (!place([&, factor](int worker) {
-            long& out = outOfRange[std::size_t(worker)].value;
-            return [&, factor](const std::uint8_t* p) -> std::int16_t {
-              const float v = load(p);
-              if (!test.Valid(v)) return kMissingElev;
-              const std::int16_t stored = StoreScaledHeight(heights.Metres(double(v)) * factor);
-              out += stored == kMissingElev;
-              return stored;
-            };
+      if (!place([&, factor](const std::uint8_t* p, tCellCounts& counts) -> std::int16_t {
+            const float v = load(p);
+            if (!test.Valid(v)) return kMissingElev;
+            const std::int16_t stored = StoreScaledHeight(heights.Metres(double(v)) * factor);
+            counts.outOfRange += stored == kMissingElev;
+            return stored;
           }))
         return false;
     }
-    if (total(outOfRange) > 0)
-      LogLine("GEOTIFF " + IntToText(total(outOfRange)) + " values outside the 16-bit range stored as missing");
+    if (const long outOfRange = counted().outOfRange; outOfRange > 0)
+      LogLine("GEOTIFF " + IntToText(outOfRange) + " values outside the 16-bit range stored as missing");
   } else if (kind == tSampleKind::Int32 || kind == tSampleKind::UInt32 ||
              kind == tSampleKind::Float64) {
     // Wider samples follow the float rule: the extremes pick the stored
@@ -432,58 +450,46 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
       }
     }
     if (!dem.AllocateGridForEveryCell()) return Fail("DEM too large to load");
-    std::vector<tPerWorker<long>> outOfRange(kWorkers);
-    if (!place([&, factor](int worker) {
-          long& out = outOfRange[std::size_t(worker)].value;
-          return [&, factor](const std::uint8_t* p) -> std::int16_t {
-            const double v = load(p);
-            if (!valid(v)) return kMissingElev;
-            const std::int16_t stored = StoreScaledHeight(heights.Metres(v) * factor);
-            out += stored == kMissingElev;
-            return stored;
-          };
+    if (!place([&, factor](const std::uint8_t* p, tCellCounts& counts) -> std::int16_t {
+          const double v = load(p);
+          if (!valid(v)) return kMissingElev;
+          const std::int16_t stored = StoreScaledHeight(heights.Metres(v) * factor);
+          counts.outOfRange += stored == kMissingElev;
+          return stored;
         }))
       return false;
-    if (total(outOfRange) > 0)
-      LogLine("GEOTIFF " + IntToText(total(outOfRange)) + " values outside the 16-bit range stored as missing");
+    if (const long outOfRange = counted().outOfRange; outOfRange > 0)
+      LogLine("GEOTIFF " + IntToText(outOfRange) + " values outside the 16-bit range stored as missing");
   } else {
     const bool nd = haveNoData;
     const long ndv = std::isfinite(noData) ? long(std::lround(noData)) : 0;
-    auto sampleAt = [big, kind](const std::uint8_t* p) -> long {
-      switch (kind) {
-        case tSampleKind::Int16: return big ? bytes::I16BE(p) : bytes::I16LE(p);
-        case tSampleKind::UInt16: return big ? bytes::U16BE(p) : bytes::U16LE(p);
-        default: return *p;
-      }
-    };
     // Signed 16-bit samples beyond ±32000 are the format's missing values;
     // unsigned ones are all heights.
+    const bool signed16 = kind == tSampleKind::Int16;
     auto valid = [=](long v) {
       if (nd && v == ndv) return false;
-      return kind != tSampleKind::Int16 || (v <= kLargestSignedSample && v >= -kLargestSignedSample);
+      return !signed16 || (v <= kLargestSignedSample && v >= -kLargestSignedSample);
     };
-    if (heights.Identity()) {
-      // Stored as they are, in metres; every block is placed, or the read
-      // fails.
-      if (!dem.AllocateGridForEveryCell()) return Fail("DEM too large to load");
-      std::vector<tPerWorker<long>> largestOf(kWorkers);
-      if (!place([&](int worker) {
-            long& largest = largestOf[std::size_t(worker)].value;
-            return [&](const std::uint8_t* p) -> std::int16_t {
+    // The samples of one kind and byte order: the loops below are made for
+    // each, with no choice left for every cell.
+    auto fill = [&](auto sampleAt) {
+      if (heights.Identity()) {
+        // Stored as they are, in metres; every block is placed, or the
+        // read fails.
+        if (!dem.AllocateGridForEveryCell()) return Fail("DEM too large to load");
+        if (!place([=](const std::uint8_t* p, tCellCounts& counts) -> std::int16_t {
               const long v = sampleAt(p);
               if (!valid(v)) return kMissingElev;
-              largest = std::max(largest, v);
+              counts.largest = std::max(counts.largest, v);
               return std::int16_t(std::min<long>(v, kMissingElev));
-            };
-          }))
-        return false;
-      long largest = 0;
-      for (const auto& l : largestOf) largest = std::max(largest, l.value);
-      if (largest > kLargestSignedSample)
-        return Fail("the heights reach " + IntToText(largest) +
-                    " m; 16-bit heights in metres hold 0 to " + IntToText(kLargestSignedSample) +
-                    " m, and no finer unit holds more");
-    } else {
+            }))
+          return false;
+        if (const long largest = counted().largest; largest > kLargestSignedSample)
+          return Fail("the heights reach " + IntToText(largest) +
+                      " m; 16-bit heights in metres hold 0 to " + IntToText(kLargestSignedSample) +
+                      " m, and no finer unit holds more");
+        return true;
+      }
       double lowest = 0, highest = 0;
       if (!scanRange(sampleAt, valid, lowest, highest)) return false;
       double factor = 1;
@@ -494,14 +500,24 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
           return Fail("the " + why);
       }
       if (!dem.AllocateGridForEveryCell()) return Fail("DEM too large to load");
-      if (!place([&, factor](int) {
-            return [&, factor](const std::uint8_t* p) -> std::int16_t {
-              const long v = sampleAt(p);
-              return valid(v) ? StoreScaledHeight(heights.Metres(double(v)) * factor) : kMissingElev;
-            };
-          }))
-        return false;
+      return place([&, factor](const std::uint8_t* p, tCellCounts&) -> std::int16_t {
+        const long v = sampleAt(p);
+        return valid(v) ? StoreScaledHeight(heights.Metres(double(v)) * factor) : kMissingElev;
+      });
+    };
+    bool filled = false;
+    switch (kind) {
+      case tSampleKind::Int16:
+        filled = big ? fill([](const std::uint8_t* p) -> long { return bytes::I16BE(p); })
+                     : fill([](const std::uint8_t* p) -> long { return bytes::I16LE(p); });
+        break;
+      case tSampleKind::UInt16:
+        filled = big ? fill([](const std::uint8_t* p) -> long { return bytes::U16BE(p); })
+                     : fill([](const std::uint8_t* p) -> long { return bytes::U16LE(p); });
+        break;
+      default: filled = fill([](const std::uint8_t* p) -> long { return *p; }); break;
     }
+    if (!filled) return false;
   }
   dem.ComputeElevExtremes();
   if (!ResampleIfChosen(dem, units.spacing, why)) return Fail(why);
