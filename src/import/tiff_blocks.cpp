@@ -26,8 +26,8 @@ constexpr std::uint64_t kMaxBlockBytes = std::uint64_t(1) << 28;
 
 // Short strips are decoded into bands of about this many rows, each band
 // no larger than kMaxBandBytes (unless one strip is).
-constexpr int kBandRows = 64;
-constexpr std::size_t kMaxBandBytes = std::size_t(1) << 20;
+constexpr int kBandRows = 32;
+constexpr std::size_t kMaxBandBytes = std::size_t(2) << 20;
 
 // The most the workers' decoding buffers may hold together (one worker
 // whatever a block's size).
@@ -35,7 +35,7 @@ constexpr std::uint64_t kWorkerBufferBudget = std::uint64_t(16) << 20;
 
 // A worker gives back the file's bytes it has decoded once they span this
 // many.
-constexpr std::uint64_t kReleaseBytes = std::uint64_t(4) << 20;
+constexpr std::uint64_t kReleaseBytes = std::uint64_t(1) << 20;
 
 }  // namespace
 
