@@ -128,7 +128,7 @@ bool tTIFFImage::ForEachBlock(Visit&& visit) {
            (keptIn(kept_.row0, keptRows_, row0, rows, k0, k1) && keptIn(kept_.col0, keptCols_, col0, cols, k0, k1));
   };
   const std::size_t pixelBytes = PixelBytes();
-  std::vector<std::vector<std::uint8_t>> packedOf(std::size_t(tTIFFBlockReader::kMaxWorkers));
+  std::vector<std::vector<std::uint8_t>> packedOf(static_cast<std::size_t>(tTIFFBlockReader::kMaxWorkers));
   auto keep = [&](const tTIFFBlock& b, int worker) {
     if (!keepsPart_) {
       visit(b.row0, b.col0, b.rows, b.cols, b.data, b.stride, worker);

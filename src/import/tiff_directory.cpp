@@ -19,6 +19,20 @@ namespace {
 constexpr int kMaxIFDs = 1024;
 constexpr std::uint64_t kMaxEntriesPerIFD = 65536;
 
+// The sizes in a directory: its entry count, one entry, the offset of the
+// next directory, and where an entry's value (or offset) starts in it.
+struct tDirectoryLayout {
+  std::uint64_t countBytes, entryBytes, offsetBytes, valueAt;
+};
+constexpr tDirectoryLayout kClassicLayout{2, 12, 4, 8}, kBigTIFFLayout{8, 20, 8, 12};
+// An entry: the tag, then the field type, then the count.
+constexpr std::uint64_t kEntryTypeAt = 2, kEntryCountAt = 4;
+// Where the header keeps the first directory's offset.
+constexpr std::uint64_t kClassicFirstIFDAt = 4, kBigTIFFFirstIFDAt = 8;
+// BigTIFF's header: the offset size, then a zero word.
+constexpr std::uint64_t kBigTIFFOffsetSizeAt = 4, kBigTIFFReservedAt = 6, kBigTIFFHeaderBytes = 16;
+constexpr std::uint64_t kVersionAt = 2, kClassicHeaderBytes = 8;
+
 }  // namespace
 
 std::uint16_t tTIFFDirectory::U16(std::uint64_t off) const {
@@ -102,16 +116,16 @@ std::string tTIFFDirectory::Text(std::uint16_t tag) const {
 
 std::map<std::uint16_t, tTIFFEntry> tTIFFDirectory::ReadEntries(
     std::uint64_t ifd, std::uint64_t count, std::vector<std::string>* listing) const {
-  const std::uint64_t countBytes = bigTIFF_ ? 8 : 2, entryBytes = bigTIFF_ ? 20 : 12,
-                      offsetBytes = bigTIFF_ ? 8 : 4;
+  const tDirectoryLayout& layout = bigTIFF_ ? kBigTIFFLayout : kClassicLayout;
+  const std::uint64_t offsetBytes = layout.offsetBytes;
   std::map<std::uint16_t, tTIFFEntry> entries;
   for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint64_t at = ifd + countBytes + entryBytes * i;
-    const std::uint64_t valueAt = at + (bigTIFF_ ? 12 : 8);
+    const std::uint64_t at = ifd + layout.countBytes + layout.entryBytes * i;
+    const std::uint64_t valueAt = at + layout.valueAt;
     tTIFFEntry e;
     e.tag = U16(at);
-    e.type = U16(at + 2);
-    e.count = bigTIFF_ ? U64(at + 4) : U32(at + 4);
+    e.type = U16(at + kEntryTypeAt);
+    e.count = bigTIFF_ ? U64(at + kEntryCountAt) : U32(at + kEntryCountAt);
     // A count beyond the file's size cannot be in it (and would overflow
     // the byte count below).
     const std::size_t typeSize = FieldTypeSize(e.type);
@@ -142,7 +156,7 @@ bool tTIFFDirectory::Parse(const tMappedFile& file, const std::string& fileName,
   entries_.clear();
   const std::size_t size = file.Size();
   const std::uint8_t* d = file.Data();
-  if (size < 8 || !((d[0] == 'I' && d[1] == 'I') || (d[0] == 'M' && d[1] == 'M')))
+  if (size < kClassicHeaderBytes || !((d[0] == 'I' && d[1] == 'I') || (d[0] == 'M' && d[1] == 'M')))
     return why = "not a TIFF file (no byte order mark)", false;
   bigEndian_ = d[0] == 'M';
   if (listing) {
@@ -151,22 +165,24 @@ bool tTIFFDirectory::Parse(const tMappedFile& file, const std::string& fileName,
     listing->push_back("Tag no/TiffTypeName/LengthIm/Offset/TiffTagName");
     listing->push_back("");
   }
-  const int version = U16(2);
+  const int version = U16(kVersionAt);
   if (version != kClassicTIFFVersion && version != kBigTIFFVersion)
     return why = "not a TIFF file (version " + IntToText(version) + ")", false;
   bigTIFF_ = version == kBigTIFFVersion;
   // BigTIFF: the offset size (8) and a zero word, then an 8-byte offset;
   // directories count their entries in 8 bytes, and entries take 20.
-  if (bigTIFF_ && (size < 16 || U16(4) != kBigTIFFOffsetBytes || U16(6) != 0))
+  if (bigTIFF_ && (size < kBigTIFFHeaderBytes || U16(kBigTIFFOffsetSizeAt) != kBigTIFFOffsetBytes ||
+                   U16(kBigTIFFReservedAt) != 0))
     return why = "a BigTIFF header with an offset size other than 8 bytes", false;
   if (bigTIFF_ && listing) listing->push_back("BigTIFF");
-  const std::uint64_t countBytes = bigTIFF_ ? 8 : 2, entryBytes = bigTIFF_ ? 20 : 12,
-                      offsetBytes = bigTIFF_ ? 8 : 4;
+  const tDirectoryLayout& layout = bigTIFF_ ? kBigTIFFLayout : kClassicLayout;
+  const std::uint64_t countBytes = layout.countBytes, entryBytes = layout.entryBytes,
+                      offsetBytes = layout.offsetBytes;
 
   // The IFD chain; the first full-resolution image is the DEM, later
   // directories (overviews, masks) are only listed.
   std::set<std::uint64_t> seen;
-  std::uint64_t ifd = bigTIFF_ ? U64(8) : U32(4);
+  std::uint64_t ifd = bigTIFF_ ? U64(kBigTIFFFirstIFDAt) : U32(kClassicFirstIFDAt);
   bool haveImage = false;
   for (int n = 0; ifd != 0 && n < kMaxIFDs; ++n) {
     if (!seen.insert(ifd).second) {
