@@ -32,16 +32,29 @@ void UndoDifferencing(std::uint8_t* row, std::size_t count, std::size_t stride, 
 }
 
 // The byte planes back into samples; the plane of byte b (most significant
-// first) holds byte b of every sample.
-template <std::size_t kBytes>
+// first) holds byte b of every sample. Each sample is put together in a
+// register and stored once, in loops the compiler can widen.
+template <typename T>
 void Interleave(std::uint8_t* row, const std::uint8_t* planes, std::size_t count, bool bigEndian) {
-  if (bigEndian) {
-    for (std::size_t i = 0; i < count; ++i)
-      for (std::size_t b = 0; b < kBytes; ++b) row[kBytes * i + b] = planes[b * count + i];
-  } else {
-    for (std::size_t i = 0; i < count; ++i)
-      for (std::size_t b = 0; b < kBytes; ++b) row[kBytes * i + kBytes - 1 - b] = planes[b * count + i];
+  constexpr std::size_t kBytes = sizeof(T);
+  const bool swap = bigEndian != (std::endian::native == std::endian::big);
+  for (std::size_t i = 0; i < count; ++i) {
+    T v = 0;  // most significant byte first
+    for (std::size_t b = 0; b < kBytes; ++b) v = T(v << 8) | T(planes[b * count + i]);
+    if (swap) v = SwapBytes(v);
+    std::memcpy(row + kBytes * i, &v, kBytes);
   }
+}
+
+// Each byte plus the one `stride` bytes before it, kept in registers (a
+// loop through memory would wait on each store).
+void UndoByteDifferencing(std::uint8_t* row, std::size_t n, std::size_t stride) {
+  if (stride == 1) {
+    std::uint8_t sum = n ? row[0] : 0;
+    for (std::size_t i = 1; i < n; ++i) row[i] = sum = std::uint8_t(sum + row[i]);
+    return;
+  }
+  for (std::size_t i = stride; i < n; ++i) row[i] = std::uint8_t(row[i] + row[i - stride]);
 }
 
 }  // namespace
@@ -60,12 +73,12 @@ void UndoFloatingPointPredictor(std::uint8_t* row, std::size_t count, std::size_
                                 std::size_t sampleBytes, std::vector<std::uint8_t>& tmp,
                                 bool bigEndian) {
   const std::size_t n = count * sampleBytes;
-  for (std::size_t i = stride; i < n; ++i) row[i] = std::uint8_t(row[i] + row[i - stride]);
+  UndoByteDifferencing(row, n, stride);
   tmp.assign(row, row + n);
   switch (sampleBytes) {
-    case 2: Interleave<2>(row, tmp.data(), count, bigEndian); break;
-    case 4: Interleave<4>(row, tmp.data(), count, bigEndian); break;
-    case 8: Interleave<8>(row, tmp.data(), count, bigEndian); break;
+    case 2: Interleave<std::uint16_t>(row, tmp.data(), count, bigEndian); break;
+    case 4: Interleave<std::uint32_t>(row, tmp.data(), count, bigEndian); break;
+    case 8: Interleave<std::uint64_t>(row, tmp.data(), count, bigEndian); break;
     default:
       for (std::size_t i = 0; i < count; ++i)
         for (std::size_t b = 0; b < sampleBytes; ++b)
