@@ -33,6 +33,10 @@ constexpr std::size_t kMaxBandBytes = std::size_t(2) << 20;
 // whatever a block's size).
 constexpr std::uint64_t kWorkerBufferBudget = std::uint64_t(16) << 20;
 
+// Each worker beyond the first needs this many bytes of image to decode:
+// for a small image, starting a thread costs more than it saves.
+constexpr std::uint64_t kBytesPerWorker = std::uint64_t(1) << 20;
+
 // A worker gives back the file's bytes it has decoded once they span this
 // many.
 constexpr std::uint64_t kReleaseBytes = std::uint64_t(1) << 20;
@@ -108,7 +112,9 @@ bool tTIFFBlockReader::Prepare(const tMappedFile& file, const tTIFFDirectory& di
     }
   const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
   const std::uint64_t byBudget = std::max<std::uint64_t>(1, kWorkerBufferBudget / std::max<std::uint64_t>(1, largestUnitBytes));
-  workers_ = int(std::min<std::uint64_t>({std::uint64_t(kMaxWorkers), hardware, byBudget, std::max<std::size_t>(1, units_.size())}));
+  const std::uint64_t bySize = std::max<std::uint64_t>(1, claimed / kBytesPerWorker);
+  workers_ = int(std::min<std::uint64_t>(
+      {std::uint64_t(kMaxWorkers), hardware, byBudget, bySize, std::max<std::size_t>(1, units_.size())}));
   return true;
 }
 

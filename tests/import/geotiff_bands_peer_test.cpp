@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kCols = 301, kRows = 2000;
+constexpr int kCols = 1201, kRows = 2000;  // enough bytes for several workers
 constexpr int kFirstDamaged = 700, kSecondDamaged = 1500;
 
 class GeoTIFFBands : public ::testing::Test {
