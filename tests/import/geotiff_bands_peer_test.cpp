@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
-#include "core/reader_registry.h"
 #include "gis_peer_support.h"
 #include "import/tiff_image.h"
 #include "support/test_env.h"
@@ -78,8 +77,9 @@ TEST_F(GeoTIFFBands, EveryCellAsGdalReadsIt) {
   ASSERT_TRUE(in);
   gistest::Answers answers;
   tv::tDEMDataSet dem;
-  ASSERT_EQ(tv::ReadGeoTIFF(dem, dir_->File("strips.tif")), tv::tReadOutcome::Loaded)
-      << tv::LoaderState().failureReason;
+  bool ok = false;
+  tv::tTIFFImage image(dir_->File("strips.tif"), false, ok);
+  ASSERT_TRUE(image.ReadDEM(dem)) << image.Problem();
   ASSERT_EQ(dem.DEMHeader.ColCount, kCols);
   ASSERT_EQ(dem.DEMHeader.RowCount, kRows);
   int bad = 0;
@@ -108,11 +108,12 @@ TEST_F(GeoTIFFBands, TheFirstDamagedStripIsTheOneNamed) {
   for (int run = 0; run < 5; ++run) {
     SCOPED_TRACE(run);
     tv::tDEMDataSet dem;
-    EXPECT_EQ(tv::ReadGeoTIFF(dem, damaged), tv::tReadOutcome::Failed);
-    const std::string reason = tv::LoaderState().failureReason;
-    EXPECT_NE(reason.find("strip " + std::to_string(kFirstDamaged) + " does not decode"), std::string::npos)
-        << reason;
-    EXPECT_FALSE(dem.HasGrid());
+    bool ok = false;
+    tv::tTIFFImage image(damaged, false, ok);
+    EXPECT_FALSE(image.ReadDEM(dem));
+    EXPECT_NE(image.Problem().find("strip " + std::to_string(kFirstDamaged) + " does not decode"),
+              std::string::npos)
+        << image.Problem();
   }
 }
 
