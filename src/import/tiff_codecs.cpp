@@ -1,11 +1,13 @@
 #include "import/tiff_codecs.h"
 
+#include <libdeflate.h>
 #include <lzma.h>
 #include <zlib.h>
 #include <zstd.h>
 
 #include <array>
 #include <climits>
+#include <memory>
 
 namespace tv {
 
@@ -133,8 +135,13 @@ bool DecodeTIFFLZW(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out
   return true;
 }
 
-bool DecodeDeflate(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out,
-                   std::size_t capacity, std::size_t& written) {
+namespace {
+
+// zlib's streaming inflate: for streams libdeflate does not take whole (one
+// that decodes to more than the capacity, is cut short or damaged), so that
+// what is written and reported stays as zlib writes it.
+bool InflateStreaming(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out,
+                      std::size_t capacity, std::size_t& written) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return written = 0, false;
   z.next_in = const_cast<Bytef*>(in);
@@ -154,6 +161,28 @@ bool DecodeDeflate(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out
   inflateEnd(&z);
   written = capacity - outLeft;
   return rc == Z_OK || rc == Z_STREAM_END || (rc == Z_BUF_ERROR && outLeft == 0);
+}
+
+struct tDecompressorFree {
+  void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+}  // namespace
+
+bool DecodeDeflate(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out,
+                   std::size_t capacity, std::size_t& written) {
+  // libdeflate inflates a whole block several times faster than zlib's
+  // stream; one decompressor per thread, kept for the thread's life.
+  static thread_local std::unique_ptr<libdeflate_decompressor, tDecompressorFree> decompressor(
+      libdeflate_alloc_decompressor());
+  std::size_t actual = 0;
+  if (decompressor &&
+      libdeflate_zlib_decompress(decompressor.get(), in, inSize, out, capacity, &actual) ==
+          LIBDEFLATE_SUCCESS) {
+    written = actual;
+    return true;
+  }
+  return InflateStreaming(in, inSize, out, capacity, written);
 }
 
 bool DecodeZstd(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out,

@@ -4,7 +4,11 @@
 // transformation) or a world file, and the filling of a DEM from the first
 // band's 8-, 16- or 32-bit integer or 32- or 64-bit float samples. The whole
 // file is mapped and every offset and count is checked against its size
-// before anything is read or allocated.
+// before anything is read or allocated; only the blocks holding kept cells
+// are read. The parts: tiff_directory (directories and tag values),
+// tiff_blocks (strips and tiles decoded), tiff_image.cpp (the tags read into
+// the fields), tiff_registration.cpp (where the image lies) and
+// tiff_dem_read.cpp (the grid filled).
 #pragma once
 
 #include <cstdint>
@@ -15,25 +19,20 @@
 
 #include "core/read_window.h"
 #include "core/reader_registry.h"
+#include "import/tiff_blocks.h"
+#include "import/tiff_directory.h"
 #include "import/tiff_heights.h"
 #include "import/tiff_projection.h"
+#include "import/tiff_tags.h"
 #include "shell/mapped_file.h"
 
 namespace tv {
 
 class tDEMDataSet;
 
-// One directory entry: where its values lie in the file.
-struct tTIFFEntry {
-  std::uint16_t tag = 0, type = 0;
-  std::uint64_t count = 0;
-  std::uint64_t dataOffset = 0;  // absolute; inside the entry for small values
-  bool inFile = false;           // the values lie wholly inside the file
-};
-
 struct tGeoTIFFRegistration {
-  int modelType = 1;    // 1 projected, 2 geographic
-  int rasterType = 1;   // 1 pixel is area, 2 pixel is point
+  int modelType = tiff::kModelTypeProjected;  // or tiff::kModelTypeGeographic
+  int rasterType = tiff::kRasterPixelIsArea;  // or tiff::kRasterPixelIsPoint
   int utmZone = -99;
   char hemisphere = 'N';
   std::string datumCode;  // empty until a key names one
@@ -61,7 +60,7 @@ struct tGeoTIFFRegistration {
   // The image's rows run from the south (a positive y step) or its columns
   // from the east (a negative x step); scaleX and scaleY stay positive.
   bool southFirst = false, eastFirst = false;
-  int linearUnits = 9001;
+  int linearUnits = kUnitMetre;
   // The vertical system and unit keys (0 when absent), and the key
   // directory's minor revision (1 for GeoTIFF 1.1).
   int verticalSystem = 0, verticalUnits = 0;
@@ -81,7 +80,9 @@ struct tWorldFileRegistration {
 class tTIFFImage {
 public:
   // Reads the structure and the registration; `ok` is the analysis' OK
-  // flag. With `showListing` the listing is also shown in a text box.
+  // flag. The listing of the tags and keys is made only when someone reads
+  // it: with `showListing` it is shown in a text box, and it is copied to
+  // the session log when there is one.
   tTIFFImage(const std::string& fileName, bool showListing, bool& ok);
 
   // Fills the header and the grid of `dem`. False, with Problem() saying
@@ -89,13 +90,19 @@ public:
   bool ReadDEM(tDEMDataSet& dem);
 
   const std::string& Problem() const { return problem_; }
+  // The listing; empty unless it was shown or logged.
   const std::vector<std::string>& Listing() const { return listing_; }
+  // The largest number of bytes the block decoding buffers held at once
+  // during ReadDEM.
+  std::uint64_t DecodeBufferBytes() const { return blocks_.BufferBytesHeld(); }
 
   bool bigEndian = false;
   bool bigTIFF = false;  // 64-bit offsets and counts
   int width = 0, length = 0;
-  int bitsPerSample = 0, samplesPerPixel = 1, sampleFormat = 1;
-  int compression = 1, photometric = 1, orientation = 1, planarConfig = 1, predictor = 1;
+  int bitsPerSample = 0, samplesPerPixel = 1, sampleFormat = tiff::kSampleUnsigned;
+  int compression = tiff::kNoCompression, photometric = tiff::kPhotometricMinIsBlack;
+  int orientation = tiff::kOrientationTopLeft, planarConfig = tiff::kPlanarContiguous;
+  int predictor = tiff::kPredictorNone;
   int rowsPerStrip = 0, tileWidth = 0, tileLength = 0;
   int lercWrapping = 0;  // LercParameters' second value: 0 none, 1 Deflate, 2 Zstandard
   int tilesAcross = 1, tilesDown = 1;
@@ -116,24 +123,34 @@ private:
   // Bytes from one pixel of the first band to the next within a row.
   std::size_t PixelBytes() const;
   bool HeightTransform(tHeightTransform& t);
+  // Hands every decoded block holding kept cells to
+  // visit(row0, col0, rows, cols, data, stride, worker), in kept-grid
+  // coordinates; workers call it side by side.
   template <typename Visit>
   bool ForEachBlock(Visit&& visit);
   bool Fail(const std::string& why);
+  // A line at the end or the top of the listing, when it is made.
+  void List(std::string line);
+  void ListFirst(std::string line);
 
-  std::uint16_t U16(std::uint64_t off) const;
-  std::uint32_t U32(std::uint64_t off) const;
-  std::uint64_t U64(std::uint64_t off) const;
-  // An offset field: 4 bytes in classic TIFF, 8 in BigTIFF.
-  std::uint64_t Offset(std::uint64_t off) const { return bigTIFF ? U64(off) : U32(off); }
-  const tTIFFEntry* Entry(std::uint16_t tag) const;
-  std::vector<std::uint64_t> Ints(std::uint16_t tag, std::size_t maxCount) const;
-  std::vector<double> Reals(std::uint16_t tag, std::size_t maxCount) const;
-  std::string Text(std::uint16_t tag) const;
-  std::uint64_t Int(std::uint16_t tag, std::uint64_t fallback) const;
+  const tTIFFEntry* Entry(std::uint16_t tag) const { return directory_.Entry(tag); }
+  std::vector<std::uint64_t> Ints(std::uint16_t tag, std::size_t maxCount) const {
+    return directory_.Ints(tag, maxCount);
+  }
+  std::vector<double> Reals(std::uint16_t tag, std::size_t maxCount) const {
+    return directory_.Reals(tag, maxCount);
+  }
+  std::string Text(std::uint16_t tag) const { return directory_.Text(tag); }
+  std::uint64_t Int(std::uint16_t tag, std::uint64_t fallback) const {
+    return directory_.Int(tag, fallback);
+  }
 
   std::string fileName_;
   tMappedFile file_;
-  std::map<std::uint16_t, tTIFFEntry> entries_;  // of the full-resolution image
+  tTIFFDirectory directory_;
+  tTIFFBlockReader blocks_;
+  bool blocksReady_ = false;
+  bool listingWanted_ = false;
   std::vector<std::string> listing_;
   std::string problem_;
   bool ok_ = true;

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "import/tiff_codecs.h"
+#include "import/tiff_tags.h"
 
 namespace tv {
 
@@ -26,13 +27,12 @@ enum : int {
 };
 
 bool LercTypeOf(const tLercBlockLayout& l, unsigned& type) {
+  const bool isSigned = l.sampleFormat == tiff::kSampleSigned, isFloat = l.sampleFormat == tiff::kSampleFloat;
   switch (l.bitsPerSample) {
-    case 8: type = l.sampleFormat == 2 ? kLercChar : kLercUChar; return l.sampleFormat != 3;
-    case 16: type = l.sampleFormat == 2 ? kLercShort : kLercUShort; return l.sampleFormat != 3;
-    case 32:
-      type = l.sampleFormat == 3 ? kLercFloat : l.sampleFormat == 2 ? kLercInt : kLercUInt;
-      return true;
-    case 64: type = kLercDouble; return l.sampleFormat == 3;
+    case 8: type = isSigned ? kLercChar : kLercUChar; return !isFloat;
+    case 16: type = isSigned ? kLercShort : kLercUShort; return !isFloat;
+    case 32: type = isFloat ? kLercFloat : isSigned ? kLercInt : kLercUInt; return true;
+    case 64: type = kLercDouble; return isFloat;
     default: return false;
   }
 }

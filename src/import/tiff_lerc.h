@@ -18,7 +18,8 @@ enum class tLercWrapping { None = 0, Deflate = 1, Zstd = 2 };
 
 // The block's sample layout as the TIFF directory gives it.
 struct tLercBlockLayout {
-  int bitsPerSample = 0, sampleFormat = 1;  // TIFF codes: 1 unsigned, 2 signed, 3 float
+  int bitsPerSample = 0;
+  int sampleFormat = 1;  // the TIFF code (tiff::kSampleUnsigned, kSampleSigned, kSampleFloat)
   int samplesPerPixel = 1;                  // interleaved samples of a pixel
   int cols = 0, rows = 0;
   bool bigEndian = false;                   // the file's byte order

@@ -12,6 +12,7 @@
 #include "geodesy/projection_params.h"
 #include "import/tiff_heights.h"
 #include "import/tiff_image.h"
+#include "import/tiff_names.h"
 #include "import/tiff_projection.h"
 #include "import/tiff_tags.h"
 #include "shell/log.h"
@@ -25,33 +26,6 @@ namespace tv {
 using namespace tiff;
 
 namespace {
-
-std::string GeoKeyName(int key) {
-  static const std::map<int, const char*> names = {
-      {1, "GeoKeyHeader"},
-      {1024, "GTModelTypeGeoKey (6.3.1.1 codes)"},
-      {1025, "GTRasterTypeGeoKey (6.3.1.2 codes) (pixel=point/area)"},
-      {1026, "GTCitationGeoKey (ASCII)"},
-      {2048, "GeographicTypeGeoKey (6.3.2.1 codes)"},
-      {2049, "GeogCitationGeoKey (ASCII)"},
-      {2050, "GeogGeodeticDatumGeoKey (6.3.2.2 Codes)"},
-      {2051, "GeogPrimeMeridianGeoKey (6.3.2.4 codes)"},
-      {2052, "GeogLinearUnitsGeoKey (6.3.1.3 codes)"},
-      {2054, "GeogAngularUnitGeoKey (6.3.1.4 codes)"},
-      {2056, "GeogEllipsoidGeoKey (6.3.2.3 codes)"},
-      {2057, "GeogSemiMajorAxisGeoKey"},
-      {2058, "GeogSemiMinorAxisGeoKey"},
-      {3072, "ProjectedCSTypeGeoKey (6.3.3.1 codes)"},
-      {3073, "PCSCitationGeoKey (ASCII)"},
-      {3074, "ProjectionGeoKey (6.3.3.2 codes)"},
-      {3076, "ProjLinearUnitsGeoKey"},
-      {4096, "VerticalCSTypeGeoKey"},
-      {4097, "VerticalCitationGeoKey (ASCII)"},
-      {4098, "VerticalDatumGeoKey"},
-      {4099, "VerticalUnitsGeoKey"}};
-  auto it = names.find(key);
-  return it == names.end() ? std::string("Unspecified") : std::string(it->second);
-}
 
 // The table datum that stands for the GRS80 systems the tables do not hold
 // (ETRS89, GDA94, GDA2020): NAD83 has the same ellipsoid and no shift to
@@ -78,12 +52,6 @@ const tGeographicSystem* GeographicSystemOfCode(int code) {
   for (const tGeographicSystem& g : kGeographicSystems)
     if (code != 0 && (g.crsCode == code || g.datumCode == code)) return &g;
   return nullptr;
-}
-
-// Datum code of a geographic coordinate system or a geodetic datum code.
-std::string DatumOfGeographicCode(int code) {
-  const tGeographicSystem* g = GeographicSystemOfCode(code);
-  return g ? g->tableDatum : "";
 }
 
 // A run of EPSG projected codes that are consecutive UTM zones of one
@@ -126,15 +94,10 @@ std::string Real(double v, int decimals = 8) { return ListingReal(v, decimals); 
 // maps' spherical Mercator.
 constexpr int kBritishNationalGridCode = 27700, kWebMercatorCode = 3857;
 
-// The keys of a user-defined projected system, and the values they take.
-enum : int {
-  kGeogEllipsoidKey = 2056, kGeogSemiMajorAxisKey = 2057, kGeogSemiMinorAxisKey = 2058,
-  kGeogInvFlatteningKey = 2059, kProjCoordTransKey = 3075, kProjNatOriginLongKey = 3080,
-  kProjNatOriginLatKey = 3081, kProjFalseEastingKey = 3082, kProjFalseNorthingKey = 3083,
-  kProjScaleAtNatOriginKey = 3092, kProjStdParallel1Key = 3078, kProjStdParallel2Key = 3079,
-  kProjFalseOriginLongKey = 3084, kProjFalseOriginLatKey = 3085, kProjFalseOriginEastingKey = 3086,
-  kProjFalseOriginNorthingKey = 3087, kProjStraightVertPoleLongKey = 3095,
-};
+// ProjectionGeoKey codes of the UTM zones: zone N north is
+// kProjUTMNorthZone0 + N, south kProjUTMSouthZone0 + N.
+constexpr int kProjUTMNorthZone0 = 16000, kProjUTMSouthZone0 = 16100;
+// The values of ProjCoordTransGeoKey read.
 constexpr int kCoordTransTransverseMercator = 1, kCoordTransLambertConic2SP = 8,
               kCoordTransAlbers = 11, kCoordTransPolarStereographic = 15, kCoordTransMercator = 7;
 // EPSG:3395, WGS 84 / World Mercator.
@@ -164,15 +127,12 @@ int EllipsoidOfGeographicCode(int code) {
   }
 }
 
-// The vertical GeoKeys.
-constexpr int kVerticalSystemKey = 4096, kVerticalUnitsKey = 4099;
-
 }  // namespace
 
 void tTIFFImage::ParseGeoKeys() {
   tGeoTIFFRegistration g;
-  listing_.push_back("");
-  listing_.push_back("GEOTiff GeoKey Directory Tag");
+  List("");
+  List("GEOTiff GeoKey Directory Tag");
   const std::vector<std::uint64_t> dir = Ints(kGeoKeyDirectory, 4 * 1024);
   const std::vector<double> doubles = Reals(kGeoDoubleParams, 4096);
   const std::string ascii = Text(kGeoAsciiParams);
@@ -182,8 +142,9 @@ void tTIFFImage::ParseGeoKeys() {
   for (std::size_t i = 0; i + 3 < dir.size(); i += 4) {
     const int key = int(dir[i]), location = int(dir[i + 1]), count = int(dir[i + 2]);
     const int value = int(dir[i + 3]);
-    listing_.push_back(IntToText(key, 7) + IntToText(location, 7) + IntToText(count, 7) +
-                       IntToText(value, 8) + "  " + GeoKeyName(i == 0 ? 1 : key));
+    if (listingWanted_)
+      List(IntToText(key, 7) + IntToText(location, 7) + IntToText(count, 7) + IntToText(value, 8) +
+           "  " + GeoKeyName(i == 0 ? kGeoKeyHeader : key));
     if (i == 0) {
       // The header's third value is the minor revision, its fourth the
       // number of keys that follow.
@@ -194,23 +155,23 @@ void tTIFFImage::ParseGeoKeys() {
       realKeys[key] = doubles[std::size_t(value)];
     if (location != 0) continue;  // other values kept elsewhere are not needed
     switch (key) {
-      case 1024:
-        if (value == 1 || value == 2) {
+      case kGTModelTypeKey:
+        if (value == kModelTypeProjected || value == kModelTypeGeographic) {
           g.modelType = value;
         } else {
-          listing_.insert(listing_.begin(), "Unsupported model type " + IntToText(value));
+          ListFirst("Unsupported model type " + IntToText(value));
           g.refusal = "unsupported model type " + IntToText(value);
         }
         break;
-      case 1025: g.rasterType = value; break;
-      case 2048: geographicCode = value; break;
-      case 2050: datumCode = value; break;
-      case 3072: projectedCode = value; break;
-      case 3074: projectionCode = value; break;
-      case 3076: g.linearUnits = value; break;
+      case kGTRasterTypeKey: g.rasterType = value; break;
+      case kGeographicTypeKey: geographicCode = value; break;
+      case kGeogGeodeticDatumKey: datumCode = value; break;
+      case kProjectedCSTypeKey: projectedCode = value; break;
+      case kProjectionKey: projectionCode = value; break;
+      case kProjLinearUnitsKey: g.linearUnits = value; break;
       case kProjCoordTransKey: coordTrans = value; break;
       case kGeogEllipsoidKey: ellipsoidCode = value; break;
-      case kVerticalSystemKey: g.verticalSystem = value; break;
+      case kVerticalCSTypeKey: g.verticalSystem = value; break;
       case kVerticalUnitsKey: g.verticalUnits = value; break;
       default: break;
     }
@@ -219,9 +180,9 @@ void tTIFFImage::ParseGeoKeys() {
   const tGeographicSystem* geographicSystem = GeographicSystemOfCode(geographicCode);
   if (!geographicSystem) geographicSystem = GeographicSystemOfCode(datumCode);
   const std::string geographicDatum = geographicSystem ? geographicSystem->tableDatum : "";
-  if (geographicCode != 0 && geographicCode != 32767 && geographicDatum.empty())
-    listing_.push_back("Unsupported Projection (datum) " + IntToText(geographicCode));
-  if (projectedCode != 0 && projectedCode != 32767) {
+  if (geographicCode != kGeoKeyUndefined && geographicCode != kGeoKeyUserDefined && geographicDatum.empty())
+    List("Unsupported Projection (datum) " + IntToText(geographicCode));
+  if (projectedCode != kGeoKeyUndefined && projectedCode != kGeoKeyUserDefined) {
     int zone = 0;
     char hemisphere = 'N';
     tTransverseMercatorParameters tmOfCode;
@@ -232,18 +193,18 @@ void tTIFFImage::ParseGeoKeys() {
       g.mercator = tMercatorParameters{6378137.0, 298.257223563, 0, 1, 0, 0};
       g.datumCode = "WGS84";
       g.utmZone = 31;  // no zone is used: the attached projection places the grid
-      listing_.push_back("World Mercator");
+      List("World Mercator");
     } else if (PolarStereographicOfCode(projectedCode, polarOfCode)) {
       g.polarStereographic = polarOfCode;
       g.datumCode = "WGS84";
       g.utmZone = UTMZoneOfLongitude(polarOfCode.centralMeridianDeg);
       g.hemisphere = polarOfCode.trueScaleLatDeg < 0 ? 'S' : 'N';
-      listing_.push_back("Polar stereographic EPSG:" + IntToText(projectedCode));
+      List("Polar stereographic EPSG:" + IntToText(projectedCode));
     } else if (projectedCode == kWebMercatorCode) {
       g.webMercator = true;
       g.datumCode = "WGS84";
       g.utmZone = 31;  // no zone is used: the attached projection places the grid
-      listing_.push_back("Web Mercator");
+      List("Web Mercator");
     } else if (TransverseMercatorOfCode(projectedCode, tmOfCode, tmGeographic)) {
       g.transverseMercator = tmOfCode;
       g.datumCode = kGRS80StandIn;
@@ -251,7 +212,7 @@ void tTIFFImage::ParseGeoKeys() {
       g.datumNote = "GeoTIFF: " + tmGeographic + " is not in the datum tables; the DEM is labelled " +
                     kGRS80StandIn + " (the same GRS80 ellipsoid, no shift to WGS84), which differs " +
                     "from " + tmGeographic + " by about a metre or less";
-      listing_.push_back("Transverse Mercator EPSG:" + IntToText(projectedCode));
+      List("Transverse Mercator EPSG:" + IntToText(projectedCode));
     } else if (LambertConicOfCode(projectedCode, lccOfCode, tmGeographic) ||
                AlbersOfCode(projectedCode, lccOfCode, tmGeographic)) {
       std::string unused;
@@ -263,7 +224,7 @@ void tTIFFImage::ParseGeoKeys() {
         g.datumNote = "GeoTIFF: " + tmGeographic + " is not in the datum tables; the DEM is labelled " +
                       kGRS80StandIn + " (the same GRS80 ellipsoid, no shift to WGS84), which differs " +
                       "from " + tmGeographic + " by about a metre or less";
-      listing_.push_back(std::string(g.lambertConic ? "Lambert conformal conic" : "Albers equal-area") +
+      List(std::string(g.lambertConic ? "Lambert conformal conic" : "Albers equal-area") +
                          " EPSG:" + IntToText(projectedCode));
     } else if (projectedCode == kBritishNationalGridCode) {
       // Placed as the National Grid tiles are, with the grid's own
@@ -272,20 +233,21 @@ void tTIFFImage::ParseGeoKeys() {
       g.datumCode = "OGB-M";
       g.utmZone = 30;
       g.hemisphere = 'N';
-      listing_.push_back("British National Grid");
+      List("British National Grid");
     } else if (const tGeographicSystem* system = UTMOfProjectedCode(projectedCode, zone, hemisphere)) {
       g.datumCode = system->tableDatum;
       g.utmZone = zone;
       g.hemisphere = hemisphere;
-      listing_.push_back("UTM zone: " + IntToText(zone));
+      List("UTM zone: " + IntToText(zone));
       if (*system->standsInFor) g.datumNote = StandInNote(*system);
     } else {
-      listing_.push_back("Unsupported Projection (datum)");
+      List("Unsupported Projection (datum)");
       g.refusal = "the projection EPSG:" + IntToText(projectedCode) +
                   " is not a UTM zone of WGS84, WGS72, NAD27, NAD83, ETRS89, GDA94 or GDA2020; "
                   "other projections and datums are not read yet";
     }
-  } else if (projectedCode == 32767 || (g.modelType == 1 && projectionCode != 0)) {
+  } else if (projectedCode == kGeoKeyUserDefined ||
+             (g.modelType == kModelTypeProjected && projectionCode != kGeoKeyUndefined)) {
     // A user-defined system: a UTM zone when the projection key says so, a
     // transverse Mercator from its parameters.
     const bool userTM = coordTrans == kCoordTransTransverseMercator;
@@ -375,13 +337,13 @@ void tTIFFImage::ParseGeoKeys() {
                                             : lcc.centralMeridianDeg;
         g.utmZone = UTMZoneOfLongitude(meridian);
         g.hemisphere = userTM && tm.falseNorthingM >= 5e6 ? 'S' : 'N';
-        listing_.push_back(std::string("User-defined ") + kind + ", central meridian " + Real(meridian));
+        List(std::string("User-defined ") + kind + ", central meridian " + Real(meridian));
       }
-    } else if (projectionCode >= 16001 && projectionCode <= 16060) {
-      g.utmZone = projectionCode - 16000;
+    } else if (projectionCode > kProjUTMNorthZone0 && projectionCode <= kProjUTMNorthZone0 + 60) {
+      g.utmZone = projectionCode - kProjUTMNorthZone0;
       g.hemisphere = 'N';
-    } else if (projectionCode >= 16101 && projectionCode <= 16160) {
-      g.utmZone = projectionCode - 16100;
+    } else if (projectionCode > kProjUTMSouthZone0 && projectionCode <= kProjUTMSouthZone0 + 60) {
+      g.utmZone = projectionCode - kProjUTMSouthZone0;
       g.hemisphere = 'S';
     } else {
       g.refusal = "the projection (code " + IntToText(projectionCode) +
@@ -390,11 +352,11 @@ void tTIFFImage::ParseGeoKeys() {
     g.datumCode = geographicSystem ? geographicSystem->tableDatum : "";
     if (geographicSystem && *geographicSystem->standsInFor && g.datumNote.empty())
       g.datumNote = StandInNote(*geographicSystem);
-  } else if (g.modelType == 2) {
+  } else if (g.modelType == kModelTypeGeographic) {
     g.datumCode = geographicDatum;
     if (geographicSystem && *geographicSystem->standsInFor) g.datumNote = StandInNote(*geographicSystem);
   }
-  if (g.modelType == 1 && g.linearUnits != 9001 && g.refusal.empty())
+  if (g.modelType == kModelTypeProjected && g.linearUnits != kUnitMetre && g.refusal.empty())
     g.refusal = "the linear unit (code " + IntToText(g.linearUnits) + ") is not the metre";
 
   const std::vector<double> scale = Reals(kModelPixelScale, 3);
@@ -407,7 +369,7 @@ void tTIFFImage::ParseGeoKeys() {
     g.scaleY = std::fabs(scale[1]);
     g.scaleZ = scale.size() > 2 ? scale[2] : 0;
     g.haveScale = true;
-    listing_.push_back("ModelPixelScaleOffset Scale factors (x-y): " +
+    List("ModelPixelScaleOffset Scale factors (x-y): " +
                        RealToText(g.scaleX, 18, 8, false) + " &" + RealToText(g.scaleY, 18, 8, false));
   }
   const std::vector<double> tie = Reals(kModelTiePoint, 6 * 1024);
@@ -438,23 +400,23 @@ void tTIFFImage::ParseGeoKeys() {
     }
   }
   if (g.haveTie) {
-    if (g.modelType == 1) {
-      listing_.push_back("ModelTiePointOffset Raster coords: " + Real(g.tieI) + " " + Real(g.tieJ));
-      listing_.push_back("ModelTiePointOffset Model coords: " + Real(g.tieX) + " " + Real(g.tieY));
+    if (g.modelType == kModelTypeProjected) {
+      List("ModelTiePointOffset Raster coords: " + Real(g.tieI) + " " + Real(g.tieJ));
+      List("ModelTiePointOffset Model coords: " + Real(g.tieX) + " " + Real(g.tieY));
     } else {
       // A hostile file's tie point may be no position at all.
       if (std::fabs(g.tieY) <= 90 && std::fabs(g.tieX) <= 360)
-        listing_.push_back("ModelTiePointOffset Upper left corner: " +
+        List("ModelTiePointOffset Upper left corner: " +
                            LatLongText(Settings().LatLongFormat, g.tieY, g.tieX));
-      listing_.push_back("ModelTiePointOffset Raster coords: " + Real(g.tieI) + " " + Real(g.tieJ));
-      listing_.push_back("ModelTiePointOffset Model coords: " + Real(g.tieX) + " " + Real(g.tieY));
-      listing_.push_back("ModelTiePointOffset Scale factors (lat-long): " + Real(g.scaleY) + " " +
+      List("ModelTiePointOffset Raster coords: " + Real(g.tieI) + " " + Real(g.tieJ));
+      List("ModelTiePointOffset Model coords: " + Real(g.tieX) + " " + Real(g.tieY));
+      List("ModelTiePointOffset Scale factors (lat-long): " + Real(g.scaleY) + " " +
                          Real(g.scaleX));
     }
   }
   if (!ascii.empty()) {
-    listing_.push_back("");
-    listing_.push_back("ASCII info:" + ascii);
+    List("");
+    List("ASCII info:" + ascii);
   }
   geo = g;
   CompleteRegistration();
@@ -477,7 +439,8 @@ void tTIFFImage::CompleteRegistration() {
                  (ascii.empty() ? std::string() : "\r" + ascii))) {
       if (!EditUTMZoneAndDatum(g.hemisphere, g.utmZone, g.datumCode))
         g.refusal = "the projection of the image was not given";
-      g.modelType = std::fabs(g.scaleX) < 0.01 && std::fabs(g.scaleY) < 0.01 ? 2 : 1;
+      g.modelType = std::fabs(g.scaleX) < 0.01 && std::fabs(g.scaleY) < 0.01 ? kModelTypeGeographic
+                                                                            : kModelTypeProjected;
     } else {
       g.refusal = "the image has no registration";
     }
@@ -492,14 +455,14 @@ void tTIFFImage::ReadWorldFile() {
   if (!FileExists(tfw) && FileExists(parts.dir + parts.name + ".TFW")) tfw = parts.dir + parts.name + ".TFW";
   std::ifstream in(tfw);
   if (!in) {
-    listing_.push_back("No TFW file " + tfw);
+    List("No TFW file " + tfw);
     return;
   }
   double v[6];
   std::string line;
   for (double& x : v) {
     if (!std::getline(in, line) || !TextToReal(Trim(line), x) || !std::isfinite(x)) {
-      listing_.push_back("TFW file unreadable " + tfw);
+      List("TFW file unreadable " + tfw);
       return;
     }
   }
@@ -540,7 +503,7 @@ void tTIFFImage::ReadWorldFile() {
     // placed, and the companion written for next time, only when the user
     // confirms or changes them.
     if (!EditUTMZoneAndDatum(w.hemisphere, w.zone, w.datumCode)) {
-      listing_.push_back("Projection of the world file not given");
+      List("Projection of the world file not given");
       return;
     }
     std::ofstream out(companion);

@@ -58,6 +58,8 @@ bool StartSessionLog(const std::string& path) {
   return true;
 }
 
+bool SessionLogActive() { return !g_logFile.empty(); }
+
 void LogLine(const std::string& text, bool emptyLineFirst) {
   if (g_logFile.empty()) return;
   // Opened and closed for every line so the log survives a crash.

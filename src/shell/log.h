@@ -14,6 +14,10 @@ bool StartSessionLog(const std::string& path);
 // "Tolvane.txt" -> "Tolvane.1.txt".
 std::string PreviousLogName(const std::string& path);
 
+// Whether a session log is being written (readers make lines only for it
+// when nothing else asks for them).
+bool SessionLogActive();
+
 // Writes `text` as one line, after an empty line when asked. A log that
 // cannot be opened is reported once in the message list; commands go on.
 void LogLine(const std::string& text, bool emptyLineFirst = false);

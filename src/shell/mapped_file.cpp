@@ -31,6 +31,15 @@ bool tMappedFile::Open(const std::string& path, bool readAhead) {
   return true;
 }
 
+void tMappedFile::Release(std::uint64_t offset, std::uint64_t length) const {
+  if (!data_ || !Holds(offset, length) || length == 0) return;
+  // The mapping is private and never written: its pages are the file's,
+  // so dropping them loses nothing.
+  static const std::uint64_t page = std::uint64_t(::sysconf(_SC_PAGESIZE));
+  const std::uint64_t first = offset / page * page, end = offset + length;
+  ::madvise(const_cast<std::uint8_t*>(data_) + first, std::size_t(end - first), MADV_DONTNEED);
+}
+
 void tMappedFile::Close() {
   if (data_) ::munmap(const_cast<std::uint8_t*>(data_), size_);
   data_ = nullptr;

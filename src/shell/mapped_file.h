@@ -29,6 +29,10 @@ public:
   bool Holds(std::uint64_t offset, std::uint64_t length) const {
     return offset <= size_ && length <= size_ - offset;
   }
+  // Gives back the memory of the pages spanning [offset, offset + length)
+  // once a reader is done with them; the bytes stay readable (touched
+  // again, they are read from the file again).
+  void Release(std::uint64_t offset, std::uint64_t length) const;
 
 private:
   const std::uint8_t* data_ = nullptr;

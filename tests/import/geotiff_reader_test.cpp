@@ -2,6 +2,7 @@
 // by byte to hold the faults a hostile or broken file may carry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -144,6 +145,40 @@ TEST_F(GeoTIFFReader, SingleStripWhoseOffsetStandsInTheTag) {
   EXPECT_EQ(dem.DEMHeader.SWCornerY, 4000000 - 45);
   EXPECT_EQ(dem.DEMHeader.UTMZone, 18);
   EXPECT_EQ(dem.DEMHeader.ElevMax, 60);
+}
+
+TEST_F(GeoTIFFReader, TheTagListingIsMadeOnlyWhenShownOrLogged) {
+  const std::string path = tmp_.File("t.tif");
+  tvtest::WriteFile(path, SmallImage().Bytes());
+  const std::string entryLine = "     273 long, 4 byte              1        4096  StripOffsets";
+  auto contains = [](const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  bool ok = false;
+  // Nobody reads it: no session log, no window.
+  {
+    tv::tTIFFImage image(path, false, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(image.Listing().empty());
+  }
+  // A session log gets it.
+  const std::string log = tmp_.File("listing.log");
+  tv::SetSessionLogFile(log);
+  std::vector<std::string> logged;
+  {
+    tv::tTIFFImage image(path, false, ok);
+    logged = image.Listing();
+  }
+  tv::SetSessionLogFile("");
+  EXPECT_TRUE(contains(logged, entryLine));
+  EXPECT_NE(tvtest::ReadFile(log).find(entryLine), std::string::npos);
+  // The window shows the same lines.
+  std::string shown = "TIFF header\r";
+  for (const std::string& l : logged) shown += l + "\r";
+  session_.ExpectInfo(shown);
+  tv::tTIFFImage image(path, true, ok);
+  EXPECT_EQ(image.Listing(), logged);
+  EXPECT_EQ(session_.infos.size(), 1u);
 }
 
 TEST_F(GeoTIFFReader, ALoopingIFDChainEnds) {
