@@ -85,23 +85,36 @@ std::string ForEachE00Value(tInputFile& f, const tE00Grid& g, std::size_t firstD
 }
 
 // The lines of the PRJ section that follows the grid ("PRJ  2" to "EOP"),
-// joined; empty when the file has none before its end ("EOS").
-std::string ReadPRJSection(tInputFile& f) {
+// joined; empty when the file has none before its end ("EOS"). A file
+// that ends before either line is cut short: its projection, datum and
+// height unit may be among the lines lost.
+struct tPRJSection {
+  std::string text;
+  bool cutShort = false;
+};
+
+tPRJSection ReadPRJSection(tInputFile& f) {
   constexpr int kLinesSearched = 100000;  // other sections may come first
   constexpr std::size_t kLongestSection = 65536;
-  std::string line, text;
+  std::string line;
+  tPRJSection section;
   bool inside = false;
-  for (int n = 0; n < kLinesSearched && f.Line(line, 1024); ++n) {
+  for (int n = 0; n < kLinesSearched; ++n) {
+    if (!f.Line(line, 1024)) {
+      section.cutShort = true;
+      break;
+    }
     if (!inside) {
       if (line.compare(0, 3, "EOS") == 0) break;
       inside = line.compare(0, 3, "PRJ") == 0;
       continue;
     }
-    if (line.compare(0, 3, "EOP") == 0) return text;
-    text += line + "\n";
-    if (text.size() > kLongestSection) break;
+    if (line.compare(0, 3, "EOP") == 0) return section;
+    section.text += line + "\n";
+    if (section.text.size() > kLongestSection) break;
   }
-  return inside ? text : "";
+  if (!inside) section.text.clear();
+  return section;
 }
 
 }  // namespace
@@ -156,7 +169,10 @@ tReadResult ReadE00Grid(tDEMDataSet& dem, const std::string& file, const tE00Gri
   std::string why = ForEachE00Value(f, g, firstDataLine, "Checking " + SplitPath(file).name,
                                     [&](int, int, double v) { largestAbs = std::max(largestAbs, std::fabs(v)); });
   if (!why.empty()) return tReadResult::Failed(why);
-  const std::string prjText = ReadPRJSection(f);
+  const tPRJSection prj = ReadPRJSection(f);
+  if (prj.cutShort)
+    return tReadResult::Failed("The E00 file ends before its closing EOS line (is it cut short?)");
+  const std::string& prjText = prj.text;
   const tGridProjection proj = ParseGridProjection(prjText);
   using Kind = tGridProjection::Kind;
   if (!prjText.empty()) AddMessage("Projection in the PRJ section: " + DescribeGridProjection(proj));

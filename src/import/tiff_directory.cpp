@@ -214,6 +214,15 @@ bool tTIFFDirectory::Parse(const tMappedFile& file, const std::string& fileName,
   }
   if (listing) listing->push_back("GEOTIFF Header traversed");
   if (!haveImage) return why = "no full-resolution image in the file", false;
+  // The georeferencing tags' values come last in many writers' files: a file
+  // cut short loses them first, and read without them it would look like an
+  // image with no place on the ground.
+  for (std::uint16_t tag : {kModelPixelScale, kModelTiePoint, kModelTransformation, kGeoKeyDirectory,
+                            kGeoDoubleParams, kGeoAsciiParams}) {
+    auto it = entries_.find(tag);
+    if (it != entries_.end() && !it->second.inFile)
+      return why = "the values of " + TagName(tag) + " lie beyond the end of the file (is it cut short?)", false;
+  }
   return true;
 }
 
