@@ -7,6 +7,7 @@
 #include "core/spacing_units.h"
 #include "core/spherical_grids.h"
 #include "geodesy/grid_reference.h"
+#include "shell/checked_integer.h"
 #include "shell/log.h"
 #include "shell/session.h"
 #include "shell/settings.h"
@@ -180,8 +181,10 @@ void SetUpUTMCorner(tDEMDataSet& dem) {
     dem.SWNorthing = CornerNorthingM(h);
     dem.DEMUTMToLatLong(dem.SWNorthing, dem.SWEasting, dem.SWLat, dem.SWLong);
   }
-  dem.SW100kmX = std::int32_t(dem.SWEasting / 100000);
-  dem.SW100kmY = std::int32_t(dem.SWNorthing / 100000);
+  // Readers refuse corners off the globe; a DEM made in memory with one gets
+  // no square rather than an overflowed number.
+  dem.SW100kmX = CheckedInteger<std::int32_t>(dem.SWEasting / 100000).value_or(0);
+  dem.SW100kmY = CheckedInteger<std::int32_t>(dem.SWNorthing / 100000).value_or(0);
   h.SWSquareID = SquareLetters(UTMToMGRS(h.Hemisphere, 10, dem.DEMDatumRec, dem.SWNorthing, dem.SWEasting));
 }
 
