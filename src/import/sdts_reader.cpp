@@ -236,13 +236,15 @@ std::string ReadTransfer(tDEMDataSet& dem, const std::string& fileName) {
     if (rsdf && AddressValue(*rsdf, "X", x) && AddressValue(*rsdf, "Y", y)) {
       x = originX + scaleX * x;
       y = originY + scaleY * y - double(h.RowCount - 1) * h.SpacingY;
-      if (std::fabs(x) > 2e9 || std::fabs(y) > 2e9) Refuse("Raster origin out of range");
+      // Written so that a NaN is refused too.
+      if (!(std::fabs(x) <= 2e9 && std::fabs(y) <= 2e9)) Refuse("Raster origin out of range");
       h.SWCornerX = std::int32_t(std::lround(x));
       h.SWCornerY = std::int32_t(std::lround(y));
     } else {
       auto spdm = OpenModule(fileName, "SPDM");
       ExternalRingMinimum(*spdm, x, y);
-      if (std::fabs(x) > 2e9 || std::fabs(y) > 2e9) Refuse("EXTERNAL ring out of range");
+      // Written so that a NaN is refused too.
+      if (!(std::fabs(x) <= 2e9 && std::fabs(y) <= 2e9)) Refuse("EXTERNAL ring out of range");
       h.SWCornerX = SnapUp(x, h.SpacingX);
       h.SWCornerY = SnapUp(y, h.SpacingY);
     }
