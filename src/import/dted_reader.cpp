@@ -296,7 +296,7 @@ tReadOutcome tDTEDRead::Run() {
       // kept or refused by the partial-file policy. Anything shorter than
       // one record holds no data at all.
       const bool partial = fileSize < needed;
-      if (partial && fileSize < kDTEDDataOffset + recordLength)
+      if (partial && fileSize < static_cast<long long>(kDTEDDataOffset + recordLength))
         return Refuse("file holds " + IntToText(fileSize) + " bytes of " + IntToText(needed));
       if (lastRow_ >= pointsPerRecord_) return Refuse("subset beyond the records");
       if (!dem_.AllocateGrid()) return tReadOutcome::Failed;
@@ -397,7 +397,7 @@ bool tDTEDRead::ReadRecordsByColumn(std::FILE* f, long long fileSize, std::strin
   return true;
 }
 
-bool tDTEDRead::ReadColumns(std::FILE* f, const tDTEDCellHeader& cell, std::string& fault) {
+bool tDTEDRead::ReadColumns(std::FILE* f, const tDTEDCellHeader& /*cell*/, std::string& fault) {
   const std::size_t recordLength = DTEDRecordLength(pointsPerRecord_);
   record_.assign(recordLength, 0);
   const int first = firstCol_, last = lastCol_, step = factor_;

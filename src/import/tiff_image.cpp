@@ -903,7 +903,7 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
   };
   // The smallest and largest valid sample of the whole image, for the
   // choice of the stored unit.
-  auto scanRange = [&](auto sampleAt, auto valid, int sampleBytes, double& lowest,
+  auto scanRange = [&](auto sampleAt, auto valid, int /*sampleBytes*/, double& lowest,
                        double& highest) {
     lowest = std::numeric_limits<double>::infinity();
     highest = -lowest;

@@ -80,12 +80,6 @@ const tGeographicSystem* GeographicSystemOfCode(int code) {
   return nullptr;
 }
 
-// Datum code of a geographic coordinate system or a geodetic datum code.
-std::string DatumOfGeographicCode(int code) {
-  const tGeographicSystem* g = GeographicSystemOfCode(code);
-  return g ? g->tableDatum : "";
-}
-
 // A run of EPSG projected codes that are consecutive UTM zones of one
 // geographic system.
 struct tUTMSeries {
