@@ -15,6 +15,7 @@
 #include "core/reader_registry.h"
 #include "gis_peer_support.h"
 #include "import/arc_grid_import.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -55,7 +56,7 @@ class NetCDFPeer : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!tvtest::HaveCommand("gmt") || !tvtest::HaveCommand("gdal_translate"))
-      GTEST_SKIP() << "GMT (gmt) or GDAL (gdal_translate) is not installed";
+      TV_ORACLE_MISSING() << "GMT (gmt) or GDAL (gdal_translate) is not installed";
     gistest::PrepareSettings(dir);
     tv::Settings().PrimaryDatumCode = "WGS84";
   }
@@ -152,7 +153,7 @@ TEST_F(NetCDFPeer, EveryCellAndTheCornerAsGdalReadsThem) {
           ADD_FAILURE() << "col " << col << " row " << row << ": ours " << stored * unit << ", GDAL "
                         << expected;
       }
-    if (std::string(c.what) == "NaN holes") EXPECT_GT(holesSeen, 100);
+    if (std::string(c.what) == "NaN holes") { EXPECT_GT(holesSeen, 100); }
     tv::CloseDEM(slot);
   }
 }
