@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commands/cli_run.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -24,7 +25,7 @@ bool HavePythonModule(const std::string& module) {
 
 TEST(DTEDPostPeers, PostsHoldTheSourceWhereTheHeaderPlacesThem) {
   if (!tvtest::HaveCommand("cs2cs") || !HavePythonModule("osgeo.gdal") || !HavePythonModule("numpy"))
-    GTEST_SKIP() << "PROJ (cs2cs), numpy or GDAL's python bindings are not installed";
+    TV_ORACLE_MISSING() << "PROJ (cs2cs), numpy or GDAL's python bindings are not installed";
   tvtest::FreshHome home;
   tvtest::TempDir dir;
   struct Case {

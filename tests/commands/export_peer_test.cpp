@@ -16,6 +16,7 @@
 #include "export/point_writer.h"
 #include "geodesy/datum.h"
 #include "shell/settings.h"
+#include "support/oracle.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 
@@ -57,7 +58,7 @@ class ExportPeers : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!tvtest::HaveCommand("gdal_translate") || !HavePythonModule("osgeo.gdal"))
-      GTEST_SKIP() << "GDAL (gdal_translate, python3-gdal) is not installed";
+      TV_ORACLE_MISSING() << "GDAL (gdal_translate, python3-gdal) is not installed";
     tv::ResetSettings(false);
     tv::InitDatumTables();
   }
@@ -160,7 +161,7 @@ TEST_F(ExportPeers, LatLongPointsMatchGdalXYZ) {
 }
 
 TEST_F(ExportPeers, MGRSMatchesGeoConvert) {
-  if (!tvtest::HaveCommand("GeoConvert")) GTEST_SKIP() << "GeoConvert (geographiclib-tools) is not installed";
+  if (!tvtest::HaveCommand("GeoConvert")) TV_ORACLE_MISSING() << "GeoConvert (geographiclib-tools) is not installed";
   const int slot = Load(MakeUTMDEM(6, 7));
   Write("xyz-utm", slot, dir_.File("utm.xyz"), true);
   Write("mgrs", slot, dir_.File("mgrs.txt"), true);
@@ -221,7 +222,7 @@ long long FullSquares(const tv::tDEMDataSet& dem) {
 }
 
 TEST_F(ExportPeers, DXFReadByEzdxf) {
-  if (!HavePythonModule("ezdxf")) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+  if (!HavePythonModule("ezdxf")) TV_ORACLE_MISSING() << "ezdxf (python3-ezdxf) is not installed";
   // Every face vertex must be one of the grid points GDAL lists, with its z.
   const std::string script = dir_.File("faces.py");
   tvtest::WriteFile(script,
@@ -272,7 +273,7 @@ TEST_F(ExportPeers, DXFReadByEzdxf) {
 }
 
 TEST_F(ExportPeers, OBJReadByAssimp) {
-  if (!tvtest::HaveCommand("assimp")) GTEST_SKIP() << "assimp (assimp-utils) is not installed";
+  if (!tvtest::HaveCommand("assimp")) TV_ORACLE_MISSING() << "assimp (assimp-utils) is not installed";
   const int slot = Load(MakeUTMDEM(9, 11));
   const long long squares = FullSquares(*tv::OpenDEMs(slot));
   const std::string obj = dir_.File("model.obj");

@@ -10,6 +10,7 @@
 
 #include "commands/cli_run.h"
 #include "shell/paths.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -33,7 +34,7 @@ class ModelUTMPeers : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!tvtest::HaveCommand("cs2cs") || !HavePythonModule("osgeo.gdal"))
-      GTEST_SKIP() << "PROJ (cs2cs) or GDAL's python bindings are not installed";
+      TV_ORACLE_MISSING() << "PROJ (cs2cs) or GDAL's python bindings are not installed";
     haveEzdxf_ = HavePythonModule("ezdxf");
   }
 
@@ -72,6 +73,16 @@ protected:
   }
 
   bool Skips(const std::string& format) const { return format != "obj" && !haveEzdxf_; }
+
+  // Without ezdxf the DXF models go unread: said, and a failure when every
+  // reference tool should be there.
+  void NoteDXFUnread() const {
+    if (haveEzdxf_) return;
+    if (tvtest::StrictTests())
+      ADD_FAILURE() << "ezdxf (python3-ezdxf) is not installed (TOLVANE_STRICT_TESTS is set)";
+    else
+      std::cout << "ezdxf (python3-ezdxf) is not installed: the DXF models were not read\n";
+  }
 
   tvtest::FreshHome home_;
   tvtest::TempDir dir_;
@@ -115,8 +126,8 @@ TEST_F(ModelUTMPeers, SphericalDEMsAreWrittenInUTMOfTheirZone) {
       EXPECT_EQ(v.wrongZ, 0) << v.detail;
     }
   }
-  if (!haveEzdxf_) std::cout << "ezdxf (python3-ezdxf) is not installed: the DXF models were not read\n";
-  if (!haveN43) GTEST_SKIP() << "the shared sample dted/n43.dt0 is absent; the GDAL-made DEMs were checked";
+  NoteDXFUnread();
+  if (!haveN43) TV_SKIP_NO_SAMPLES() << "the shared sample dted/n43.dt0 is absent; the GDAL-made DEMs were checked";
 }
 
 // USGS DEMs in metres, decimetres, feet and tenths of a foot: x, y and z of
@@ -145,7 +156,7 @@ TEST_F(ModelUTMPeers, HeightsAreInMetresForEveryLengthUnit) {
       EXPECT_EQ(v.wrongZ, 0) << v.detail;
     }
   }
-  if (!haveEzdxf_) std::cout << "ezdxf (python3-ezdxf) is not installed: the DXF models were not read\n";
+  NoteDXFUnread();
 }
 
 }  // namespace
