@@ -71,6 +71,8 @@ TEST(BatchScripts, ParallelRecipeConvertsTheListAndJoinsTheReports) {
 
 TEST(BatchScripts, SlurmArrayJobOnOneNode) {
   if (Tool().empty()) GTEST_SKIP() << "TOLVANE_BIN_DIR is not set (run through ctest)";
+  // Slurm is a cluster to run on, not a reference tool, and the test script
+  // does not install it: its absence stays a skip in every mode.
   if (!tvtest::HaveCommand("sbatch") || !tvtest::HaveCommand("slurmctld") ||
       !tvtest::HaveCommand("slurmd") || !fs::exists("/usr/sbin/munged"))
     GTEST_SKIP() << "Slurm (slurm-wlm and munge) is not installed";

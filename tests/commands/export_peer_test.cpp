@@ -29,10 +29,6 @@ struct XYZ {
   bool operator<(const XYZ& o) const { return std::tie(x, y, z) < std::tie(o.x, o.y, o.z); }
 };
 
-bool HavePythonModule(const std::string& module) {
-  return tvtest::RunCommand(std::string(kPython) + " -c 'import " + module + "' >/dev/null 2>&1") == 0;
-}
-
 // "x y z" lines (any separator of blanks) into triples.
 std::vector<XYZ> ReadTriples(const std::string& text, bool dropVoid = false) {
   std::vector<XYZ> out;
@@ -57,7 +53,7 @@ void ExpectSameTriples(std::vector<XYZ> ours, std::vector<XYZ> peer, double tole
 class ExportPeers : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!tvtest::HaveCommand("gdal_translate") || !HavePythonModule("osgeo.gdal"))
+    if (!tvtest::HaveCommand("gdal_translate") || !tvtest::HavePythonModule("osgeo.gdal"))
       TV_ORACLE_MISSING() << "GDAL (gdal_translate, python3-gdal) is not installed";
     tv::ResetSettings(false);
     tv::InitDatumTables();
@@ -222,7 +218,7 @@ long long FullSquares(const tv::tDEMDataSet& dem) {
 }
 
 TEST_F(ExportPeers, DXFReadByEzdxf) {
-  if (!HavePythonModule("ezdxf")) TV_ORACLE_MISSING() << "ezdxf (python3-ezdxf) is not installed";
+  if (!tvtest::HavePythonModule("ezdxf")) TV_ORACLE_MISSING() << "ezdxf (python3-ezdxf) is not installed";
   // Every face vertex must be one of the grid points GDAL lists, with its z.
   const std::string script = dir_.File("faces.py");
   tvtest::WriteFile(script,

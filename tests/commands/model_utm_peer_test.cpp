@@ -21,10 +21,6 @@ constexpr const char* kWGS84Zone17 = "+proj=utm +zone=17 +datum=WGS84";
 constexpr const char* kWGS84LatLong = "+proj=longlat +datum=WGS84";
 constexpr double kFootM = 0.3048;
 
-bool HavePythonModule(const std::string& module) {
-  return tvtest::RunCommand(std::string(kPython) + " -c 'import " + module + "' >/dev/null 2>&1") == 0;
-}
-
 struct OracleVerdict {
   long vertices = -1, far = -1, wrongZ = -1;
   std::string detail;
@@ -33,9 +29,9 @@ struct OracleVerdict {
 class ModelUTMPeers : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!tvtest::HaveCommand("cs2cs") || !HavePythonModule("osgeo.gdal"))
+    if (!tvtest::HaveCommand("cs2cs") || !tvtest::HavePythonModule("osgeo.gdal"))
       TV_ORACLE_MISSING() << "PROJ (cs2cs) or GDAL's python bindings are not installed";
-    haveEzdxf_ = HavePythonModule("ezdxf");
+    haveEzdxf_ = tvtest::HavePythonModule("ezdxf");
   }
 
   std::string MakeDEM(const std::string& kind, const std::string& name) {
