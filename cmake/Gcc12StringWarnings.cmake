@@ -1,4 +1,5 @@
-# GCC 12's -Warray-bounds and -Wrestrict misfire inside libstdc++'s own
+# GCC 12's -Warray-bounds, -Wstringop-overflow (which reports the same
+# copies once -Warray-bounds is off) and -Wrestrict misfire inside libstdc++'s own
 # std::string code (a string built by operator+ from a literal and a
 # temporary, inlined at -O1 and above), naming memcpy offsets no string has.
 # The code is correct and the warnings point into char_traits.h, not at it,
@@ -7,7 +8,7 @@
 # DIRECTORY names the folder whose targets compile them.)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  set(_string_false_positives -Wno-array-bounds -Wno-restrict)
+  set(_string_false_positives -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
   set_source_files_properties(
     src/geodesy/coord_text.cpp src/geodesy/gui/pick_proj_fm.cpp src/graphs/graph_analysis.cpp
     src/graphs/graph_commands.cpp src/shell/settings.cpp
