@@ -29,16 +29,6 @@ bool StartsWithWord(const std::string& head, const std::string& word) {
   return true;
 }
 
-// An SRTM tile is a square of big-endian 16-bit heights and nothing else.
-bool IsSRTMSize(long long bytes, long long& side) {
-  for (long long n : {1201LL, 3601LL})
-    if (bytes == n * n * 2) {
-      side = n;
-      return true;
-    }
-  return false;
-}
-
 }  // namespace
 
 std::string OtherCommandFor(const std::string& path) {

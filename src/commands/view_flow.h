@@ -15,7 +15,7 @@ public:
   // Opens a map window on the DEM in `slot` (which becomes the DEM's
   // MapWindow) with this caption and map type (the DefaultDisplay codes).
   virtual void OpenMap(int slot, const std::string& caption, int mapType, bool withToolbar) = 0;
-  virtual void HideMainWindow(bool hide) {}
+  virtual void HideMainWindow(bool /*hide*/) {}
 };
 
 // Installs the viewer (not owned); returns the previous one.

@@ -57,7 +57,7 @@ namespace {
 bool SetProjectedCorner(tDEMHeader& h, const std::string& text, bool isX) {
   double metres = 0;
   if (!TextToReal(text, metres) || !std::isfinite(metres)) return false;
-  std::uint8_t unit = h.CornerUnits <= kCornerCentimetres ? h.CornerUnits : kCornerMetres;
+  std::uint8_t unit = h.CornerUnits <= kCornerCentimetres ? h.CornerUnits : std::uint8_t(kCornerMetres);
   while (unit < kCornerCentimetres) {
     const double perUnit = unit == kCornerMetres ? 1 : 0.1;
     if (std::fabs(metres / perUnit - std::round(metres / perUnit)) < 1e-6) break;

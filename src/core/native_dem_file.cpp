@@ -32,6 +32,9 @@ namespace {
 constexpr long long kPlainHeaderOffset = 60, kPlainDataOffset = 192;
 constexpr long long kWithAHeaderOffset = 97, kWithADataOffset = 229;
 constexpr long long kHeaderBytes = kDEMHeaderSize;
+// The grid follows the header at once in both layouts.
+static_assert(kPlainDataOffset == kPlainHeaderOffset + kHeaderBytes);
+static_assert(kWithADataOffset == kWithAHeaderOffset + kHeaderBytes);
 constexpr int kETOPO5Columns = 4320, kETOPO5WrappedColumns = 5420;
 
 long long GridBytes(const tDEMHeader& h) {

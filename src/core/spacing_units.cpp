@@ -140,7 +140,7 @@ tSpacingChoice ChooseSpacingUnits(double dx, double dy, bool geographic, int col
     return none;
   }
   const std::uint8_t cornerUnits =
-      geographic ? kCornerMetres : ProjectedCornerUnits(cornerX, cornerY);
+      geographic ? std::uint8_t(kCornerMetres) : ProjectedCornerUnits(cornerX, cornerY);
   const std::span<const tUnit> order = geographic ? std::span<const tUnit>(kGeographic)
                                                    : std::span<const tUnit>(kProjected);
   // A projected corner has a unit of its own; a geographic one shares the
@@ -237,7 +237,8 @@ std::uint8_t CornerUnitsForSpacing(const tDEMHeader& h, double spacingM) {
   std::uint8_t need = kCornerCentimetres;
   if (spacingM >= 5) need = kCornerMetres;
   else if (spacingM >= 0.5) need = kCornerDecimetres;
-  const std::uint8_t have = h.CornerUnits <= kCornerCentimetres ? h.CornerUnits : kCornerMetres;
+  const std::uint8_t have =
+      h.CornerUnits <= kCornerCentimetres ? h.CornerUnits : std::uint8_t(kCornerMetres);
   return std::max(need, have);
 }
 
@@ -245,7 +246,8 @@ std::uint8_t CornerUnitsForStep(const tDEMHeader& h) {
   std::uint8_t need = kCornerMetres;
   if (h.XYUnits == kXYDecimetres) need = kCornerDecimetres;
   if (h.XYUnits == kXYCentimetres || h.XYUnits == kXYFeet) need = kCornerCentimetres;
-  const std::uint8_t have = h.CornerUnits <= kCornerCentimetres ? h.CornerUnits : kCornerMetres;
+  const std::uint8_t have =
+      h.CornerUnits <= kCornerCentimetres ? h.CornerUnits : std::uint8_t(kCornerMetres);
   return std::max(need, have);
 }
 

@@ -395,7 +395,7 @@ bool tDTEDRead::ReadRecordsByColumn(std::FILE* f, long long fileSize, std::strin
   return true;
 }
 
-bool tDTEDRead::ReadColumns(std::FILE* f, const tDTEDCellHeader& cell, std::string& fault) {
+bool tDTEDRead::ReadColumns(std::FILE* f, const tDTEDCellHeader& /*cell*/, std::string& fault) {
   const std::size_t recordLength = DTEDRecordLength(pointsPerRecord_);
   record_.assign(recordLength, 0);
   const int first = firstCol_, last = lastCol_, step = factor_;

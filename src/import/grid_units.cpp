@@ -82,7 +82,7 @@ void ApplyGridUnits(tDEMDataSet& dem, const tGridUnitChoice& u, int cols, int ro
   h.SpacingY = u.spacingY;
   h.SWCornerX = u.cornerX;
   h.SWCornerY = u.cornerY;
-  h.CornerUnits = geographic ? kCornerMetres : u.cornerUnits;
+  h.CornerUnits = geographic ? std::uint8_t(kCornerMetres) : u.cornerUnits;
   dem.GridStepX = h.SpacingX;
   dem.GridStepY = h.SpacingY;
   if (!geographic) return;

@@ -76,13 +76,13 @@ void BatchSession::ShowInfo(const std::string& text) {
 }
 
 bool BatchSession::ChooseOpenFile(const FileDialogRequest& req, std::string& path,
-                                  int& filterIndex) {
+                                  int& /*filterIndex*/) {
   path = Require(req.caption);
   return !path.empty();
 }
 
 bool BatchSession::ChooseOpenFiles(const FileDialogRequest& req, std::vector<std::string>& paths,
-                                   int& filterIndex) {
+                                   int& /*filterIndex*/) {
   // Several files are given as one answer separated by newlines.
   std::string all = Require(req.caption);
   paths.clear();
@@ -108,7 +108,7 @@ bool BatchSession::ChooseFolder(const std::string& caption, std::string& folder)
 }
 
 bool BatchSession::PickFromList(const std::string& caption, int& index,
-                                const std::vector<std::string>& items, bool cancelAllowed) {
+                                const std::vector<std::string>& items, bool /*cancelAllowed*/) {
   std::string v = Trim(Require(caption));
   std::int32_t n = 0;
   if (TextToInt32(v, n) && n >= 1 && n <= int(items.size())) {
@@ -146,8 +146,8 @@ void BatchSession::HideProgress() {
   }
 }
 
-std::string BatchSession::InputText(const std::string& caption, const std::string& prompt,
-                                    const std::string& current) {
+std::string BatchSession::InputText(const std::string& /*caption*/, const std::string& prompt,
+                                    const std::string& /*current*/) {
   return Require(prompt);
 }
 

@@ -47,7 +47,7 @@ public:
                    const std::string& text) override;
   bool RunDialog(const std::string& dialogName, std::vector<DialogField>& fields) override;
   void AddMessage(const std::string& line) override;
-  void SetStatusPanel(int panel, const std::string& text) override {}
+  void SetStatusPanel(int /*panel*/, const std::string& /*text*/) override {}
 
 private:
   const std::string* Find(const std::string& prompt) const;

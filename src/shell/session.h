@@ -93,8 +93,8 @@ public:
     text = InputText(caption, prompt, current);
     return true;
   }
-  virtual void RejectInput(const std::string& caption, const std::string& prompt,
-                           const std::string& text) {}
+  virtual void RejectInput(const std::string& /*caption*/, const std::string& /*prompt*/,
+                           const std::string& /*text*/) {}
 
   // ---- custom dialogs ------------------------------------------------------
   // A dialog of its own (header editor, projection parameters, large-cell

@@ -9,6 +9,7 @@
 
 #include "commands/cli_run.h"
 #include "shell/paths.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -54,7 +55,7 @@ class ArchiveInput : public ::testing::Test {
 protected:
   void SetUp() override {
     if (tvtest::RunCommand(std::string(kPython) + " -c 'import numpy; from osgeo import gdal' >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "GDAL's python bindings or numpy are not installed";
+      TV_ORACLE_MISSING() << "GDAL's python bindings or numpy are not installed";
     for (const char* epsg : {"32632", "4326"}) {
       std::string log;
       ASSERT_EQ(tvtest::RunCommand(std::string(kPython) + " " + kOracles + "make_placed_geotiff.py " + epsg + " '" +
@@ -116,8 +117,9 @@ TEST_F(ArchiveInput, SeveralDEMsAskWhichOne) {
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("DEM in the archive"), std::string::npos) << r.err;
   std::string output;
-  if (RunTool("info '" + archive + "'", output) >= 0)
+  if (RunTool("info '" + archive + "'", output) >= 0) {
     EXPECT_NE(output.find("two.zip holds 2 DEMs: g32632.tif, g4326.tif"), std::string::npos) << output;
+  }
   EXPECT_EQ(Info(archive, {"--member", "g4326.tif"}), Info(dir.File("g4326.tif")));
   EXPECT_EQ(Info(archive, {"--member", "g32632.tif"}), Info(dir.File("g32632.tif")));
   r = tvtest::RunCli({"info", archive, "--member", "g9999.tif"});
@@ -132,8 +134,9 @@ TEST_F(ArchiveInput, AnArchiveWithoutADEMIsRefused) {
   const tvtest::CliRun r = tvtest::RunCli({"info", archive});
   EXPECT_EQ(r.code, 1);
   std::string output;
-  if (RunTool("info '" + archive + "'", output) >= 0)
+  if (RunTool("info '" + archive + "'", output) >= 0) {
     EXPECT_NE(output.find("notes.zip holds no DEM the program reads"), std::string::npos) << output;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commands/gdal_dted_cells.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -33,7 +34,7 @@ protected:
   }
   void SetUp() override {
     if (Tool().empty()) GTEST_SKIP() << "TOLVANE_BIN_DIR is not set (run through ctest)";
-    if (!made_) GTEST_SKIP() << "GDAL's Python bindings could not write DTED cells";
+    if (!made_) TV_ORACLE_MISSING() << "GDAL's Python bindings could not write DTED cells";
   }
   static std::string Cells() { return dir_->File("cells"); }
   static std::string Cell(int i) { return tvtest::DTEDCellStem(Cells(), i); }

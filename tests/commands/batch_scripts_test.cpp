@@ -11,6 +11,7 @@
 #include <string>
 
 #include "commands/gdal_dted_cells.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -53,9 +54,9 @@ void ExpectAllConverted(const tvtest::TempDir& dir, const std::string& report) {
 
 TEST(BatchScripts, ParallelRecipeConvertsTheListAndJoinsTheReports) {
   if (Tool().empty()) GTEST_SKIP() << "TOLVANE_BIN_DIR is not set (run through ctest)";
-  if (!tvtest::HaveCommand("parallel")) GTEST_SKIP() << "GNU parallel is not installed";
+  if (!tvtest::HaveCommand("parallel")) TV_ORACLE_MISSING() << "GNU parallel is not installed";
   tvtest::TempDir dir;
-  if (!MakeList(dir)) GTEST_SKIP() << "GDAL's Python bindings could not write DTED cells";
+  if (!MakeList(dir)) TV_ORACLE_MISSING() << "GDAL's Python bindings could not write DTED cells";
   // Chunks of five: three tolvane-cli calls, three reports joined.
   std::string said;
   EXPECT_EQ(tvtest::RunCommand("TOLVANE_CLI='" + Tool() + "' TOLVANE_CHUNK=5 sh '" +
@@ -70,6 +71,8 @@ TEST(BatchScripts, ParallelRecipeConvertsTheListAndJoinsTheReports) {
 
 TEST(BatchScripts, SlurmArrayJobOnOneNode) {
   if (Tool().empty()) GTEST_SKIP() << "TOLVANE_BIN_DIR is not set (run through ctest)";
+  // Slurm is a cluster to run on, not a reference tool, and the test script
+  // does not install it: its absence stays a skip in every mode.
   if (!tvtest::HaveCommand("sbatch") || !tvtest::HaveCommand("slurmctld") ||
       !tvtest::HaveCommand("slurmd") || !fs::exists("/usr/sbin/munged"))
     GTEST_SKIP() << "Slurm (slurm-wlm and munge) is not installed";
@@ -77,7 +80,7 @@ TEST(BatchScripts, SlurmArrayJobOnOneNode) {
   if (tvtest::RunCommand("pgrep -x slurmctld >/dev/null") == 0)
     GTEST_SKIP() << "a Slurm controller runs here already";
   tvtest::TempDir dir;
-  if (!MakeList(dir)) GTEST_SKIP() << "GDAL's Python bindings could not write DTED cells";
+  if (!MakeList(dir)) TV_ORACLE_MISSING() << "GDAL's Python bindings could not write DTED cells";
   const std::string scratch = dir.File("slurm");
   std::string said;
   ASSERT_EQ(tvtest::RunCommand("sh '" + Script("slurm_single_node.sh") + "' start '" + scratch +

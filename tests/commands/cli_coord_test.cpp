@@ -12,6 +12,7 @@
 #include "geodesy/datum_tables.h"
 #include "shell/batch_session.h"
 #include "shell/settings.h"
+#include "support/oracle.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST(CliCoord, SpecialZonesAndPolarLimits) {
 // square's edge may fall on the other side; only those may differ.
 TEST(CliCoord, MGRSLettersEqualGeoConvert) {
   if (system("GeoConvert --version >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "GeographicLib's GeoConvert is not installed";
+    TV_ORACLE_MISSING() << "GeographicLib's GeoConvert is not installed";
   std::mt19937 random(20261215);
   std::uniform_real_distribution<double> lat(-80, 84), lon(-180, 180);
   std::uniform_real_distribution<double> norway(56, 64), norwayLon(0, 12);

@@ -11,6 +11,7 @@
 
 #include "commands/cli_run.h"
 #include "shell/paths.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -78,7 +79,7 @@ std::vector<Record> SeriesRecords(const std::string& text, int n) {
 bool Near(double a, double b, double rel) { return std::fabs(a - b) <= rel * std::max(std::fabs(a), std::fabs(b)); }
 
 TEST(CliGraphFit, EqualsNumpyPolyfitAndCorrcoef) {
-  if (!HaveNumpy()) GTEST_SKIP() << "python3 with numpy is not installed";
+  if (!HaveNumpy()) TV_ORACLE_MISSING() << "python3 with numpy is not installed";
   tvtest::TempDir dir;
   std::mt19937 rng(11);
   struct Case {
@@ -125,7 +126,7 @@ TEST(CliGraphFit, FewerThanTwoPointsOrOneXIsRefused) {
 }
 
 TEST(CliGraphMonthly, EqualsNumpyGroupingByCalendarMonth) {
-  if (!HaveNumpy()) GTEST_SKIP() << "python3 with numpy is not installed";
+  if (!HaveNumpy()) TV_ORACLE_MISSING() << "python3 with numpy is not installed";
   tvtest::TempDir dir;
   std::mt19937 rng(5);
   std::uniform_real_distribution<double> step(0.05, 3.5), value(-50, 400);

@@ -13,6 +13,7 @@
 #include "shell/paths.h"
 #include "shell/settings.h"
 #include "commands/cli_run.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -92,7 +93,7 @@ TEST(CliSettings, ReadingCommandsCreateNothing) {
 }
 
 TEST(CliSpectrum, EqualsTheNumpyEstimateForEveryChoice) {
-  if (!HaveNumpy()) GTEST_SKIP() << "python3 with numpy is not installed";
+  if (!HaveNumpy()) TV_ORACLE_MISSING() << "python3 with numpy is not installed";
   tvtest::TempDir dir;
   std::mt19937 rng(7);
   std::normal_distribution<double> noise(0, 1);

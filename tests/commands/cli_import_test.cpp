@@ -11,6 +11,7 @@
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
 #include "shell/paths.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -26,7 +27,7 @@ protected:
 
 TEST_F(CliImport, GTOPO30WindowFromTheCornerOptions) {
   const std::string dir = tvtest::TestDataDir();
-  if (dir.empty()) GTEST_SKIP() << "the shared test data folder is absent";
+  if (dir.empty()) TV_SKIP_NO_SAMPLES() << "the shared test data folder is absent";
   const std::string hdr = dir + "gtopo30_globe/W002N52/W002N52.HDR";
   const std::string out = tmp_.File("window.dem");
   CliRun r = RunCli({"import", "gtopo30", hdr, out, "--nw", "53.9958333,-1.9958333", "--se",

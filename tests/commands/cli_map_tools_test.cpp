@@ -15,6 +15,7 @@
 #include "shell/settings.h"
 #include "map/rgb_image.h"
 #include "commands/cli_run.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -35,7 +36,7 @@ double Field(const std::string& text, const std::string& key) {
 
 TEST(CliMapTools, MeasurePrintsDistanceBearingElevationsAndSlope) {
   tvtest::FreshHome home;
-  if (N43().empty()) GTEST_SKIP() << "the shared sample dted/n43.dt0 is absent";
+  if (N43().empty()) TV_SKIP_NO_SAMPLES() << "the shared sample dted/n43.dt0 is absent";
   CliRun r = RunCli({"measure", N43(), "--from", "43.5,-79.9", "--to", "43.5,-79.1", "--quiet"});
   ASSERT_EQ(r.code, 0) << r.err;
   // Due east along a parallel, about 64.6 km at 43.5 N.
@@ -71,7 +72,7 @@ TEST(CliMapTools, MeasurePrintsDistanceBearingElevationsAndSlope) {
 
 TEST(CliMapTools, HorizonListsOneLinePerAzimuth) {
   tvtest::FreshHome home;
-  if (N43().empty()) GTEST_SKIP() << "the shared sample dted/n43.dt0 is absent";
+  if (N43().empty()) TV_SKIP_NO_SAMPLES() << "the shared sample dted/n43.dt0 is absent";
   CliRun r = RunCli({"horizon", N43(), "--at", "43.5,-79.5", "--step", "30", "--reach", "20", "--quiet"});
   ASSERT_EQ(r.code, 0) << r.err;
   std::istringstream lines(r.out);
@@ -86,7 +87,7 @@ TEST(CliMapTools, HorizonListsOneLinePerAzimuth) {
 
 TEST(CliMapTools, RenderDrawsContoursGridAndMarginalia) {
   tvtest::FreshHome home;
-  if (N43().empty()) GTEST_SKIP() << "the shared sample dted/n43.dt0 is absent";
+  if (N43().empty()) TV_SKIP_NO_SAMPLES() << "the shared sample dted/n43.dt0 is absent";
   tvtest::TempDir dir;
   CliRun plain = RunCli({"render", N43(), dir.File("plain.bmp"), "--map-type", "elevation", "--quiet"});
   ASSERT_EQ(plain.code, 0) << plain.err;
@@ -112,7 +113,7 @@ TEST(CliMapTools, RenderDrawsContoursGridAndMarginalia) {
 // of a picture rendered with --legend: the colours each legend must show.
 TEST(CliMapTools, RenderLegendOfEachMapKind) {
   tvtest::FreshHome home;
-  if (N43().empty()) GTEST_SKIP() << "the shared sample dted/n43.dt0 is absent";
+  if (N43().empty()) TV_SKIP_NO_SAMPLES() << "the shared sample dted/n43.dt0 is absent";
   tvtest::TempDir dir;
   const tv::ProgramSettings defaults;
   auto ihs = [&](double e) {

@@ -8,6 +8,7 @@
 #include "cli/cli_project.h"
 #include "core/map_projection_seam.h"
 #include "shell/batch_session.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -117,7 +118,7 @@ TEST(MapProjectionSeam, DatasetsConvertThroughTheProjection) {
 // Points 20 to 30 degrees from the central meridian, both ways, against
 // PROJ's proj run on the same points under the labelled figure.
 TEST(CliProject, TransverseMercatorFarFromTheMeridianAgreesWithProj) {
-  if (!tvtest::HaveCommand("proj")) GTEST_SKIP() << "proj is not installed";
+  if (!tvtest::HaveCommand("proj")) TV_ORACLE_MISSING() << "proj is not installed";
   struct Case {
     std::vector<std::string> argv;
     std::string proj;

@@ -45,8 +45,26 @@ TEST(ConvertCli, SampleToNativeAndBack) {
   // Back to native again: the same grid as the first conversion.
   const std::string again = dir.File("c.dem");
   ASSERT_EQ(Cli({"convert", usgs, again, "--quiet"}).code, 0);
-  const std::string a = tvtest::ReadFile(native), c = tvtest::ReadFile(again);
-  ASSERT_EQ(a.size(), c.size());
+  tv::tDEMDataSet first, back;
+  ASSERT_EQ(tv::ReadDEMFile(first, native), tv::tReadOutcome::Loaded);
+  ASSERT_EQ(tv::ReadDEMFile(back, again), tv::tReadOutcome::Loaded);
+  const tv::tDEMHeader &f = first.DEMHeader, &b = back.DEMHeader;
+  ASSERT_EQ(b.ColCount, f.ColCount);
+  ASSERT_EQ(b.RowCount, f.RowCount);
+  EXPECT_EQ(b.SWCornerX, f.SWCornerX);
+  EXPECT_EQ(b.SWCornerY, f.SWCornerY);
+  EXPECT_EQ(b.SpacingX, f.SpacingX);
+  EXPECT_EQ(b.SpacingY, f.SpacingY);
+  EXPECT_EQ(b.XYUnits, f.XYUnits);
+  EXPECT_EQ(b.ZUnits, f.ZUnits);
+  EXPECT_EQ(b.DatumIndex, f.DatumIndex);
+  int differing = 0;
+  for (int x = 0; x < f.ColCount; ++x)
+    for (int y = 0; y < f.RowCount; ++y)
+      if (back.Z(x, y) != first.Z(x, y) && ++differing <= 5)
+        ADD_FAILURE() << "column " << x << " row " << y << ": " << back.Z(x, y) << " after the round trip, "
+                      << first.Z(x, y) << " before";
+  EXPECT_EQ(differing, 0);
 }
 
 TEST(ConvertCli, ExitCodes) {

@@ -11,6 +11,7 @@
 #include "geodesy/datum.h"
 #include "import/usgs_ascii_reader.h"
 #include "shell/settings.h"
+#include "support/oracle.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 
@@ -32,7 +33,7 @@ struct Case {
 class WrittenHereReadByGdal : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!tvtest::HaveCommand("gdal_translate")) GTEST_SKIP() << "GDAL (gdal_translate) is not installed";
+    if (!tvtest::HaveCommand("gdal_translate")) TV_ORACLE_MISSING() << "GDAL (gdal_translate) is not installed";
     tv::ResetSettings(false);
     tv::InitDatumTables();
   }

@@ -19,6 +19,7 @@
 #include "shell/bytes.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
+#include "support/oracle.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 
@@ -105,7 +106,7 @@ class DEMStaysPut : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!tvtest::HaveCommand("gdal_translate") || !tvtest::HaveCommand("cs2cs"))
-      GTEST_SKIP() << "GDAL (gdal_translate) or PROJ (cs2cs) is not installed";
+      TV_ORACLE_MISSING() << "GDAL (gdal_translate) or PROJ (cs2cs) is not installed";
     tv::ResetSettings(false);
     tv::Settings().PrimaryDatumCode = "WGS84";
     tv::LoadDatumTables("", "");

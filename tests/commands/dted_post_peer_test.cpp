@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commands/cli_run.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -18,13 +19,9 @@ const std::string kOracles = std::string(TOLVANE_SOURCE_DIR) + "/tests/oracles/"
 // CONUS shift.
 constexpr const char* kNAD27 = "+ellps=clrk66 +towgs84=-8,160,176";
 
-bool HavePythonModule(const std::string& module) {
-  return tvtest::RunCommand(std::string(kPython) + " -c 'import " + module + "' >/dev/null 2>&1") == 0;
-}
-
 TEST(DTEDPostPeers, PostsHoldTheSourceWhereTheHeaderPlacesThem) {
-  if (!tvtest::HaveCommand("cs2cs") || !HavePythonModule("osgeo.gdal") || !HavePythonModule("numpy"))
-    GTEST_SKIP() << "PROJ (cs2cs), numpy or GDAL's python bindings are not installed";
+  if (!tvtest::HaveCommand("cs2cs") || !tvtest::HavePythonModule("osgeo.gdal") || !tvtest::HavePythonModule("numpy"))
+    TV_ORACLE_MISSING() << "PROJ (cs2cs), numpy or GDAL's python bindings are not installed";
   tvtest::FreshHome home;
   tvtest::TempDir dir;
   struct Case {

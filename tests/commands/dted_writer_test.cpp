@@ -12,6 +12,7 @@
 #include "geodesy/coord_text.h"
 #include "import/dted_test_cell.h"
 #include "shell/bytes.h"
+#include "support/oracle.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ TEST_F(DTEDWriterTest, OneDegreeThreeSecondDEMWithProposedIntervals) {
 TEST_F(DTEDWriterTest, LatticePointsOutsideTheDEMAndMissingCellsAreNull) {
   // 13-second columns over a 1-degree DEM: 277 steps reach 3601", one
   // second past the east edge.
-  tv::tDEMDataSet& dem = GeographicDEM(1201, 1201, 3, 10.0, 20.0, [](int c, int r) {
+  tv::tDEMDataSet& dem = GeographicDEM(1201, 1201, 3, 10.0, 20.0, [](int c, int /*r*/) {
     return c < 3 ? tv::kMissingElev : 100;
   });
   tv::tDTEDLattice lattice;
@@ -262,7 +263,7 @@ TEST_F(DTEDWriterTest, CancelledFileNameWritesNothing) {
 // ---- GDAL as the reader ---------------------------------------------------------------
 
 TEST_F(DTEDWriterTest, GdalReadsOurCellsWithVerifiedChecksums) {
-  if (!tvtest::HaveGdal()) GTEST_SKIP() << "GDAL with python bindings not installed";
+  if (!tvtest::HaveGdal()) TV_ORACLE_MISSING() << "GDAL with python bindings not installed";
   struct Level {
     int n, spacing, interval;
     double lat, lon;

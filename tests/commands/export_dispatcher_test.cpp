@@ -129,7 +129,7 @@ TEST_F(ExportDispatcher, NoSavedLineWithoutAFile) {
       tv::ExportDEMDispatcher(slot_);
     }
     for (const auto& m : s.messages) EXPECT_EQ(m.find("saved in"), std::string::npos) << m;
-    if (!c.path.empty()) EXPECT_EQ(s.infos.size(), 1u);
+    if (!c.path.empty()) { EXPECT_EQ(s.infos.size(), 1u); }
     EXPECT_FALSE(tv::FileExists(c.path));
     EXPECT_EQ(tv::OpenDEMCount(), 0);
     EXPECT_EQ(Log().back(), "All done");

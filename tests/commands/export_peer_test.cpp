@@ -17,6 +17,7 @@
 #include "export/point_writer.h"
 #include "geodesy/datum.h"
 #include "shell/settings.h"
+#include "support/oracle.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 
@@ -28,10 +29,6 @@ struct XYZ {
   double x, y, z;
   bool operator<(const XYZ& o) const { return std::tie(x, y, z) < std::tie(o.x, o.y, o.z); }
 };
-
-bool HavePythonModule(const std::string& module) {
-  return tvtest::RunCommand(std::string(kPython) + " -c 'import " + module + "' >/dev/null 2>&1") == 0;
-}
 
 // "x y z" lines (any separator of blanks) into triples.
 std::vector<XYZ> ReadTriples(const std::string& text, bool dropVoid = false) {
@@ -57,8 +54,8 @@ void ExpectSameTriples(std::vector<XYZ> ours, std::vector<XYZ> peer, double tole
 class ExportPeers : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!tvtest::HaveCommand("gdal_translate") || !HavePythonModule("osgeo.gdal"))
-      GTEST_SKIP() << "GDAL (gdal_translate, python3-gdal) is not installed";
+    if (!tvtest::HaveCommand("gdal_translate") || !tvtest::HavePythonModule("osgeo.gdal"))
+      TV_ORACLE_MISSING() << "GDAL (gdal_translate, python3-gdal) is not installed";
     tv::ResetSettings(false);
     tv::InitDatumTables();
   }
@@ -161,7 +158,7 @@ TEST_F(ExportPeers, LatLongPointsMatchGdalXYZ) {
 }
 
 TEST_F(ExportPeers, MGRSMatchesGeoConvert) {
-  if (!tvtest::HaveCommand("GeoConvert")) GTEST_SKIP() << "GeoConvert (geographiclib-tools) is not installed";
+  if (!tvtest::HaveCommand("GeoConvert")) TV_ORACLE_MISSING() << "GeoConvert (geographiclib-tools) is not installed";
   const int slot = Load(MakeUTMDEM(6, 7));
   Write("xyz-utm", slot, dir_.File("utm.xyz"), true);
   Write("mgrs", slot, dir_.File("mgrs.txt"), true);
@@ -222,7 +219,7 @@ long long FullSquares(const tv::tDEMDataSet& dem) {
 }
 
 TEST_F(ExportPeers, DXFReadByEzdxf) {
-  if (!HavePythonModule("ezdxf")) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+  if (!tvtest::HavePythonModule("ezdxf")) TV_ORACLE_MISSING() << "ezdxf (python3-ezdxf) is not installed";
   // Every face vertex must be one of the grid points GDAL lists, with its z.
   const std::string script = dir_.File("faces.py");
   tvtest::WriteFile(script,
@@ -273,7 +270,7 @@ TEST_F(ExportPeers, DXFReadByEzdxf) {
 }
 
 TEST_F(ExportPeers, OBJReadByAssimp) {
-  if (!tvtest::HaveCommand("assimp")) GTEST_SKIP() << "assimp (assimp-utils) is not installed";
+  if (!tvtest::HaveCommand("assimp")) TV_ORACLE_MISSING() << "assimp (assimp-utils) is not installed";
   const int slot = Load(MakeUTMDEM(9, 11));
   const long long squares = FullSquares(*tv::OpenDEMs(slot));
   const std::string obj = dir_.File("model.obj");

@@ -12,6 +12,7 @@
 #include "commands/cli_run.h"
 #include "core/dem_header.h"
 #include "shell/paths.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -71,7 +72,7 @@ void JudgeEveryOutput(const tvtest::TempDir& dir, const std::string& input, cons
 class OutputPeers : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!HaveGdal()) GTEST_SKIP() << "GDAL (its tools and python bindings) or numpy is not installed";
+    if (!HaveGdal()) TV_ORACLE_MISSING() << "GDAL (its tools and python bindings) or numpy is not installed";
   }
   tvtest::FreshHome home;
 };
@@ -113,7 +114,7 @@ TEST_F(OutputPeers, SRTMTileAndZippedTile) {
 
 TEST_F(OutputPeers, PublicSamples) {
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "the public samples (../shared/testdata) are absent";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "the public samples (../shared/testdata) are absent";
   struct Sample {
     const char* file;
     const char* gdalSource;  // what GDAL reads for the comparison, when not the file
@@ -140,7 +141,7 @@ TEST_F(OutputPeers, PublicSamples) {
     SCOPED_TRACE(s.file);
     tvtest::TempDir dir;
     const std::string file = data + "/" + s.file;
-    if (!tv::FileExists(file)) GTEST_SKIP() << file << " is absent";
+    if (!tv::FileExists(file)) TV_SKIP_NO_SAMPLES() << file << " is absent";
     JudgeEveryOutput(dir, file, data + "/" + (s.gdalSource ? s.gdalSource : s.file), s.readOptions);
   }
 }

@@ -13,6 +13,7 @@
 #include "commands/cli_run.h"
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -47,7 +48,8 @@ std::set<std::string> Listing(const std::string& folder) {
 TEST(GeoTIFFWorldFileCli, TheProjectionIsAskedAndNothingIsWrittenBesideTheSource) {
   if (!tvtest::HaveCommand("gdal_translate") ||
       tvtest::RunCommand("/usr/bin/python3 -c 'import numpy; from osgeo import gdal' 2>/dev/null") != 0)
-    GTEST_SKIP() << "GDAL's Python bindings with numpy are not installed";
+    TV_ORACLE_MISSING() << "GDAL's Python bindings with numpy are not installed";
+  TV_REQUIRE_TOOLS("cs2cs");
   tvtest::FreshHome home;
   tvtest::TempDir source, target;
   tvtest::WriteFile(target.File("make.py"), kMakeScript);
@@ -94,7 +96,7 @@ TEST(GeoTIFFWorldFileCli, TheProjectionIsAskedAndNothingIsWrittenBesideTheSource
   EXPECT_DOUBLE_EQ(tv::CornerEastingM(h), 440750);
   EXPECT_DOUBLE_EQ(tv::CornerNorthingM(h), 3751290 - 28 * 60);
   // And that corner lies where PROJ puts it under the datum and zone given.
-  if (tvtest::HaveCommand("cs2cs")) {
+  {
     std::string ll;
     ASSERT_EQ(tvtest::RunCommand("echo 440750 3749610 | cs2cs -f %.9f EPSG:26918 EPSG:4269", &ll), 0);
     std::istringstream in(ll);

@@ -20,6 +20,7 @@
 #include "shell/prompts.h"
 #include "shell/session.h"
 #include "shell/text.h"
+#include "support/oracle.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 
@@ -57,8 +58,8 @@ protected:
 
 TEST_F(GISImport, ArcAsciiSamplesReadAsGdalDoes) {
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "no ../shared/testdata";
-  if (!gistest::HavePeer()) GTEST_SKIP() << "GDAL with python is not installed";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "no ../shared/testdata";
+  if (!gistest::HavePeer()) TV_ORACLE_MISSING() << "GDAL with python is not installed";
   for (const char* name : {"pixel_per_line.asc", "pixel_per_line_comma.asc", "case_sensitive.ASC",
                            "nodata_float.asc", "nodata_int.asc", "float64.asc"}) {
     SCOPED_TRACE(name);
@@ -81,7 +82,7 @@ TEST_F(GISImport, ArcAsciiSamplesReadAsGdalDoes) {
 // file has them: "Feet input" defaults to No.
 TEST_F(GISImport, ArcImportDrivenWithEnterKeepsTheHeights) {
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "no ../shared/testdata";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "no ../shared/testdata";
   const std::string in = data + "arc_ascii_grid/pixel_per_line.asc";
   {
     Answers a;
@@ -110,7 +111,7 @@ TEST_F(GISImport, ArcImportDrivenWithEnterKeepsTheHeights) {
 // Cancel in the header editor stops the import with nothing written.
 TEST_F(GISImport, ArcImportCancelledInTheHeaderEditorWritesNothing) {
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "no ../shared/testdata";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "no ../shared/testdata";
   const std::string out = dir.File("cancelled.dem");
   Answers a;
   ArcAnswers(a, true, 100);
@@ -123,8 +124,8 @@ TEST_F(GISImport, ArcImportCancelledInTheHeaderEditorWritesNothing) {
 // as GDAL reads it; the BIL samples have no .flt and are refused by name.
 TEST_F(GISImport, FloatGridSamples) {
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "no ../shared/testdata";
-  if (!gistest::HavePeer()) GTEST_SKIP() << "GDAL with python is not installed";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "no ../shared/testdata";
+  if (!gistest::HavePeer()) TV_ORACLE_MISSING() << "GDAL with python is not installed";
   {
     Answers a;
     ArcAnswers(a, true, 100);
@@ -163,7 +164,7 @@ TEST_F(GISImport, FloatGridHeaderWithAnEndlessColumnCountIsRefused) {
 
 TEST_F(GISImport, ErdasSamplesAndRefusals) {
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "no ../shared/testdata";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "no ../shared/testdata";
   {
     Answers a;
     LANAnswers(a);
@@ -218,7 +219,7 @@ TEST_F(GISImport, ErdasSamplesAndRefusals) {
 
 TEST_F(GISImport, E00SampleAndRefusals) {
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "no ../shared/testdata";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "no ../shared/testdata";
   Answers a;
   E00Answers(a);
   ASSERT_EQ(tv::ImportE00Grids(data + "e00_grid/fake_e00grid.e00", dir.File("e00.dem")), 1);
@@ -302,7 +303,7 @@ TEST_F(GISImport, ErdasWindowIsClampedAndChannelsSkipped) {
 // One numpy array written by GDAL as LAN (UTM Int16, geographic Byte),
 // AAIGrid (with and without NODATA) and EHdr floats (both byte orders).
 TEST_F(GISImport, GridsWrittenByGdalReadCellForCell) {
-  if (!gistest::HavePeer()) GTEST_SKIP() << "GDAL with python is not installed";
+  if (!gistest::HavePeer()) TV_ORACLE_MISSING() << "GDAL with python is not installed";
   const std::string script = R"PY(
 import sys, numpy as np
 from osgeo import gdal, osr
@@ -377,7 +378,7 @@ open(d + 'msb.hdr', 'w').write(hdr)
 // The message list shows the E00 file's header lines, none of its heights.
 TEST_F(GISImport, E00ImportListsTheHeaderNotTheHeights) {
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "no ../shared/testdata";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "no ../shared/testdata";
   const std::string file = data + "e00_grid/fake_e00grid.e00";
   Answers a;
   E00Answers(a);

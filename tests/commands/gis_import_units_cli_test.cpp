@@ -19,6 +19,7 @@
 #include "core/dem_header.h"
 #include "import/gis_peer_support.h"
 #include "shell/paths.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -133,7 +134,7 @@ bool HavePeers() {
 class GISImportUnits : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!HavePeers()) GTEST_SKIP() << "GDAL with python or PROJ's cs2cs is not installed";
+    if (!HavePeers()) TV_ORACLE_MISSING() << "GDAL with python or PROJ's cs2cs is not installed";
     gistest::PrepareSettings(dir);
     tvtest::WriteFile(dir.File("make.py"), kMakeGrids);
     std::string out;

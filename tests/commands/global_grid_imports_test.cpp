@@ -19,6 +19,7 @@
 #include "import/one_degree_tiles.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
+#include "support/oracle.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 
@@ -99,8 +100,8 @@ void ExpectSameCells(const tv::tDEMDataSet& dem, const GdalGrid& g, double missi
 
 TEST_F(GlobalGrids, GTOPO30TileWholeAndWindowEqualGdal) {
   const std::string dir = tvtest::TestDataDir();
-  if (dir.empty()) GTEST_SKIP() << "the shared test data folder is absent";
-  if (!HaveGdalPython()) GTEST_SKIP() << "GDAL's Python bindings are not installed";
+  if (dir.empty()) TV_SKIP_NO_SAMPLES() << "the shared test data folder is absent";
+  if (!HaveGdalPython()) TV_ORACLE_MISSING() << "GDAL's Python bindings are not installed";
   const std::string hdr = dir + "gtopo30_globe/W002N52/W002N52.HDR";
   tv::tGlobalGridHeader h;
   std::string why;
@@ -139,8 +140,8 @@ TEST_F(GlobalGrids, GTOPO30TileWholeAndWindowEqualGdal) {
 // becomes a DEM equal to GDAL's reading of that degree.
 TEST_F(GlobalGrids, SampleTileIntoOneDegreeDEMsEqualGdalPerDegree) {
   const std::string dir = tvtest::TestDataDir();
-  if (dir.empty()) GTEST_SKIP() << "the shared test data folder is absent";
-  if (!HaveGdalPython()) GTEST_SKIP() << "GDAL's Python bindings are not installed";
+  if (dir.empty()) TV_SKIP_NO_SAMPLES() << "the shared test data folder is absent";
+  if (!HaveGdalPython()) TV_ORACLE_MISSING() << "GDAL's Python bindings are not installed";
   const std::string hdr = dir + "gtopo30_globe/W002N52/W002N52.HDR";
   const std::string oldRoot = tv::Paths().mapDataRoot;
   tv::Paths().mapDataRoot = tmp_.File("MapData/");
@@ -256,7 +257,7 @@ TEST_F(GlobalGrids, ETOPO5RowsFromTheNorthAndColumnsRotatedWithTheCorner) {
 }
 
 TEST_F(GlobalGrids, NEDGridsInBothByteOrdersEqualGdal) {
-  if (!HaveGdalPython()) GTEST_SKIP() << "GDAL's Python bindings are not installed";
+  if (!HaveGdalPython()) TV_ORACLE_MISSING() << "GDAL's Python bindings are not installed";
   const std::string script = tmp_.File("ned.py");
   // GridFloat: xll/yll are the outer edges of the south-west cell; BIL: the
   // header's ULXMAP/ULYMAP are the north-west cell centre.

@@ -14,6 +14,7 @@
 #include "core/open_dems.h"
 #include "geodesy/datum.h"
 #include "shell/settings.h"
+#include "support/oracle.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 
@@ -61,9 +62,9 @@ class GridOpsAgainstGdal : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!tvtest::HaveCommand("gdal_translate") || !tvtest::HaveCommand("gdal_merge.py"))
-      GTEST_SKIP() << "GDAL (gdal_translate, gdal_merge.py) is not installed";
+      TV_ORACLE_MISSING() << "GDAL (gdal_translate, gdal_merge.py) is not installed";
     if (tvtest::RunCommand("/usr/bin/python3 -c 'import numpy, osgeo.gdal' 2>/dev/null") != 0)
-      GTEST_SKIP() << "python3 with numpy and osgeo.gdal is not installed";
+      TV_ORACLE_MISSING() << "python3 with numpy and osgeo.gdal is not installed";
     tv::ResetSettings(false);
     tv::InitDatumTables();
     tvtest::WriteFile(dir.File("dump.py"), kDumpScript);
@@ -150,7 +151,7 @@ protected:
 };
 
 TEST_F(GridOpsAgainstGdal, SubsetMatchesSrcwin) {
-  if (N43().empty()) GTEST_SKIP() << "the samples folder is absent";
+  if (N43().empty()) TV_SKIP_NO_SAMPLES() << "the samples folder is absent";
   struct Case {
     int c0, c1, r0, r1;
   } cases[] = {{10, 40, 5, 60}, {0, 120, 0, 120}, {100, 130, 110, 200}};

@@ -11,6 +11,7 @@
 
 #include "cli_run.h"
 #include "core/dem_header.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST_F(InfoGridExtremes, BTAndGRD98ReportTheirCellsRange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!tvtest::HaveCommand("gdal_translate") || !tvtest::HaveCommand("gmt")) GTEST_SKIP() << "GDAL or GMT is not installed";
+    if (!tvtest::HaveCommand("gdal_translate") || !tvtest::HaveCommand("gmt")) TV_ORACLE_MISSING() << "GDAL or GMT is not installed";
     std::string out;
     ASSERT_EQ(tvtest::RunCommand(c.make + " 2>&1", &out), 0) << out;
     ASSERT_EQ(tvtest::RunCommand(c.range, &out), 0) << out;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -18,7 +19,7 @@ TEST(InfoJsonSamples, EverySampleGivesJSONUnderAnySettings) {
   const char* bin = std::getenv("TOLVANE_BIN_DIR");
   if (!bin) GTEST_SKIP() << "TOLVANE_BIN_DIR is not set (run through ctest)";
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "the shared test data folder is absent";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "the shared test data folder is absent";
   const std::string tool = std::string(bin) + "/tolvane-cli";
   std::vector<std::string> samples;
   for (const auto& e : fs::recursive_directory_iterator(data)) {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 extern char** environ;
@@ -79,7 +80,7 @@ TEST(InterruptedWrite, SignalRemovesTheTemporaryFileAndKeepsTheTarget) {
   if (Tool().empty()) GTEST_SKIP() << "TOLVANE_BIN_DIR is not set (run through ctest)";
   tvtest::TempDir dir;
   const std::string grid = dir.File("big.tif");
-  if (!MakeLargeGrid(grid)) GTEST_SKIP() << "GDAL's Python bindings could not write the grid";
+  if (!MakeLargeGrid(grid)) TV_ORACLE_MISSING() << "GDAL's Python bindings could not write the grid";
   struct Case {
     int signal, status;
   };
@@ -105,7 +106,7 @@ TEST(InterruptedWrite, ASignalToAManyFileRunEndsEveryConversionCleanly) {
   if (Tool().empty()) GTEST_SKIP() << "TOLVANE_BIN_DIR is not set (run through ctest)";
   tvtest::TempDir dir;
   fs::create_directories(dir.File("in"));
-  if (!MakeLargeGrid(dir.File("in/a.tif"))) GTEST_SKIP() << "GDAL's Python bindings could not write the grid";
+  if (!MakeLargeGrid(dir.File("in/a.tif"))) TV_ORACLE_MISSING() << "GDAL's Python bindings could not write the grid";
   fs::copy_file(dir.File("in/a.tif"), dir.File("in/b.tif"));
   const std::string out = dir.File("out");
   fs::create_directories(out);

@@ -16,6 +16,7 @@
 #include "map/overlays.h"
 #include "geodesy/grid_reference.h"
 #include "map/map_test_support.h"
+#include "support/oracle.h"
 
 namespace {
 
@@ -85,8 +86,8 @@ std::vector<std::pair<int, std::vector<Vertex>>> ReadGdalLines(const std::string
 
 TEST_F(PeerTest, DtedCellContoursAgreeWithGdalContour) {
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "the shared test data folder is absent";
-  if (!tvtest::HaveCommand("gdal_contour")) GTEST_SKIP() << "gdal_contour is not installed";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "the shared test data folder is absent";
+  if (!tvtest::HaveCommand("gdal_contour")) TV_ORACLE_MISSING() << "gdal_contour is not installed";
   int slot = 0;
   std::string name = data + "dted/n43.dt0";
   ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name));
@@ -190,9 +191,9 @@ TEST_F(PeerTest, DtedCellContoursAgreeWithGdalContour) {
 // GeoConvert puts its lines (zone 17), at the crossings and half-way
 // between them.
 TEST_F(PeerTest, UTMGridLinesLieWhereGeoConvertPutsThem) {
-  if (!tvtest::HaveCommand("GeoConvert")) GTEST_SKIP() << "GeoConvert is not installed";
+  if (!tvtest::HaveCommand("GeoConvert")) TV_ORACLE_MISSING() << "GeoConvert is not installed";
   const int slot = LoadN43();
-  if (!slot) GTEST_SKIP() << "the shared sample dted/n43.dt0 is absent";
+  if (!slot) TV_SKIP_NO_SAMPLES() << "the shared sample dted/n43.dt0 is absent";
   tv::tMapDraw map;
   map.SetDEMOnMap(slot, tv::kMapElevChroma);
   map.SetMapSize(600, 600);
@@ -236,9 +237,9 @@ TEST_F(PeerTest, UTMGridLinesLieWhereGeoConvertPutsThem) {
 // The bar's ground length, read through GeodSolve's distance across the
 // map at its centre latitude, is the length it is labelled with.
 TEST_F(PeerTest, ScaleBarLengthAgreesWithGeodSolve) {
-  if (!tvtest::HaveCommand("GeodSolve")) GTEST_SKIP() << "GeodSolve is not installed";
+  if (!tvtest::HaveCommand("GeodSolve")) TV_ORACLE_MISSING() << "GeodSolve is not installed";
   const int slot = LoadN43();
-  if (!slot) GTEST_SKIP() << "the shared sample dted/n43.dt0 is absent";
+  if (!slot) TV_SKIP_NO_SAMPLES() << "the shared sample dted/n43.dt0 is absent";
   tv::Settings().ScaleBar = true;
   tv::tMapDraw map;
   map.SetDEMOnMap(slot, tv::kMapElevChroma);
@@ -272,7 +273,7 @@ TEST_F(PeerTest, ScaleBarLengthAgreesWithGeodSolve) {
 
 // Grid-zone labels and 100 km square letters as GeoConvert writes them.
 TEST_F(PeerTest, MGRSLabelsEqualGeoConvert) {
-  if (!tvtest::HaveCommand("GeoConvert")) GTEST_SKIP() << "GeoConvert is not installed";
+  if (!tvtest::HaveCommand("GeoConvert")) TV_ORACLE_MISSING() << "GeoConvert is not installed";
   struct Cell { double lat, lon; };
   const Cell cells[] = {{40, -78}, {-40, 150}, {56, 0}, {56, 3}, {72, 9}, {72, 33}, {0, -180}, {-80, 174}, {48, 6}};
   std::string input;
@@ -299,7 +300,7 @@ TEST_F(PeerTest, MGRSLabelsEqualGeoConvert) {
 // On a UTM DEM distance and bearing are those of GeoConvert's UTM
 // positions to the millimetre.
 TEST_F(PeerTest, MeasureOnUTMDEMMatchesGeoConvert) {
-  if (!tvtest::HaveCommand("GeoConvert")) GTEST_SKIP() << "GeoConvert is not installed";
+  if (!tvtest::HaveCommand("GeoConvert")) TV_ORACLE_MISSING() << "GeoConvert is not installed";
   const int slot = AddGrid(400, 400, [](int, int) { return 100; });
   const tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
   struct Pair { double lat1, lon1, lat2, lon2; };
@@ -326,7 +327,7 @@ TEST_F(PeerTest, MeasureOnUTMDEMMatchesGeoConvert) {
 // A lat/long DEM 10 degrees wide: great-circle distance (111 km a degree)
 // within 0.5 % and the starting azimuth within 0.5 degrees of GeodSolve.
 TEST_F(PeerTest, MeasureOnWideLatLongDEMAgreesWithGeodSolve) {
-  if (!tvtest::HaveCommand("GeodSolve")) GTEST_SKIP() << "GeodSolve is not installed";
+  if (!tvtest::HaveCommand("GeodSolve")) TV_ORACLE_MISSING() << "GeodSolve is not installed";
   int slot = 0;
   tv::tDEMDataSet& dem = tv::NewDEMSlot(slot);
   dem.DEMHeader.ColCount = 11;
@@ -370,7 +371,7 @@ namespace {
 // The datum shift tool's second-datum position within 0.1 m of cs2cs's
 // three-parameter shift of the same point.
 TEST_F(PeerTest, DatumShiftAgreesWithCs2cs) {
-  if (!tvtest::HaveCommand("cs2cs")) GTEST_SKIP() << "cs2cs is not installed";
+  if (!tvtest::HaveCommand("cs2cs")) TV_ORACLE_MISSING() << "cs2cs is not installed";
   for (const char* code : {"NAS-C", "WGS72"}) {
     tv::tDatumRecord d;
     tv::DefineDatum(code, 11, d);

@@ -10,6 +10,7 @@
 
 #include "commands/cli_run.h"
 #include "shell/paths.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -20,10 +21,6 @@ constexpr const char* kWGS84Zone17 = "+proj=utm +zone=17 +datum=WGS84";
 constexpr const char* kWGS84LatLong = "+proj=longlat +datum=WGS84";
 constexpr double kFootM = 0.3048;
 
-bool HavePythonModule(const std::string& module) {
-  return tvtest::RunCommand(std::string(kPython) + " -c 'import " + module + "' >/dev/null 2>&1") == 0;
-}
-
 struct OracleVerdict {
   long vertices = -1, far = -1, wrongZ = -1;
   std::string detail;
@@ -32,9 +29,9 @@ struct OracleVerdict {
 class ModelUTMPeers : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!tvtest::HaveCommand("cs2cs") || !HavePythonModule("osgeo.gdal"))
-      GTEST_SKIP() << "PROJ (cs2cs) or GDAL's python bindings are not installed";
-    haveEzdxf_ = HavePythonModule("ezdxf");
+    if (!tvtest::HaveCommand("cs2cs") || !tvtest::HavePythonModule("osgeo.gdal"))
+      TV_ORACLE_MISSING() << "PROJ (cs2cs) or GDAL's python bindings are not installed";
+    haveEzdxf_ = tvtest::HavePythonModule("ezdxf");
   }
 
   std::string MakeDEM(const std::string& kind, const std::string& name) {
@@ -72,6 +69,16 @@ protected:
   }
 
   bool Skips(const std::string& format) const { return format != "obj" && !haveEzdxf_; }
+
+  // Without ezdxf the DXF models go unread: said, and a failure when every
+  // reference tool should be there.
+  void NoteDXFUnread() const {
+    if (haveEzdxf_) return;
+    if (tvtest::StrictTests())
+      ADD_FAILURE() << "ezdxf (python3-ezdxf) is not installed (TOLVANE_STRICT_TESTS is set)";
+    else
+      std::cout << "ezdxf (python3-ezdxf) is not installed: the DXF models were not read\n";
+  }
 
   tvtest::FreshHome home_;
   tvtest::TempDir dir_;
@@ -115,8 +122,8 @@ TEST_F(ModelUTMPeers, SphericalDEMsAreWrittenInUTMOfTheirZone) {
       EXPECT_EQ(v.wrongZ, 0) << v.detail;
     }
   }
-  if (!haveEzdxf_) std::cout << "ezdxf (python3-ezdxf) is not installed: the DXF models were not read\n";
-  if (!haveN43) GTEST_SKIP() << "the shared sample dted/n43.dt0 is absent; the GDAL-made DEMs were checked";
+  NoteDXFUnread();
+  if (!haveN43) TV_SKIP_NO_SAMPLES() << "the shared sample dted/n43.dt0 is absent; the GDAL-made DEMs were checked";
 }
 
 // USGS DEMs in metres, decimetres, feet and tenths of a foot: x, y and z of
@@ -145,7 +152,7 @@ TEST_F(ModelUTMPeers, HeightsAreInMetresForEveryLengthUnit) {
       EXPECT_EQ(v.wrongZ, 0) << v.detail;
     }
   }
-  if (!haveEzdxf_) std::cout << "ezdxf (python3-ezdxf) is not installed: the DXF models were not read\n";
+  NoteDXFUnread();
 }
 
 }  // namespace

@@ -279,7 +279,7 @@ TEST_F(ModelExport, DialogsMessagesAndCancel) {
       EXPECT_EQ(s.messages, (std::vector<std::string>{"Export will have       4 polygons", c.size}));
       EXPECT_EQ(outcome, cancel ? tv::tWriteOutcome::Cancelled : tv::tWriteOutcome::Written);
       EXPECT_EQ(tv::FileExists(out), !cancel);
-      if (!cancel) EXPECT_EQ(s.progressCaptions, std::vector<std::string>{"Exporting"});
+      if (!cancel) { EXPECT_EQ(s.progressCaptions, std::vector<std::string>{"Exporting"}); }
     }
     EXPECT_EQ(tv::Settings().DXFInUTM, c.kind == tv::tModelKind::OBJ);
   }

@@ -130,7 +130,7 @@ TEST_F(OptionsFixture, RestoreTakesEffectOnlyOnOkAndSaveWritesWhatIsShown) {
     if (f.capacity == tv::kPathCapacity)
       for (std::size_t i = f.offset; i < f.offset + 136; ++i) isPath[i] = true;
   for (std::size_t i = 0; i < saved.size(); ++i)
-    if (!isPath[i]) ASSERT_EQ(saved[i], freshFile[i]) << "offset " << i;
+    if (!isPath[i]) { ASSERT_EQ(saved[i], freshFile[i]) << "offset " << i; }
 }
 
 TEST_F(OptionsFixture, ChangingMenusAsksAndOnlyYesSaves) {

@@ -14,6 +14,7 @@
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
 #include "shell/paths.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -51,7 +52,7 @@ protected:
   void SetUp() override {
     python_ = GdalPython();
     if (python_.empty() || !tvtest::HaveCommand("gdal_translate") || !tvtest::HaveCommand("gzip"))
-      GTEST_SKIP() << "GDAL with python bindings and numpy, or gzip, is not installed";
+      TV_ORACLE_MISSING() << "GDAL with python bindings and numpy, or gzip, is not installed";
     tvtest::WriteFile(dir.File("make.py"), kMakeSource);
   }
   // GDAL's file of format `driver` from an n x n source.
@@ -145,15 +146,18 @@ TEST_F(PartialFilesCli, CutFilesAreRefusedUnlessAcceptedAndKeepWhatTheyHold) {
     EXPECT_EQ(CountMissing(*all), 0);
     for (int col = 0; col < all->DEMHeader.ColCount; ++col)
       for (int r = 0; r < all->DEMHeader.RowCount; ++r)
-        if (part->Z(col, r) != tv::kMissingElev) ASSERT_EQ(part->Z(col, r), all->Z(col, r)) << col << "," << r;
+        if (part->Z(col, r) != tv::kMissingElev) {
+          ASSERT_EQ(part->Z(col, r), all->Z(col, r)) << col << "," << r;
+        }
     std::smatch m;
     const long long missing =
         std::regex_search(kept.err, m, shortfall) ? std::stoll(m[4].str()) : 0;
     EXPECT_EQ(CountMissing(*part), missing);
-    if (std::regex_search(kept.err, m, shortfall))
+    if (std::regex_search(kept.err, m, shortfall)) {
       EXPECT_EQ(std::stoll(m[1].str()) + (missing + all->DEMHeader.RowCount - 1) / all->DEMHeader.RowCount,
                 std::stoll(m[2].str()))
           << "columns read and columns short add up to the header's";
+    }
   }
 }
 

@@ -20,6 +20,7 @@
 #include "shell/paths.h"
 #include "shell/settings.h"
 #include "shell/text.h"
+#include "support/oracle.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 
@@ -354,7 +355,7 @@ TEST_F(PointExport, EveryDialogItemHasAWriter) {
 // central meridian, north and south of the equator: every written UTM
 // position agrees with cs2cs in that zone to the written decimal.
 TEST_F(PointExport, UTMTriplesFarFromTheZoneMeridianAgreeWithCs2cs) {
-  if (!tvtest::HaveCommand("cs2cs")) GTEST_SKIP() << "cs2cs is not installed";
+  if (!tvtest::HaveCommand("cs2cs")) TV_ORACLE_MISSING() << "cs2cs is not installed";
   // 25 arc-seconds: fine enough to stay on the ellipsoid, coarse enough to
   // fit in one DEM's columns.
   constexpr int kSpacingSec = 25, kCols = 28 * 2 * 3600 / kSpacingSec + 1;

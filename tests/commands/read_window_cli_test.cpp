@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/cli_run.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -29,7 +30,7 @@ protected:
     dir_ = nullptr;
   }
   void SetUp() override {
-    if (!ok_) GTEST_SKIP() << "GMT (gmt) is not installed";
+    if (!ok_) TV_ORACLE_MISSING() << "GMT (gmt) is not installed";
   }
   static std::string Grid() { return dir_->File("wide.nc"); }
   static tvtest::TempDir* dir_;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/cli_run.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -29,7 +30,7 @@ TEST(RefusalHints, ConvertNamesTheCommandThatReadsTheFile) {
           "f = gzip.open('g.gz', 'wb'); f.write(open('g.asc', 'rb').read()); f.close();"
           "open('made', 'w').write('yes')\" 2>/dev/null") != 0 ||
       !tvtest::ReadFile(made).size())
-    GTEST_SKIP() << "GDAL's Python bindings could not write the files";
+    TV_ORACLE_MISSING() << "GDAL's Python bindings could not write the files";
   struct Case {
     std::string file, looks, command;
   };

@@ -12,6 +12,7 @@
 
 #include "cli_run.h"
 #include "shell/paths.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -56,7 +57,7 @@ print(len(pts), d.RasterXSize * d.RasterYSize, worst_xy, worst_z)
 class StorableLattice : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!tvtest::HaveCommand("gdal_translate")) GTEST_SKIP() << "GDAL (gdal_translate) is not installed";
+    if (!tvtest::HaveCommand("gdal_translate")) TV_ORACLE_MISSING() << "GDAL (gdal_translate) is not installed";
     tvtest::WriteFile(dir.File("peer.py"), kScript);
   }
   int Python(const std::string& args, std::string* out = nullptr) {

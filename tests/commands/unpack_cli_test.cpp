@@ -11,6 +11,7 @@
 #include "shell/paths.h"
 #include "commands/cli_run.h"
 #include "support/old_zip_encoders.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +33,7 @@ std::vector<std::string> Tree(const std::string& root) {
 
 TEST(UnpackCli, SampleUnpacksAndExistingFilesNeedOverwrite) {
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "shared testdata folder absent";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "shared testdata folder absent";
   tvtest::TempDir dir;
   const std::string zip = data + "gtopo30_globe/W002N52.zip";
   CliRun first = RunCli({"unpack", zip, "--into", dir.File("out"), "--quiet"});
@@ -60,7 +61,7 @@ TEST(UnpackCli, SampleUnpacksAndExistingFilesNeedOverwrite) {
 
 TEST(UnpackCli, HostileArchivesFailThroughUnpackAndThroughTheLoader) {
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "shared testdata folder absent";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "shared testdata folder absent";
   const std::uint64_t oldCap = tv::DefaultUnpackLimit();
   tv::DefaultUnpackLimit() = 1 << 20;
   int seen = 0;
@@ -89,7 +90,7 @@ TEST(UnpackCli, HostileArchivesFailThroughUnpackAndThroughTheLoader) {
 }
 
 TEST(UnpackCli, ShrunkAndImplodedEntriesUnpackAsTheSystemUnzipGivesThem) {
-  if (!tvtest::HaveCommand("unzip")) GTEST_SKIP() << "unzip not installed (apt-get install unzip)";
+  if (!tvtest::HaveCommand("unzip")) TV_ORACLE_MISSING() << "unzip not installed (apt-get install unzip)";
   tvtest::TempDir dir;
   std::string text;
   for (int row = 0; text.size() < 300000; ++row) text += "row " + std::to_string(row) + ": 1203 1187\n";

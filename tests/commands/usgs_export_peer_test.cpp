@@ -11,6 +11,7 @@
 
 #include "commands/cli_run.h"
 #include "shell/paths.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -106,7 +107,7 @@ protected:
   void SetUp() override {
     if (!tvtest::HaveCommand("gdal_translate") || !tvtest::HaveCommand("cs2cs") ||
         tvtest::RunCommand(std::string(kPython) + " -c 'import osgeo.gdal, numpy' >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "GDAL (gdal_translate, python3-gdal, numpy) or PROJ (cs2cs) is not installed";
+      TV_ORACLE_MISSING() << "GDAL (gdal_translate, python3-gdal, numpy) or PROJ (cs2cs) is not installed";
     tvtest::WriteFile(dir_.File("make.py"), kMakeSource);
     tvtest::WriteFile(dir_.File("posts.py"), kListPosts);
   }
@@ -221,7 +222,7 @@ TEST_F(USGSExportReadByGdal, PublicNAD27QuadStaysOnItsLattice) {
   // A 7.5-minute quad in NAD27 UTM whose profiles start at differing rows.
   const std::string data = tvtest::TestDataDir();
   const std::string quad = data + "/usgsdem/39109h1_truncated.dem";
-  if (data.empty() || !tv::FileExists(quad)) GTEST_SKIP() << "shared sample " << quad << " is absent";
+  if (data.empty() || !tv::FileExists(quad)) TV_SKIP_NO_SAMPLES() << "shared sample " << quad << " is absent";
   // Its heights come in steps of 0.07305 m, held here in decimetres.
   ConvertAndCompare(quad, kNAD27, 0.05 + 1e-6);
 }

@@ -61,12 +61,6 @@ private:
   PJ* pj_ = nullptr;
 };
 
-std::string Deg(double rad) {
-  char b[40];
-  std::snprintf(b, sizeof b, "%.15g", rad / kRad);
-  return b;
-}
-
 struct Case {
   const char* label;
   int type;
@@ -245,8 +239,9 @@ TEST(MapProjectionAgainstPROJ, PolarStereographicInverse) {
         double ilat, ilon;
         ASSERT_TRUE(p.Inverse(x, y, ilat, ilon));
         EXPECT_NEAR(ilat, lat, 1e-9) << latDeg << " " << lonDeg;
-        if (latDeg < 90)
+        if (latDeg < 90) {
           EXPECT_NEAR(std::remainder(ilon - lon, 2 * kPi), 0, 1e-9) << latDeg << " " << lonDeg;
+        }
       }
     }
     // On the central meridian (x = 0) on both sides of the pole.

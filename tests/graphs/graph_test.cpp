@@ -11,6 +11,7 @@
 #include "map/canvas.h"
 #include "map/image_files.h"
 #include "shell/paths.h"
+#include "support/oracle.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 
@@ -42,7 +43,7 @@ std::vector<tv::tGraphPoint> Wiggle(int n) {
 }
 
 TEST(GraphSeries, FilesAndFiltersEqualNumpy) {
-  if (!HaveNumpy()) GTEST_SKIP() << "python3 with numpy is not installed";
+  if (!HaveNumpy()) TV_ORACLE_MISSING() << "python3 with numpy is not installed";
   auto pts = Wiggle(57);
   std::string file = tv::NewSeriesFileName("test");
   ASSERT_TRUE(tv::WriteSeriesFile(file, pts));
@@ -181,7 +182,7 @@ TEST(GraphPicture, SeriesStayInsideThePlotAndTheFontSlantShows) {
       ++inside;
     }
   EXPECT_GT(inside, 100);
-  if (!tv::FontAvailable()) GTEST_SKIP() << "no DejaVu Sans to compare text with";
+  if (!tv::FontAvailable()) TV_ORACLE_MISSING() << "no DejaVu Sans to compare text with";
   g.Layout.Font.Italic = true;
   ASSERT_TRUE(g.SavePicture(dir.File("italic.bmp"), why)) << why;
   tv::tRGBImage slanted;

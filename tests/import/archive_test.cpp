@@ -11,6 +11,7 @@
 #include "import/tar_archive.h"
 #include "import/unpack_target.h"
 #include "import/zip_archive.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace fs = std::filesystem;
@@ -76,7 +77,7 @@ TEST(EntryNames, OnlyPlainRelativeNamesPass) {
   for (const Case& c : cases) {
     std::string why;
     EXPECT_EQ(tv::SafeEntryPath(c.name, why), c.safe) << c.name;
-    if (!*c.safe) EXPECT_FALSE(why.empty()) << c.name;
+    if (!*c.safe) { EXPECT_FALSE(why.empty()) << c.name; }
   }
   EXPECT_TRUE(tv::ZipMaskMatches("*.*", "x"));
   EXPECT_TRUE(tv::ZipMaskMatches("*.dem", "sub/A.DEM"));
@@ -86,7 +87,8 @@ TEST(EntryNames, OnlyPlainRelativeNamesPass) {
 
 TEST(Archives, PublicSamplesUnpackToTheSameBytesAsTheirMembers) {
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "shared testdata folder absent";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "shared testdata folder absent";
+  TV_REQUIRE_TOOLS("unzip", "tar");
   tvtest::TempDir dir;
   struct Sample {
     std::string archive, members;
@@ -114,21 +116,25 @@ TEST(Archives, PublicSamplesUnpackToTheSameBytesAsTheirMembers) {
     }
     EXPECT_GE(compared, 5) << s.archive;
     EXPECT_GE(r.filesWritten, compared) << s.archive;
-    // And the system's own tools agree where they are installed.
+    // And the system's own tools unpack the same files with the same bytes.
     const std::string ref = dir.File(s.zip ? "zipref/" : "tarref/");
     fs::create_directories(ref);
     const std::string tool = s.zip ? "unzip -qo " + data + s.archive + " -d " + ref
                                    : "tar -xzf " + data + s.archive + " -C " + ref;
-    if (tvtest::HaveCommand(s.zip ? "unzip" : "tar") && tvtest::RunCommand(tool) == 0)
-      for (const std::string& p : Listing(ref))
-        if (fs::is_regular_file(ref + p))
-          EXPECT_EQ(tvtest::ReadFile(out + p), tvtest::ReadFile(ref + p)) << p;
+    ASSERT_EQ(tvtest::RunCommand(tool + " 2>&1"), 0) << tool;
+    int theirs = 0;
+    for (const std::string& p : Listing(ref))
+      if (fs::is_regular_file(ref + p)) {
+        EXPECT_EQ(tvtest::ReadFile(out + p), tvtest::ReadFile(ref + p)) << p;
+        ++theirs;
+      }
+    EXPECT_GE(theirs, compared) << s.archive;
   }
 }
 
 TEST(Archives, HostileSamplesFailWithoutHarm) {
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "shared testdata folder absent";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "shared testdata folder absent";
   int seen = 0;
   for (const auto& entry : fs::directory_iterator(data + "hostile-archives")) {
     const std::string path = entry.path().string();
@@ -434,7 +440,7 @@ for k, v in variants.items(): open(d + k, "wb").write(bytes(v))
       {"nameless-block.tar", "grid.dem"},
       {"control-chars.tar", "bad_na_me.dem"},
   };
-  const bool haveTar = tvtest::HaveCommand("tar");
+  TV_REQUIRE_TOOLS("tar");
   for (const Case& c : cases) {
     const std::string out = dir.File(std::string(c.tar) + ".out/");
     tv::tUnpackResult r = tv::UntarFile(dir.File(c.tar), Into(out));
@@ -446,7 +452,7 @@ for k, v in variants.items(): open(d + k, "wb").write(bytes(v))
     ASSERT_EQ(stat((out + c.file).c_str(), &st), 0) << c.tar;
     EXPECT_EQ((long long)st.st_mtime, 1000000000LL) << c.tar;
     // GNU tar reads the same bytes from the size fields.
-    if (haveTar && std::string(c.tar) != "nameless-block.tar") {
+    if (std::string(c.tar) != "nameless-block.tar") {
       const std::string theirs = out + "gnu-tar.bytes";
       ASSERT_EQ(tvtest::RunCommand("tar -xOf '" + dir.File(c.tar) + "' > '" + theirs + "' 2>/dev/null"), 0)
           << c.tar;

@@ -20,6 +20,7 @@
 #include "import/bt_reader.h"
 #include "shell/flags.h"
 #include "shell/settings.h"
+#include "support/oracle.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 
@@ -138,7 +139,7 @@ class BTPlacement : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!gistest::HavePeer() || !tvtest::HaveCommand("cs2cs"))
-      GTEST_SKIP() << "GDAL with python, or PROJ (cs2cs), is not installed";
+      TV_ORACLE_MISSING() << "GDAL with python, or PROJ (cs2cs), is not installed";
     gistest::PrepareSettings(dir);
     tv::Settings().PrimaryDatumCode = "WGS84";
     tvtest::WriteFile(dir.File("make.py"), kMakeFiles);

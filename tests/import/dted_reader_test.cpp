@@ -14,6 +14,7 @@
 #include "import/dted_reader.h"
 #include "import/dted_test_cell.h"
 #include "shell/text.h"
+#include "support/oracle.h"
 
 namespace {
 
@@ -401,7 +402,7 @@ TEST(DTEDSubsetPicker, PixelsToFullResolution) {
 TEST_F(DTEDReaderTest, PublicSamplesBehaveAsGdalSays) {
   const std::string data = tvtest::TestDataDir();
   if (data.empty() || !tv::FileExists(data + "/dted/n43.dt0"))
-    GTEST_SKIP() << "public DTED samples not present";
+    TV_SKIP_NO_SAMPLES() << "public DTED samples not present";
   const std::string folder = data + "/dted/";
   // n43.dt0 and its copies with a bad checksum (checksums are not read) and
   // with WGS72 in the DSI: 121 x 121, GDAL's corner values and extremes.
@@ -468,7 +469,7 @@ TEST_F(DTEDReaderTest, PublicSamplesBehaveAsGdalSays) {
 class DTEDGdalPeerTest : public DTEDReaderTest {};
 
 TEST_F(DTEDGdalPeerTest, CellsWrittenByGdalReadCellForCell) {
-  if (!tvtest::HaveGdal()) GTEST_SKIP() << "GDAL with python bindings not installed";
+  if (!tvtest::HaveGdal()) TV_ORACLE_MISSING() << "GDAL with python bindings not installed";
   const std::string make = dir.File("make_source.py");
   tvtest::WriteFile(make,
                     "import sys\n"

@@ -17,6 +17,7 @@
 #include "import/tiff_heights.h"
 #include "import/tiff_image.h"
 #include "shell/settings.h"
+#include "support/oracle.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 
@@ -94,7 +95,7 @@ protected:
   void SetUp() override {
     if (!tvtest::HaveCommand("gdal_translate") ||
         tvtest::RunCommand("/usr/bin/python3 -c 'import numpy; from osgeo import gdal' 2>/dev/null") != 0)
-      GTEST_SKIP() << "GDAL's Python bindings with numpy are not installed";
+      TV_ORACLE_MISSING() << "GDAL's Python bindings with numpy are not installed";
     tvtest::WriteFile(tmp_.File("make.py"), kMakeScript);
     tv::ResetSettings(false);
     tv::Settings().PrimaryDatumCode = "WGS84";

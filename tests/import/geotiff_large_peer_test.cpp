@@ -15,6 +15,7 @@
 #include "core/reader_registry.h"
 #include "gis_peer_support.h"
 #include "shell/session.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -54,7 +55,7 @@ protected:
     dir_ = nullptr;
   }
   void SetUp() override {
-    if (!ok_) GTEST_SKIP() << "GDAL (gdal_translate, python3 osgeo) is not installed";
+    if (!ok_) TV_ORACLE_MISSING() << "GDAL (gdal_translate, python3 osgeo) is not installed";
     gistest::PrepareSettings(dir);
     tv::Settings().PrimaryDatumCode = "WGS84";
   }

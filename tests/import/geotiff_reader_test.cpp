@@ -14,6 +14,7 @@
 #include "import/tiff_image.h"
 #include "shell/paths.h"
 #include "shell/log.h"
+#include "support/oracle.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 
@@ -216,7 +217,7 @@ TEST_F(GeoTIFFReader, BrokenFilesAreRefusedWithTheReason) {
     EXPECT_NE(Reason().find(c.reason), std::string::npos) << Reason();
     EXPECT_FALSE(dem.HasGrid());
   }
-  for (const std::string bytes : {std::string("II"), std::string("II+\0\x08\0\0\0", 8),
+  for (const std::string& bytes : {std::string("II"), std::string("II+\0\x08\0\0\0", 8),
                                   std::string("GIF89a......")}) {
     tvtest::WriteFile(tmp_.File("x.tif"), bytes);
     tv::tDEMDataSet dem;
@@ -284,7 +285,7 @@ TEST_F(GeoTIFFReader, AWorldFileWhoseProjectionIsNotGivenPlacesNothing) {
 
 TEST_F(GeoTIFFReader, PublicSamplesMatchGdal) {
   const std::string dir = tvtest::TestDataDir();
-  if (dir.empty()) GTEST_SKIP() << "the shared test data folder is absent";
+  if (dir.empty()) TV_SKIP_NO_SAMPLES() << "the shared test data folder is absent";
   // expected-gdal.jsonl: both files 20 x 20, gt (440720, 60, 0, 3751320,
   // 0, -60), NAD27 / UTM 11N, min 74, max 255; NW 107, NE 148, SW 181,
   // SE 107, (10,10) 115.

@@ -16,6 +16,7 @@
 #include "gis_peer_support.h"
 #include "import/grd98_reader.h"
 #include "shell/settings.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -30,7 +31,7 @@ class GRD98Registration : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!tvtest::HaveCommand("gmt") || !tvtest::HaveCommand("cs2cs"))
-      GTEST_SKIP() << "GMT (gmt) or PROJ (cs2cs) is not installed";
+      TV_ORACLE_MISSING() << "GMT (gmt) or PROJ (cs2cs) is not installed";
     gistest::PrepareSettings(dir);
     tv::Settings().PrimaryDatumCode = "WGS84";
   }

@@ -6,6 +6,7 @@
 
 #include "core/dem_header.h"
 #include "import/grid_projection_text.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -25,12 +26,12 @@ void ExpectProjection(const tv::tGridProjection& p, const Expected& e) {
     EXPECT_EQ(p.zone, e.zone);
     EXPECT_EQ(p.south, e.south);
   }
-  if (e.kind != Kind::Other) EXPECT_EQ(p.datumIndex, e.datumIndex) << p.datumText;
-  if (e.kind == Kind::Other) EXPECT_FALSE(p.problem.empty());
+  if (e.kind != Kind::Other) { EXPECT_EQ(p.datumIndex, e.datumIndex) << p.datumText; }
+  if (e.kind == Kind::Other) { EXPECT_FALSE(p.problem.empty()); }
 }
 
 TEST(GridProjectionText, WktAsGdalWritesIt) {
-  if (!tvtest::HaveCommand("gdalsrsinfo")) GTEST_SKIP() << "GDAL's gdalsrsinfo is not installed";
+  if (!tvtest::HaveCommand("gdalsrsinfo")) TV_ORACLE_MISSING() << "GDAL's gdalsrsinfo is not installed";
   struct Case {
     const char* srs;
     Expected want;

@@ -23,6 +23,7 @@
 #include "import/national_grid_tiles.h"
 #include "import/ntf_reader.h"
 #include "shell/bytes.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -45,7 +46,7 @@ protected:
 std::string Bytes(const std::vector<std::uint8_t>& v) { return std::string(v.begin(), v.end()); }
 
 TEST_F(GridReaders, BTFilesWrittenByGdalReadCellForCell) {
-  if (!gistest::HavePeer()) GTEST_SKIP() << "GDAL with python is not installed";
+  if (!gistest::HavePeer()) TV_ORACLE_MISSING() << "GDAL with python is not installed";
   const std::string script = R"PY(
 import sys, numpy as np
 from osgeo import gdal, osr
@@ -185,7 +186,7 @@ TEST_F(GridReaders, BTVersionsAndRefusals) {
 // GRD98 written by GMT on this (little-endian) machine, and the same file
 // with every 32-bit word swapped as a big-endian machine writes it.
 TEST_F(GridReaders, GRD98WrittenByGmtInBothByteOrders) {
-  if (!tvtest::HaveCommand("gmt")) GTEST_SKIP() << "GMT (gmt) is not installed";
+  if (!tvtest::HaveCommand("gmt")) TV_ORACLE_MISSING() << "GMT (gmt) is not installed";
   bool sawWide = false;
   const std::string nc = dir.File("t.nc"), le = dir.File("le.g03"), be = dir.File("be.g03");
   // Values that fit 16 bits, and a wider range GMT stores in 32 bits.
@@ -392,6 +393,7 @@ std::string NTFTile(bool large) {
 }
 
 TEST_F(GridReaders, NTFTilesOnNationalGridSquares) {
+  TV_REQUIRE_TOOLS("cs2cs");
   struct Case {
     const char* name;
     bool large;
@@ -416,7 +418,7 @@ TEST_F(GridReaders, NTFTilesOnNationalGridSquares) {
     EXPECT_EQ(dem.Z(400, 400), c.large ? (400 * 13 + 400 * 5) : (400 * 3 + 400 * 7) % 900);
     ASSERT_TRUE(dem.DEMProjection);
     // The tile corner against PROJ's National Grid (OSGB36 latitude/longitude).
-    if (tvtest::HaveCommand("cs2cs")) {
+    {
       std::string out;
       ASSERT_EQ(tvtest::RunCommand("echo " + std::to_string(c.east) + " " + std::to_string(c.north) +
                                        " | cs2cs -f %.9f EPSG:27700 EPSG:4277 2>&1",

@@ -11,6 +11,7 @@
 #include "import/hgt_reader.h"
 #include "shell/flags.h"
 #include "shell/settings.h"
+#include "support/oracle.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 
@@ -33,7 +34,7 @@ std::vector<std::int16_t> ReadInt16s(const std::string& path) {
 class HGTPeer : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!HaveGdalPython()) GTEST_SKIP() << "GDAL's python bindings or numpy are not installed";
+    if (!HaveGdalPython()) TV_ORACLE_MISSING() << "GDAL's python bindings or numpy are not installed";
     tv::ResetSettings(false);
   }
   tv::ScriptedSession session;

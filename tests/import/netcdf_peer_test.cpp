@@ -17,6 +17,7 @@
 #include "import/arc_grid_import.h"
 #include "import/import_command_support.h"
 #include "shell/prompts.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace {
@@ -57,7 +58,7 @@ class NetCDFPeer : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!tvtest::HaveCommand("gmt") || !tvtest::HaveCommand("gdal_translate"))
-      GTEST_SKIP() << "GMT (gmt) or GDAL (gdal_translate) is not installed";
+      TV_ORACLE_MISSING() << "GMT (gmt) or GDAL (gdal_translate) is not installed";
     gistest::PrepareSettings(dir);
     tv::Settings().PrimaryDatumCode = "WGS84";
   }
@@ -154,7 +155,7 @@ TEST_F(NetCDFPeer, EveryCellAndTheCornerAsGdalReadsThem) {
           ADD_FAILURE() << "col " << col << " row " << row << ": ours " << stored * unit << ", GDAL "
                         << expected;
       }
-    if (std::string(c.what) == "NaN holes") EXPECT_GT(holesSeen, 100);
+    if (std::string(c.what) == "NaN holes") { EXPECT_GT(holesSeen, 100); }
     tv::CloseDEM(slot);
   }
 }

@@ -14,6 +14,7 @@
 #include "import/unpack_target.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
+#include "support/oracle.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 
@@ -132,9 +133,9 @@ std::string CopySample(const tvtest::TempDir& dir) {
 
 TEST(SDTS, SampleReadsAsGdalReadsItThroughAnyModuleAndThePackedTransfer) {
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "shared testdata folder absent";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "shared testdata folder absent";
   GdalGrid g;
-  if (!ReadWithGdal(data + kSample + "1107CATD.DDF", g)) GTEST_SKIP() << "GDAL's SDTS driver absent";
+  if (!ReadWithGdal(data + kSample + "1107CATD.DDF", g)) TV_ORACLE_MISSING() << "GDAL's SDTS driver absent";
   ASSERT_EQ(g.cols, 339);
   // The loader's temporary folder holds a file of someone else's: the packed
   // transfer's clean-up must leave it.
@@ -226,14 +227,14 @@ open(p, "wb").write(serialize(r))
 
 TEST(SDTS, FloatCellsReadAsGdalReadsThemInAFinerUnitOfTheSameKind) {
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "shared testdata folder absent";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "shared testdata folder absent";
   for (bool feet : {false, true}) {
     SCOPED_TRACE(feet ? "feet" : "metres");
     tvtest::TempDir dir;
     const std::string set = CopySample(dir);
     MakeFloatTransfer(set, feet);
     GdalGrid g;
-    if (!ReadWithGdal(set + "1107CATD.DDF", g)) GTEST_SKIP() << "GDAL's SDTS driver absent";
+    if (!ReadWithGdal(set + "1107CATD.DDF", g)) TV_ORACLE_MISSING() << "GDAL's SDTS driver absent";
     std::string reason;
     auto dem = Load(set + "1107CEL0.DDF", &reason);
     ASSERT_TRUE(dem) << reason;
@@ -251,7 +252,7 @@ TEST(SDTS, FloatCellsReadAsGdalReadsThemInAFinerUnitOfTheSameKind) {
 
 TEST(SDTS, WithoutARasterDefinitionTheOutlineSnappedToTheGridPlacesTheCorner) {
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "shared testdata folder absent";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "shared testdata folder absent";
   tvtest::TempDir dir;
   const std::string set = CopySample(dir);
   fs::remove(set + "1107RSDF.DDF");
@@ -267,7 +268,7 @@ TEST(SDTS, WithoutARasterDefinitionTheOutlineSnappedToTheGridPlacesTheCorner) {
 
 TEST(SDTS, TheLevelIsTheDigitAfterTheWordsOnly) {
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "shared testdata folder absent";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "shared testdata folder absent";
   tvtest::TempDir dir;
   const std::string set = CopySample(dir);
   // The comment goes on "... with no errors greater than one contour": a
@@ -284,7 +285,7 @@ TEST(SDTS, TheLevelIsTheDigitAfterTheWordsOnly) {
 
 TEST(SDTS, DamagedTransfersAreRefusedWithTheirReason) {
   const std::string data = tvtest::TestDataDir();
-  if (data.empty()) GTEST_SKIP() << "shared testdata folder absent";
+  if (data.empty()) TV_SKIP_NO_SAMPLES() << "shared testdata folder absent";
   struct Case {
     const char* what;
     bool floats;
@@ -345,7 +346,7 @@ TEST(ISO8211, FormatControlsAndBoundsOfHostileModules) {
 
   // Leaders and directories that point outside the bytes give an error, not
   // a read past the end.
-  for (const std::string bytes :
+  for (const std::string& bytes :
        {std::string(""), std::string("00010"), std::string("000302L 1 0600099   2304") + "x",
         std::string("002752L 1 0600061   2304") + "0000999000\x1e"}) {
     tv::tSDTStable t(bytes, "test");

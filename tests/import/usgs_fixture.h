@@ -34,7 +34,7 @@ inline void Put(std::string& rec, int column, const std::string& text) {
 }
 
 inline std::string I6(long v) {
-  char b[16];
+  char b[24];  // room for any long
   std::snprintf(b, sizeof b, "%6ld", v);
   return b;
 }

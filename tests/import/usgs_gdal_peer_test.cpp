@@ -13,6 +13,7 @@
 #include "core/open_dems.h"
 #include "import/usgs_ascii_reader.h"
 #include "shell/paths.h"
+#include "support/oracle.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 
@@ -72,11 +73,12 @@ struct PeerCase {
 class USGSGdalPeer : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!tvtest::HaveCommand("gdal_translate")) GTEST_SKIP() << "GDAL (gdal_translate) is not installed";
+    if (!tvtest::HaveCommand("gdal_translate")) TV_ORACLE_MISSING() << "GDAL (gdal_translate) is not installed";
   }
 };
 
 TEST_F(USGSGdalPeer, GridsWrittenByGdalReadCellForCell) {
+  TV_REQUIRE_TOOLS("gzip");
   const double arc3 = 3.0 / 3600;
   const PeerCase cases[] = {
       {"UTM", MakeGrid(7, 9, 600000 - 15, 4000020 - 15, 30, "EPSG:32617"), false, false},
@@ -92,10 +94,6 @@ TEST_F(USGSGdalPeer, GridsWrittenByGdalReadCellForCell) {
   };
   for (const PeerCase& pc : cases) {
     SCOPED_TRACE(pc.what);
-    if (pc.gzip && !tvtest::HaveCommand("gzip")) {
-      std::cout << "skipping " << pc.what << ": no gzip command\n";
-      continue;
-    }
     tvtest::TempDir dir;
     tvtest::WriteFile(dir.File("src.asc"), AsciiGrid(pc.grid));
     ASSERT_EQ(tvtest::RunCommand("gdal_translate -q -of USGSDEM -a_srs " + pc.grid.srs + " '" +
@@ -160,7 +158,7 @@ TEST_F(USGSGdalPeer, GridsWrittenByGdalReadCellForCell) {
 }
 
 TEST_F(USGSGdalPeer, GzipFileGoesThroughTheLoaderAndLeavesNoCopy) {
-  if (!tvtest::HaveCommand("gzip")) GTEST_SKIP() << "no gzip command";
+  if (!tvtest::HaveCommand("gzip")) TV_ORACLE_MISSING() << "no gzip command";
   tvtest::TempDir dir;
   Grid g = MakeGrid(3, 3, 600000 - 15, 4000000 - 15, 30, "EPSG:32617");
   tvtest::WriteFile(dir.File("src.asc"), AsciiGrid(g));
@@ -177,7 +175,7 @@ TEST_F(USGSGdalPeer, GzipFileGoesThroughTheLoaderAndLeavesNoCopy) {
 TEST(USGSGzip, NotADEMIsRefusedOnItsFirstBytesWithoutUnpacking) {
   // 64 MiB of zeros, gzipped: record A fails on the first inflated bytes,
   // and nothing lands in the temporary folder.
-  if (!tvtest::HaveCommand("gzip")) GTEST_SKIP() << "no gzip command";
+  if (!tvtest::HaveCommand("gzip")) TV_ORACLE_MISSING() << "no gzip command";
   tvtest::TempDir dir;
   const std::string path = dir.File("bomb.dem.gz");
   ASSERT_EQ(tvtest::RunCommand("head -c 67108864 /dev/zero | gzip -c > '" + path + "'"), 0);
@@ -203,7 +201,7 @@ class USGSGdalPlacement : public tvtest::CoreTest {
 protected:
   void SetUp() override {
     if (!tvtest::HaveCommand("gdal_translate") || !tvtest::HaveCommand("cs2cs"))
-      GTEST_SKIP() << "GDAL (gdal_translate) or PROJ (cs2cs) is not installed";
+      TV_ORACLE_MISSING() << "GDAL (gdal_translate) or PROJ (cs2cs) is not installed";
     CoreTest::SetUp();
   }
   // GDAL's USGS DEM of `g`, its bytes.

@@ -10,6 +10,7 @@
 #include "core/open_dems.h"
 #include "import/usgs_ascii_reader.h"
 #include "shell/paths.h"
+#include "support/oracle.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 
@@ -73,7 +74,7 @@ class USGSSamples : public ::testing::Test {
 protected:
   void SetUp() override {
     if (tvtest::TestDataDir().empty() || !tv::FileExists(tvtest::TestDataDir() + "usgsdem/39079G6_truncated.dem"))
-      GTEST_SKIP() << "the public samples (../shared/testdata/usgsdem) are not here";
+      TV_SKIP_NO_SAMPLES() << "the public samples (../shared/testdata/usgsdem) are not here";
   }
 };
 

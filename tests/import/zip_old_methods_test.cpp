@@ -11,6 +11,7 @@
 #include "import/zip_archive.h"
 #include "import/zip_explode.h"
 #include "import/zip_unshrink.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 namespace fs = std::filesystem;
@@ -95,7 +96,7 @@ void ExpectSameAsSystemUnzip(const tvtest::TempDir& dir, const std::string& zipN
 bool HaveUnzip() { return tvtest::HaveCommand("unzip"); }
 
 TEST(ZipOldMethods, ShrunkEntriesMatchTheSystemUnzip) {
-  if (!HaveUnzip()) GTEST_SKIP() << "unzip not installed (apt-get install unzip)";
+  if (!HaveUnzip()) TV_ORACLE_MISSING() << "unzip not installed (apt-get install unzip)";
   tvtest::TempDir dir;
   // The large samples fill the table and clear it many times over.
   std::vector<tvtest::ZipMember> members;
@@ -105,7 +106,7 @@ TEST(ZipOldMethods, ShrunkEntriesMatchTheSystemUnzip) {
 }
 
 TEST(ZipOldMethods, ImplodedEntriesMatchTheSystemUnzipForBothWindowsAndTreeSets) {
-  if (!HaveUnzip()) GTEST_SKIP() << "unzip not installed (apt-get install unzip)";
+  if (!HaveUnzip()) TV_ORACLE_MISSING() << "unzip not installed (apt-get install unzip)";
   tvtest::TempDir dir;
   for (bool largeWindow : {false, true})
     for (bool literalTree : {false, true})
@@ -124,7 +125,7 @@ TEST(ZipOldMethods, ImplodedEntriesMatchTheSystemUnzipForBothWindowsAndTreeSets)
 }
 
 TEST(ZipOldMethods, DamagedStreamsFailTheirEntryAndLeaveNoFile) {
-  if (!HaveUnzip()) GTEST_SKIP() << "unzip not installed (apt-get install unzip)";
+  if (!HaveUnzip()) TV_ORACLE_MISSING() << "unzip not installed (apt-get install unzip)";
   tvtest::TempDir dir;
   const std::string text = ElevationText(300 * 1000);
   auto damage = [](std::string packed) {

@@ -12,6 +12,7 @@
 #include "map/painters.h"
 #include "map/relief.h"
 #include "map_test_support.h"
+#include "support/oracle.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void WriteAsciiGrid(const std::string& path, const tv::tDEMDataSet& dem) {
 
 TEST_F(MapTest, ElevationAtOneToOneMatchesGdalColorRelief) {
   tv::Settings().MapGridKind = 3;  // the painted map area alone, no grid over it
-  if (!HaveGDAL()) GTEST_SKIP() << "GDAL's gdaldem and gdal_translate are not installed";
+  if (!HaveGDAL()) TV_ORACLE_MISSING() << "GDAL's gdaldem and gdal_translate are not installed";
   // Range 253: every stored value has its own palette entry.
   const int n = 64;
   int slot = AddGrid(n, n, [](int x, int y) { return 1000 + (x * 7 + y * 3) % 254; });
@@ -102,7 +103,7 @@ TEST_F(MapTest, ElevationAtOneToOneMatchesGdalColorRelief) {
 }
 
 TEST_F(MapTest, SlopeMatchesGdalSlopePercent) {
-  if (!HaveGDAL()) GTEST_SKIP() << "GDAL's gdaldem and gdal_translate are not installed";
+  if (!HaveGDAL()) TV_ORACLE_MISSING() << "GDAL's gdaldem and gdal_translate are not installed";
   const int cols = 40, rows = 30;
   int slot = AddGrid(cols, rows, [](int x, int y) {
     return int(std::lrint(800 + 40 * std::sin(x / 5.0) * std::cos(y / 7.0) + 2 * x - y));

@@ -4,6 +4,7 @@
 #include "map/map_draw.h"
 #include "map_test_support.h"
 #include "shell/atomic_file.h"
+#include "support/oracle.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(MapTest, RestoreChecksTheAreaAndKeepsThePicture) {
 
   // The same name on a smaller grid: the window would leave it.
   tv::CloseDEM(slot);
-  int small = AddGrid(10, 10, [](int x, int y) { return x; });
+  int small = AddGrid(10, 10, [](int x, int /*y*/) { return x; });
   tv::tMapDraw other;
   other.SetDEMOnMap(small, tv::kMapElevChroma);
   EXPECT_EQ(tv::RestoreMapArea(path, other), tv::tRestoreOutcome::OffGrid);
@@ -75,7 +76,7 @@ TEST(ImageFiles, PngIsReadableAndExact) {
   std::string data = tvtest::ReadFile(dir.File("a.png"));
   ASSERT_GT(data.size(), 8u);
   EXPECT_EQ(data.substr(1, 3), "PNG");
-  if (!tvtest::HaveCommand("gdal_translate")) GTEST_SKIP() << "GDAL not installed to read the PNG back";
+  if (!tvtest::HaveCommand("gdal_translate")) TV_ORACLE_MISSING() << "GDAL not installed to read the PNG back";
   ASSERT_EQ(tvtest::RunCommand("gdal_translate -q -of ENVI -co INTERLEAVE=BSQ " + dir.File("a.png") + " " + dir.File("a.raw")), 0);
   const std::string raw = tvtest::ReadFile(dir.File("a.raw"));
   ASSERT_EQ(raw.size(), 3u * 37 * 5);

@@ -45,7 +45,7 @@ TEST_F(MapTest, DefaultSizeKeepsGroundProportions) {
 }
 
 TEST_F(MapTest, DefaultMarginsAndCornerPixel) {
-  int slot = AddGrid(1201, 1201, [](int x, int y) { return x; });
+  int slot = AddGrid(1201, 1201, [](int x, int /*y*/) { return x; });
   tv::tMapDraw map;
   map.SetDEMOnMap(slot, tv::kMapReflectance);
   tv::tRGBImage bmp;
@@ -63,7 +63,7 @@ TEST_F(MapTest, DefaultMarginsAndCornerPixel) {
 TEST_F(MapTest, PixelRoundTripLandsOnItsGridPoint) {
   struct Case { int cols, rows, w, h; };
   for (const Case c : {Case{1201, 1201, 640, 480}, Case{50, 80, 640, 480}, Case{300, 120, 123, 77}}) {
-    int slot = AddGrid(c.cols, c.rows, [](int x, int y) { return y; });
+    int slot = AddGrid(c.cols, c.rows, [](int /*x*/, int y) { return y; });
     tv::tMapDraw map;
     map.SetDEMOnMap(slot, tv::kMapElevGrey);
     map.SetMapSize(c.w, c.h);
@@ -88,7 +88,7 @@ TEST_F(MapTest, PixelRoundTripLandsOnItsGridPoint) {
 }
 
 TEST_F(MapTest, ConversionsRefuseBeforeTheFirstDraw) {
-  int slot = AddGrid(10, 10, [](int x, int y) { return x; });
+  int slot = AddGrid(10, 10, [](int x, int /*y*/) { return x; });
   tv::tMapDraw map;
   double c = 1, r = 1;
   EXPECT_FALSE(map.ScreenToGrid(5, 5, c, r));
@@ -99,7 +99,7 @@ TEST_F(MapTest, ConversionsRefuseBeforeTheFirstDraw) {
 }
 
 TEST_F(MapTest, OversizedRequestIsCutWithTheMessage) {
-  int slot = AddGrid(100, 100, [](int x, int y) { return x; });
+  int slot = AddGrid(100, 100, [](int x, int /*y*/) { return x; });
   tv::tMapDraw map;
   map.SetDEMOnMap(slot, tv::kMapElevChroma);
   map.MapWidth = 20000;
@@ -111,7 +111,7 @@ TEST_F(MapTest, OversizedRequestIsCutWithTheMessage) {
 }
 
 TEST_F(MapTest, WindowsWithoutWidthOrHeightAreNotDrawn) {
-  int slot = AddGrid(1, 20, [](int x, int y) { return y; });
+  int slot = AddGrid(1, 20, [](int /*x*/, int y) { return y; });
   tv::tMapDraw map;
   map.SetDEMOnMap(slot, tv::kMapElevChroma);
   tv::tRGBImage bmp;
@@ -136,7 +136,7 @@ TEST_F(MapTest, WindowsWithoutWidthOrHeightAreNotDrawn) {
 }
 
 TEST_F(MapTest, ZoomFactorsAreCheckedAndNearOneChangesNothing) {
-  int slot = AddGrid(100, 100, [](int x, int y) { return x; });
+  int slot = AddGrid(100, 100, [](int x, int /*y*/) { return x; });
   tv::tMapDraw map;
   map.SetDEMOnMap(slot, tv::kMapElevChroma);
   map.MapWidth = map.MapHeight = 400;
@@ -158,7 +158,7 @@ TEST_F(MapTest, ZoomFactorsAreCheckedAndNearOneChangesNothing) {
 }
 
 TEST_F(MapTest, OneToOneShowsEveryGridIntervalOnce) {
-  int slot = AddGrid(61, 41, [](int x, int y) { return x; });
+  int slot = AddGrid(61, 41, [](int x, int /*y*/) { return x; });
   tv::tMapDraw map;
   map.SetDEMOnMap(slot, tv::kMapElevGrey);
   ASSERT_TRUE(map.OneToOne());

@@ -105,26 +105,24 @@ TEST_F(MapTest, AlternateBandsTruncateTowardZero) {
   EXPECT_TRUE(map.DrawMap(bmp, caption));
 }
 
+// The greys below were computed once, outside this program, with numpy over
+// whole arrays (3 x 3 weighted differences, the sun terms of PrepareRelief,
+// the second gradient and sun terms doubled under the roots as this shading
+// does), and written here as numbers. No expected value is within 0.17 of a
+// rounding step.
 TEST_F(MapTest, ReflectanceOfFlatAndTiltedPlanes) {
-  struct Case { double alpha, beta, az, el, ve; };
+  struct Case { int alpha, beta; double az, el, ve; int want; };
   const Case cases[] = {
-      {0, 0, 335, 45, 1}, {2, 0, 335, 45, 1}, {0, 3, 335, 45, 1},
-      {1, -2, 90, 30, 2}, {-3, 1, 200, 60, 0.5},
+      {0, 0, 335, 45, 1, 173}, {2, 0, 335, 45, 1, 177}, {0, 3, 335, 45, 1, 156},
+      {1, -2, 90, 30, 2, 84},  {-3, 1, 200, 60, 0.5, 217},
   };
   for (const auto& c : cases) {
-    int slot = AddGrid(12, 12, [&](int x, int y) { return int(1000 + c.alpha * x + c.beta * y); });
+    int slot = AddGrid(12, 12, [&](int x, int y) { return 1000 + c.alpha * x + c.beta * y; });
     auto& s = tv::Settings();
     s.SunAzimuth = c.az;
     s.SunElevation = c.el;
     s.VertExag = c.ve;
-    const double deg = tv::kDegToRad;
-    double L1 = -std::cos(c.az * deg) * std::tan((90 - c.el) * deg);
-    double L2 = std::sin(c.az * deg) * std::tan((90 - c.el) * deg);
-    double p = c.beta * c.ve / 30, q = -c.alpha * c.ve / 30;
-    long want = std::lrint(255 * std::fabs((L1 * p + 1 + L2 * q) /
-                                           (std::sqrt(p * p + 1 + 2 * q * q) *
-                                            std::sqrt(L1 * L1 + 1 + 2 * L2 * L2))));
-    want = std::min(want, 255L);
+    const int want = c.want;
     const tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
     auto terms = tv::PrepareRelief(dem, c.az, c.el, c.ve);
     EXPECT_EQ(tv::ReflectanceValue(dem, terms, 5, 6), want) << c.alpha << "," << c.beta;
@@ -141,6 +139,30 @@ TEST_F(MapTest, ReflectanceOfFlatAndTiltedPlanes) {
   int slot = AddGrid(5, 5, [](int, int) { return 7; });
   auto terms = tv::PrepareRelief(*tv::OpenDEMs(slot), 335, 45, 1);
   EXPECT_EQ(tv::ReflectanceValue(*tv::OpenDEMs(slot), terms, 2, 2), 173);
+}
+
+TEST_F(MapTest, ReflectanceOfACurvedSurface) {
+  // 6 x 6 posts 30 m apart, no two neighbourhoods alike; greys from numpy as
+  // above (no expected value within 0.1 of a rounding step).
+  const int slot = AddGrid(6, 6, [](int c, int r) { return 500 + 9 * c * c - 6 * r * r + 4 * c * r - 11 * c + 23 * r; });
+  const tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+  struct Case { double az, el, ve; int col, row, want; };
+  const Case cases[] = {
+      {335, 45, 1, 1, 1, 98},    {335, 45, 1, 2, 3, 143},  {335, 45, 1, 4, 4, 108},
+      {335, 45, 1, 1, 4, 207},   {335, 45, 1, 3, 2, 91},   {90, 30, 2, 1, 1, 15},
+      {90, 30, 2, 2, 3, 87},     {90, 30, 2, 4, 4, 103},   {90, 30, 2, 1, 4, 58},
+      {90, 30, 2, 3, 2, 95},     {200, 60, 0.5, 1, 1, 240}, {200, 60, 0.5, 2, 3, 176},
+      {200, 60, 0.5, 4, 4, 123}, {200, 60, 0.5, 1, 4, 162}, {200, 60, 0.5, 3, 2, 175},
+  };
+  for (const Case& c : cases) {
+    const tv::tReliefTerms terms = tv::PrepareRelief(dem, c.az, c.el, c.ve);
+    EXPECT_EQ(tv::ReflectanceValue(dem, terms, c.col, c.row), c.want)
+        << "sun " << c.az << "/" << c.el << " exaggeration " << c.ve << " at " << c.col << "," << c.row;
+    // The lookup table the painter uses gives the same grey.
+    const tv::tReflectanceTable table(terms);
+    EXPECT_EQ(tv::ReflectanceValue(dem, terms, c.col, c.row, &table), c.want);
+  }
+  tv::CloseDEM(slot);
 }
 
 TEST_F(MapTest, EdgeColumnsAndRowsArePainted) {

@@ -15,6 +15,7 @@
 #include "map/overlays.h"
 #include "map/map_test_support.h"
 #include "shell/text.h"
+#include "support/oracle.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class ProjectedGrids : public tvtest::MapTest {
 protected:
   void SetUp() override {
     MapTest::SetUp();
-    if (!tvtest::HaveCommand("cs2cs")) GTEST_SKIP() << "cs2cs (PROJ) is not installed";
+    if (!tvtest::HaveCommand("cs2cs")) TV_ORACLE_MISSING() << "cs2cs (PROJ) is not installed";
     tv::Settings().MapGridKind = 3;
     tv::Settings().ColourLegend = false;
     Build(100, tv::kDatumWGS84, 3, " +a=6378137 +es=0.00669438");

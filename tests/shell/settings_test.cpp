@@ -210,8 +210,9 @@ TEST(Settings, EveryFieldRoundTripsThroughItsBytes) {
     back.Decode();
     EXPECT_EQ(tv::SettingsFieldText(back, f), value) << f.name;
     for (std::size_t i = 0; i < tv::kSettingsSize; ++i)
-      if (back.raw[i] != before[i])
+      if (back.raw[i] != before[i]) {
         EXPECT_TRUE(i >= f.offset && i < f.offset + 136) << f.name << " changed byte " << i;
+      }
     if (f.capacity == 0 && f.max < 2147483647.0) {
       EXPECT_FALSE(tv::SetSettingsFieldText(s, f, std::to_string(long(f.max) + 1), why)) << f.name;
       EXPECT_EQ(tv::SettingsFieldText(s, f), value) << f.name;

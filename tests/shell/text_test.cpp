@@ -31,8 +31,8 @@ TEST(TextToNumber, EightAndSixteenBitTargetsRefuseOutOfRange) {
     std::int16_t s = 42;
     EXPECT_EQ(tv::TextToByte(c.text, b), c.byteOk) << c.text;
     EXPECT_EQ(tv::TextToInt16(c.text, s), c.int16Ok) << c.text;
-    if (!c.byteOk) EXPECT_EQ(b, 42) << c.text;
-    if (!c.int16Ok) EXPECT_EQ(s, 42) << c.text;
+    if (!c.byteOk) { EXPECT_EQ(b, 42) << c.text; }
+    if (!c.int16Ok) { EXPECT_EQ(s, 42) << c.text; }
   }
 }
 

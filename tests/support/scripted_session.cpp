@@ -251,7 +251,7 @@ void ScriptedSession::MoveProgress(int percent) {
 
 void ScriptedSession::HideProgress() { progressVisible = false; }
 
-std::string ScriptedSession::InputText(const std::string& caption, const std::string& prompt,
+std::string ScriptedSession::InputText(const std::string& /*caption*/, const std::string& prompt,
                                        const std::string& current) {
   Expectation e = Next(Kind::Input, prompt);
   if (e.key == Key::Escape)
@@ -259,7 +259,7 @@ std::string ScriptedSession::InputText(const std::string& caption, const std::st
   return e.key == Key::Enter || e.answers.empty() ? current : e.answers[0];
 }
 
-bool ScriptedSession::InputTextOrCancel(const std::string& caption, const std::string& prompt,
+bool ScriptedSession::InputTextOrCancel(const std::string& /*caption*/, const std::string& prompt,
                                         const std::string& current, std::string& text) {
   Expectation e = Next(Kind::Input, prompt);
   if (e.key == Key::Escape) return false;

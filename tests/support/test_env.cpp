@@ -102,4 +102,9 @@ bool HaveCommand(const std::string& name) {
   return RunCommand("command -v " + name + " >/dev/null 2>&1") == 0;
 }
 
+bool StrictTests() {
+  const std::string v = GetEnv("TOLVANE_STRICT_TESTS");
+  return !v.empty() && v != "0";
+}
+
 }  // namespace tvtest

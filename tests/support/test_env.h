@@ -46,4 +46,8 @@ std::string TestDataDir();
 int RunCommand(const std::string& command, std::string* output = nullptr);
 bool HaveCommand(const std::string& name);
 
+// True when TOLVANE_STRICT_TESTS is set to anything but "" or "0": a missing
+// reference tool then fails a test instead of skipping it (support/oracle.h).
+bool StrictTests();
+
 }  // namespace tvtest

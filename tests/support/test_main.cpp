@@ -5,10 +5,12 @@
 #include <cstdlib>
 
 #include "shell/paths.h"
+#include "support/oracle.h"
 #include "support/test_env.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  tvtest::CountSampleSkips();
   tvtest::TempDir home;
   setenv("HOME", home.Path().c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home.Path() + ".config").c_str(), 1);

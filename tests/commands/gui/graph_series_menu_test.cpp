@@ -44,7 +44,10 @@ private slots:
     const std::string path = dir_->File("profile.txt");
     const std::string script = "import numpy as np; x = np.arange(0, 50, 0.5); "
                                "np.savetxt('" + path + "', np.c_[x, 100 + 20 * np.sin(x / 4)], fmt='%.4f')";
-    if (tvtest::RunCommand("/usr/bin/python3 -c \"" + script + "\"") != 0) QSKIP("python3 with numpy is not installed");
+    if (tvtest::RunCommand("/usr/bin/python3 -c \"" + script + "\"") != 0) {
+      if (tvtest::StrictTests()) QFAIL("python3 with numpy is not installed (TOLVANE_STRICT_TESTS is set)");
+      QSKIP("python3 with numpy is not installed");
+    }
     QAction* item = window_->Item(QStringLiteral("Graphofseriesfile1"));
     QVERIFY(item && item->isEnabled() && item->isVisible());
     script_.ExpectOpenFile("Open series file", path);

@@ -107,7 +107,10 @@ private slots:
   }
 
   void discListOpensAsIndexMapAndCellsOpenFromIt() {
-    if (!haveGDAL_) QSKIP("python3 with GDAL is not installed");
+    if (!haveGDAL_) {
+      if (tvtest::StrictTests()) QFAIL("python3 with GDAL is not installed (TOLVANE_STRICT_TESTS is set)");
+      QSKIP("python3 with GDAL is not installed");
+    }
     const std::string disc = dir_->File("disc/");
     struct Cell {
       int lat, lon;
