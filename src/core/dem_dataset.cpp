@@ -204,10 +204,9 @@ bool tDEMDataSet::ProjectedToGrid(double easting, double northing, double& x, do
 void tDEMDataSet::DEMLatLongToUTM(double lat, double lon, double& easting,
                                   double& northing) const {
   if (DEMProjection) {
-    double x, y;
-    if (DEMProjection->Forward(lat * kDegToRad, lon * kDegToRad, x, y)) {
-      easting = x;
-      northing = y;
+    if (const auto plane = DEMProjection->Forward({lat * kDegToRad, lon * kDegToRad})) {
+      easting = plane->eastingM;
+      northing = plane->northingM;
     }
     return;
   }
@@ -228,10 +227,9 @@ void tDEMDataSet::DEMLatLongToUTM(double lat, double lon, double& easting,
 void tDEMDataSet::DEMUTMToLatLong(double northing, double easting, double& lat,
                                   double& lon) const {
   if (DEMProjection) {
-    double la, lo;
-    if (DEMProjection->Inverse(easting, northing, la, lo)) {
-      lat = la / kDegToRad;
-      lon = lo / kDegToRad;
+    if (const auto position = DEMProjection->Inverse({easting, northing})) {
+      lat = position->latRad / kDegToRad;
+      lon = position->lonRad / kDegToRad;
     }
     return;
   }

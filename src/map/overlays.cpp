@@ -126,10 +126,8 @@ bool LatLongToScreen(const tMapDraw& map, double lat, double lon, int& x, int& y
   if (dem->DEMProjection) {
     // The projection may not show every point (beyond a cone's apex, a
     // hemisphere's horizon): such a point has no place on the map.
-    double e, n;
-    if (!dem->DEMProjection->Forward(lat * kDegToRad, lon * kDegToRad, e, n) || !std::isfinite(e) ||
-        !std::isfinite(n))
-      return false;
+    const auto plane = dem->DEMProjection->Forward({lat * kDegToRad, lon * kDegToRad});
+    if (!plane || !std::isfinite(plane->eastingM) || !std::isfinite(plane->northingM)) return false;
   }
   dem->LatLongToGrid(lat, lon, c, r);
   if (!std::isfinite(c) || !std::isfinite(r)) return false;

@@ -235,12 +235,14 @@ TEST(TransverseMercatorCore, MapProjectionTypesFarFromTheMeridianAgreeWithPROJ) 
     tWorst worst;
     for (int i = 0; i < 20000; ++i) {
       const double lat = src.Lat() * kRad, lon = (c.lon0Deg + src.DLon()) * kRad;
-      double px, py, x, y, ilat, ilon;
+      double px, py;
       ASSERT_TRUE(proj.Forward(lon, lat, px, py));
-      ASSERT_TRUE(p.Forward(lon, lat, x, y)) << lat / kRad << " " << lon / kRad;
-      worst.Forward(std::hypot(x - px, y - py));
-      ASSERT_TRUE(p.Inverse(px, py, ilat, ilon));
-      worst.Inverse(GroundMetres(p.rec.a, lat, lon, ilat, ilon));
+      const std::optional<tv::tEastNorthM> plane = p.Forward({lat, lon});
+      ASSERT_TRUE(plane.has_value()) << lat / kRad << " " << lon / kRad;
+      worst.Forward(std::hypot(plane->eastingM - px, plane->northingM - py));
+      const std::optional<tv::tLatLongRad> back = p.Inverse({px, py});
+      ASSERT_TRUE(back.has_value());
+      worst.Inverse(GroundMetres(p.rec.a, lat, lon, back->latRad, back->lonRad));
     }
     EXPECT_LT(worst.forward, kTolerance);
     EXPECT_LT(worst.inverse, kTolerance);
