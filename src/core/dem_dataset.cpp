@@ -220,7 +220,9 @@ void tDEMDataSet::DEMLatLongToUTM(double lat, double lon, double& easting,
   } else if (di == kDatumRect) {
     ShowInfo("Should not be here in LatLongToUTM");
   } else {
-    LatLongToUTM(DEMDatumRec, lat, lon, easting, northing);
+    const tEastNorthM utm = LatLongToUTM(DEMDatumRec, {lat, lon});
+    easting = utm.eastingM;
+    northing = utm.northingM;
   }
 }
 
@@ -241,7 +243,11 @@ void tDEMDataSet::DEMUTMToLatLong(double northing, double easting, double& lat,
   else if (di == kDatumSphere)
     SphericalTMInverse(DEMDatumRec, easting, northing, lat, lon);
   else
-    UTMToLatLong(DEMHeader.Hemisphere, DEMDatumRec, easting, northing, lat, lon);
+  {
+    const tLatLongDeg position = UTMToLatLong(DEMHeader.Hemisphere, DEMDatumRec, {easting, northing});
+    lat = position.latDeg;
+    lon = position.lonDeg;
+  }
 }
 
 // ---- lifetime ------------------------------------------------------------------

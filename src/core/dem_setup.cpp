@@ -113,7 +113,9 @@ void tDEMDataSet::SetUpGeometry() {
       } else if (h.DatumIndex < kDatumSphere || h.DatumIndex == kDatumPUR) {
         tDatumRecord own;
         DefineDatum(h.DatumCode(), h.UTMZone, own);
-        UTMToLatLong(h.Hemisphere, own, eastingM, northingM, SWLat, SWLong);
+        const tLatLongDeg corner = UTMToLatLong(h.Hemisphere, own, {eastingM, northingM});
+        SWLat = corner.latDeg;
+        SWLong = corner.lonDeg;
       } else {
         DEMUTMToLatLong(northingM, eastingM, SWLat, SWLong);
       }
@@ -141,10 +143,9 @@ void tDEMDataSet::SetUpGeometry() {
         tDatumRecord from;
         DefineDatum(source, h.UTMZone, from);
         if (from.datumCode != settings.PrimaryDatumCode) {
-          double lat = SWLat, lon = SWLong;
-          MolodenskyShift(SWLat, SWLong, lat, lon, from, DEMDatumRec);
-          SWLat = lat;
-          SWLong = lon;
+          const tLatLongDeg shifted = MolodenskyShift({SWLat, SWLong}, from, DEMDatumRec);
+          SWLat = shifted.latDeg;
+          SWLong = shifted.lonDeg;
           if (firstShift)
             LogLine("DEM datum transformed, from " + from.datumCode + " to " +
                     settings.PrimaryDatumCode);

@@ -60,17 +60,15 @@ struct tDatumBridge {
   }
   void ToWGS84(double& lat, double& lon) const {
     if (!active) return;
-    double a = lat, b = lon;
-    MolodenskyShift(lat, lon, a, b, dem, wgs84);
-    lat = a;
-    lon = b;
+    const tLatLongDeg shifted = MolodenskyShift({lat, lon}, dem, wgs84);
+    lat = shifted.latDeg;
+    lon = shifted.lonDeg;
   }
   void FromWGS84(double& lat, double& lon) const {
     if (!active) return;
-    double a = lat, b = lon;
-    MolodenskyShift(lat, lon, a, b, wgs84, dem);
-    lat = a;
-    lon = b;
+    const tLatLongDeg shifted = MolodenskyShift({lat, lon}, wgs84, dem);
+    lat = shifted.latDeg;
+    lon = shifted.lonDeg;
   }
 };
 

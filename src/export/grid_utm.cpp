@@ -18,7 +18,9 @@ void tGridUTM::At(int col, int row, double& easting, double& northing) const {
   }
   double lat = 0, lon = 0;
   dem_.GridToLatLong(col, row, lat, lon);
-  LatLongToUTM(*datum_, lat, lon, easting, northing);
+  const tEastNorthM utm = LatLongToUTM(*datum_, {lat, lon});
+  easting = utm.eastingM;
+  northing = utm.northingM;
 }
 
 }  // namespace tv

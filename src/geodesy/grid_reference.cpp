@@ -66,8 +66,7 @@ std::string UTMToMGRS(char hemisphere, int digits, const tDatumRecord& r, double
                       double easting) {
   if (easting < 0.001 && northing < 0.001) return {};
   if (!std::isfinite(easting) || !std::isfinite(northing)) return {};
-  double lat = 0, lon = 0;
-  UTMToLatLong(hemisphere, r, easting, northing, lat, lon);
+  const auto [lat, lon] = UTMToLatLong(hemisphere, r, {easting, northing});
 
   int n = digits / 2;
   if (n < 0) n = 0;
@@ -103,8 +102,7 @@ std::string UTMToMGRS(char hemisphere, int digits, const tDatumRecord& r, double
 }
 
 std::string LatLongToMGRS(const tDatumRecord& r, double lat, double lon) {
-  double x = 0, y = 0;
-  LatLongToUTM(r, lat, lon, x, y);
+  const auto [x, y] = LatLongToUTM(r, {lat, lon});
   // Latitude 0 is northern (band N), as LatLongToUTM has it.
   std::string text = UTMToMGRS(lat >= 0 ? 'N' : 'S', 10, r, y, x);
   // The band is the given latitude's: the round trip through UTM can put a
@@ -168,8 +166,7 @@ bool MGRSToUTM(const std::string& text, const tDatumRecord& datum, int& zone, ch
   double best = 1e9, bestY = 0;
   for (int cycle = 0; cycle < 6; ++cycle) {
     const double candidate = row * 100000.0 + y + cycle * 2000000.0;
-    double lat = 0, lon = 0;
-    UTMToLatLong(h, r, x, candidate, lat, lon);
+    const double lat = UTMToLatLong(h, r, {x, candidate}).latDeg;
     const double off = lat < south ? south - lat : (lat > north ? lat - north : 0);
     if (off < best) {
       best = off;
@@ -191,7 +188,9 @@ bool MGRSToLatLong(const std::string& text, const tDatumRecord& datum, double& l
   if (!MGRSToUTM(text, datum, zone, h, x, y)) return false;
   tDatumRecord r = datum;
   SetUTMZone(r, zone);
-  UTMToLatLong(h, r, x, y, lat, lon);
+  const tLatLongDeg position = UTMToLatLong(h, r, {x, y});
+  lat = position.latDeg;
+  lon = position.lonDeg;
   return true;
 }
 

@@ -64,7 +64,9 @@ bool ReadUTMPage(const std::vector<DialogField>& fields, const tDatumRecord& dat
   tDatumRecord r = datum;
   SetUTMZone(r, zone);
   const char h = Trim(FieldValue(fields, "UTM latitude")) == Trim(kSouth) ? 'S' : 'N';
-  UTMToLatLong(h, r, x, y, lat, lon);
+  const tLatLongDeg position = UTMToLatLong(h, r, {x, y});
+  lat = position.latDeg;
+  lon = position.lonDeg;
   return std::isfinite(lat) && std::isfinite(lon);
 }
 
@@ -100,8 +102,7 @@ std::vector<DialogField> LatLongDialogFields(const std::string& caption, double 
   };
   if (datum) {
     // Start the grid pages at the given position in the record's zone.
-    double x = 0, y = 0;
-    LatLongToUTM(*datum, lat, lon, x, y);
+    const auto [x, y] = LatLongToUTM(*datum, {lat, lon});
     SetFieldValue(f, "Zone", std::to_string(int(datum->zone)));
     SetFieldValue(f, "Easting", Trim(RealToText(x, 0, 1, false)));
     SetFieldValue(f, "Northing", Trim(RealToText(y, 0, 1, false)));

@@ -80,25 +80,25 @@ tMapReadout MapReadout(const tMapDraw& map, int x, int y) {
     out.position = "x=" + RealToText(easting, -1, 0) + "  y=" + RealToText(northing, -1, 0);
     if (dem->DEMProjection) out.latLong = LatLongText(Settings().LatLongFormat, lat, lon);
   } else {
-    double shownLat = lat, shownLon = lon;
+    tLatLongDeg shown{lat, lon};
     if (dem->DEMDatumRec.datumCode != map.DisplayDatum.datumCode)
-      MolodenskyShift(lat, lon, shownLat, shownLon, dem->DEMDatumRec, map.DisplayDatum);
-    out.position = LocationText(map.DisplayDatum, shownLat, shownLon) + "   " +
+      shown = MolodenskyShift(shown, dem->DEMDatumRec, map.DisplayDatum);
+    out.position = LocationText(map.DisplayDatum, shown.latDeg, shown.lonDeg) + "   " +
                    map.DisplayDatum.datumCode;
     const ProgramSettings& s = Settings();
     // The other forms of the position when the settings ask for them.
     if (s.MGRSAndLatLongWhenRoaming) {
       if (s.LocationFormat != kLocationLatLong)
-        out.position += "   " + LatLongText(s.LatLongFormat, shownLat, shownLon);
+        out.position += "   " + LatLongText(s.LatLongFormat, shown.latDeg, shown.lonDeg);
       if (s.LocationFormat != kLocationMGRS && s.LocationFormat != kLocationShortMGRS)
-        out.position += "   " + LatLongToMGRS(map.DisplayDatum, shownLat, shownLon);
+        out.position += "   " + LatLongToMGRS(map.DisplayDatum, shown.latDeg, shown.lonDeg);
     }
     if (s.BothDatumsWhenRoaming && !map.SecondDatum.datumCode.empty() &&
         map.SecondDatum.datumCode != map.DisplayDatum.datumCode) {
-      double lat2 = lat, lon2 = lon;
+      tLatLongDeg second{lat, lon};
       if (dem->DEMDatumRec.datumCode != map.SecondDatum.datumCode)
-        MolodenskyShift(lat, lon, lat2, lon2, dem->DEMDatumRec, map.SecondDatum);
-      out.position += "   " + LocationText(map.SecondDatum, lat2, lon2) + "   " + map.SecondDatum.datumCode;
+        second = MolodenskyShift(second, dem->DEMDatumRec, map.SecondDatum);
+      out.position += "   " + LocationText(map.SecondDatum, second.latDeg, second.lonDeg) + "   " + map.SecondDatum.datumCode;
     }
   }
   double z;

@@ -59,19 +59,17 @@ const tDatumRecord& MapDatum(const tMapDraw& map) {
 void IntoDisplayDatum(const tMapDraw& map, const tDatumRecord& datum, double& lat, double& lon) {
   const tDatumRecord& into = MapDatum(map);
   if (datum.datumCode == into.datumCode) return;
-  double la, lo;
-  MolodenskyShift(lat, lon, la, lo, datum, into);
-  lat = la;
-  lon = lo;
+  const tLatLongDeg shifted = MolodenskyShift({lat, lon}, datum, into);
+  lat = shifted.latDeg;
+  lon = shifted.lonDeg;
 }
 
 void FromDisplayDatum(const tMapDraw& map, const tDatumRecord& datum, double& lat, double& lon) {
   const tDatumRecord& from = MapDatum(map);
   if (datum.datumCode == from.datumCode) return;
-  double la, lo;
-  MolodenskyShift(lat, lon, la, lo, from, datum);
-  lat = la;
-  lon = lo;
+  const tLatLongDeg shifted = MolodenskyShift({lat, lon}, from, datum);
+  lat = shifted.latDeg;
+  lon = shifted.lonDeg;
 }
 
 bool GridsApply(const tMapDraw& map) {
@@ -179,9 +177,8 @@ struct UTMRange {
 UTMRange RangeInZone(const tMapDraw& map, const tDatumRecord& datum) {
   UTMRange r;
   ForEachBorderPoint(map, [&](double lat, double lon) {
-    double e, n;
     FromDisplayDatum(map, datum, lat, lon);
-    LatLongToUTM(datum, lat, lon, e, n);
+    const auto [e, n] = LatLongToUTM(datum, {lat, lon});
     if (lat < 0) r.hemisphere = 'S';
     r.minE = std::min(r.minE, e);
     r.maxE = std::max(r.maxE, e);
@@ -193,8 +190,7 @@ UTMRange RangeInZone(const tMapDraw& map, const tDatumRecord& datum) {
 
 bool UTMPointToScreen(const tMapDraw& map, const tDatumRecord& datum, char hemisphere, double e,
                       double n, tPoint& p) {
-  double lat, lon;
-  UTMToLatLong(hemisphere, datum, e, n, lat, lon);
+  auto [lat, lon] = UTMToLatLong(hemisphere, datum, {e, n});
   IntoDisplayDatum(map, datum, lat, lon);
   return LatLongToScreen(map, lat, lon, p.x, p.y);
 }
@@ -593,8 +589,12 @@ double MeasureGridDeclination(tMapDraw& map) {
     dem->DEMLatLongToUTM(lat, lon, e1, n1);
     dem->DEMLatLongToUTM(lat2, lon, e2, n2);
   } else {
-    LatLongToUTM(dem->DEMDatumRec, lat, lon, e1, n1);
-    LatLongToUTM(dem->DEMDatumRec, lat2, lon, e2, n2);
+    const tEastNorthM here = LatLongToUTM(dem->DEMDatumRec, {lat, lon});
+    const tEastNorthM north = LatLongToUTM(dem->DEMDatumRec, {lat2, lon});
+    e1 = here.eastingM;
+    n1 = here.northingM;
+    e2 = north.eastingM;
+    n2 = north.northingM;
   }
   // The signed angle from grid north to true north (east positive).
   return std::atan2(e2 - e1, n2 - n1) / kDegToRad;

@@ -198,14 +198,12 @@ TEST_F(SubMetreCornerTest, ShiftedCornerKeepsATenthOfTheSpacing) {
   dem.SetUpGeometry();
   EXPECT_EQ(h.CornerUnits, tv::kCornerDecimetres);
   // The exact shifted position, from the unrounded conversion.
-  double lat = 0, lon = 0, e = 0, n = 0;
   tv::tDatumRecord nad27, wgs84;
   tv::DefineDatum("NAS-C", 11, nad27);
   tv::DefineDatum("WGS84", 11, wgs84);
-  tv::UTMToLatLong('N', nad27, 400000.7, 3700000.7, lat, lon);
-  double sLat = lat, sLon = lon;
-  tv::MolodenskyShift(lat, lon, sLat, sLon, nad27, wgs84);
-  tv::LatLongToUTM(wgs84, sLat, sLon, e, n);
+  const tv::tLatLongDeg onNad27 = tv::UTMToLatLong('N', nad27, {400000.7, 3700000.7});
+  const tv::tLatLongDeg onWgs84 = tv::MolodenskyShift(onNad27, nad27, wgs84);
+  const auto [e, n] = tv::LatLongToUTM(wgs84, onWgs84);
   EXPECT_NEAR(tv::CornerEastingM(h), e, 0.05);
   EXPECT_NEAR(tv::CornerNorthingM(h), n, 0.05);
   double ge = 0, gn = 0;

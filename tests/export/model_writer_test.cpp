@@ -220,8 +220,7 @@ TEST_F(ModelExport, SphericalDEMAsksForItsUTMFrame) {
       // corner of the first face.
       tv::tDatumRecord r;
       tv::DefineDatum("WGS84", 18, r);
-      double e = 0, n = 0;
-      tv::LatLongToUTM(r, 40, -78.5, e, n);
+      const auto [e, n] = tv::LatLongToUTM(r, {40, -78.5});
       char corner[80];
       std::snprintf(corner, sizeof corner,
                     "3DFACE\r\n  8\r\nDEM\r\n 62\r\n1\r\n 10\r\n%.1f\r\n 20\r\n%.1f\r\n", e, n);
@@ -233,8 +232,7 @@ TEST_F(ModelExport, SphericalDEMAsksForItsUTMFrame) {
                 2);
       // West of the central meridian the south-west corner has the least
       // easting and the south-east one the least northing.
-      double eSE = 0, nSE = 0;
-      tv::LatLongToUTM(r, 40, -77.5, eSE, nSE);
+      const double nSE = tv::LatLongToUTM(r, {40, -77.5}).northingM;
       EXPECT_NEAR(west, e, 0.051);
       EXPECT_NEAR(south, std::min(n, nSE), 0.051);
       EXPECT_LT(e, 300000);  // west of zone 18's central meridian

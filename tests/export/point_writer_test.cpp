@@ -233,8 +233,7 @@ TEST_F(PointExport, SphericalDEMAsksAboutZonesAndFrame) {
       // The first point, 78.5 W 40 N, in zone 18 on WGS84.
       tv::tDatumRecord r;
       tv::DefineDatum("WGS84", 18, r);
-      double e = 0, n = 0;
-      tv::LatLongToUTM(r, 40, -78.5, e, n);
+      const auto [e, n] = tv::LatLongToUTM(r, {40, -78.5});
       const auto lines = tvtest::ReadLines(out);
       ASSERT_EQ(lines.size(), 61u * 2);
       double fe = 0, fn = 0;
