@@ -7,13 +7,16 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/dem_grid.h"
 #include "core/dem_header.h"
+#include "core/grid_point.h"
 #include "core/read_window.h"
 #include "core/dem_projection.h"
+#include "geodesy/coordinates.h"
 #include "geodesy/datum.h"
 
 namespace tv {
@@ -109,15 +112,23 @@ public:
   void CopyColumn(int col, std::vector<std::int16_t>& dest) const;
 
   // ---- coordinates ----------------------------------------------------------
-  void GridToProjected(double x, double y, double& easting, double& northing) const;
-  void GridToLatLong(double x, double y, double& lat, double& lon) const;
-  void LatLongToGrid(double lat, double lon, double& x, double& y) const;
-  // Returns InsideGrid(x, y).
-  bool ProjectedToGrid(double easting, double northing, double& x, double& y) const;
-  // Outputs are left unchanged where no forward conversion exists (polar
-  // stereographic grids, points the projection cannot show).
-  void DEMLatLongToUTM(double lat, double lon, double& easting, double& northing) const;
-  void DEMUTMToLatLong(double northing, double easting, double& lat, double& lon) const;
+  // A grid position on the grid's plane (for a geographic grid, the UTM
+  // plane of its datum); {0, 0} where no conversion exists.
+  tEastNorthM GridToProjected(tGridPoint p) const;
+  // A grid position as latitude/longitude on the working datum; {0, 0}
+  // where no conversion exists (local rectangular grids, points the
+  // projection cannot invert).
+  tLatLongDeg GridToLatLong(tGridPoint p) const;
+  tGridPoint LatLongToGrid(tLatLongDeg position) const;
+  // The grid position of a point on the grid's plane, on or off the grid
+  // (InsideGrid says which).
+  tGridPoint ProjectedToGrid(tEastNorthM plane) const;
+  // The grid's plane (its projection, its spherical geometry or the UTM zone
+  // of its datum) to and from latitude/longitude. Empty where no conversion
+  // exists: no forward one for polar stereographic grids, points the
+  // projection cannot show or invert.
+  std::optional<tEastNorthM> DEMLatLongToUTM(tLatLongDeg position) const;
+  std::optional<tLatLongDeg> DEMUTMToLatLong(tEastNorthM plane) const;
 
   // Derives everything below the header from it; shifts the corner into the
   // working datum once per dataset. Every reader's result passes through it.

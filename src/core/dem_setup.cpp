@@ -85,6 +85,13 @@ void tDEMDataSet::SetUpGeometry() {
     SWLong = h.SWCornerX / UnitsPerDegree;
     if (SWLong > 180) SWLong -= 360;
   };
+  // The corner from its position on the grid's plane; kept as it was where
+  // the plane has no inverse there.
+  auto setCornerFromPlane = [&](tEastNorthM plane) {
+    const tLatLongDeg corner = DEMUTMToLatLong(plane).value_or(tLatLongDeg{SWLat, SWLong});
+    SWLat = corner.latDeg;
+    SWLong = corner.lonDeg;
+  };
 
   // 7. Corner and datum.
   const bool spherical = h.DatumIndex == kDatumSphere || h.DatumIndex == kDatumLamAzS;
@@ -104,7 +111,7 @@ void tDEMDataSet::SetUpGeometry() {
         DEMDatumRec.centralMeridian = h.LocalCentralLong * kDegToRad;
         DEMDatumRec.k0 = h.LocalScale * 0.001;
         DEMDatumRec.a = h.LocalRadius * 0.1;
-        DEMUTMToLatLong(northingM, eastingM, SWLat, SWLong);
+        setCornerFromPlane({eastingM, northingM});
       }
     } else {
       DefineDatum(DEMDatumRec.datumCode, h.UTMZone, DEMDatumRec);
@@ -117,7 +124,7 @@ void tDEMDataSet::SetUpGeometry() {
         SWLat = corner.latDeg;
         SWLong = corner.lonDeg;
       } else {
-        DEMUTMToLatLong(northingM, eastingM, SWLat, SWLong);
+        setCornerFromPlane({eastingM, northingM});
       }
     }
     h.Hemisphere = SWLat >= 0 ? 'N' : 'S';
@@ -150,8 +157,8 @@ void tDEMDataSet::SetUpGeometry() {
             LogLine("DEM datum transformed, from " + from.datumCode + " to " +
                     settings.PrimaryDatumCode);
           if (!h.IsLatLongBased()) {
-            double e = eastingM, n = northingM;
-            DEMLatLongToUTM(SWLat, SWLong, e, n);
+            const auto [e, n] =
+                DEMLatLongToUTM({SWLat, SWLong}).value_or(tEastNorthM{eastingM, northingM});
             // The shifted corner is no longer on whole metres: it is kept in
             // a unit fine enough that rounding moves no cell by more than a
             // tenth of the spacing.
@@ -166,11 +173,14 @@ void tDEMDataSet::SetUpGeometry() {
     // e. UTM position of the corner and its 100-km square.
     if (!spherical && h.DatumIndex != kDatumSinEl) {
       if (h.IsLatLongBased()) {
-        DEMLatLongToUTM(SWLat, SWLong, SWEasting, SWNorthing);
+        const tEastNorthM corner =
+            DEMLatLongToUTM({SWLat, SWLong}).value_or(tEastNorthM{SWEasting, SWNorthing});
+        SWEasting = corner.eastingM;
+        SWNorthing = corner.northingM;
       } else {
         SWEasting = CornerEastingM(h);
         SWNorthing = CornerNorthingM(h);
-        DEMUTMToLatLong(SWNorthing, SWEasting, SWLat, SWLong);
+        setCornerFromPlane({SWEasting, SWNorthing});
       }
       SW100kmX = std::int32_t(SWEasting / 100000);
       SW100kmY = std::int32_t(SWNorthing / 100000);
@@ -191,11 +201,11 @@ void tDEMDataSet::SetUpGeometry() {
       } else {
         const double latSpan = rowIntervals * double(GridStepY) / UnitsPerDegree;
         const double longSpan = colIntervals * double(GridStepX) / UnitsPerDegree;
-        double swE = 0, swN = 0, seE = 0, seN = 0, neE = 0, neN = 0, nwE = 0, nwN = 0;
-        DEMLatLongToUTM(SWLat, SWLong, swE, swN);
-        DEMLatLongToUTM(SWLat, SWLong + longSpan, seE, seN);
-        DEMLatLongToUTM(SWLat + latSpan, SWLong + longSpan, neE, neN);
-        DEMLatLongToUTM(SWLat + latSpan, SWLong, nwE, nwN);
+        const auto [swE, swN] = DEMLatLongToUTM({SWLat, SWLong}).value_or(tEastNorthM{});
+        const auto [seE, seN] = DEMLatLongToUTM({SWLat, SWLong + longSpan}).value_or(tEastNorthM{});
+        const auto [neE, neN] =
+            DEMLatLongToUTM({SWLat + latSpan, SWLong + longSpan}).value_or(tEastNorthM{});
+        const auto [nwE, nwN] = DEMLatLongToUTM({SWLat + latSpan, SWLong}).value_or(tEastNorthM{});
         const double top = Distance(nwE, nwN, neE, neN), bottom = Distance(swE, swN, seE, seN);
         const double left = Distance(swE, swN, nwE, nwN), right = Distance(seE, seN, neE, neN);
         XSpacingM = (top + bottom) / 2 / colIntervals;
@@ -210,12 +220,12 @@ void tDEMDataSet::SetUpGeometry() {
         LogLine("Map spacing, Right:" + RealToText(right / rowIntervals, 12, 2));
       }
     } else {
-      DEMUTMToLatLong(CornerNorthingM(h), CornerEastingM(h), SWLat, SWLong);
-      double neLat = SWLat, neLong = SWLong;
-      DEMUTMToLatLong(CornerNorthingM(h) + (h.RowCount - 1) * YSpacingM,
-                      CornerEastingM(h) + (h.ColCount - 1) * XSpacingM, neLat, neLong);
-      LatExtent = neLat - SWLat;
-      LongExtent = neLong - SWLong;
+      setCornerFromPlane({CornerEastingM(h), CornerNorthingM(h)});
+      const tLatLongDeg ne = DEMUTMToLatLong({CornerEastingM(h) + (h.ColCount - 1) * XSpacingM,
+                                              CornerNorthingM(h) + (h.RowCount - 1) * YSpacingM})
+                                 .value_or(tLatLongDeg{SWLat, SWLong});
+      LatExtent = ne.latDeg - SWLat;
+      LongExtent = ne.lonDeg - SWLong;
     }
   }
 

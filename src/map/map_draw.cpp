@@ -167,8 +167,12 @@ void tMapDraw::SetDEMOnMap(int slot, int mapType) {
 void tMapDraw::ComputeCorners() {
   tDEMDataSet* dem = DEM();
   if (!dem) return;
-  dem->GridToProjected(GridColMin, GridRowMax, NWCornerX, NWCornerY);
-  dem->GridToProjected(GridColMax, GridRowMin, SECornerX, SECornerY);
+  const tEastNorthM nw = dem->GridToProjected({GridColMin, GridRowMax});
+  const tEastNorthM se = dem->GridToProjected({GridColMax, GridRowMin});
+  NWCornerX = nw.eastingM;
+  NWCornerY = nw.northingM;
+  SECornerX = se.eastingM;
+  SECornerY = se.northingM;
 }
 
 bool tMapDraw::SizeMap() {
@@ -281,7 +285,9 @@ bool tMapDraw::ScreenToLatLong(double x, double y, double& lat, double& lon) con
   double c, r;
   lat = lon = 0;
   if (!ScreenToGrid(x, y, c, r)) return false;
-  DEM()->GridToLatLong(c, r, lat, lon);
+  const tLatLongDeg position = DEM()->GridToLatLong({c, r});
+  lat = position.latDeg;
+  lon = position.lonDeg;
   return true;
 }
 
@@ -289,7 +295,9 @@ bool tMapDraw::ScreenToUTM(double x, double y, double& easting, double& northing
   double c, r;
   easting = northing = 0;
   if (!ScreenToGrid(x, y, c, r)) return false;
-  DEM()->GridToProjected(c, r, easting, northing);
+  const tEastNorthM plane = DEM()->GridToProjected({c, r});
+  easting = plane.eastingM;
+  northing = plane.northingM;
   return true;
 }
 
@@ -421,14 +429,12 @@ bool tMapDraw::KeyboardCorners() {
   tDEMDataSet* dem = DEM();
   if (!dem) return false;
   // Start from the corners shown now.
-  double nwLat = 0, nwLong = 0, seLat = 0, seLong = 0;
-  dem->GridToLatLong(GridColMin, GridRowMax, nwLat, nwLong);
-  dem->GridToLatLong(GridColMax, GridRowMin, seLat, seLong);
-  if (!GetLatLong("NW corner", nwLat, nwLong) || !GetLatLong("SE corner", seLat, seLong))
+  tLatLongDeg nw = dem->GridToLatLong({GridColMin, GridRowMax});
+  tLatLongDeg se = dem->GridToLatLong({GridColMax, GridRowMin});
+  if (!GetLatLong("NW corner", nw.latDeg, nw.lonDeg) || !GetLatLong("SE corner", se.latDeg, se.lonDeg))
     return false;
-  double c1 = 0, r1 = 0, c2 = 0, r2 = 0;
-  dem->LatLongToGrid(nwLat, nwLong, c1, r1);
-  dem->LatLongToGrid(seLat, seLong, c2, r2);
+  const auto [c1, r1] = dem->LatLongToGrid(nw);
+  const auto [c2, r2] = dem->LatLongToGrid(se);
   return ZoomToGrid(c1, r1, c2, r2);
 }
 

@@ -70,13 +70,11 @@ tMapReadout MapReadout(const tMapDraw& map, int x, int y) {
   if (!dem || !map.ScreenToGrid(x, y, column, row)) return out;
   out.onMap = true;
   const tDEMHeader& h = dem->DEMHeader;
-  double lat = 0, lon = 0;
-  dem->GridToLatLong(column, row, lat, lon);
+  const auto [lat, lon] = dem->GridToLatLong({column, row});
   if (h.DatumIndex == kDatumRect || h.XYUnits == kXYMercator100m || h.XYUnits == kXYPolarStereo100m ||
       dem->DEMProjection) {
     // Grids without a datum of their own read out in their own coordinates.
-    double easting, northing;
-    dem->GridToProjected(column, row, easting, northing);
+    const auto [easting, northing] = dem->GridToProjected({column, row});
     out.position = "x=" + RealToText(easting, -1, 0) + "  y=" + RealToText(northing, -1, 0);
     if (dem->DEMProjection) out.latLong = LatLongText(Settings().LatLongFormat, lat, lon);
   } else {

@@ -120,14 +120,13 @@ LatLongBox MapLatLongBox(const tMapDraw& map) {
 bool LatLongToScreen(const tMapDraw& map, double lat, double lon, int& x, int& y) {
   const tDEMDataSet* dem = map.DEM();
   if (!dem) return false;
-  double c, r;
   if (dem->DEMProjection) {
     // The projection may not show every point (beyond a cone's apex, a
     // hemisphere's horizon): such a point has no place on the map.
     const auto plane = dem->DEMProjection->Forward({lat * kDegToRad, lon * kDegToRad});
     if (!plane || !std::isfinite(plane->eastingM) || !std::isfinite(plane->northingM)) return false;
   }
-  dem->LatLongToGrid(lat, lon, c, r);
+  const auto [c, r] = dem->LatLongToGrid({lat, lon});
   if (!std::isfinite(c) || !std::isfinite(r)) return false;
   const double fx = (c - map.GridColMin) * map.PixelsPerCol, fy = (map.GridRowMax - r) * map.PixelsPerRow;
   if (std::fabs(fx) > 1e8 || std::fabs(fy) > 1e8) return false;
@@ -582,22 +581,18 @@ double MeasureGridDeclination(tMapDraw& map) {
   // A fixed distance north of the centre, whatever the margins: true north
   // on the grid of the map's UTM zone.
   const double lat2 = lat + 0.01;
-  double e1, n1, e2, n2;
+  tEastNorthM here, north;
   // A geographic DEM, or one with a projection of its own, measures on its
   // own grid; a UTM DEM on the UTM grid of its datum.
   if (dem->DEMHeader.IsLatLongBased() || dem->DEMProjection) {
-    dem->DEMLatLongToUTM(lat, lon, e1, n1);
-    dem->DEMLatLongToUTM(lat2, lon, e2, n2);
+    here = dem->DEMLatLongToUTM({lat, lon}).value_or(tEastNorthM{});
+    north = dem->DEMLatLongToUTM({lat2, lon}).value_or(tEastNorthM{});
   } else {
-    const tEastNorthM here = LatLongToUTM(dem->DEMDatumRec, {lat, lon});
-    const tEastNorthM north = LatLongToUTM(dem->DEMDatumRec, {lat2, lon});
-    e1 = here.eastingM;
-    n1 = here.northingM;
-    e2 = north.eastingM;
-    n2 = north.northingM;
+    here = LatLongToUTM(dem->DEMDatumRec, {lat, lon});
+    north = LatLongToUTM(dem->DEMDatumRec, {lat2, lon});
   }
   // The signed angle from grid north to true north (east positive).
-  return std::atan2(e2 - e1, n2 - n1) / kDegToRad;
+  return std::atan2(north.eastingM - here.eastingM, north.northingM - here.northingM) / kDegToRad;
 }
 
 void DrawDeclinationDiagram(tMapDraw& map, tCanvas& canvas, int x, int y, tMarginBox* drawn) {

@@ -311,9 +311,9 @@ TEST_F(PeerTest, MeasureOnUTMDEMMatchesGeoConvert) {
     double e1, n1, e2, n2;
     std::istringstream(out[0]) >> z >> e1 >> n1;
     std::istringstream(out[1]) >> z >> e2 >> n2;
-    double c1, r1, c2, r2, km, bearing;
-    dem.LatLongToGrid(p.lat1, p.lon1, c1, r1);
-    dem.LatLongToGrid(p.lat2, p.lon2, c2, r2);
+    double km, bearing;
+    const auto [c1, r1] = dem.LatLongToGrid({p.lat1, p.lon1});
+    const auto [c2, r2] = dem.LatLongToGrid({p.lat2, p.lon2});
     tv::DistanceAndBearing(dem, c1, r1, c2, r2, km, bearing);
     EXPECT_NEAR(km * 1000, std::hypot(e2 - e1, n2 - n1), 0.001);
     double want = std::atan2(e2 - e1, n2 - n1) * 180 / M_PI;
@@ -346,9 +346,8 @@ TEST_F(PeerTest, MeasureOnWideLatLongDEMAgreesWithGeodSolve) {
   struct Pair { double c1, r1, c2, r2; };
   const Pair pairs[] = {{0, 0, 10, 10}, {0, 5, 10, 5}, {2, 9, 8, 1}, {10, 0, 0, 3}};
   for (auto p : pairs) {
-    double lat1, lon1, lat2, lon2;
-    dem.GridToLatLong(p.c1, p.r1, lat1, lon1);
-    dem.GridToLatLong(p.c2, p.r2, lat2, lon2);
+    const auto [lat1, lon1] = dem.GridToLatLong({p.c1, p.r1});
+    const auto [lat2, lon2] = dem.GridToLatLong({p.c2, p.r2});
     auto out = Peer("GeodSolve -i", std::to_string(lat1) + " " + std::to_string(lon1) + " " +
                                         std::to_string(lat2) + " " + std::to_string(lon2) + "\n");
     ASSERT_EQ(out.size(), 1u);

@@ -143,8 +143,7 @@ TEST_F(ModelExport, LatLongKindsAndFinerZUnits) {
   EXPECT_NE(dxf.find("  9\r\n$LIMMIN\r\n 10\r\n-180.0\r\n 20\r\n-90.0\r\n  9\r\n$LIMMAX\r\n 10\r\n180.0\r\n 20\r\n90.0\r\n"
                      "  0\r\nENDSEC\r\n"),
             std::string::npos);
-  double lat = 0, lon = 0;
-  dem.GridToLatLong(0, 0, lat, lon);
+  const auto [lat, lon] = dem.GridToLatLong({0, 0});
   char first[80];
   std::snprintf(first, sizeof first, " 10\r\n%.6f\r\n 20\r\n%.6f\r\n 30\r\n1.0\r\n", lon, lat);
   EXPECT_NE(Entities(dxf).find(first), std::string::npos) << Entities(dxf).substr(0, 200);

@@ -170,9 +170,8 @@ TEST_F(PointExport, RowByRowUTMEqualsTheDatasetsConversion) {
     const tv::tGridUTM fast(geo);
     for (int c = 0; c < 40; c += 3)
       for (int r = 0; r < 30; r += 7) {
-        double e1 = 0, n1 = 0, e2 = 0, n2 = 0;
-        fast.At(c, r, e1, n1);
-        geo.GridToProjected(c, r, e2, n2);
+        const auto [e1, n1] = fast.At(c, r);
+        const auto [e2, n2] = geo.GridToProjected({double(c), double(r)});
         ASSERT_EQ(e1, e2) << c << "," << r;
         ASSERT_EQ(n1, n2) << c << "," << r;
       }

@@ -188,9 +188,8 @@ TEST_F(MapTest, KeyboardCornersZoomToTheTypedBox) {
   // the grid points they name, and the map shows just that window.
   int slot = AddGrid(100, 100, [](int x, int y) { return x + y; });
   tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
-  double nwLat, nwLong, seLat, seLong;
-  dem.GridToLatLong(20, 80, nwLat, nwLong);
-  dem.GridToLatLong(60, 30, seLat, seLong);
+  const auto [nwLat, nwLong] = dem.GridToLatLong({20, 80});
+  const auto [seLat, seLong] = dem.GridToLatLong({60, 30});
   tv::tMapDraw map;
   map.SetDEMOnMap(slot, tv::kMapElevChroma);
   map.SetMapSize(200, 200);

@@ -110,8 +110,7 @@ bool GridOf(TMapForm& form, QPoint p, double& col, double& row) {
 }
 
 std::string PointText(const tMapDraw& map, double col, double row) {
-  double lat, lon;
-  map.DEM()->GridToLatLong(col, row, lat, lon);
+  const auto [lat, lon] = map.DEM()->GridToLatLong({col, row});
   return LocationText(map.DisplayDatum, lat, lon);
 }
 
@@ -143,11 +142,11 @@ void DatumShiftTool(TMapForm& form, QPoint p) {
 void Recenter(TMapForm& form, QPoint p, int factor) {
   tMapDraw& map = form.MapDraw();
   tDEMDataSet* dem = map.DEM();
-  double lat, lon, c0, r0;
+  double lat, lon;
   if (!dem || !map.ScreenToLatLong(p.x(), p.y(), lat, lon)) return;
   LogLine("Center map on " + LatLongText(Settings().LatLongFormat, lat, lon));
   LogLine("Recenter map on " + LatLongText(Settings().LatLongFormat, lat, lon));
-  dem->LatLongToGrid(lat, lon, c0, r0);
+  const auto [c0, r0] = dem->LatLongToGrid({lat, lon});
   const double hw = (map.GridColMax - map.GridColMin) / factor, hh = (map.GridRowMax - map.GridRowMin) / factor;
   const double lastCol = dem->DEMHeader.ColCount - 1, lastRow = dem->DEMHeader.RowCount - 1;
   map.GridColMin = std::clamp(c0 - hw, 0.0, lastCol);
@@ -279,11 +278,10 @@ void OnMapDoubleClick(TMapForm& form, QPoint p) {
     }
     case 12: RecenterMenu(form, p); break;
     case 25: {
-      double e, n, c2, r2;
-      map.DEM()->GridToProjected(col, row, e, n);
-      e += gTool.offsetKm * 1000 * std::sin(gTool.offsetBearing * kDegToRad);
-      n += gTool.offsetKm * 1000 * std::cos(gTool.offsetBearing * kDegToRad);
-      map.DEM()->ProjectedToGrid(e, n, c2, r2);
+      tEastNorthM plane = map.DEM()->GridToProjected({col, row});
+      plane.eastingM += gTool.offsetKm * 1000 * std::sin(gTool.offsetBearing * kDegToRad);
+      plane.northingM += gTool.offsetKm * 1000 * std::cos(gTool.offsetBearing * kDegToRad);
+      const auto [c2, r2] = map.DEM()->ProjectedToGrid(plane);
       int x, y;
       map.GridToScreen(r2, c2, x, y);
       ToolLine(form, p, QPoint(x, y));

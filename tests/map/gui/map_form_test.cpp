@@ -97,8 +97,7 @@ private slots:
     int x, y;
     map.GridToScreen(12, 10, x, y);  // row 12, column 10: z = 134
     Send(form.ImageWidget(), QEvent::MouseMove, QPoint(x, y));
-    double lat, lon;
-    tv::OpenDEMs(slot)->GridToLatLong(10, 12, lat, lon);
+    const auto [lat, lon] = tv::OpenDEMs(slot)->GridToLatLong({10, 12});
     const std::string want = tv::LocationText(map.DisplayDatum, lat, lon) + "   WGS84 z=134.0 m";
     QCOMPARE(QString::fromStdString(script_.statusPanels[1]), QString::fromStdString(want));
     QVERIFY(script_.statusPanels[1].size() > 20);
@@ -201,9 +200,8 @@ private slots:
     TMapForm form;
     form.SetUpDEMMap(slot, tv::kMapReflectance, true, "");
     form.show();
-    double nwLat, nwLong, seLat, seLong;
-    dem.GridToLatLong(60, 240, nwLat, nwLong);
-    dem.GridToLatLong(200, 90, seLat, seLong);
+    const auto [nwLat, nwLong] = dem.GridToLatLong({60, 240});
+    const auto [seLat, seLong] = dem.GridToLatLong({200, 90});
     auto typed = [](double lat, double lon) {
       return std::map<std::string, std::string>{
           {"Lat deg", tv::RealToText(std::fabs(lat), -1, 9)}, {"Latitude", "N (+)"},
