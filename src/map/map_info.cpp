@@ -58,9 +58,9 @@ std::vector<std::string> MapCornerLines(const tMapDraw& map) {
   for (P p : {P{"NW corner", double(l), 0.0}, P{"NE corner", double(l + w), 0.0},
               P{"Center", l + w / 2.0, h / 2.0}, P{"SW corner", double(l), double(h)},
               P{"SE corner", double(l + w), double(h)}}) {
-    double lat, lon;
-    if (!map.ScreenToLatLong(p.x, p.y, lat, lon)) continue;
-    out.push_back(std::string(p.name) + ": " + LocationText(map.DisplayDatum, lat, lon));
+    const std::optional<tLatLongDeg> here = map.ScreenToLatLong({p.x, p.y});
+    if (!here) continue;
+    out.push_back(std::string(p.name) + ": " + LocationText(map.DisplayDatum, here->latDeg, here->lonDeg));
   }
   return out;
 }
@@ -80,9 +80,8 @@ std::string DistanceMessage(const tMapDraw& map, double c1, double r1, int x1, i
   double km, bearing;
   DistanceAndBearing(dem, c1, r1, c2, r2, km, bearing);
   totalKm += km;
-  double e1, n1, e2, n2;
-  map.ScreenToUTM(x1, y1, e1, n1);
-  map.ScreenToUTM(x2, y2, e2, n2);
+  const auto [e1, n1] = map.ScreenToUTM({double(x1), double(y1)}).value_or(tEastNorthM{});
+  const auto [e2, n2] = map.ScreenToUTM({double(x2), double(y2)}).value_or(tEastNorthM{});
   std::string t = "Distance:  " + DistanceText(km * 1000) + "\n dx=" + DistanceText(e2 - e1) +
                   "   dy =" + DistanceText(n2 - n1) + "\nBearing:" + FixedText(bearing, 8, 1) + "\xB0   " +
                   (QuadrantApplies(dem) ? QuadrantBearing(bearing) : "") + "\n\n";

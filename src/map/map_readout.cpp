@@ -66,8 +66,9 @@ std::string ElevationReadoutText(const tMapDraw& map, double z) {
 tMapReadout MapReadout(const tMapDraw& map, int x, int y) {
   tMapReadout out;
   const tDEMDataSet* dem = map.DEM();
-  double column, row;
-  if (!dem || !map.ScreenToGrid(x, y, column, row)) return out;
+  const std::optional<tGridPoint> under = dem ? map.ScreenToGrid({double(x), double(y)}) : std::nullopt;
+  if (!under) return out;
+  const double column = under->column, row = under->row;
   out.onMap = true;
   const tDEMHeader& h = dem->DEMHeader;
   const auto [lat, lon] = dem->GridToLatLong({column, row});

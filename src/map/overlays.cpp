@@ -99,8 +99,8 @@ void ForEachBorderPoint(const tMapDraw& map, F f) {
         case 2: py = t * map.MapHeight; break;
         default: px += map.MapWidth; py = t * map.MapHeight; break;
       }
-      double lat, lon;
-      if (map.ScreenToLatLong(px, py, lat, lon)) f(lat, lon);
+      if (const std::optional<tLatLongDeg> here = map.ScreenToLatLong({px, py}))
+        f(here->latDeg, here->lonDeg);
     }
 }
 
@@ -130,7 +130,9 @@ bool LatLongToScreen(const tMapDraw& map, double lat, double lon, int& x, int& y
   if (!std::isfinite(c) || !std::isfinite(r)) return false;
   const double fx = (c - map.GridColMin) * map.PixelsPerCol, fy = (map.GridRowMax - r) * map.PixelsPerRow;
   if (std::fabs(fx) > 1e8 || std::fabs(fy) > 1e8) return false;
-  map.GridToScreen(r, c, x, y);
+  const tPoint pixel = map.GridToScreen({c, r});
+  x = pixel.x;
+  y = pixel.y;
   return true;
 }
 
@@ -492,10 +494,11 @@ void DrawMGRS100kSquares(tMapDraw& map, tCanvas& canvas) {
   if (!GridsApply(map)) return;
   const tDEMDataSet* dem = map.DEM();
   if (!dem) return;
-  double lat, lon;
-  if (!map.ScreenToLatLong(map.LeftMargin + map.MapWidth / 2.0, map.MapHeight / 2.0, lat, lon)) return;
+  const std::optional<tLatLongDeg> centre =
+      map.ScreenToLatLong({map.LeftMargin + map.MapWidth / 2.0, map.MapHeight / 2.0});
+  if (!centre) return;
   tDatumRecord datum = map.DisplayDatum;
-  SetUTMZone(datum, UTMZoneOfLongitude(lon));
+  SetUTMZone(datum, UTMZoneOfLongitude(centre->lonDeg));
   const UTMRange range = RangeInZone(map, datum);
   const double s = 100000;
   if ((range.maxE - range.minE) / s > 200 || (range.maxN - range.minN) / s > 200) return;
@@ -576,8 +579,9 @@ double MeasureGridDeclination(tMapDraw& map) {
   const tDEMDataSet* dem = map.DEM();
   if (!dem) return 0;
   const double cx = map.LeftMargin + map.MapWidth / 2.0, cy = map.MapHeight / 2.0;
-  double lat, lon;
-  if (!map.ScreenToLatLong(cx, cy, lat, lon)) return 0;
+  const std::optional<tLatLongDeg> centre = map.ScreenToLatLong({cx, cy});
+  if (!centre) return 0;
+  const double lat = centre->latDeg, lon = centre->lonDeg;
   // A fixed distance north of the centre, whatever the margins: true north
   // on the grid of the map's UTM zone.
   const double lat2 = lat + 0.01;
@@ -635,10 +639,12 @@ void DrawGridAndMarginalia(tMapDraw& map, tRGBImage& bitmap) {
   if (!dem) return;
   const ProgramSettings& st = Settings();
   const int kind = st.MapGridKind;
-  double lat = 0, lon = 0;
   // A DEM this coarse gets no UTM grid on its maps.
-  const bool utm = (kind == 0 || kind == 2) && dem->XSpacingM < kUTMGridMaxSpacing &&
-                   map.ScreenToLatLong(map.LeftMargin + map.MapWidth / 2.0, map.MapHeight / 2.0, lat, lon);
+  std::optional<tLatLongDeg> centre;
+  if ((kind == 0 || kind == 2) && dem->XSpacingM < kUTMGridMaxSpacing)
+    centre = map.ScreenToLatLong({map.LeftMargin + map.MapWidth / 2.0, map.MapHeight / 2.0});
+  const bool utm = centre.has_value();
+  const double lon = utm ? centre->lonDeg : 0;
   if (utm) {
     if (st.SecondaryGrid && map.SecondDatum.datumCode != map.DisplayDatum.datumCode) {
       SetUTMZone(map.SecondDatum, UTMZoneOfLongitude(lon));

@@ -246,9 +246,13 @@ TEST_F(PeerTest, ScaleBarLengthAgreesWithGeodSolve) {
   tv::tRGBImage bmp;
   std::string caption;
   ASSERT_TRUE(map.DrawMap(bmp, caption));
-  double latW, lonW, latE, lonE;
-  ASSERT_TRUE(map.ScreenToLatLong(map.LeftMargin, map.MapHeight / 2.0, latW, lonW));
-  ASSERT_TRUE(map.ScreenToLatLong(map.LeftMargin + map.MapWidth, map.MapHeight / 2.0, latE, lonE));
+  const std::optional<tv::tLatLongDeg> west =
+      map.ScreenToLatLong({double(map.LeftMargin), map.MapHeight / 2.0});
+  const std::optional<tv::tLatLongDeg> east =
+      map.ScreenToLatLong({double(map.LeftMargin + map.MapWidth), map.MapHeight / 2.0});
+  ASSERT_TRUE(west.has_value());
+  ASSERT_TRUE(east.has_value());
+  const double latW = west->latDeg, lonW = west->lonDeg, latE = east->latDeg, lonE = east->lonDeg;
   auto out = Peer("GeodSolve -i", std::to_string(latW) + " " + std::to_string(lonW) + " " +
                                       std::to_string(latE) + " " + std::to_string(lonE) + "\n");
   ASSERT_EQ(out.size(), 1u);

@@ -494,8 +494,10 @@ void TMapForm::EnableViewCommands() {
 }
 
 void TMapForm::WheelZoom(QPoint pos, double notches) {
-  double c = 0, r = 0;
-  if (!drawn_ || !map_.DEM() || notches == 0 || !map_.ScreenToGrid(pos.x(), pos.y(), c, r)) return;
+  if (!drawn_ || !map_.DEM() || notches == 0) return;
+  const std::optional<tGridPoint> under = map_.ScreenToGrid({double(pos.x()), double(pos.y())});
+  if (!under) return;
+  const double c = under->column, r = under->row;
   const double factor = std::pow(2.0, std::clamp(notches, -4.0, 4.0));
   const double c1 = c - (c - map_.GridColMin) / factor, c2 = c + (map_.GridColMax - c) / factor;
   const double r2 = r - (r - map_.GridRowMin) / factor, r1 = r + (map_.GridRowMax - r) / factor;
@@ -544,8 +546,9 @@ void TMapForm::RoamOtherMaps(QPoint pos) {
   const int setting = Settings().ShowRoamOnAllMaps;
   if (setting == 0 || (setting == 1 && MouseMode() != kMouseIdle)) return;
   if (LiveMapForms().size() < 2) return;
-  double lat, lon;
-  if (!map_.ScreenToLatLong(pos.x(), pos.y(), lat, lon)) return;
+  const std::optional<tLatLongDeg> here = map_.ScreenToLatLong({double(pos.x()), double(pos.y())});
+  if (!here) return;
+  const double lat = here->latDeg, lon = here->lonDeg;
   // Posted, not called: each window marks the position from its own event
   // loop, as a window would handle a message sent to it.
   for (TMapForm* other : LiveMapForms()) {
@@ -820,9 +823,11 @@ void TMapForm::GraphicalSubset() {
     SetMouseMode(kMouseIdle);
     return;
   }
-  double c1 = 0, r1 = 0, c2 = 0, r2 = 0;
-  map_.ScreenToGrid(boxStart_.x(), boxStart_.y(), c1, r1);
-  map_.ScreenToGrid(lastMouse_.x(), lastMouse_.y(), c2, r2);
+  const tGridPoint start =
+      map_.ScreenToGrid({double(boxStart_.x()), double(boxStart_.y())}).value_or(tGridPoint{});
+  const tGridPoint end =
+      map_.ScreenToGrid({double(lastMouse_.x()), double(lastMouse_.y())}).value_or(tGridPoint{});
+  double c1 = start.column, r1 = start.row, c2 = end.column, r2 = end.row;
   LogLine("Mouse up to pick new box");
   LogLine("Resizing DEM map");
   c1 = std::max(c1, 0.0);
@@ -842,10 +847,9 @@ void TMapForm::SetGraphicalSubsetDone(std::function<void()> done) {
 }
 
 void TMapForm::StartSubsetting(int colMin, int rowMin, int rowMax, int colMax) {
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  map_.GridToScreen(rowMax, colMin, x1, y1);
-  map_.GridToScreen(rowMin, colMax, x2, y2);
-  image_->SetBox(QRect(QPoint(x1, y1), QPoint(x2, y2)));
+  const tPoint nw = map_.GridToScreen({double(colMin), double(rowMax)});
+  const tPoint se = map_.GridToScreen({double(colMax), double(rowMin)});
+  image_->SetBox(QRect(QPoint(nw.x, nw.y), QPoint(se.x, se.y)));
   QApplication::processEvents();
 }
 

@@ -106,7 +106,10 @@ void ShowTextWindow(TMapForm& form, const std::string& title, const std::vector<
 }
 
 bool GridOf(TMapForm& form, QPoint p, double& col, double& row) {
-  return form.MapDraw().ScreenToGrid(p.x(), p.y(), col, row);
+  const std::optional<tGridPoint> g = form.MapDraw().ScreenToGrid({double(p.x()), double(p.y())});
+  col = g ? g->column : 0;
+  row = g ? g->row : 0;
+  return g.has_value();
 }
 
 std::string PointText(const tMapDraw& map, double col, double row) {
@@ -125,8 +128,9 @@ void StartTool(int mode) {
 
 void DatumShiftTool(TMapForm& form, QPoint p) {
   tMapDraw& map = form.MapDraw();
-  double lat, lon;
-  if (!map.ScreenToLatLong(p.x(), p.y(), lat, lon)) return;
+  const std::optional<tLatLongDeg> here = map.ScreenToLatLong({double(p.x()), double(p.y())});
+  if (!here) return;
+  const double lat = here->latDeg, lon = here->lonDeg;
   const tDatumShift shift = DatumShiftAt(map.DisplayDatum.datumCode, map.SecondDatum.datumCode, lat, lon);
   if (gTool.datumLabels > 0) {
     const double d = gTool.datumLabels == 1 ? std::hypot(shift.llE, shift.llN) : std::hypot(shift.utmE, shift.utmN);
@@ -142,8 +146,10 @@ void DatumShiftTool(TMapForm& form, QPoint p) {
 void Recenter(TMapForm& form, QPoint p, int factor) {
   tMapDraw& map = form.MapDraw();
   tDEMDataSet* dem = map.DEM();
-  double lat, lon;
-  if (!dem || !map.ScreenToLatLong(p.x(), p.y(), lat, lon)) return;
+  const std::optional<tLatLongDeg> here =
+      dem ? map.ScreenToLatLong({double(p.x()), double(p.y())}) : std::nullopt;
+  if (!here) return;
+  const double lat = here->latDeg, lon = here->lonDeg;
   LogLine("Center map on " + LatLongText(Settings().LatLongFormat, lat, lon));
   LogLine("Recenter map on " + LatLongText(Settings().LatLongFormat, lat, lon));
   const auto [c0, r0] = dem->LatLongToGrid({lat, lon});
@@ -184,9 +190,7 @@ void HorizonAt(TMapForm& form, QPoint p, double col, double row) {
     std::vector<tPoint> pts;
     for (const auto& h : rays) {
       if (!h.found) continue;
-      int x, y;
-      map.GridToScreen(h.row, h.col, x, y);
-      pts.push_back({x, y});
+      pts.push_back(map.GridToScreen({h.col, h.row}));
     }
     c.Polyline(pts, true);
   });
@@ -282,9 +286,8 @@ void OnMapDoubleClick(TMapForm& form, QPoint p) {
       plane.eastingM += gTool.offsetKm * 1000 * std::sin(gTool.offsetBearing * kDegToRad);
       plane.northingM += gTool.offsetKm * 1000 * std::cos(gTool.offsetBearing * kDegToRad);
       const auto [c2, r2] = map.DEM()->ProjectedToGrid(plane);
-      int x, y;
-      map.GridToScreen(r2, c2, x, y);
-      ToolLine(form, p, QPoint(x, y));
+      const tPoint end = map.GridToScreen({c2, r2});
+      ToolLine(form, p, QPoint(end.x, end.y));
       if (!AskYesNo("Another offset with same parameters")) SetMouseMode(kMouseIdle);
       break;
     }
@@ -386,8 +389,10 @@ void AttachMapTools(TMapForm& form) {
   wire(A::Whereis1, [f] {
     tMapDraw& map = f->MapDraw();
     do {
-      double lat, lon;
-      if (!map.ScreenToLatLong(map.LeftMargin + map.MapWidth / 2.0, map.MapHeight / 2.0, lat, lon)) return;
+      const std::optional<tLatLongDeg> centre =
+          map.ScreenToLatLong({map.LeftMargin + map.MapWidth / 2.0, map.MapHeight / 2.0});
+      if (!centre) return;
+      double lat = centre->latDeg, lon = centre->lonDeg;
       if (!GetLatLong("Location to plot on map", lat, lon, &map.DisplayDatum)) return;
       int x, y;
       if (!LatLongToScreen(map, lat, lon, x, y)) return;
