@@ -214,7 +214,7 @@ int RunCoordCommand(Context& ctx) {
         std::string mgrs = LatLongToMGRS(r, lat, lon);
         if (!mgrs.empty() && precision >= 0) {
           const auto [x, y] = LatLongToUTM(r, {lat, lon});
-          mgrs = UTMToMGRS(lat >= 0 ? 'N' : 'S', 2 * precision, r, y, x);
+          mgrs = UTMToMGRS(lat >= 0 ? 'N' : 'S', 2 * precision, r, {x, y});
         }
         if (mgrs.empty()) {
           fail("too far from zone " + std::to_string(int(r.zone)) + " for MGRS");

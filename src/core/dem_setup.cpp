@@ -184,7 +184,7 @@ void tDEMDataSet::SetUpGeometry() {
       }
       SW100kmX = std::int32_t(SWEasting / 100000);
       SW100kmY = std::int32_t(SWNorthing / 100000);
-      h.SWSquareID = SquareLetters(UTMToMGRS(h.Hemisphere, 10, DEMDatumRec, SWNorthing, SWEasting));
+      h.SWSquareID = SquareLetters(UTMToMGRS(h.Hemisphere, 10, DEMDatumRec, {SWEasting, SWNorthing}));
     }
   }
 

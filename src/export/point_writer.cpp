@@ -121,7 +121,7 @@ bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options,
           AppendZ(out, z, factor, options.zFormat, tFieldJoin::Separated);
           break;
         case tPointKind::MGRS:
-          out.Append(UTMToMGRS(hemisphere, 10, mgrsDatum, b, a));
+          out.Append(UTMToMGRS(hemisphere, 10, mgrsDatum, {a, b}));
           AppendZ(out, z, factor, options.zFormat, tFieldJoin::Separated);
           break;
         case tPointKind::Generate:

@@ -62,11 +62,11 @@ int MGRSLetteringOffset(const tDatumRecord& r) {
   return 0;
 }
 
-std::string UTMToMGRS(char hemisphere, int digits, const tDatumRecord& r, double northing,
-                      double easting) {
+std::string UTMToMGRS(char hemisphere, int digits, const tDatumRecord& r, tEastNorthM utm) {
+  const double easting = utm.eastingM, northing = utm.northingM;
   if (easting < 0.001 && northing < 0.001) return {};
   if (!std::isfinite(easting) || !std::isfinite(northing)) return {};
-  const auto [lat, lon] = UTMToLatLong(hemisphere, r, {easting, northing});
+  const auto [lat, lon] = UTMToLatLong(hemisphere, r, utm);
 
   int n = digits / 2;
   if (n < 0) n = 0;
@@ -104,7 +104,7 @@ std::string UTMToMGRS(char hemisphere, int digits, const tDatumRecord& r, double
 std::string LatLongToMGRS(const tDatumRecord& r, double lat, double lon) {
   const auto [x, y] = LatLongToUTM(r, {lat, lon});
   // Latitude 0 is northern (band N), as LatLongToUTM has it.
-  std::string text = UTMToMGRS(lat >= 0 ? 'N' : 'S', 10, r, y, x);
+  std::string text = UTMToMGRS(lat >= 0 ? 'N' : 'S', 10, r, {x, y});
   // The band is the given latitude's: the round trip through UTM can put a
   // point on a band edge (72 N) a hair into the band below.
   const std::size_t band = std::to_string(int(r.zone)).size();

@@ -23,8 +23,7 @@ int MGRSLetteringOffset(const tDatumRecord& r);
 // position is rounded to the last digit before the 100 km square is chosen,
 // so a value that rounds up moves to the next square. Empty for a zero
 // position.
-std::string UTMToMGRS(char hemisphere, int digits, const tDatumRecord& r, double northing,
-                      double easting);
+std::string UTMToMGRS(char hemisphere, int digits, const tDatumRecord& r, tEastNorthM utm);
 
 // 10 digits in the record's zone; empty more than 4 degrees from the zone's
 // central meridian (except in the Norway/Svalbard zones).

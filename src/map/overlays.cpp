@@ -520,7 +520,7 @@ void DrawMGRS100kSquares(tMapDraw& map, tCanvas& canvas) {
         }
       if (!ok) continue;
       canvas.Polyline(sq, true);
-      const std::string ref = UTMToMGRS(range.hemisphere, 2, datum, y + s / 2, x + s / 2);
+      const std::string ref = UTMToMGRS(range.hemisphere, 2, datum, {x + s / 2, y + s / 2});
       // The reference is zone, band, two letters and digits: the letters
       // name the square.
       if (ref.size() < 4) continue;

@@ -293,7 +293,7 @@ TEST_F(PeerTest, MGRSLabelsEqualGeoConvert) {
     const double lon = cells[k].lon + 0.5, lat = cells[k].lat + 0.5;
     tv::SetUTMZone(d, std::stoi(gzd.substr(0, gzd.size() - 1)));
     const auto [e, n] = tv::LatLongToUTM(d, {lat, lon});
-    const std::string ref = tv::UTMToMGRS(lat < 0 ? 'S' : 'N', 2, d, n, e);
+    const std::string ref = tv::UTMToMGRS(lat < 0 ? 'S' : 'N', 2, d, {e, n});
     ASSERT_GE(ref.size(), 4u);
     EXPECT_EQ(ref.substr(ref.size() - 4, 2), out[k].substr(gzd.size(), 2)) << out[k];
   }

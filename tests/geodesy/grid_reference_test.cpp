@@ -31,19 +31,19 @@ TEST(MGRS, DigitsAreRoundedAndCarryIntoTheNextSquare) {
   tvtest::UseShippedTables();
   tv::tDatumRecord r = Datum("WGS84", 18);
   // 512345.6 rounds to 12346, not 12345.
-  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, 4429672.4, 512345.6).substr(5, 5), "12346");
+  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, {512345.6, 4429672.4}).substr(5, 5), "12346");
   // 599999.6 rounds up to 600000: the next column letter with zeros, not
   // zeros under the old letter (100 km west).
-  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, 4429672.4, 599999.6),
-            tv::UTMToMGRS('N', 10, r, 4429672.4, 600000.0));
-  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, 4499999.7, 512345.0),
-            tv::UTMToMGRS('N', 10, r, 4500000.0, 512345.0));
+  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, {599999.6, 4429672.4}),
+            tv::UTMToMGRS('N', 10, r, {600000.0, 4429672.4}));
+  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, {512345.0, 4499999.7}),
+            tv::UTMToMGRS('N', 10, r, {512345.0, 4500000.0}));
   // Fewer digits round to 10 m and 100 m.
-  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, 4429672.4, 512345.6), "18TWK1234629672");
-  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, 4429672.4, 599999.6), "18TXK0000029672");
-  EXPECT_EQ(tv::UTMToMGRS('N', 8, r, 4429672.4, 512345.6), "18TWK12352967");
-  EXPECT_EQ(tv::UTMToMGRS('N', 6, r, 4429672.4, 512345.6), "18TWK123297");
-  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, 0, 0), "");
+  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, {512345.6, 4429672.4}), "18TWK1234629672");
+  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, {599999.6, 4429672.4}), "18TXK0000029672");
+  EXPECT_EQ(tv::UTMToMGRS('N', 8, r, {512345.6, 4429672.4}), "18TWK12352967");
+  EXPECT_EQ(tv::UTMToMGRS('N', 6, r, {512345.6, 4429672.4}), "18TWK123297");
+  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, {0, 0}), "");
 }
 
 TEST(MGRS, LatitudeZeroIsBandN) {
@@ -68,8 +68,8 @@ TEST(MGRS, Nad27RowLettersAreShiftedByTen) {
   const char* rows = "ABCDEFGHJKLMNPQRSTUV";
   tv::tDatumRecord nad27 = Datum("NAS-C", 18), wgs84 = Datum("WGS84", 18);
   for (double y : {4429672.0, 3950000.0, 150000.0}) {
-    std::string a = tv::UTMToMGRS('N', 10, nad27, y, 512345);
-    std::string b = tv::UTMToMGRS('N', 10, wgs84, y, 512345);
+    std::string a = tv::UTMToMGRS('N', 10, nad27, {512345, y});
+    std::string b = tv::UTMToMGRS('N', 10, wgs84, {512345, y});
     ASSERT_EQ(a.size(), b.size());
     EXPECT_EQ(a[3], b[3]);  // same column letter
     int ia = int(std::string(rows).find(a[4])), ib = int(std::string(rows).find(b[4]));
