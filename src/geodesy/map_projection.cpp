@@ -259,7 +259,7 @@ std::optional<tEastNorthM> tMapProjection::Forward(tLatLongRad position,
   // written: every type takes the difference the short way round.
   const double dLambda = WrapPi(lon - k_.lambda0);
   double px, py;
-  if (!k_.forward(k_, dLambda, lat, px, py) || !std::isfinite(px) || !std::isfinite(py))
+  if (!k_.forward(k_, lat, dLambda, px, py) || !std::isfinite(px) || !std::isfinite(py))
     return std::nullopt;
   return tEastNorthM{px, py};
 }

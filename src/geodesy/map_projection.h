@@ -117,10 +117,12 @@ struct tStatePlaneZone {
 // family of projections fills it in its own set-up and picks its forward and
 // inverse (sphere or ellipsoid formulas) there, not per point.
 struct tProjectionConstants;
-using tForwardFormula = bool (*)(const tProjectionConstants& k, double dLambda, double phi,
+// Latitude phi and the longitude difference dLambda from the central
+// meridian in radians, to and from plane x (east) and y (north).
+using tForwardFormula = bool (*)(const tProjectionConstants& k, double phiRad, double dLambdaRad,
                                  double& x, double& y);
-using tInverseFormula = bool (*)(const tProjectionConstants& k, double x, double y, double& phi,
-                                 double& dLambda);
+using tInverseFormula = bool (*)(const tProjectionConstants& k, double x, double y,
+                                 double& phiRad, double& dLambdaRad);
 struct tProjectionConstants {
   int type = 0;
   double R = 1;                  // generating-globe scale
