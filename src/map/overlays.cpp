@@ -117,23 +117,23 @@ LatLongBox MapLatLongBox(const tMapDraw& map) {
 
 }  // namespace
 
-bool LatLongToScreen(const tMapDraw& map, double lat, double lon, int& x, int& y) {
+std::optional<tPoint> LatLongToScreen(const tMapDraw& map, tLatLongDeg position) {
+  const double lat = position.latDeg, lon = position.lonDeg;
   const tDEMDataSet* dem = map.DEM();
-  if (!dem) return false;
+  if (!dem) return std::nullopt;
   if (dem->DEMProjection) {
     // The projection may not show every point (beyond a cone's apex, a
     // hemisphere's horizon): such a point has no place on the map.
     const auto plane = dem->DEMProjection->Forward({lat * kDegToRad, lon * kDegToRad});
-    if (!plane || !std::isfinite(plane->eastingM) || !std::isfinite(plane->northingM)) return false;
+    if (!plane || !std::isfinite(plane->eastingM) || !std::isfinite(plane->northingM))
+      return std::nullopt;
   }
-  const auto [c, r] = dem->LatLongToGrid({lat, lon});
-  if (!std::isfinite(c) || !std::isfinite(r)) return false;
-  const double fx = (c - map.GridColMin) * map.PixelsPerCol, fy = (map.GridRowMax - r) * map.PixelsPerRow;
-  if (std::fabs(fx) > 1e8 || std::fabs(fy) > 1e8) return false;
-  const tPoint pixel = map.GridToScreen({c, r});
-  x = pixel.x;
-  y = pixel.y;
-  return true;
+  const tGridPoint g = dem->LatLongToGrid(position);
+  if (!std::isfinite(g.column) || !std::isfinite(g.row)) return std::nullopt;
+  const double fx = (g.column - map.GridColMin) * map.PixelsPerCol,
+               fy = (map.GridRowMax - g.row) * map.PixelsPerRow;
+  if (std::fabs(fx) > 1e8 || std::fabs(fy) > 1e8) return std::nullopt;
+  return map.GridToScreen(g);
 }
 
 double AutoUTMGridSpacing(double nominalScale) {
@@ -193,7 +193,10 @@ bool UTMPointToScreen(const tMapDraw& map, const tDatumRecord& datum, char hemis
                       double n, tPoint& p) {
   auto [lat, lon] = UTMToLatLong(hemisphere, datum, {e, n});
   IntoDisplayDatum(map, datum, lat, lon);
-  return LatLongToScreen(map, lat, lon, p.x, p.y);
+  const std::optional<tPoint> pixel = LatLongToScreen(map, {lat, lon});
+  if (!pixel) return false;
+  p = *pixel;
+  return true;
 }
 
 std::string TwoDigitKm(double v) {
@@ -369,17 +372,16 @@ void DrawLatLongGrid(tMapDraw& map, tCanvas& canvas) {
       // The nominal lat/long read in the display datum.
       double laP = lat, loP = lon;
       IntoDisplayDatum(map, map.DisplayDatum, laP, loP);
-      int x, y;
-      if (!LatLongToScreen(map, laP, loP, x, y) || !InMapArea(map, x, y)) continue;
+      const std::optional<tPoint> at = LatLongToScreen(map, {laP, loP});
+      if (!at || !InMapArea(map, at->x, at->y)) continue;
       if (second) {
         // The same nominal lat/long read in the secondary datum.
         double la = lat, lo = lon;
         IntoDisplayDatum(map, map.SecondDatum, la, lo);
-        int x2, y2;
-        if (LatLongToScreen(map, la, lo, x2, y2))
-          cross(x2, y2, ColourFromValue(st.SecondaryGridColour), std::max<int>(1, st.SecondaryGridWidth));
+        if (const std::optional<tPoint> at2 = LatLongToScreen(map, {la, lo}))
+          cross(at2->x, at2->y, ColourFromValue(st.SecondaryGridColour), std::max<int>(1, st.SecondaryGridWidth));
       }
-      cross(x, y, ColourFromValue(st.GridColour), std::max<int>(1, st.GridWidth));
+      cross(at->x, at->y, ColourFromValue(st.GridColour), std::max<int>(1, st.GridWidth));
     }
 }
 
@@ -392,9 +394,10 @@ void DrawLatLongLabels(tMapDraw& map, tCanvas& canvas) {
   const int th = TextHeight(font);
   if (map.LeftMargin > 0)
     for (double lat = std::ceil(f.south / f.s - 1e-9) * f.s; lat <= f.north + 1e-9; lat += f.s) {
-      int x, y;
       // A label cut by the top edge reads wrong.
-      if (!LatLongToScreen(map, lat, (f.west + f.east) / 2, x, y) || y >= map.MapHeight) continue;
+      const std::optional<tPoint> at = LatLongToScreen(map, {lat, (f.west + f.east) / 2});
+      if (!at || at->y >= map.MapHeight) continue;
+      const int y = at->y;
       const std::string t = LatText(f.format, lat);
       if (!TakeMarginBox(map, {1, y - 5 - th, 1 + TextWidth(t, font), y - 5, "latitude " + t})) continue;
       canvas.DrawText(1, y - 5 - th, t, font);
@@ -402,8 +405,9 @@ void DrawLatLongLabels(tMapDraw& map, tCanvas& canvas) {
   if (st.ColourLegend) {
     int lastX = -1000;
     for (double lon = std::ceil(f.west / f.s - 1e-9) * f.s; lon <= f.east + 1e-9; lon += f.s) {
-      int x, y;
-      if (!LatLongToScreen(map, (f.north + f.south) / 2, lon, x, y)) continue;
+      const std::optional<tPoint> at = LatLongToScreen(map, {(f.north + f.south) / 2, lon});
+      if (!at) continue;
+      const int x = at->x;
       if (x < map.LeftMargin || x >= map.LeftMargin + map.MapWidth) continue;
       const int start = x - 18;
       if (start < lastX + 100) continue;
@@ -463,7 +467,11 @@ void DrawMGRSZones(tMapDraw& map, tCanvas& canvas) {
     bool ok = true;
     auto add = [&](double lat, double lon) {
       tPoint p;
-      ok = ok && LatLongToScreen(map, lat, lon, p.x, p.y);
+      if (ok) {
+        const std::optional<tPoint> at = LatLongToScreen(map, {lat, lon});
+        ok = at.has_value();
+        if (ok) p = *at;
+      }
       outline.push_back(p);
     };
     for (int i = 0; i < n; ++i) add(c.lat0, c.lon0 + (c.lon1 - c.lon0) * i / n);
@@ -472,9 +480,11 @@ void DrawMGRSZones(tMapDraw& map, tCanvas& canvas) {
     for (int i = 0; i < n; ++i) add(c.lat1 - (c.lat1 - c.lat0) * i / n, c.lon0);
     if (!ok) continue;
     canvas.Polyline(outline, true);
-    int xa, ya, xb, yb;
-    if (!LatLongToScreen(map, c.lat0, c.lon0, xa, ya) || !LatLongToScreen(map, c.lat1, c.lon1, xb, yb))
-      continue;
+    const std::optional<tPoint> a = LatLongToScreen(map, {c.lat0, c.lon0});
+    if (!a) continue;
+    const std::optional<tPoint> b = LatLongToScreen(map, {c.lat1, c.lon1});
+    if (!b) continue;
+    const int xa = a->x, ya = a->y, xb = b->x, yb = b->y;
     const int cellWidth = std::abs(xb - xa);
     if (cellWidth <= 24) continue;
     tFont font;

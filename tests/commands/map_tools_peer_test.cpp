@@ -220,8 +220,9 @@ TEST_F(PeerTest, UTMGridLinesLieWhereGeoConvertPutsThem) {
   for (std::size_t k = 0; k < lines.size(); ++k) {
     double lat, lon;
     std::istringstream(lines[k]) >> lat >> lon;
-    int x, y;
-    ASSERT_TRUE(tv::LatLongToScreen(map, lat, lon, x, y));
+    const std::optional<tv::tPoint> pixel = tv::LatLongToScreen(map, {lat, lon});
+    ASSERT_TRUE(pixel.has_value());
+    const int x = pixel->x, y = pixel->y;
     if (x < map.LeftMargin + 2 || x >= map.LeftMargin + map.MapWidth - 2 || y < 2 || y >= map.MapHeight - 2)
       continue;
     bool black = false;

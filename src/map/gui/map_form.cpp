@@ -562,10 +562,10 @@ void TMapForm::RoamOtherMaps(QPoint pos) {
 }
 
 void TMapForm::ShowRoamPosition(double lat, double lon) {
-  int x, y;
-  const bool inside =
-      drawn_ && map_.DEM() && LatLongToScreen(map_, lat, lon, x, y) && InMapArea(map_, x, y);
-  image_->SetRoamMark(inside ? QPoint(x, y) : QPoint());
+  std::optional<tPoint> pixel;
+  if (drawn_ && map_.DEM()) pixel = LatLongToScreen(map_, {lat, lon});
+  const bool inside = pixel && InMapArea(map_, pixel->x, pixel->y);
+  image_->SetRoamMark(inside ? QPoint(pixel->x, pixel->y) : QPoint());
 }
 
 void TMapForm::OnMove(QPoint pos) {

@@ -394,8 +394,9 @@ void AttachMapTools(TMapForm& form) {
       if (!centre) return;
       double lat = centre->latDeg, lon = centre->lonDeg;
       if (!GetLatLong("Location to plot on map", lat, lon, &map.DisplayDatum)) return;
-      int x, y;
-      if (!LatLongToScreen(map, lat, lon, x, y)) return;
+      const std::optional<tPoint> pixel = LatLongToScreen(map, {lat, lon});
+      if (!pixel) return;
+      const int x = pixel->x, y = pixel->y;
       const bool north = y < 0, south = y >= map.MapHeight, west = x < map.LeftMargin,
                  east = x >= map.LeftMargin + map.MapWidth;
       if (north || south || west || east) {
