@@ -177,7 +177,11 @@ int RunCoordCommand(Context& ctx) {
     switch (input) {
       case Form::UTM: ok = ReadUTM(tokens, from, lat, lon, why); break;
       case Form::MGRS:
-        ok = MGRSToLatLong(line, from, lat, lon);
+        if (const std::optional<tLatLongDeg> position = MGRSToLatLong(line, from)) {
+          ok = true;
+          lat = position->latDeg;
+          lon = position->lonDeg;
+        }
         if (!ok) why = "not an MGRS reference of zones 1-60";
         break;
       default: ok = ReadLatLong(tokens, lat, lon, why); break;

@@ -144,10 +144,9 @@ bool ParseMGRS(const std::string& text, MGRSParts& out) {
   return true;
 }
 
-bool MGRSToUTM(const std::string& text, const tDatumRecord& datum, int& zone, char& hemisphere,
-               double& easting, double& northing) {
+std::optional<tUTMPosition> MGRSToUTM(const std::string& text, const tDatumRecord& datum) {
   MGRSParts p;
-  if (!ParseMGRS(text, p)) return false;
+  if (!ParseMGRS(text, p)) return std::nullopt;
   tDatumRecord r = datum;
   SetUTMZone(r, p.zone);
   const int n = int(p.eastingDigits.size());
@@ -173,25 +172,16 @@ bool MGRSToUTM(const std::string& text, const tDatumRecord& datum, int& zone, ch
       bestY = candidate;
     }
   }
-  if (best > 0.5) return false;
-  zone = p.zone;
-  hemisphere = h;
-  easting = x;
-  northing = bestY;
-  return true;
+  if (best > 0.5) return std::nullopt;
+  return tUTMPosition{p.zone, h, {x, bestY}};
 }
 
-bool MGRSToLatLong(const std::string& text, const tDatumRecord& datum, double& lat, double& lon) {
-  int zone = 0;
-  char h = 'N';
-  double x = 0, y = 0;
-  if (!MGRSToUTM(text, datum, zone, h, x, y)) return false;
+std::optional<tLatLongDeg> MGRSToLatLong(const std::string& text, const tDatumRecord& datum) {
+  const std::optional<tUTMPosition> position = MGRSToUTM(text, datum);
+  if (!position) return std::nullopt;
   tDatumRecord r = datum;
-  SetUTMZone(r, zone);
-  const tLatLongDeg position = UTMToLatLong(h, r, {x, y});
-  lat = position.latDeg;
-  lon = position.lonDeg;
-  return true;
+  SetUTMZone(r, position->zone);
+  return UTMToLatLong(position->hemisphere, r, position->utm);
 }
 
 }  // namespace tv

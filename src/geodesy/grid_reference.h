@@ -1,6 +1,7 @@
 // Military Grid Reference System text built on the UTM records of datum.h.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "geodesy/datum.h"
@@ -39,11 +40,17 @@ struct MGRSParts {
 };
 bool ParseMGRS(const std::string& text, MGRSParts& out);
 
+// A UTM position with its zone and hemisphere ('N' or 'S').
+struct tUTMPosition {
+  int zone = 0;
+  char hemisphere = 'N';
+  tEastNorthM utm;
+};
+
 // The UTM position a reference stands for, on `datum` (its ellipsoid and
 // lettering; the zone is the reference's). The northing's 2000 km cycle is
-// chosen by the band letter.
-bool MGRSToUTM(const std::string& text, const tDatumRecord& datum, int& zone, char& hemisphere,
-               double& easting, double& northing);
-bool MGRSToLatLong(const std::string& text, const tDatumRecord& datum, double& lat, double& lon);
+// chosen by the band letter. Empty for text that is no reference.
+std::optional<tUTMPosition> MGRSToUTM(const std::string& text, const tDatumRecord& datum);
+std::optional<tLatLongDeg> MGRSToLatLong(const std::string& text, const tDatumRecord& datum);
 
 }  // namespace tv

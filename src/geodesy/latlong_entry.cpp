@@ -50,7 +50,11 @@ bool ReadMGRSPage(const std::vector<DialogField>& fields, const tDatumRecord& da
   if (FieldValue(fields, "MGRS parts") == "1")
     text = FieldValue(fields, "MGRS zone") + FieldValue(fields, "MGRS square") +
            FieldValue(fields, "MGRS easting") + FieldValue(fields, "MGRS northing");
-  return MGRSToLatLong(text, datum, lat, lon);
+  const std::optional<tLatLongDeg> position = MGRSToLatLong(text, datum);
+  if (!position) return false;
+  lat = position->latDeg;
+  lon = position->lonDeg;
+  return true;
 }
 
 bool ReadUTMPage(const std::vector<DialogField>& fields, const tDatumRecord& datum, double& lat,

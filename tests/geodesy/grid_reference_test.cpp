@@ -123,29 +123,30 @@ TEST(MGRS, TypedReferencesConvertBack) {
     tv::tDatumRecord r = Datum(c.datum, tv::UTMZoneOfLongitude(c.lon));
     std::string mgrs = tv::LatLongToMGRS(r, c.lat, c.lon);
     ASSERT_FALSE(mgrs.empty());
-    double lat, lon;
-    ASSERT_TRUE(tv::MGRSToLatLong(mgrs, r, lat, lon)) << mgrs;
-    EXPECT_NEAR(lat, c.lat, 1e-5) << mgrs;  // within the metre of the digits
-    EXPECT_NEAR(lon, c.lon, 2e-5) << mgrs;
+    const std::optional<tv::tLatLongDeg> back = tv::MGRSToLatLong(mgrs, r);
+    ASSERT_TRUE(back.has_value()) << mgrs;
+    EXPECT_NEAR(back->latDeg, c.lat, 1e-5) << mgrs;  // within the metre of the digits
+    EXPECT_NEAR(back->lonDeg, c.lon, 2e-5) << mgrs;
   }
   // Blanks and lower case are accepted; nonsense is not.
   tv::tDatumRecord r = Datum("WGS84", 18);
-  double lat, lon;
-  double lat2, lon2;
-  ASSERT_TRUE(tv::MGRSToLatLong("18SUJ2348706483", r, lat, lon));
-  EXPECT_TRUE(tv::MGRSToLatLong("18s uj 23487 06483", r, lat2, lon2));
-  EXPECT_EQ(lat, lat2);
-  EXPECT_EQ(lon, lon2);
-  EXPECT_NEAR(lat, 38.8895, 1e-4);
-  EXPECT_NEAR(lon, -77.0352, 1e-4);
+  const std::optional<tv::tLatLongDeg> upper = tv::MGRSToLatLong("18SUJ2348706483", r);
+  const std::optional<tv::tLatLongDeg> spaced = tv::MGRSToLatLong("18s uj 23487 06483", r);
+  ASSERT_TRUE(upper.has_value());
+  ASSERT_TRUE(spaced.has_value());
+  EXPECT_EQ(upper->latDeg, spaced->latDeg);
+  EXPECT_EQ(upper->lonDeg, spaced->lonDeg);
+  EXPECT_NEAR(upper->latDeg, 38.8895, 1e-4);
+  EXPECT_NEAR(upper->lonDeg, -77.0352, 1e-4);
   // Fewer digits stand for the same square at a coarser step.
-  ASSERT_TRUE(tv::MGRSToLatLong("18SUJ234064", r, lat2, lon2));
-  EXPECT_NEAR(lat2, lat, 1e-3);
+  const std::optional<tv::tLatLongDeg> coarse = tv::MGRSToLatLong("18SUJ234064", r);
+  ASSERT_TRUE(coarse.has_value());
+  EXPECT_NEAR(coarse->latDeg, upper->latDeg, 1e-3);
   // A row letter that does not lie in the band (row A of zone 18 is 1500 km
   // north of the equator, outside band N).
   for (const char* bad : {"", "18", "18S", "61SUJ1234512345", "18IUJ12341234", "18SUJ123",
                           "18SAJ1234512345", "18SUJ12345x2345", "18NUA1234512345"})
-    EXPECT_FALSE(tv::MGRSToLatLong(bad, r, lat, lon)) << bad;
+    EXPECT_FALSE(tv::MGRSToLatLong(bad, r).has_value()) << bad;
 }
 
 }  // namespace
