@@ -1,7 +1,8 @@
 // One elevation grid in memory: the header, one buffer per column (row 0 at
 // the south), and the geometry derived from the header by SetUpGeometry.
-// Grid positions are (x, y): x the column coordinate growing east from 0 at
-// the west edge, y the row coordinate growing north from 0 at the south edge.
+// Grid positions are column before row (a tGridPoint, core/grid_point.h):
+// the column coordinate grows east from 0 at the west edge, the row
+// coordinate north from 0 at the south edge.
 #pragma once
 
 #include <array>
@@ -102,12 +103,12 @@ public:
   // Value at a fractional position, interpolated bilinearly unless a corner
   // is missing. False (z = 32767) outside the grid. A true result with
   // z >= 32766 means missing.
-  bool ElevAtPosition(double x, double y, double& z) const;
-  // The four stored values around (x, y): SW, SE, NE, NW. False when the
+  bool ElevAtPosition(double column, double row, double& z) const;
+  // The four stored values around (column, row): SW, SE, NE, NW. False when the
   // cell is outside the grid (all 32767) or any corner is 32767.
-  bool CornerValues(double x, double y, std::int16_t& sw, std::int16_t& se, std::int16_t& ne,
+  bool CornerValues(double column, double row, std::int16_t& sw, std::int16_t& se, std::int16_t& ne,
                     std::int16_t& nw) const;
-  bool InsideGrid(double x, double y) const;
+  bool InsideGrid(double column, double row) const;
   // Copies column `col` into `dest` (resized); ignores indices off the grid.
   void CopyColumn(int col, std::vector<std::int16_t>& dest) const;
 

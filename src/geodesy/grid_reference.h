@@ -10,11 +10,11 @@ namespace tv {
 
 // "18S": the zone of UTMZoneOfLongitude and the latitude band, with the
 // polar letters A/B/Y/Z and the Norway/Svalbard zones.
-std::string GridZoneDesignator(double lat, double lon);
+std::string GridZoneDesignator(double latDeg, double lonDeg);
 
 // The band letter "C".."X" of a latitude (8 degrees each from 80 S, X
 // stretched to 84 N); latitudes beyond are held to C or X.
-char LatitudeBandLetter(double lat);
+char LatitudeBandLetter(double latDeg);
 
 // 10 when the record's datum uses the old lettering of the 100 km rows
 // (datum code beginning "NAS", or the Clarke 1880 / Bessel ellipsoids).
@@ -28,7 +28,7 @@ std::string UTMToMGRS(char hemisphere, int digits, const tDatumRecord& r, tEastN
 
 // 10 digits in the record's zone; empty more than 4 degrees from the zone's
 // central meridian (except in the Norway/Svalbard zones).
-std::string LatLongToMGRS(const tDatumRecord& r, double lat, double lon);
+std::string LatLongToMGRS(const tDatumRecord& r, double latDeg, double lonDeg);
 
 // The pieces of a typed reference such as "18SUJ2285005570" (blanks and case
 // do not matter).

@@ -39,7 +39,7 @@ struct tDatumShift {
   std::vector<std::string> lines;   // the four lines of the message
 };
 struct tDatumRecord;
-tDatumShift DatumShiftAt(const std::string& displayCode, const std::string& secondCode, double lat,
-                         double lon);
+tDatumShift DatumShiftAt(const std::string& displayCode, const std::string& secondCode, double latDeg,
+                         double lonDeg);
 
 }  // namespace tv
