@@ -74,14 +74,15 @@ bool PrintedMapSize(const tMapDraw& map, int imageWidth, int imageHeight, double
   return true;
 }
 
-std::string DistanceMessage(const tMapDraw& map, double c1, double r1, int x1, int y1, double c2,
-                            double r2, int x2, int y2, double& totalKm) {
+std::string DistanceMessage(const tMapDraw& map, tGridPoint from, tPoint fromPixel, tGridPoint to,
+                            tPoint toPixel, double& totalKm) {
   const tDEMDataSet& dem = *map.DEM();
   double km, bearing;
-  DistanceAndBearing(dem, c1, r1, c2, r2, km, bearing);
+  DistanceAndBearing(dem, from.column, from.row, to.column, to.row, km, bearing);
   totalKm += km;
-  const auto [e1, n1] = map.ScreenToUTM({double(x1), double(y1)}).value_or(tEastNorthM{});
-  const auto [e2, n2] = map.ScreenToUTM({double(x2), double(y2)}).value_or(tEastNorthM{});
+  const auto [e1, n1] =
+      map.ScreenToUTM({double(fromPixel.x), double(fromPixel.y)}).value_or(tEastNorthM{});
+  const auto [e2, n2] = map.ScreenToUTM({double(toPixel.x), double(toPixel.y)}).value_or(tEastNorthM{});
   std::string t = "Distance:  " + DistanceText(km * 1000) + "\n dx=" + DistanceText(e2 - e1) +
                   "   dy =" + DistanceText(n2 - n1) + "\nBearing:" + FixedText(bearing, 8, 1) + "\xB0   " +
                   (QuadrantApplies(dem) ? QuadrantBearing(bearing) : "") + "\n\n";

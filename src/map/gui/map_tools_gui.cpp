@@ -246,8 +246,9 @@ void OnMapDoubleClick(TMapForm& form, QPoint p) {
       first(3);
       break;
     case 3: {
-      const std::string msg = DistanceMessage(map, gTool.col, gTool.row, gTool.pixel.x(), gTool.pixel.y(),
-                                              col, row, p.x(), p.y(), gTool.totalKm);
+      const std::string msg =
+          DistanceMessage(map, {gTool.col, gTool.row}, {gTool.pixel.x(), gTool.pixel.y()}, {col, row},
+                          {p.x(), p.y()}, gTool.totalKm);
       ToolLine(form, gTool.pixel, p);
       if (AskYesNo(msg)) {
         gTool.col = col;

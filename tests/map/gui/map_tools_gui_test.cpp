@@ -247,9 +247,9 @@ private slots:
     const tv::tGridPoint ga = map.ScreenToGrid({double(a.x()), double(a.y())}).value_or(tv::tGridPoint{});
     const tv::tGridPoint gb = map.ScreenToGrid({double(b.x()), double(b.y())}).value_or(tv::tGridPoint{});
     const tv::tGridPoint gc = map.ScreenToGrid({double(c.x()), double(c.y())}).value_or(tv::tGridPoint{});
-    const double ca = ga.column, ra = ga.row, cb = gb.column, rb = gb.row, cc = gc.column, rc = gc.row;
-    const std::string first = tv::DistanceMessage(map, ca, ra, a.x(), a.y(), cb, rb, b.x(), b.y(), total);
-    const std::string second = tv::DistanceMessage(map, cb, rb, b.x(), b.y(), cc, rc, c.x(), c.y(), total);
+    const tv::tPoint pa{a.x(), a.y()}, pb{b.x(), b.y()}, pc{c.x(), c.y()};
+    const std::string first = tv::DistanceMessage(map, ga, pa, gb, pb, total);
+    const std::string second = tv::DistanceMessage(map, gb, pb, gc, pc, total);
     QVERIFY(second.find("Cumulative: ") != std::string::npos);
     DoubleClick(form.ImageWidget(), a);
     script_.ExpectYesNo(first, true);
