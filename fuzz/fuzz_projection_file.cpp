@@ -12,13 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tv::tMapProjection p;
   p.SetUp(640, 480);
   if (p.LoadFromFile(path)) {
-    double x, y, lat, lon, h = 1, k = 1;
+    double h = 1, k = 1;
     bool az;
-    p.Forward(0.3, 0.7, x, y, true);
-    p.Inverse(x, y, lat, lon);
-    p.Inverse(1000, -2000, lat, lon);
+    const tv::tEastNorthM plane = p.Forward({0.7, 0.3}, true).value_or(
+        tv::tEastNorthM{tv::kHiddenCoordinate, tv::kHiddenCoordinate});
+    p.Inverse(plane);
+    p.Inverse({1000, -2000});
     p.PointScale(40, 10, h, k, az);
-    p.DistanceKm(0.1, 0.2, 0.3, 0.4);
+    p.DistanceKm({0.2, 0.1}, {0.4, 0.3});
   }
   return 0;
 }

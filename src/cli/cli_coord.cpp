@@ -107,7 +107,9 @@ bool ReadUTM(std::vector<std::string> t, const tDatumRecord& datum, double& lat,
   }
   tDatumRecord r = datum;
   SetUTMZone(r, zone);
-  UTMToLatLong(hemisphere, r, x, y, lat, lon);
+  const tLatLongDeg position = UTMToLatLong(hemisphere, r, {x, y});
+  lat = position.latDeg;
+  lon = position.lonDeg;
   return true;
 }
 
@@ -175,7 +177,11 @@ int RunCoordCommand(Context& ctx) {
     switch (input) {
       case Form::UTM: ok = ReadUTM(tokens, from, lat, lon, why); break;
       case Form::MGRS:
-        ok = MGRSToLatLong(line, from, lat, lon);
+        if (const std::optional<tLatLongDeg> position = MGRSToLatLong(line, from)) {
+          ok = true;
+          lat = position->latDeg;
+          lon = position->lonDeg;
+        }
         if (!ok) why = "not an MGRS reference of zones 1-60";
         break;
       default: ok = ReadLatLong(tokens, lat, lon, why); break;
@@ -184,8 +190,9 @@ int RunCoordCommand(Context& ctx) {
       fail(why);
       continue;
     }
-    MolodenskyShift(lat, lon, lat, lon, from, to);
-    lon = WrapLongitudeKeep180(lon);
+    const tLatLongDeg shifted = MolodenskyShift({lat, lon}, from, to);
+    lat = shifted.latDeg;
+    lon = WrapLongitudeKeep180(shifted.lonDeg);
 
     if (output == Form::MGRS && !forcedZone && (lat < -80 || lat > 84)) {
       // Beyond 80 S and 84 N the grid is the polar stereographic one.
@@ -201,8 +208,7 @@ int RunCoordCommand(Context& ctx) {
         break;
       }
       case Form::UTM: {
-        double x = 0, y = 0;
-        LatLongToUTM(r, lat, lon, x, y);
+        const auto [x, y] = LatLongToUTM(r, {lat, lon});
         const int d = precision >= 0 ? precision : 3;
         ctx.out << int(r.zone) << " " << (lat >= 0 ? 'N' : 'S') << " " << FixedText(x, 0, d) << " "
                 << FixedText(y, 0, d) << "\n";
@@ -211,9 +217,8 @@ int RunCoordCommand(Context& ctx) {
       case Form::MGRS: {
         std::string mgrs = LatLongToMGRS(r, lat, lon);
         if (!mgrs.empty() && precision >= 0) {
-          double x = 0, y = 0;
-          LatLongToUTM(r, lat, lon, x, y);
-          mgrs = UTMToMGRS(lat >= 0 ? 'N' : 'S', 2 * precision, r, y, x);
+          const auto [x, y] = LatLongToUTM(r, {lat, lon});
+          mgrs = UTMToMGRS(lat >= 0 ? 'N' : 'S', 2 * precision, r, {x, y});
         }
         if (mgrs.empty()) {
           fail("too far from zone " + std::to_string(int(r.zone)) + " for MGRS");

@@ -43,7 +43,9 @@ bool GridPositionOption(Context& ctx, const char* command, const char* option,
             << " wants LAT,LON in decimal degrees, not \"" << text << "\"\n";
     return false;
   }
-  dem.LatLongToGrid(lat, lon, col, row);
+  const tGridPoint p = dem.LatLongToGrid({lat, lon});
+  col = p.column;
+  row = p.row;
   if (!dem.InsideGrid(col, row)) {
     ctx.err << "tolvane-cli " << command << ": " << option << " " << text
             << " is outside the DEM\n";

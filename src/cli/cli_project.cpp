@@ -210,23 +210,25 @@ int RunProjectCommand(Context& ctx) {
     }
     double lat = 0, lon = 0;
     if (inverse) {
-      if (!p.Inverse(u, v, lat, lon)) {
+      const std::optional<tLatLongRad> position = p.Inverse({u, v});
+      if (!position) {
         out += "hidden\n";
         return;
       }
-      lat /= kDegToRad;
-      lon /= kDegToRad;
+      lat = position->latRad / kDegToRad;
+      lon = position->lonRad / kDegToRad;
       Append(out, lat, 9);
       out += ' ';
       Append(out, lon, 9);
     } else {
       lat = u;
       lon = v;
-      double x, y;
-      if (!p.Forward(lon * kDegToRad, lat * kDegToRad, x, y, true)) {
+      const std::optional<tEastNorthM> plane = p.Forward({lat * kDegToRad, lon * kDegToRad}, true);
+      if (!plane) {
         out += "hidden\n";
         return;
       }
+      const double x = plane->eastingM, y = plane->northingM;
       Append(out, x, 3);
       out += ' ';
       Append(out, y, 3);

@@ -34,7 +34,11 @@ bool ParseBox(const std::string& text, double& south, double& west, double& nort
 tGridBox GridBoxOf(const tDEMDataSet& dem, double south, double west, double north, double east) {
   double xs[4], ys[4];
   const double lats[4] = {south, south, north, north}, lons[4] = {west, east, west, east};
-  for (int i = 0; i < 4; ++i) dem.LatLongToGrid(lats[i], lons[i], xs[i], ys[i]);
+  for (int i = 0; i < 4; ++i) {
+    const tGridPoint p = dem.LatLongToGrid({lats[i], lons[i]});
+    xs[i] = p.column;
+    ys[i] = p.row;
+  }
   const double x0 = *std::min_element(xs, xs + 4), x1 = *std::max_element(xs, xs + 4);
   const double y0 = *std::min_element(ys, ys + 4), y1 = *std::max_element(ys, ys + 4);
   auto clampInt = [](double v) { return int(std::clamp(v, -1e9, 1e9)); };

@@ -142,108 +142,70 @@ void tDEMDataSet::CopyColumn(int col, std::vector<std::int16_t>& dest) const {
 
 // ---- coordinates -------------------------------------------------------------
 
-void tDEMDataSet::GridToProjected(double x, double y, double& easting, double& northing) const {
-  if (DEMHeader.IsLatLongBased()) {
-    double lat, lon;
-    GridToLatLong(x, y, lat, lon);
-    DEMLatLongToUTM(lat, lon, easting, northing);
-    return;
-  }
-  easting = x * GridStepX + CornerEastingM(DEMHeader);
-  northing = y * GridStepY + CornerNorthingM(DEMHeader);
+tEastNorthM tDEMDataSet::GridToProjected(tGridPoint p) const {
+  if (DEMHeader.IsLatLongBased()) return DEMLatLongToUTM(GridToLatLong(p)).value_or(tEastNorthM{});
+  return {p.column * GridStepX + CornerEastingM(DEMHeader),
+          p.row * GridStepY + CornerNorthingM(DEMHeader)};
 }
 
-void tDEMDataSet::GridToLatLong(double x, double y, double& lat, double& lon) const {
-  if (DEMHeader.DatumIndex == kDatumRect) {
-    lat = lon = 0;
-    return;
-  }
+tLatLongDeg tDEMDataSet::GridToLatLong(tGridPoint p) const {
+  if (DEMHeader.DatumIndex == kDatumRect) return {};
   if (DEMHeader.IsLatLongBased()) {
-    lat = y * GridStepY / UnitsPerDegree + SWLat;
-    lon = x * GridStepX / UnitsPerDegree + SWLong;
-    return;
+    return {p.row * GridStepY / UnitsPerDegree + SWLat,
+            p.column * GridStepX / UnitsPerDegree + SWLong};
   }
-  if (DEMHeader.XYUnits == kXYMercator100m || DEMHeader.XYUnits == kXYPolarStereo100m) {
-    double e, n;
-    GridToProjected(x, y, e, n);
-    if (DEMHeader.XYUnits == kXYMercator100m)
-      SphericalMercatorInverse(e, n, lat, lon);
-    else
-      PolarStereoInverse(e, n, lat, lon);
-    return;
-  }
-  DEMUTMToLatLong(y * GridStepY + CornerNorthingM(DEMHeader), x * GridStepX + CornerEastingM(DEMHeader), lat,
-                  lon);
+  if (DEMHeader.XYUnits == kXYMercator100m) return SphericalMercatorInverse(GridToProjected(p));
+  if (DEMHeader.XYUnits == kXYPolarStereo100m) return PolarStereoInverse(GridToProjected(p));
+  return DEMUTMToLatLong(GridToProjected(p)).value_or(tLatLongDeg{});
 }
 
-void tDEMDataSet::LatLongToGrid(double lat, double lon, double& x, double& y) const {
+tGridPoint tDEMDataSet::LatLongToGrid(tLatLongDeg position) const {
   if (!DEMHeader.IsLatLongBased()) {
-    double e = 0, n = 0;
-    DEMLatLongToUTM(lat, lon, e, n);
-    x = (e - CornerEastingM(DEMHeader)) / GridStepX;
-    y = (n - CornerNorthingM(DEMHeader)) / GridStepY;
-    return;
+    const tEastNorthM plane = DEMLatLongToUTM(position).value_or(tEastNorthM{});
+    return {(plane.eastingM - CornerEastingM(DEMHeader)) / GridStepX,
+            (plane.northingM - CornerNorthingM(DEMHeader)) / GridStepY};
   }
+  double lon = position.lonDeg;
   if (LongExtent > 358 && lon < SWLong) lon += 360;
-  x = (lon - SWLong) * UnitsPerDegree / GridStepX;
-  y = (lat - SWLat) * UnitsPerDegree / GridStepY;
+  return {(lon - SWLong) * UnitsPerDegree / GridStepX,
+          (position.latDeg - SWLat) * UnitsPerDegree / GridStepY};
 }
 
-bool tDEMDataSet::ProjectedToGrid(double easting, double northing, double& x, double& y) const {
-  if (DEMHeader.IsLatLongBased()) {
-    double lat, lon;
-    DEMUTMToLatLong(northing, easting, lat, lon);
-    LatLongToGrid(lat, lon, x, y);
-  } else {
-    x = (easting - CornerEastingM(DEMHeader)) / GridStepX;
-    y = (northing - CornerNorthingM(DEMHeader)) / GridStepY;
-  }
-  return InsideGrid(x, y);
+tGridPoint tDEMDataSet::ProjectedToGrid(tEastNorthM plane) const {
+  if (DEMHeader.IsLatLongBased()) return LatLongToGrid(DEMUTMToLatLong(plane).value_or(tLatLongDeg{}));
+  return {(plane.eastingM - CornerEastingM(DEMHeader)) / GridStepX,
+          (plane.northingM - CornerNorthingM(DEMHeader)) / GridStepY};
 }
 
-void tDEMDataSet::DEMLatLongToUTM(double lat, double lon, double& easting,
-                                  double& northing) const {
-  if (DEMProjection) {
-    double x, y;
-    if (DEMProjection->Forward(lat * kDegToRad, lon * kDegToRad, x, y)) {
-      easting = x;
-      northing = y;
-    }
-    return;
-  }
+std::optional<tEastNorthM> tDEMDataSet::DEMLatLongToUTM(tLatLongDeg position) const {
+  if (DEMProjection)
+    return DEMProjection->Forward({position.latDeg * kDegToRad, position.lonDeg * kDegToRad});
   const int di = DEMHeader.DatumIndex;
-  if (di == kDatumSphere && DEMHeader.XYUnits == kXYMercator100m) {
-    SphericalMercatorForward(lat, lon, easting, northing);
-  } else if (di == kDatumSphere && DEMHeader.XYUnits == kXYPolarStereo100m) {
-    // No forward conversion for these grids: the outputs stay as they were.
-  } else if (di == kDatumSphere) {
-    SphericalTMForward(DEMDatumRec, lat, lon, easting, northing);
-  } else if (di == kDatumRect) {
+  if (di == kDatumSphere && DEMHeader.XYUnits == kXYMercator100m)
+    return SphericalMercatorForward(position);
+  if (di == kDatumSphere && DEMHeader.XYUnits == kXYPolarStereo100m)
+    return std::nullopt;  // these grids have no forward conversion
+  if (di == kDatumSphere) return SphericalTMForward(DEMDatumRec, position);
+  if (di == kDatumRect) {
     ShowInfo("Should not be here in LatLongToUTM");
-  } else {
-    LatLongToUTM(DEMDatumRec, lat, lon, easting, northing);
+    return std::nullopt;
   }
+  return LatLongToUTM(DEMDatumRec, position);
 }
 
-void tDEMDataSet::DEMUTMToLatLong(double northing, double easting, double& lat,
-                                  double& lon) const {
+std::optional<tLatLongDeg> tDEMDataSet::DEMUTMToLatLong(tEastNorthM plane) const {
   if (DEMProjection) {
-    double la, lo;
-    if (DEMProjection->Inverse(easting, northing, la, lo)) {
-      lat = la / kDegToRad;
-      lon = lo / kDegToRad;
-    }
-    return;
+    const std::optional<tLatLongRad> position = DEMProjection->Inverse(plane);
+    if (!position) return std::nullopt;
+    return tLatLongDeg{position->latRad / kDegToRad, position->lonRad / kDegToRad};
   }
   const int di = DEMHeader.DatumIndex;
   if (di == kDatumSphere && DEMHeader.XYUnits == kXYMercator100m)
-    SphericalMercatorInverse(easting, northing, lat, lon);
-  else if (di == kDatumSphere && DEMHeader.XYUnits == kXYPolarStereo100m)
-    PolarStereoInverse(easting, northing, lat, lon);
-  else if (di == kDatumSphere)
-    SphericalTMInverse(DEMDatumRec, easting, northing, lat, lon);
-  else
-    UTMToLatLong(DEMHeader.Hemisphere, DEMDatumRec, easting, northing, lat, lon);
+    return SphericalMercatorInverse(plane);
+  if (di == kDatumSphere && DEMHeader.XYUnits == kXYPolarStereo100m)
+    return PolarStereoInverse(plane);
+  if (di == kDatumSphere) return SphericalTMInverse(DEMDatumRec, plane);
+  return UTMToLatLong(DEMHeader.Hemisphere, DEMDatumRec, plane);
 }
 
 // ---- lifetime ------------------------------------------------------------------

@@ -1,19 +1,23 @@
 // One elevation grid in memory: the header, one buffer per column (row 0 at
 // the south), and the geometry derived from the header by SetUpGeometry.
-// Grid positions are (x, y): x the column coordinate growing east from 0 at
-// the west edge, y the row coordinate growing north from 0 at the south edge.
+// Grid positions are column before row (a tGridPoint, core/grid_point.h):
+// the column coordinate grows east from 0 at the west edge, the row
+// coordinate north from 0 at the south edge.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/dem_grid.h"
 #include "core/dem_header.h"
+#include "core/grid_point.h"
 #include "core/read_window.h"
 #include "core/dem_projection.h"
+#include "geodesy/coordinates.h"
 #include "geodesy/datum.h"
 
 namespace tv {
@@ -99,25 +103,33 @@ public:
   // Value at a fractional position, interpolated bilinearly unless a corner
   // is missing. False (z = 32767) outside the grid. A true result with
   // z >= 32766 means missing.
-  bool ElevAtPosition(double x, double y, double& z) const;
-  // The four stored values around (x, y): SW, SE, NE, NW. False when the
+  bool ElevAtPosition(double column, double row, double& z) const;
+  // The four stored values around (column, row): SW, SE, NE, NW. False when the
   // cell is outside the grid (all 32767) or any corner is 32767.
-  bool CornerValues(double x, double y, std::int16_t& sw, std::int16_t& se, std::int16_t& ne,
+  bool CornerValues(double column, double row, std::int16_t& sw, std::int16_t& se, std::int16_t& ne,
                     std::int16_t& nw) const;
-  bool InsideGrid(double x, double y) const;
+  bool InsideGrid(double column, double row) const;
   // Copies column `col` into `dest` (resized); ignores indices off the grid.
   void CopyColumn(int col, std::vector<std::int16_t>& dest) const;
 
   // ---- coordinates ----------------------------------------------------------
-  void GridToProjected(double x, double y, double& easting, double& northing) const;
-  void GridToLatLong(double x, double y, double& lat, double& lon) const;
-  void LatLongToGrid(double lat, double lon, double& x, double& y) const;
-  // Returns InsideGrid(x, y).
-  bool ProjectedToGrid(double easting, double northing, double& x, double& y) const;
-  // Outputs are left unchanged where no forward conversion exists (polar
-  // stereographic grids, points the projection cannot show).
-  void DEMLatLongToUTM(double lat, double lon, double& easting, double& northing) const;
-  void DEMUTMToLatLong(double northing, double easting, double& lat, double& lon) const;
+  // A grid position on the grid's plane (for a geographic grid, the UTM
+  // plane of its datum); {0, 0} where no conversion exists.
+  tEastNorthM GridToProjected(tGridPoint p) const;
+  // A grid position as latitude/longitude on the working datum; {0, 0}
+  // where no conversion exists (local rectangular grids, points the
+  // projection cannot invert).
+  tLatLongDeg GridToLatLong(tGridPoint p) const;
+  tGridPoint LatLongToGrid(tLatLongDeg position) const;
+  // The grid position of a point on the grid's plane, on or off the grid
+  // (InsideGrid says which).
+  tGridPoint ProjectedToGrid(tEastNorthM plane) const;
+  // The grid's plane (its projection, its spherical geometry or the UTM zone
+  // of its datum) to and from latitude/longitude. Empty where no conversion
+  // exists: no forward one for polar stereographic grids, points the
+  // projection cannot show or invert.
+  std::optional<tEastNorthM> DEMLatLongToUTM(tLatLongDeg position) const;
+  std::optional<tLatLongDeg> DEMUTMToLatLong(tEastNorthM plane) const;
 
   // Derives everything below the header from it; shifts the corner into the
   // working datum once per dataset. Every reader's result passes through it.

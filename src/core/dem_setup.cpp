@@ -90,6 +90,14 @@ void CornerFromHeaderDegrees(tDEMDataSet& dem) {
   if (dem.SWLong > 180) dem.SWLong -= 360;
 }
 
+// The corner from its position on the grid's plane; kept as it was where the
+// plane has no inverse there.
+void SetCornerFromPlane(tDEMDataSet& dem, tEastNorthM plane) {
+  const tLatLongDeg corner = dem.DEMUTMToLatLong(plane).value_or(tLatLongDeg{dem.SWLat, dem.SWLong});
+  dem.SWLat = corner.latDeg;
+  dem.SWLong = corner.lonDeg;
+}
+
 // A grid on a sphere: a geographic one is centred on its own middle
 // meridian (its width is known from the header alone); a projected one
 // carries its origin, scale and radius in the header.
@@ -108,7 +116,7 @@ void PlaceSphericalCorner(tDEMDataSet& dem, double eastingM, double northingM) {
     datum.centralMeridian = h.LocalCentralLong * kDegToRad;
     datum.k0 = h.LocalScale * 0.001;
     datum.a = h.LocalRadius * 0.1;
-    dem.DEMUTMToLatLong(northingM, eastingM, dem.SWLat, dem.SWLong);
+    SetCornerFromPlane(dem, {eastingM, northingM});
   }
 }
 
@@ -122,9 +130,11 @@ void PlaceEllipsoidalCorner(tDEMDataSet& dem, double eastingM, double northingM)
   } else if (h.DatumIndex < kDatumSphere || h.DatumIndex == kDatumPUR) {
     tDatumRecord own;
     DefineDatum(h.DatumCode(), h.UTMZone, own);
-    UTMToLatLong(h.Hemisphere, own, eastingM, northingM, dem.SWLat, dem.SWLong);
+    const tLatLongDeg corner = UTMToLatLong(h.Hemisphere, own, {eastingM, northingM});
+    dem.SWLat = corner.latDeg;
+    dem.SWLong = corner.lonDeg;
   } else {
-    dem.DEMUTMToLatLong(northingM, eastingM, dem.SWLat, dem.SWLong);
+    SetCornerFromPlane(dem, {eastingM, northingM});
   }
 }
 
@@ -155,14 +165,12 @@ void ShiftCornerIntoWorkingDatum(tDEMDataSet& dem, double eastingM, double north
   tDatumRecord from;
   DefineDatum(source, h.UTMZone, from);
   if (from.datumCode == working) return;
-  double lat = dem.SWLat, lon = dem.SWLong;
-  MolodenskyShift(dem.SWLat, dem.SWLong, lat, lon, from, dem.DEMDatumRec);
-  dem.SWLat = lat;
-  dem.SWLong = lon;
+  const tLatLongDeg shifted = MolodenskyShift({dem.SWLat, dem.SWLong}, from, dem.DEMDatumRec);
+  dem.SWLat = shifted.latDeg;
+  dem.SWLong = shifted.lonDeg;
   if (firstShift) LogLine("DEM datum transformed, from " + from.datumCode + " to " + working);
   if (h.IsLatLongBased()) return;
-  double e = eastingM, n = northingM;
-  dem.DEMLatLongToUTM(dem.SWLat, dem.SWLong, e, n);
+  const auto [e, n] = dem.DEMLatLongToUTM({dem.SWLat, dem.SWLong}).value_or(tEastNorthM{eastingM, northingM});
   // The shifted corner is no longer on whole metres: it is kept in a unit
   // fine enough that rounding moves no cell by more than a tenth of the
   // spacing.
@@ -175,17 +183,20 @@ void ShiftCornerIntoWorkingDatum(tDEMDataSet& dem, double eastingM, double north
 void SetUpUTMCorner(tDEMDataSet& dem) {
   tDEMHeader& h = dem.DEMHeader;
   if (h.IsLatLongBased()) {
-    dem.DEMLatLongToUTM(dem.SWLat, dem.SWLong, dem.SWEasting, dem.SWNorthing);
+    const tEastNorthM corner =
+        dem.DEMLatLongToUTM({dem.SWLat, dem.SWLong}).value_or(tEastNorthM{dem.SWEasting, dem.SWNorthing});
+    dem.SWEasting = corner.eastingM;
+    dem.SWNorthing = corner.northingM;
   } else {
     dem.SWEasting = CornerEastingM(h);
     dem.SWNorthing = CornerNorthingM(h);
-    dem.DEMUTMToLatLong(dem.SWNorthing, dem.SWEasting, dem.SWLat, dem.SWLong);
+    SetCornerFromPlane(dem, {dem.SWEasting, dem.SWNorthing});
   }
   // Readers refuse corners off the globe; a DEM made in memory with one gets
   // no square rather than an overflowed number.
   dem.SW100kmX = CheckedInteger<std::int32_t>(dem.SWEasting / 100000).value_or(0);
   dem.SW100kmY = CheckedInteger<std::int32_t>(dem.SWNorthing / 100000).value_or(0);
-  h.SWSquareID = SquareLetters(UTMToMGRS(h.Hemisphere, 10, dem.DEMDatumRec, dem.SWNorthing, dem.SWEasting));
+  h.SWSquareID = SquareLetters(UTMToMGRS(h.Hemisphere, 10, dem.DEMDatumRec, {dem.SWEasting, dem.SWNorthing}));
 }
 
 // The corner's position in the working datum, for every grid with a datum
@@ -215,11 +226,11 @@ void PlaceCorner(tDEMDataSet& dem) {
 void MeasureGeographicSpacing(tDEMDataSet& dem, int colIntervals, int rowIntervals) {
   const double latSpan = rowIntervals * double(dem.GridStepY) / dem.UnitsPerDegree;
   const double longSpan = colIntervals * double(dem.GridStepX) / dem.UnitsPerDegree;
-  double swE = 0, swN = 0, seE = 0, seN = 0, neE = 0, neN = 0, nwE = 0, nwN = 0;
-  dem.DEMLatLongToUTM(dem.SWLat, dem.SWLong, swE, swN);
-  dem.DEMLatLongToUTM(dem.SWLat, dem.SWLong + longSpan, seE, seN);
-  dem.DEMLatLongToUTM(dem.SWLat + latSpan, dem.SWLong + longSpan, neE, neN);
-  dem.DEMLatLongToUTM(dem.SWLat + latSpan, dem.SWLong, nwE, nwN);
+  const auto [swE, swN] = dem.DEMLatLongToUTM({dem.SWLat, dem.SWLong}).value_or(tEastNorthM{});
+  const auto [seE, seN] = dem.DEMLatLongToUTM({dem.SWLat, dem.SWLong + longSpan}).value_or(tEastNorthM{});
+  const auto [neE, neN] =
+      dem.DEMLatLongToUTM({dem.SWLat + latSpan, dem.SWLong + longSpan}).value_or(tEastNorthM{});
+  const auto [nwE, nwN] = dem.DEMLatLongToUTM({dem.SWLat + latSpan, dem.SWLong}).value_or(tEastNorthM{});
   const double top = Distance(nwE, nwN, neE, neN), bottom = Distance(swE, swN, seE, seN);
   const double left = Distance(swE, swN, nwE, nwN), right = Distance(seE, seN, neE, neN);
   dem.XSpacingM = (top + bottom) / 2 / colIntervals;
@@ -254,12 +265,12 @@ void SetUpGeographicExtent(tDEMDataSet& dem, int colIntervals, int rowIntervals)
 // corners.
 void SetUpProjectedExtent(tDEMDataSet& dem) {
   const tDEMHeader& h = dem.DEMHeader;
-  dem.DEMUTMToLatLong(CornerNorthingM(h), CornerEastingM(h), dem.SWLat, dem.SWLong);
-  double neLat = dem.SWLat, neLong = dem.SWLong;
-  dem.DEMUTMToLatLong(CornerNorthingM(h) + (h.RowCount - 1) * dem.YSpacingM,
-                      CornerEastingM(h) + (h.ColCount - 1) * dem.XSpacingM, neLat, neLong);
-  dem.LatExtent = neLat - dem.SWLat;
-  dem.LongExtent = neLong - dem.SWLong;
+  SetCornerFromPlane(dem, {CornerEastingM(h), CornerNorthingM(h)});
+  const tLatLongDeg ne = dem.DEMUTMToLatLong({CornerEastingM(h) + (h.ColCount - 1) * dem.XSpacingM,
+                                              CornerNorthingM(h) + (h.RowCount - 1) * dem.YSpacingM})
+                             .value_or(tLatLongDeg{dem.SWLat, dem.SWLong});
+  dem.LatExtent = ne.latDeg - dem.SWLat;
+  dem.LongExtent = ne.lonDeg - dem.SWLong;
 }
 
 // The diagonal spacing, the hemisphere, and what the relief painters read.

@@ -34,9 +34,8 @@ tBathymetryCount PutBathymetryInto(tDEMDataSet& land, const tDEMDataSet& sea) {
     if (i % 10 == 0) SetProgress(double(i) / cols);
     for (int j = 0; j < rows; ++j) {
       if (std::fabs(land.ElevAtCell(i, j)) > 0.01) continue;
-      double lat = 0, lon = 0, x = 0, y = 0, z = 0;
-      land.GridToLatLong(i, j, lat, lon);
-      sea.LatLongToGrid(lat, lon, x, y);
+      const tGridPoint onSea = sea.LatLongToGrid(land.GridToLatLong({double(i), double(j)}));
+      double x = onSea.column, y = onSea.row, z = 0;
       // Positions on the sea grid's points come back a hair off them (or
       // outside its edge); they take the point's own value.
       if (std::fabs(x - std::round(x)) < 1e-4) x = std::round(x);

@@ -44,16 +44,14 @@ tGridBox ClampToGrid(tGridBox box, const tDEMDataSet& dem) {
 tDEMHeader DerivedHeader(const tDEMDataSet& source, int col, int row) {
   tDEMHeader h = source.DEMHeader;
   if (h.GridKind == kUTMBasedGrid) {
-    double e = 0, n = 0;
-    source.GridToProjected(col, row, e, n);
+    const auto [e, n] = source.GridToProjected({double(col), double(row)});
     // A corner a whole number of steps from the source's is held in a unit
     // fine enough for the step (1.4 m steps from a whole-metre corner need
     // decimetres).
     h.CornerUnits = CornerUnitsForStep(h);
     SetProjectedCornerM(h, e, n);
   } else if (h.GridKind == kLatLongBasedGrid) {
-    double lat = 0, lon = 0;
-    source.GridToLatLong(col, row, lat, lon);
+    const auto [lat, lon] = source.GridToLatLong({double(col), double(row)});
     double perDegree = XYUnitsPerDegree(h.XYUnits);
     if (perDegree <= 0) perDegree = 1;
     h.SWCornerX = RoundToInt32(lon * perDegree);

@@ -15,15 +15,26 @@ class tMapProjectionSeam : public tDEMProjectionBase {
 public:
   explicit tMapProjectionSeam(tMapProjection projection) : projection_(std::move(projection)) {}
 
-  bool Forward(double latRad, double lonRad, double& x, double& y) const override {
-    return projection_.Forward(lonRad, latRad, x, y, true);
-  }
-  bool Inverse(double x, double y, double& latRad, double& lonRad) const override {
-    return projection_.Inverse(x, y, latRad, lonRad);
-  }
   const tMapProjection& Projection() const { return projection_; }
 
 private:
+  bool ProjectRad(double latRad, double lonRad, double& eastingM,
+                  double& northingM) const override {
+    const std::optional<tEastNorthM> plane = projection_.Forward({latRad, lonRad}, true);
+    if (!plane) return false;
+    eastingM = plane->eastingM;
+    northingM = plane->northingM;
+    return true;
+  }
+  bool UnprojectM(double eastingM, double northingM, double& latRad,
+                  double& lonRad) const override {
+    const std::optional<tLatLongRad> position = projection_.Inverse({eastingM, northingM});
+    if (!position) return false;
+    latRad = position->latRad;
+    lonRad = position->lonRad;
+    return true;
+  }
+
   tMapProjection projection_;
 };
 

@@ -8,51 +8,49 @@ namespace {
 constexpr double kHalfPi = 90.0 * kDegToRad;
 }
 
-bool SphericalTMForward(const tDatumRecord& r, double lat, double lon, double& x, double& y) {
+std::optional<tEastNorthM> SphericalTMForward(const tDatumRecord& r, tLatLongDeg position) {
   const double ak0 = r.a * r.k0;
-  if (!(ak0 > 0)) return false;
-  const double phi = lat * kDegToRad;
-  const double dLambda = lon * kDegToRad - r.centralMeridian;
+  if (!(ak0 > 0)) return std::nullopt;
+  const double phi = position.latDeg * kDegToRad;
+  const double dLambda = position.lonDeg * kDegToRad - r.centralMeridian;
   const double b = std::cos(phi) * std::sin(dLambda);
-  if (!(std::fabs(b) < 1.0)) return false;  // on the edge: not projectable
+  if (!(std::fabs(b) < 1.0)) return std::nullopt;  // on the edge: not projectable
   const double c = std::cos(dLambda);
   const double t = std::tan(phi);
   const double along = c == 0 ? std::copysign(kHalfPi, t) : std::atan(t / c);
-  x = 0.5 * ak0 * std::log((1 + b) / (1 - b));
-  y = ak0 * (along - r.lat0);
-  return true;
+  return tEastNorthM{0.5 * ak0 * std::log((1 + b) / (1 - b)), ak0 * (along - r.lat0)};
 }
 
-bool SphericalTMInverse(const tDatumRecord& r, double x, double y, double& lat, double& lon) {
+std::optional<tLatLongDeg> SphericalTMInverse(const tDatumRecord& r, tEastNorthM plane) {
+  const double x = plane.eastingM, y = plane.northingM;
   const double ak0 = r.a * r.k0;
-  if (!(ak0 > 0)) return false;
+  if (!(ak0 > 0)) return std::nullopt;
   const double d = y / ak0 + r.lat0;
   const double cd = std::cos(d);
   const double sh = std::sinh(x / ak0);
   double s = std::sin(d) / std::cosh(x / ak0);
   if (s > 1) s = 1;
   if (s < -1) s = -1;
-  lat = std::asin(s) / kDegToRad;
+  const double latDeg = std::asin(s) / kDegToRad;
   const double dl = cd == 0 ? std::copysign(kHalfPi, sh) : std::atan(sh / cd);
-  lon = (r.centralMeridian + dl) / kDegToRad;
-  return true;
+  return tLatLongDeg{latDeg, (r.centralMeridian + dl) / kDegToRad};
 }
 
-bool SphericalMercatorForward(double lat, double lon, double& x, double& y) {
-  const double t = std::tan((45.0 + lat / 2) * kDegToRad);
-  if (!(t > 0) || !std::isfinite(t)) return false;
+std::optional<tEastNorthM> SphericalMercatorForward(tLatLongDeg position) {
+  const double t = std::tan((45.0 + position.latDeg / 2) * kDegToRad);
+  if (!(t > 0) || !std::isfinite(t)) return std::nullopt;
+  double lon = position.lonDeg;
   if (lon < 0) lon += 360;
-  x = lon * kDegToRad * kMercatorGridRadius;
-  y = kMercatorGridRadius * std::log(t);
-  return true;
+  return tEastNorthM{lon * kDegToRad * kMercatorGridRadius, kMercatorGridRadius * std::log(t)};
 }
 
-void SphericalMercatorInverse(double x, double y, double& lat, double& lon) {
-  lat = std::atan(std::sinh(y / kMercatorGridRadius)) / kDegToRad;
-  lon = x / kMercatorGridRadius / kDegToRad;
+tLatLongDeg SphericalMercatorInverse(tEastNorthM plane) {
+  return {std::atan(std::sinh(plane.northingM / kMercatorGridRadius)) / kDegToRad,
+          plane.eastingM / kMercatorGridRadius / kDegToRad};
 }
 
-void PolarStereoInverse(double x, double y, double& lat, double& lon) {
+tLatLongDeg PolarStereoInverse(tEastNorthM plane) {
+  const double x = plane.eastingM, y = plane.northingM;
   const double a = 6378137.0;
   const double e2 = 0.00669438;
   const double e = std::sqrt(e2);
@@ -71,7 +69,8 @@ void PolarStereoInverse(double x, double y, double& lat, double& lon) {
     phi = next;
     if (settled || !std::isfinite(phi)) break;
   }
-  lat = phi / kDegToRad;
+  const double lat = phi / kDegToRad;
+  double lon;
   if (std::fabs(y) <= 0.0001) {
     lon = x > 0 ? 90.0 : -90.0;
   } else {
@@ -79,6 +78,7 @@ void PolarStereoInverse(double x, double y, double& lat, double& lon) {
     if (y < 0) lon += 180.0;
     if (lon > 180.0) lon -= 360.0;
   }
+  return {lat, lon};
 }
 
 }  // namespace tv

@@ -4,6 +4,9 @@
 // stereographic of "Polar Stereo 100 m" grids. Angles in degrees.
 #pragma once
 
+#include <optional>
+
+#include "geodesy/coordinates.h"
 #include "geodesy/datum.h"
 
 namespace tv {
@@ -11,19 +14,18 @@ namespace tv {
 // Sphere radius of the "Merc Proj 100 m" grids, central meridian 0.
 constexpr double kMercatorGridRadius = 6359831.525952138;
 
-// Uses r.a, r.k0, r.lat0 and r.centralMeridian (radians). False, outputs
-// unchanged, for a point on the edge of the projection (B = ±1) or a
-// degenerate record.
-bool SphericalTMForward(const tDatumRecord& r, double lat, double lon, double& x, double& y);
-bool SphericalTMInverse(const tDatumRecord& r, double x, double y, double& lat, double& lon);
+// Uses r.a, r.k0, r.lat0 and r.centralMeridian (radians). Empty for a point
+// on the edge of the projection (B = ±1) or a degenerate record.
+std::optional<tEastNorthM> SphericalTMForward(const tDatumRecord& r, tLatLongDeg position);
+std::optional<tLatLongDeg> SphericalTMInverse(const tDatumRecord& r, tEastNorthM plane);
 
-// False, outputs unchanged, at the poles.
-bool SphericalMercatorForward(double lat, double lon, double& x, double& y);
-void SphericalMercatorInverse(double x, double y, double& lat, double& lon);
+// Empty at the poles.
+std::optional<tEastNorthM> SphericalMercatorForward(tLatLongDeg position);
+tLatLongDeg SphericalMercatorInverse(tEastNorthM plane);
 
 // WGS84, standard parallel 75°. The latitude iteration stops after a fixed
 // number of steps if it does not settle.
-void PolarStereoInverse(double x, double y, double& lat, double& lon);
+tLatLongDeg PolarStereoInverse(tEastNorthM plane);
 constexpr int kPolarStereoMaxIterations = 50;
 
 }  // namespace tv

@@ -51,10 +51,9 @@ bool WriteBSQRows(const tDEMDataSet& dem, std::int16_t missingValue,
 std::vector<std::string> BSQDetails(const tDEMDataSet& dem, const std::string& fileName) {
   const tDEMHeader& h = dem.DEMHeader;
   const std::string& code = Settings().PrimaryDatumCode;
-  double e = 0, n = 0, lat = 0, lon = 0;
-  const int top = std::max(h.RowCount - 1, 0);
-  dem.GridToProjected(0, top, e, n);
-  dem.GridToLatLong(0, top, lat, lon);
+  const tGridPoint nw{0, double(std::max(h.RowCount - 1, 0))};
+  const auto [e, n] = dem.GridToProjected(nw);
+  const auto [lat, lon] = dem.GridToLatLong(nw);
   return {
       "16 bit BSQ file " + fileName,
       IntToText(h.ColCount) + " cols & " + IntToText(h.RowCount) + " rows",

@@ -59,17 +59,15 @@ struct tDatumBridge {
   }
   void ToWGS84(double& lat, double& lon) const {
     if (!active) return;
-    double a = lat, b = lon;
-    MolodenskyShift(lat, lon, a, b, dem, wgs84);
-    lat = a;
-    lon = b;
+    const tLatLongDeg shifted = MolodenskyShift({lat, lon}, dem, wgs84);
+    lat = shifted.latDeg;
+    lon = shifted.lonDeg;
   }
   void FromWGS84(double& lat, double& lon) const {
     if (!active) return;
-    double a = lat, b = lon;
-    MolodenskyShift(lat, lon, a, b, wgs84, dem);
-    lat = a;
-    lon = b;
+    const tLatLongDeg shifted = MolodenskyShift({lat, lon}, wgs84, dem);
+    lat = shifted.latDeg;
+    lon = shifted.lonDeg;
   }
 };
 
@@ -125,7 +123,9 @@ tLatticeProblem PlanDTEDLattice(const tDEMDataSet& dem, int latIntervalTenths,
   const double xs[4] = {0, c, c, 0}, ys[4] = {0, 0, r, r};
   double lats[4], lons[4];
   for (int k = 0; k < 4; ++k) {
-    dem.GridToLatLong(xs[k], ys[k], lats[k], lons[k]);
+    const tLatLongDeg corner = dem.GridToLatLong({xs[k], ys[k]});
+    lats[k] = corner.latDeg;
+    lons[k] = corner.lonDeg;
     bridge.ToWGS84(lats[k], lons[k]);
   }
   std::sort(lats, lats + 4);
@@ -250,8 +250,8 @@ bool WriteDTEDFile(const tDEMDataSet& dem, const tDTEDLattice& l, const std::str
     for (int i = 0; i < l.latPoints; ++i) {
       double lat = l.originLat + i * latStep, lo = lon;
       bridge.FromWGS84(lat, lo);
-      double x = 0, y = 0, z = kMissingElev;
-      dem.LatLongToGrid(lat, lo, x, y);
+      const tGridPoint post = dem.LatLongToGrid({lat, lo});
+      double x = post.column, y = post.row, z = kMissingElev;
       bool have = false;
       if (dem.InsideGrid(x, y)) {
         x = std::clamp(Snap(x), 0.0, lastCol);

@@ -11,14 +11,10 @@ tGridUTM::tGridUTM(const tDEMDataSet& dem, const tDatumRecord* frame) : dem_(dem
   else if (h.IsLatLongBased() && ellipsoidal) datum_ = &dem.DEMDatumRec;
 }
 
-void tGridUTM::At(int col, int row, double& easting, double& northing) const {
-  if (!datum_) {
-    dem_.GridToProjected(col, row, easting, northing);
-    return;
-  }
-  double lat = 0, lon = 0;
-  dem_.GridToLatLong(col, row, lat, lon);
-  LatLongToUTM(*datum_, lat, lon, easting, northing);
+tEastNorthM tGridUTM::At(int col, int row) const {
+  const tGridPoint p{double(col), double(row)};
+  if (!datum_) return dem_.GridToProjected(p);
+  return LatLongToUTM(*datum_, dem_.GridToLatLong(p));
 }
 
 }  // namespace tv

@@ -3,6 +3,7 @@
 // datum); every other grid goes through the dataset's own conversion.
 #pragma once
 
+#include "geodesy/coordinates.h"
 #include "geodesy/datum.h"
 
 namespace tv {
@@ -14,7 +15,7 @@ public:
   // `frame`, when given, is the datum and zone to use instead of the
   // DEM's own (a DEM on the spherical datum has no UTM zone of its own).
   explicit tGridUTM(const tDEMDataSet& dem, const tDatumRecord* frame = nullptr);
-  void At(int col, int row, double& easting, double& northing) const;
+  tEastNorthM At(int col, int row) const;
 
 private:
   const tDEMDataSet& dem_;

@@ -38,11 +38,12 @@ void ColumnPositions(const tDEMDataSet& dem, const tGridUTM& toUTM, int col, boo
   for (int r = 0; r < rows; ++r) {
     tCorner& p = out[std::size_t(r)];
     if (utm) {
-      toUTM.At(col, r, p.x, p.y);
+      const tEastNorthM utm = toUTM.At(col, r);
+      p.x = utm.eastingM;
+      p.y = utm.northingM;
     } else {
-      double lat = 0, lon = 0;
-      dem.GridToLatLong(col, r, lat, lon);
-      p = {lon, lat};
+      const tLatLongDeg position = dem.GridToLatLong({double(col), double(r)});
+      p = {position.lonDeg, position.latDeg};
     }
   }
 }
@@ -84,8 +85,7 @@ void DXFHeader(const tDEMDataSet& dem, const tGridUTM& toUTM, bool utmLimits, tT
     double west = 0, east = 0, south = 0, north = 0;
     const int corners[4][2] = {{0, 0}, {0, lastRow}, {lastCol, lastRow}, {lastCol, 0}};
     for (int i = 0; i < 4; ++i) {
-      double e = 0, n = 0;
-      toUTM.At(corners[i][0], corners[i][1], e, n);
+      const auto [e, n] = toUTM.At(corners[i][0], corners[i][1]);
       west = i ? std::min(west, e) : e;
       east = i ? std::max(east, e) : e;
       south = i ? std::min(south, n) : n;

@@ -95,8 +95,15 @@ bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options,
       const std::int16_t z = column[std::size_t(r)];
       if (z == kMissingElev) continue;
       double a = 0, b = 0;  // easting, northing or lat, long
-      if (utm) toUTM.At(c, r, a, b);
-      else dem.GridToLatLong(c, r, a, b);
+      if (utm) {
+        const tEastNorthM plane = toUTM.At(c, r);
+        a = plane.eastingM;
+        b = plane.northingM;
+      } else {
+        const tLatLongDeg position = dem.GridToLatLong({double(c), double(r)});
+        a = position.latDeg;
+        b = position.lonDeg;
+      }
       switch (kind) {
         case tPointKind::UTM:
           out.Fixed(a, 8, decimals);
@@ -114,7 +121,7 @@ bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options,
           AppendZ(out, z, factor, options.zFormat, tFieldJoin::Separated);
           break;
         case tPointKind::MGRS:
-          out.Append(UTMToMGRS(hemisphere, 10, mgrsDatum, b, a));
+          out.Append(UTMToMGRS(hemisphere, 10, mgrsDatum, {a, b}));
           AppendZ(out, z, factor, options.zFormat, tFieldJoin::Separated);
           break;
         case tPointKind::Generate:

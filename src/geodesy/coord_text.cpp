@@ -106,8 +106,7 @@ std::string LocationText(const tDatumRecord& r, double lat, double lon, int loca
       return i < mgrs.size() ? mgrs.substr(i + 1) : std::string();
     }
     case kLocationUTM: {
-      double x = 0, y = 0;
-      LatLongToUTM(r, lat, lon, x, y);
+      const auto [x, y] = LatLongToUTM(r, {lat, lon});
       return "Zone " + std::to_string(int(r.zone)) + "  x=" + std::to_string(std::llround(x)) +
              "  y=" + std::to_string(std::llround(y));
     }

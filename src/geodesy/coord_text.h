@@ -21,18 +21,18 @@ enum LocationFormatKind {
 
 // The position in the current settings' location format (and, for
 // latitude/longitude, their LatLongFormat).
-std::string LocationText(const tDatumRecord& r, double lat, double lon);
+std::string LocationText(const tDatumRecord& r, double latDeg, double lonDeg);
 // The same with the formats given.
-std::string LocationText(const tDatumRecord& r, double lat, double lon, int locationFormat,
+std::string LocationText(const tDatumRecord& r, double latDeg, double lonDeg, int locationFormat,
                          int latLongFormat);
 
 // Angle formats 0-5: 0 decimal degrees, 1 degrees and decimal minutes,
 // 2 degrees, minutes and decimal seconds, 3 rounded degrees, 4 degrees and
 // rounded minutes, 5 degrees, minutes and rounded seconds.
 std::string AngleText(int format, double angle);  // angle >= 0, no hemisphere
-std::string LatText(int format, double lat);
-std::string LongText(int format, double lon);
-std::string LatLongText(int format, double lat, double lon);
+std::string LatText(int format, double latDeg);
+std::string LongText(int format, double lonDeg);
+std::string LatLongText(int format, double latDeg, double lonDeg);
 
 // "12.34 m", "1500 m", "12.0 km": metres below 10 km, kilometres above.
 std::string DistanceText(double metres);

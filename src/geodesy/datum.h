@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "geodesy/coordinates.h"
 #include "geodesy/kruger_series.h"
 
 namespace tv {
@@ -63,14 +64,15 @@ void DefineDatum(const std::string& code, int zone, tDatumRecord& r);
 // eccentricities) from the record's a and 1/f for `zone`.
 void SetUTMZone(tDatumRecord& r, int zone);
 
-void LatLongToUTM(const tDatumRecord& r, double lat, double lon, double& easting,
-                  double& northing);
+// The UTM position in the record's zone; a southern latitude gets the
+// false northing of 10 000 km.
+tEastNorthM LatLongToUTM(const tDatumRecord& r, tLatLongDeg position);
 // hemisphere 'S' means south; anything else north.
-void UTMToLatLong(char hemisphere, const tDatumRecord& r, double easting, double northing,
-                  double& lat, double& lon);
-void MolodenskyShift(double lat, double lon, double& newLat, double& newLon,
-                     const tDatumRecord& from, const tDatumRecord& to);
-int UTMZoneOfLongitude(double lon);
+tLatLongDeg UTMToLatLong(char hemisphere, const tDatumRecord& r, tEastNorthM utm);
+// The position on datum `from` as the same place on datum `to`.
+tLatLongDeg MolodenskyShift(tLatLongDeg position, const tDatumRecord& from,
+                            const tDatumRecord& to);
+int UTMZoneOfLongitude(double lonDeg);
 
 // Long name of a datum code; empty when unknown.
 std::string DatumNameOf(const std::string& code);

@@ -62,12 +62,11 @@ int MGRSLetteringOffset(const tDatumRecord& r) {
   return 0;
 }
 
-std::string UTMToMGRS(char hemisphere, int digits, const tDatumRecord& r, double northing,
-                      double easting) {
+std::string UTMToMGRS(char hemisphere, int digits, const tDatumRecord& r, tEastNorthM utm) {
+  const double easting = utm.eastingM, northing = utm.northingM;
   if (easting < 0.001 && northing < 0.001) return {};
   if (!std::isfinite(easting) || !std::isfinite(northing)) return {};
-  double lat = 0, lon = 0;
-  UTMToLatLong(hemisphere, r, easting, northing, lat, lon);
+  const auto [lat, lon] = UTMToLatLong(hemisphere, r, utm);
 
   int n = digits / 2;
   if (n < 0) n = 0;
@@ -103,10 +102,9 @@ std::string UTMToMGRS(char hemisphere, int digits, const tDatumRecord& r, double
 }
 
 std::string LatLongToMGRS(const tDatumRecord& r, double lat, double lon) {
-  double x = 0, y = 0;
-  LatLongToUTM(r, lat, lon, x, y);
+  const auto [x, y] = LatLongToUTM(r, {lat, lon});
   // Latitude 0 is northern (band N), as LatLongToUTM has it.
-  std::string text = UTMToMGRS(lat >= 0 ? 'N' : 'S', 10, r, y, x);
+  std::string text = UTMToMGRS(lat >= 0 ? 'N' : 'S', 10, r, {x, y});
   // The band is the given latitude's: the round trip through UTM can put a
   // point on a band edge (72 N) a hair into the band below.
   const std::size_t band = std::to_string(int(r.zone)).size();
@@ -146,10 +144,9 @@ bool ParseMGRS(const std::string& text, MGRSParts& out) {
   return true;
 }
 
-bool MGRSToUTM(const std::string& text, const tDatumRecord& datum, int& zone, char& hemisphere,
-               double& easting, double& northing) {
+std::optional<tUTMPosition> MGRSToUTM(const std::string& text, const tDatumRecord& datum) {
   MGRSParts p;
-  if (!ParseMGRS(text, p)) return false;
+  if (!ParseMGRS(text, p)) return std::nullopt;
   tDatumRecord r = datum;
   SetUTMZone(r, p.zone);
   const int n = int(p.eastingDigits.size());
@@ -168,31 +165,23 @@ bool MGRSToUTM(const std::string& text, const tDatumRecord& datum, int& zone, ch
   double best = 1e9, bestY = 0;
   for (int cycle = 0; cycle < 6; ++cycle) {
     const double candidate = row * 100000.0 + y + cycle * 2000000.0;
-    double lat = 0, lon = 0;
-    UTMToLatLong(h, r, x, candidate, lat, lon);
+    const double lat = UTMToLatLong(h, r, {x, candidate}).latDeg;
     const double off = lat < south ? south - lat : (lat > north ? lat - north : 0);
     if (off < best) {
       best = off;
       bestY = candidate;
     }
   }
-  if (best > 0.5) return false;
-  zone = p.zone;
-  hemisphere = h;
-  easting = x;
-  northing = bestY;
-  return true;
+  if (best > 0.5) return std::nullopt;
+  return tUTMPosition{p.zone, h, {x, bestY}};
 }
 
-bool MGRSToLatLong(const std::string& text, const tDatumRecord& datum, double& lat, double& lon) {
-  int zone = 0;
-  char h = 'N';
-  double x = 0, y = 0;
-  if (!MGRSToUTM(text, datum, zone, h, x, y)) return false;
+std::optional<tLatLongDeg> MGRSToLatLong(const std::string& text, const tDatumRecord& datum) {
+  const std::optional<tUTMPosition> position = MGRSToUTM(text, datum);
+  if (!position) return std::nullopt;
   tDatumRecord r = datum;
-  SetUTMZone(r, zone);
-  UTMToLatLong(h, r, x, y, lat, lon);
-  return true;
+  SetUTMZone(r, position->zone);
+  return UTMToLatLong(position->hemisphere, r, position->utm);
 }
 
 }  // namespace tv

@@ -51,7 +51,11 @@ bool ReadMGRSPage(const std::vector<DialogField>& fields, const tDatumRecord& da
   if (FieldFlag(fields, "MGRS parts"))
     text = FieldValue(fields, "MGRS zone") + FieldValue(fields, "MGRS square") +
            FieldValue(fields, "MGRS easting") + FieldValue(fields, "MGRS northing");
-  return MGRSToLatLong(text, datum, lat, lon);
+  const std::optional<tLatLongDeg> position = MGRSToLatLong(text, datum);
+  if (!position) return false;
+  lat = position->latDeg;
+  lon = position->lonDeg;
+  return true;
 }
 
 bool ReadUTMPage(const std::vector<DialogField>& fields, const tDatumRecord& datum, double& lat,
@@ -65,7 +69,9 @@ bool ReadUTMPage(const std::vector<DialogField>& fields, const tDatumRecord& dat
   tDatumRecord r = datum;
   SetUTMZone(r, zone);
   const char h = Trim(FieldValue(fields, "UTM latitude")) == Trim(kSouth) ? 'S' : 'N';
-  UTMToLatLong(h, r, x, y, lat, lon);
+  const tLatLongDeg position = UTMToLatLong(h, r, {x, y});
+  lat = position.latDeg;
+  lon = position.lonDeg;
   return std::isfinite(lat) && std::isfinite(lon);
 }
 
@@ -101,8 +107,7 @@ std::vector<DialogField> LatLongDialogFields(const std::string& caption, double 
   };
   if (datum) {
     // Start the grid pages at the given position in the record's zone.
-    double x = 0, y = 0;
-    LatLongToUTM(*datum, lat, lon, x, y);
+    const auto [x, y] = LatLongToUTM(*datum, {lat, lon});
     SetFieldValue(f, "Zone", std::to_string(int(datum->zone)));
     SetFieldValue(f, "Easting", Trim(RealToText(x, 0, 1, false)));
     SetFieldValue(f, "Northing", Trim(RealToText(y, 0, 1, false)));

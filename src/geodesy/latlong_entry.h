@@ -26,17 +26,17 @@ constexpr const char* kLatLongDialog = "Latitude/Longitude";
 // Decimal degrees in and out; false when the dialog was closed without OK
 // (the values are then unchanged). An invalid entry shows "Invalid position"
 // and the dialog again.
-bool GetLatLong(const std::string& caption, double& lat, double& lon);
+bool GetLatLong(const std::string& caption, double& latDeg, double& lonDeg);
 // With a datum record the "MGRS" and "UTM" pages are read too, on that datum.
-bool GetLatLong(const std::string& caption, double& lat, double& lon, const tDatumRecord* datum);
+bool GetLatLong(const std::string& caption, double& latDeg, double& lonDeg, const tDatumRecord* datum);
 // The same in radians (converted with kDegToRad).
-bool GetLatLongRadians(const std::string& caption, double& lat, double& lon);
+bool GetLatLongRadians(const std::string& caption, double& latRad, double& lonRad);
 
 // The fields the dialog starts with, and the reading of a closed dialog's
 // fields (false for an invalid position). Exposed for the dialog's tests.
-std::vector<DialogField> LatLongDialogFields(const std::string& caption, double lat, double lon,
+std::vector<DialogField> LatLongDialogFields(const std::string& caption, double latDeg, double lonDeg,
                                              const tDatumRecord* datum);
 bool ReadLatLongFields(const std::vector<DialogField>& fields, const tDatumRecord* datum,
-                       double& lat, double& lon);
+                       double& latDeg, double& lonDeg);
 
 }  // namespace tv

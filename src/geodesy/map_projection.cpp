@@ -239,20 +239,20 @@ void tMapProjection::Derive(int width, int height, double globeScale) {
     if (type == kProjAlbers) rec.C = k.C;
   }
 
-  double x = kHiddenCoordinate, y = kHiddenCoordinate;
-  Forward(rec.nwLong, rec.nwLat, x, y, true);
-  rec.nwX = x;
-  rec.nwY = y;
+  const tEastNorthM nw = Forward({rec.nwLat, rec.nwLong}, true)
+                              .value_or(tEastNorthM{kHiddenCoordinate, kHiddenCoordinate});
+  rec.nwX = nw.eastingM;
+  rec.nwY = nw.northingM;
 }
 
-bool tMapProjection::Forward(double lon, double lat, double& x, double& y,
-                             bool wrapLongitude) const {
-  x = y = kHiddenCoordinate;
-  if (!usable_ || !std::isfinite(lon) || !std::isfinite(lat)) return false;
+std::optional<tEastNorthM> tMapProjection::Forward(tLatLongRad position,
+                                                   bool wrapLongitude) const {
+  double lat = position.latRad, lon = position.lonRad;
+  if (!usable_ || !std::isfinite(lon) || !std::isfinite(lat)) return std::nullopt;
   // Degrees turned into radians with the program's constant overshoot the
   // pole by a hair; that is still the pole.
   if (std::fabs(lat) > kHalfPi) {
-    if (std::fabs(lat) > kHalfPi + 1e-9) return false;
+    if (std::fabs(lat) > kHalfPi + 1e-9) return std::nullopt;
     lat = std::copysign(kHalfPi, lat);
   }
   if (wrapLongitude) lon = WrapPi(lon);
@@ -260,22 +260,20 @@ bool tMapProjection::Forward(double lon, double lat, double& x, double& y,
   // written: every type takes the difference the short way round.
   const double dLambda = WrapPi(lon - k_.lambda0);
   double px, py;
-  if (!k_.forward(k_, dLambda, lat, px, py) || !std::isfinite(px) || !std::isfinite(py))
-    return false;
-  x = px;
-  y = py;
-  return true;
+  if (!k_.forward(k_, lat, dLambda, px, py) || !std::isfinite(px) || !std::isfinite(py))
+    return std::nullopt;
+  return tEastNorthM{px, py};
 }
 
-bool tMapProjection::Inverse(double x, double y, double& lat, double& lon) const {
-  if (!usable_ || !std::isfinite(x) || !std::isfinite(y)) return false;
+std::optional<tLatLongRad> tMapProjection::Inverse(tEastNorthM plane) const {
+  const double x = plane.eastingM, y = plane.northingM;
+  if (!usable_ || !std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
   double phi = 0, dLambda = 0;
   if (!k_.inverse(k_, x, y, phi, dLambda) || !std::isfinite(phi) || !std::isfinite(dLambda))
-    return false;
-  if (std::fabs(phi) > kHalfPi + 1e-9) return false;
-  lat = std::fabs(phi) > kHalfPi ? std::copysign(kHalfPi, phi) : phi;
-  lon = WrapPi(k_.lambda0 + dLambda);
-  return true;
+    return std::nullopt;
+  if (std::fabs(phi) > kHalfPi + 1e-9) return std::nullopt;
+  return tLatLongRad{std::fabs(phi) > kHalfPi ? std::copysign(kHalfPi, phi) : phi,
+                     WrapPi(k_.lambda0 + dLambda)};
 }
 
 }  // namespace tv

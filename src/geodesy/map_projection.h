@@ -10,15 +10,16 @@
 //   p.rec.type = tv::kProjUTM;
 //   p.rec.lambda0 = -75 * tv::kDegToRad;
 //   p.SetUp(640, 480);
-//   double x, y;
-//   if (p.Forward(lon, lat, x, y)) ...   // false: the point is not shown
+//   if (auto xy = p.Forward({latRad, lonRad})) ...   // empty: not shown
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "geodesy/coordinates.h"
 #include "geodesy/transverse_mercator.h"
 
 namespace tv {
@@ -55,7 +56,8 @@ bool IsEllipsoidalType(int type);
 // The Transverse Mercator types (14, 19, 20).
 bool IsTransverseMercatorType(int type);
 
-// The value both coordinates take for a point the projection does not show.
+// The plane coordinates the record keeps for a corner the projection does
+// not show.
 constexpr double kHiddenCoordinate = 2147483647.0;
 
 // The ellipsoid choices; 0 to 6 are listed by the picker, 7 is the National
@@ -115,10 +117,12 @@ struct tStatePlaneZone {
 // family of projections fills it in its own set-up and picks its forward and
 // inverse (sphere or ellipsoid formulas) there, not per point.
 struct tProjectionConstants;
-using tForwardFormula = bool (*)(const tProjectionConstants& k, double dLambda, double phi,
+// Latitude phi and the longitude difference dLambda from the central
+// meridian in radians, to and from plane x (east) and y (north).
+using tForwardFormula = bool (*)(const tProjectionConstants& k, double phiRad, double dLambdaRad,
                                  double& x, double& y);
-using tInverseFormula = bool (*)(const tProjectionConstants& k, double x, double y, double& phi,
-                                 double& dLambda);
+using tInverseFormula = bool (*)(const tProjectionConstants& k, double x, double y,
+                                 double& phiRad, double& dLambdaRad);
 struct tProjectionConstants {
   int type = 0;
   double R = 1;                  // generating-globe scale
@@ -160,19 +164,18 @@ public:
   bool Usable() const { return usable_; }
   const std::string& Problem() const { return problem_; }
 
-  // Longitude and latitude in radians to x, y. A point not shown gives false
-  // and x = y = kHiddenCoordinate. wrapLongitude first brings lon into one
-  // turn.
-  bool Forward(double lon, double lat, double& x, double& y, bool wrapLongitude = false) const;
-  // x, y to latitude and longitude in radians; false (both left unchanged)
-  // when the point lies off the map.
-  bool Inverse(double x, double y, double& lat, double& lon) const;
+  // A position in radians to the plane; empty for a point not shown.
+  // wrapLongitude first brings the longitude into one turn.
+  std::optional<tEastNorthM> Forward(tLatLongRad position, bool wrapLongitude = false) const;
+  // A plane position to latitude and longitude in radians; empty when the
+  // point lies off the map.
+  std::optional<tLatLongRad> Inverse(tEastNorthM plane) const;
   // Scale along the meridian (h) and the parallel (k) at a position in
   // degrees; azimuthDependent is set where the scale depends on direction.
   // Types without a scale formula leave h and k as passed.
   void PointScale(double latDeg, double lonDeg, double& h, double& k, bool& azimuthDependent) const;
-  // Distance in kilometres between two positions in radians.
-  double DistanceKm(double lon1, double lat1, double lon2, double lat2) const;
+  // Distance in kilometres between two positions.
+  double DistanceKm(tLatLongRad from, tLatLongRad to) const;
   // Point scale of the last polar stereographic inverse.
   double LastPolarScale() const { return k_.lastPolarScale; }
 

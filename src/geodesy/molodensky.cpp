@@ -13,13 +13,10 @@ constexpr real kRadiansPerSecond = 4.848136811e-6L;
 
 }  // namespace
 
-void MolodenskyShift(double lat, double lon, double& newLat, double& newLon,
-                     const tDatumRecord& from, const tDatumRecord& to) {
-  if (from.datumCode == to.datumCode) {
-    newLat = lat;
-    newLon = lon;
-    return;
-  }
+tLatLongDeg MolodenskyShift(tLatLongDeg position, const tDatumRecord& from,
+                            const tDatumRecord& to) {
+  if (from.datumCode == to.datumCode) return position;
+  const double lat = position.latDeg, lon = position.lonDeg;
   const real a = from.a;
   const real f = 1.0L / from.invFlattening;
   const real e2 = 2 * f - f * f;
@@ -46,8 +43,7 @@ void MolodenskyShift(double lat, double lon, double& newLat, double& newLon,
   real la = lat + dPhi / 3600;
   if (la > 90) la = 90;
   if (la < -90) la = -90;
-  newLat = double(la);
-  newLon = double(lon + dLambdaDeg);
+  return {double(la), double(lon + dLambdaDeg)};
 }
 
 }  // namespace tv

@@ -19,14 +19,14 @@ void Place(const tProjectionConstants& k, double kp, double phi, double cosPhi, 
   y = kp * (k.cosPhi0 * std::sin(phi) - k.sinPhi0 * cosPhi * cosDl);
 }
 
-bool GnomonicForward(const tProjectionConstants& k, double dl, double phi, double& x, double& y) {
+bool GnomonicForward(const tProjectionConstants& k, double phi, double dl, double& x, double& y) {
   const double cp = std::cos(phi), cd = std::cos(dl), cc = CosC(k, phi, cp, cd);
   if (cc <= 0.0001) return false;  // the horizon lies at infinity
   Place(k, k.R / cc, phi, cp, dl, cd, x, y);
   return true;
 }
 
-bool LambertAzimuthalForward(const tProjectionConstants& k, double dl, double phi, double& x,
+bool LambertAzimuthalForward(const tProjectionConstants& k, double phi, double dl, double& x,
                              double& y) {
   const double cp = std::cos(phi), cd = std::cos(dl), cc = CosC(k, phi, cp, cd);
   if (cc < -0.001) return false;  // close to the antipode the map tears
@@ -34,7 +34,7 @@ bool LambertAzimuthalForward(const tProjectionConstants& k, double dl, double ph
   return true;
 }
 
-bool OrthographicForward(const tProjectionConstants& k, double dl, double phi, double& x,
+bool OrthographicForward(const tProjectionConstants& k, double phi, double dl, double& x,
                          double& y) {
   const double cp = std::cos(phi), cd = std::cos(dl), cc = CosC(k, phi, cp, cd);
   if (cc < 0) return false;  // the far side of the globe
@@ -42,7 +42,7 @@ bool OrthographicForward(const tProjectionConstants& k, double dl, double phi, d
   return true;
 }
 
-bool StereographicForward(const tProjectionConstants& k, double dl, double phi, double& x,
+bool StereographicForward(const tProjectionConstants& k, double phi, double dl, double& x,
                           double& y) {
   const double cp = std::cos(phi), cd = std::cos(dl), cc = CosC(k, phi, cp, cd);
   if (cc < 0) return false;

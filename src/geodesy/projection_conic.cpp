@@ -18,7 +18,7 @@ void ApexPolar(const tProjectionConstants& k, double x, double y, double& rho, d
   theta = std::atan2(s * x, s * (k.rho0 - y));
 }
 
-bool AlbersForward(const tProjectionConstants& k, double dLambda, double phi, double& x,
+bool AlbersForward(const tProjectionConstants& k, double phi, double dLambda, double& x,
                    double& y) {
   const double inner = k.C - k.n * AuthalicQ(phi, k.e);
   if (inner < 0) return false;
@@ -61,7 +61,7 @@ bool AlbersInverse(const tProjectionConstants& k, double x, double y, double& ph
   return true;
 }
 
-bool LambertForward(const tProjectionConstants& k, double dLambda, double phi, double& x,
+bool LambertForward(const tProjectionConstants& k, double phi, double dLambda, double& x,
                     double& y) {
   // The pole the cone opens towards lies at infinity.
   if (std::fabs(phi) > kHalfPi - 1e-10 && phi * k.n <= 0) return false;

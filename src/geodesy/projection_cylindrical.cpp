@@ -14,7 +14,7 @@ constexpr double kMercatorLimit = 1.5697963268;
 
 bool InLongitude(double dLambda) { return std::fabs(dLambda) <= kPi + 1e-9; }
 
-bool EquidistantForward(const tProjectionConstants& k, double dl, double phi, double& x,
+bool EquidistantForward(const tProjectionConstants& k, double phi, double dl, double& x,
                         double& y) {
   x = k.a * dl * k.cosPhi0;
   y = k.a * phi;
@@ -27,7 +27,7 @@ bool EquidistantInverse(const tProjectionConstants& k, double x, double y, doubl
   return std::fabs(phi) <= kHalfPi + 1e-9 && InLongitude(dl);
 }
 
-bool MercatorForward(const tProjectionConstants& k, double dl, double phi, double& x, double& y) {
+bool MercatorForward(const tProjectionConstants& k, double phi, double dl, double& x, double& y) {
   if (std::fabs(phi) > kMercatorLimit) return false;
   x = k.a * dl;
   y = k.a * std::atanh(std::sin(phi));  // = ln tan(pi/4 + phi/2)
@@ -39,7 +39,7 @@ bool MercatorInverse(const tProjectionConstants& k, double x, double y, double& 
   return InLongitude(dl);
 }
 
-bool EllipsoidalMercatorForward(const tProjectionConstants& k, double dl, double phi, double& x,
+bool EllipsoidalMercatorForward(const tProjectionConstants& k, double phi, double dl, double& x,
                                 double& y) {
   if (std::fabs(phi) > kMercatorLimit) return false;
   const double s = std::sin(phi);
@@ -55,7 +55,7 @@ bool EllipsoidalMercatorInverse(const tProjectionConstants& k, double x, double 
   return InLongitude(dl) && LatitudeFromT(std::exp(-y / k.a), k.e, phi);
 }
 
-bool MillerForward(const tProjectionConstants& k, double dl, double phi, double& x, double& y) {
+bool MillerForward(const tProjectionConstants& k, double phi, double dl, double& x, double& y) {
   if (std::fabs(phi) > kMercatorLimit) return false;
   x = k.a * dl;
   y = 1.25 * k.a * std::atanh(std::sin(0.8 * phi));  // = 1.25 ln tan(pi/4 + 0.4 phi)
@@ -67,7 +67,7 @@ bool MillerInverse(const tProjectionConstants& k, double x, double y, double& ph
   return InLongitude(dl);
 }
 
-bool EqualAreaForward(const tProjectionConstants& k, double dl, double phi, double& x, double& y) {
+bool EqualAreaForward(const tProjectionConstants& k, double phi, double dl, double& x, double& y) {
   x = k.a * dl * k.cosPhi0;
   y = k.a * std::sin(phi) / k.cosPhi0;
   return true;

@@ -89,10 +89,12 @@ void tMapProjection::PointScale(double latDeg, double lonDeg, double& h, double&
   }
 }
 
-double tMapProjection::DistanceKm(double lon1, double lat1, double lon2, double lat2) const {
+double tMapProjection::DistanceKm(tLatLongRad from, tLatLongRad to) const {
+  const double lat1 = from.latRad, lon1 = from.lonRad, lat2 = to.latRad, lon2 = to.lonRad;
   if (IsEllipsoidalType(k_.type)) {
-    double x1, y1, x2, y2;
-    if (Forward(lon1, lat1, x1, y1) && Forward(lon2, lat2, x2, y2)) {
+    const std::optional<tEastNorthM> p1 = Forward(from), p2 = Forward(to);
+    if (p1 && p2) {
+      const double x1 = p1->eastingM, y1 = p1->northingM, x2 = p2->eastingM, y2 = p2->northingM;
       double h1 = 1, k1 = 1, h2 = 1, k2 = 1;
       bool az;
       PointScale(lat1 / 0.01745329252, lon1 / 0.01745329252, h1, k1, az);

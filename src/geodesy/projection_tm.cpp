@@ -8,7 +8,7 @@
 namespace tv {
 namespace {
 
-bool TMFormulaForward(const tProjectionConstants& k, double dl, double phi, double& x,
+bool TMFormulaForward(const tProjectionConstants& k, double phi, double dl, double& x,
                       double& y) {
   // Beyond a quarter turn from the central meridian the series means nothing.
   if (std::fabs(dl) > kHalfPi) return false;

@@ -12,7 +12,7 @@ constexpr double kMollweideX = 2 * kSqrt2 / kPi;  // 0.900316316157106...
 
 bool InLongitude(double dLambda) { return std::fabs(dLambda) <= kPi + 1e-9; }
 
-bool CassiniForward(const tProjectionConstants& k, double dl, double phi, double& x, double& y) {
+bool CassiniForward(const tProjectionConstants& k, double phi, double dl, double& x, double& y) {
   if (std::fabs(dl) > 1.5707963268) return false;
   const double cp = std::cos(phi);
   x = k.R * std::asin(cp * std::sin(dl));
@@ -29,7 +29,7 @@ bool CassiniInverse(const tProjectionConstants& k, double x, double y, double& p
 
 // The Hammer map here is drawn at 1/sqrt(2) of the usual size (the globe
 // scale R absorbs it), which is why the inverse scales back first.
-bool HammerForward(const tProjectionConstants& k, double dl, double phi, double& x, double& y) {
+bool HammerForward(const tProjectionConstants& k, double phi, double dl, double& x, double& y) {
   const double cp = std::cos(phi);
   const double u = k.R / std::sqrt(1 + cp * std::cos(dl / 2));
   x = 2 * u * cp * std::sin(dl / 2);
@@ -45,7 +45,7 @@ bool HammerInverse(const tProjectionConstants& k, double x, double y, double& ph
   return InLongitude(dl);
 }
 
-bool MollweideForward(const tProjectionConstants& k, double dl, double phi, double& x,
+bool MollweideForward(const tProjectionConstants& k, double phi, double dl, double& x,
                       double& y) {
   double t = phi;  // theta', twice the auxiliary angle
   if (std::fabs(phi) >= kHalfPi - 1e-12) {
@@ -78,7 +78,7 @@ bool MollweideInverse(const tProjectionConstants& k, double x, double y, double&
   return InLongitude(dl);
 }
 
-bool SinusoidalForward(const tProjectionConstants& k, double dl, double phi, double& x,
+bool SinusoidalForward(const tProjectionConstants& k, double phi, double dl, double& x,
                        double& y) {
   x = k.R * dl * std::cos(phi);
   y = k.R * phi;
@@ -93,7 +93,7 @@ bool SinusoidalInverse(const tProjectionConstants& k, double x, double y, double
   return InLongitude(dl);
 }
 
-bool EllipsoidalSinusoidalForward(const tProjectionConstants& k, double dl, double phi,
+bool EllipsoidalSinusoidalForward(const tProjectionConstants& k, double phi, double dl,
                                   double& x, double& y) {
   const double s = std::sin(phi);
   x = k.a * dl * std::cos(phi) / std::sqrt(1 - k.e2 * s * s);
@@ -117,7 +117,7 @@ bool EllipsoidalSinusoidalInverse(const tProjectionConstants& k, double x, doubl
   return InLongitude(dl);
 }
 
-bool VanDerGrintenForward(const tProjectionConstants& k, double dl, double phi, double& x,
+bool VanDerGrintenForward(const tProjectionConstants& k, double phi, double dl, double& x,
                           double& y) {
   const double piR = kPi * k.R;
   if (std::fabs(phi) < 1e-10) {

@@ -33,23 +33,20 @@ tTMConstants ZoneConstants(const tDatumRecord& r) {
 
 }  // namespace
 
-void LatLongToUTM(const tDatumRecord& r, double lat, double lon, double& easting,
-                  double& northing) {
-  const real phi = lat * real(kDegToRad);
-  const real lambda = lon * real(kDegToRad);
+tEastNorthM LatLongToUTM(const tDatumRecord& r, tLatLongDeg position) {
+  const real phi = position.latDeg * real(kDegToRad);
+  const real lambda = position.lonDeg * real(kDegToRad);
   real x = 0, y = 0;
   TMForward<real>(ZoneConstants(r), phi, WrappedDifference(lambda, r.centralMeridian), x, y);
   if (phi < 0) y += 10000000;
-  easting = double(x);
-  northing = double(y);
+  return {double(x), double(y)};
 }
 
-void UTMToLatLong(char hemisphere, const tDatumRecord& r, double easting, double northing,
-                  double& lat, double& lon) {
-  real y = northing;
+tLatLongDeg UTMToLatLong(char hemisphere, const tDatumRecord& r, tEastNorthM utm) {
+  real y = utm.northingM;
   if (hemisphere == 'S') y -= 10000000;
   real phi = 0, dLambda = 0;
-  TMInverse<real>(ZoneConstants(r), easting, y, phi, dLambda);
+  TMInverse<real>(ZoneConstants(r), real(utm.eastingM), y, phi, dLambda);
   real latDeg = phi / real(kDegToRad);
   // At and beyond the pole the series has no meaning; a latitude past 90
   // degrees or a longitude of millions of degrees would only mislead.
@@ -57,8 +54,7 @@ void UTMToLatLong(char hemisphere, const tDatumRecord& r, double easting, double
   if (!(latDeg >= -90)) latDeg = std::isnan(latDeg) ? latDeg : -90;
   real lambda = r.centralMeridian;
   if (std::isfinite(dLambda)) lambda += dLambda;
-  lat = double(latDeg);
-  lon = WrapLongitudeKeep180(double(lambda / real(kDegToRad)));
+  return {double(latDeg), WrapLongitudeKeep180(double(lambda / real(kDegToRad)))};
 }
 
 int UTMZoneOfLongitude(double lon) {

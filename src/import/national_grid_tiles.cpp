@@ -32,16 +32,18 @@ public:
   }
   // OSGB36 / British National Grid.
   int EPSGCode() const override { return 27700; }
-  bool Forward(double latRad, double lonRad, double& x, double& y) const override {
+  bool ProjectRad(double latRad, double lonRad, double& eastingM,
+                  double& northingM) const override {
     // The grid's tiles cover Great Britain, which lies within 0.5 rad of the
     // grid's meridian; points farther off are not on any tile.
     if (!(latRad > 0) || std::fabs(lonRad - tm_.lambda0) > 0.5) return false;
-    TMForward<double>(tm_, latRad, lonRad - tm_.lambda0, x, y);
-    return std::isfinite(x) && std::isfinite(y);
+    TMForward<double>(tm_, latRad, lonRad - tm_.lambda0, eastingM, northingM);
+    return std::isfinite(eastingM) && std::isfinite(northingM);
   }
-  bool Inverse(double x, double y, double& latRad, double& lonRad) const override {
+  bool UnprojectM(double eastingM, double northingM, double& latRad,
+                  double& lonRad) const override {
     double dLambda = 0;
-    if (!TMInverse<double>(tm_, x, y, latRad, dLambda)) return false;
+    if (!TMInverse<double>(tm_, eastingM, northingM, latRad, dLambda)) return false;
     lonRad = tm_.lambda0 + dLambda;
     return std::isfinite(latRad) && std::isfinite(lonRad);
   }

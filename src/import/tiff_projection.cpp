@@ -21,17 +21,19 @@ public:
                           p.originLatDeg * kDegToRadExact, p.centralMeridianDeg * kDegToRadExact,
                           p.falseEastingM, p.falseNorthingM);
   }
-  bool Forward(double latRad, double lonRad, double& x, double& y) const override {
+  bool ProjectRad(double latRad, double lonRad, double& eastingM,
+                  double& northingM) const override {
     // The series hold within a few degrees of the central meridian; far
     // beyond it there is no point on such a grid.
     double dLambda = std::remainder(lonRad - tm_.lambda0, 2 * kPi);
     if (std::fabs(latRad) > kPi / 2 || std::fabs(dLambda) > 0.5) return false;
-    TMForward<double>(tm_, latRad, dLambda, x, y);
-    return std::isfinite(x) && std::isfinite(y);
+    TMForward<double>(tm_, latRad, dLambda, eastingM, northingM);
+    return std::isfinite(eastingM) && std::isfinite(northingM);
   }
-  bool Inverse(double x, double y, double& latRad, double& lonRad) const override {
+  bool UnprojectM(double eastingM, double northingM, double& latRad,
+                  double& lonRad) const override {
     double dLambda = 0;
-    if (!TMInverse<double>(tm_, x, y, latRad, dLambda)) return false;
+    if (!TMInverse<double>(tm_, eastingM, northingM, latRad, dLambda)) return false;
     lonRad = tm_.lambda0 + dLambda;
     return std::isfinite(latRad) && std::isfinite(lonRad);
   }
@@ -43,18 +45,20 @@ private:
 // x = a lambda, y = a ln tan(pi/4 + phi/2), on the WGS84 axis.
 class tWebMercatorProjection : public tDEMProjectionBase {
 public:
-  bool Forward(double latRad, double lonRad, double& x, double& y) const override {
+  bool ProjectRad(double latRad, double lonRad, double& eastingM,
+                  double& northingM) const override {
     // The map stops short of the poles, as web maps do.
     constexpr double kLatLimitRad = 85.06 * kDegToRadExact;
     if (!(std::fabs(latRad) <= kLatLimitRad)) return false;
-    x = kA * std::remainder(lonRad, 2 * kPi);
-    y = kA * std::log(std::tan(kPi / 4 + latRad / 2));
-    return std::isfinite(x) && std::isfinite(y);
+    eastingM = kA * std::remainder(lonRad, 2 * kPi);
+    northingM = kA * std::log(std::tan(kPi / 4 + latRad / 2));
+    return std::isfinite(eastingM) && std::isfinite(northingM);
   }
-  bool Inverse(double x, double y, double& latRad, double& lonRad) const override {
-    if (!(std::fabs(x) <= kPi * kA * 1.01 && std::fabs(y) <= 4 * kPi * kA)) return false;
-    lonRad = x / kA;
-    latRad = kPi / 2 - 2 * std::atan(std::exp(-y / kA));
+  bool UnprojectM(double eastingM, double northingM, double& latRad,
+                  double& lonRad) const override {
+    if (!(std::fabs(eastingM) <= kPi * kA * 1.01 && std::fabs(northingM) <= 4 * kPi * kA)) return false;
+    lonRad = eastingM / kA;
+    latRad = kPi / 2 - 2 * std::atan(std::exp(-northingM / kA));
     return std::isfinite(latRad) && std::isfinite(lonRad);
   }
 
@@ -78,17 +82,19 @@ public:
     F_ = m1 / (n_ * std::pow(t1, n_));
     rho0_ = a_ * F_ * std::pow(T(p.originLatDeg * kDegToRadExact), n_);
   }
-  bool Forward(double latRad, double lonRad, double& x, double& y) const override {
+  bool ProjectRad(double latRad, double lonRad, double& eastingM,
+                  double& northingM) const override {
     // The pole opposite the apex has no image.
     if (!(std::fabs(latRad) < kPi / 2) && latRad * n_ <= 0) return false;
     const double rho = a_ * F_ * std::pow(T(latRad), n_);
     const double theta = n_ * std::remainder(lonRad - lambda0_, 2 * kPi);
-    x = fe_ + rho * std::sin(theta);
-    y = fn_ + rho0_ - rho * std::cos(theta);
-    return std::isfinite(x) && std::isfinite(y);
+    eastingM = fe_ + rho * std::sin(theta);
+    northingM = fn_ + rho0_ - rho * std::cos(theta);
+    return std::isfinite(eastingM) && std::isfinite(northingM);
   }
-  bool Inverse(double x, double y, double& latRad, double& lonRad) const override {
-    const double dx = x - fe_, dy = rho0_ - (y - fn_);
+  bool UnprojectM(double eastingM, double northingM, double& latRad,
+                  double& lonRad) const override {
+    const double dx = eastingM - fe_, dy = rho0_ - (northingM - fn_);
     const double sign = n_ < 0 ? -1 : 1;
     const double rho = sign * std::hypot(dx, dy);
     const double theta = std::atan2(sign * dx, sign * dy);
@@ -135,18 +141,20 @@ public:
     C_ = m1 * m1 + n_ * q1;
     rho0_ = a_ * std::sqrt(C_ - n_ * Q(p.originLatDeg * kDegToRadExact)) / n_;
   }
-  bool Forward(double latRad, double lonRad, double& x, double& y) const override {
+  bool ProjectRad(double latRad, double lonRad, double& eastingM,
+                  double& northingM) const override {
     if (!(std::fabs(latRad) <= kPi / 2)) return false;
     const double inside = C_ - n_ * Q(latRad);
     if (!(inside >= 0)) return false;
     const double rho = a_ * std::sqrt(inside) / n_;
     const double theta = n_ * std::remainder(lonRad - lambda0_, 2 * kPi);
-    x = fe_ + rho * std::sin(theta);
-    y = fn_ + rho0_ - rho * std::cos(theta);
-    return std::isfinite(x) && std::isfinite(y);
+    eastingM = fe_ + rho * std::sin(theta);
+    northingM = fn_ + rho0_ - rho * std::cos(theta);
+    return std::isfinite(eastingM) && std::isfinite(northingM);
   }
-  bool Inverse(double x, double y, double& latRad, double& lonRad) const override {
-    const double dx = x - fe_, dy = rho0_ - (y - fn_);
+  bool UnprojectM(double eastingM, double northingM, double& latRad,
+                  double& lonRad) const override {
+    const double dx = eastingM - fe_, dy = rho0_ - (northingM - fn_);
     const double sign = n_ < 0 ? -1 : 1;
     const double rho = std::hypot(dx, dy);
     const double q = (C_ - rho * rho * n_ * n_ / (a_ * a_)) / n_;
@@ -194,16 +202,18 @@ public:
       k_ = p.semiMajorM * std::cos(phiC) / std::sqrt(1 - s * s) / T(phiC);
     }
   }
-  bool Forward(double latRad, double lonRad, double& x, double& y) const override {
+  bool ProjectRad(double latRad, double lonRad, double& eastingM,
+                  double& northingM) const override {
     const double phi = south_ ? -latRad : latRad;
     if (!(phi > -kPi / 2 + 1e-9 && phi <= kPi / 2)) return false;
     const double rho = k_ * T(phi), d = lonRad - lambda0_;
-    x = fe_ + rho * std::sin(d);
-    y = south_ ? fn_ + rho * std::cos(d) : fn_ - rho * std::cos(d);
-    return std::isfinite(x) && std::isfinite(y);
+    eastingM = fe_ + rho * std::sin(d);
+    northingM = south_ ? fn_ + rho * std::cos(d) : fn_ - rho * std::cos(d);
+    return std::isfinite(eastingM) && std::isfinite(northingM);
   }
-  bool Inverse(double x, double y, double& latRad, double& lonRad) const override {
-    const double dx = x - fe_, dy = y - fn_;
+  bool UnprojectM(double eastingM, double northingM, double& latRad,
+                  double& lonRad) const override {
+    const double dx = eastingM - fe_, dy = northingM - fn_;
     const double t = std::hypot(dx, dy) / k_;
     if (!std::isfinite(t)) return false;
     double phi = kPi / 2 - 2 * std::atan(t);
@@ -237,16 +247,18 @@ public:
     const double f = p.inverseFlattening > 0 ? 1 / p.inverseFlattening : 0;
     e_ = std::sqrt(f * (2 - f));
   }
-  bool Forward(double latRad, double lonRad, double& x, double& y) const override {
+  bool ProjectRad(double latRad, double lonRad, double& eastingM,
+                  double& northingM) const override {
     constexpr double kLatLimitRad = 89.5 * kDegToRadExact;
     if (!(std::fabs(latRad) <= kLatLimitRad)) return false;
     const double es = e_ * std::sin(latRad);
-    x = fe_ + ak_ * std::remainder(lonRad - lambda0_, 2 * kPi);
-    y = fn_ + ak_ * std::log(std::tan(kPi / 4 + latRad / 2) * std::pow((1 - es) / (1 + es), e_ / 2));
-    return std::isfinite(x) && std::isfinite(y);
+    eastingM = fe_ + ak_ * std::remainder(lonRad - lambda0_, 2 * kPi);
+    northingM = fn_ + ak_ * std::log(std::tan(kPi / 4 + latRad / 2) * std::pow((1 - es) / (1 + es), e_ / 2));
+    return std::isfinite(eastingM) && std::isfinite(northingM);
   }
-  bool Inverse(double x, double y, double& latRad, double& lonRad) const override {
-    const double t = std::exp(-(y - fn_) / ak_);
+  bool UnprojectM(double eastingM, double northingM, double& latRad,
+                  double& lonRad) const override {
+    const double t = std::exp(-(northingM - fn_) / ak_);
     if (!(std::isfinite(t) && t > 0)) return false;
     double phi = kPi / 2 - 2 * std::atan(t);
     for (int i = 0; i < 15; ++i) {
@@ -257,7 +269,7 @@ public:
       if (settled) break;
     }
     latRad = phi;
-    lonRad = lambda0_ + (x - fe_) / ak_;
+    lonRad = lambda0_ + (eastingM - fe_) / ak_;
     return std::isfinite(latRad) && std::isfinite(lonRad);
   }
 

@@ -26,6 +26,6 @@ bool ReadDEMIndex(const std::string& indexPath, std::vector<tIndexedDEM>& entrie
 
 // The entry whose box holds (lat, lon), the smallest when boxes overlap;
 // -1 when none does.
-int IndexedDEMAt(const std::vector<tIndexedDEM>& entries, double lat, double lon);
+int IndexedDEMAt(const std::vector<tIndexedDEM>& entries, double latDeg, double lonDeg);
 
 }  // namespace tv

@@ -171,8 +171,12 @@ void tMapDraw::SetDEMOnMap(int slot, int mapType) {
 void tMapDraw::ComputeCorners() {
   tDEMDataSet* dem = DEM();
   if (!dem) return;
-  dem->GridToProjected(GridColMin, GridRowMax, NWCornerX, NWCornerY);
-  dem->GridToProjected(GridColMax, GridRowMin, SECornerX, SECornerY);
+  const tEastNorthM nw = dem->GridToProjected({GridColMin, GridRowMax});
+  const tEastNorthM se = dem->GridToProjected({GridColMax, GridRowMin});
+  NWCornerX = nw.eastingM;
+  NWCornerY = nw.northingM;
+  SECornerX = se.eastingM;
+  SECornerY = se.northingM;
 }
 
 bool tMapDraw::SizeMap() {
@@ -223,8 +227,13 @@ bool tMapDraw::StartDraw(tRowPainter& painter, std::string& caption, tColourTabl
   if (!SizeMap()) return false;
   tDEMDataSet* dem = DEM();
   MapDrawValid = true;
-  ScreenToLatLong(LeftMargin, 0, NWLat, NWLong);
-  ScreenToLatLong(MapWidth + LeftMargin, MapHeight, SELat, SELong);
+  const tLatLongDeg nw = ScreenToLatLong({double(LeftMargin), 0}).value_or(tLatLongDeg{});
+  const tLatLongDeg se =
+      ScreenToLatLong({double(MapWidth + LeftMargin), double(MapHeight)}).value_or(tLatLongDeg{});
+  NWLat = nw.latDeg;
+  NWLong = nw.lonDeg;
+  SELat = se.latDeg;
+  SELong = se.lonDeg;
   painter = PrepareMapPainter(*this, indexed);
 
   const ProgramSettings& s = Settings();
@@ -262,38 +271,28 @@ bool tMapDraw::DrawMap(tRGBImage& bitmap, std::string& caption) {
   return true;
 }
 
-bool tMapDraw::ScreenToGrid(double x, double y, double& column, double& row) const {
-  column = row = 0;
+std::optional<tGridPoint> tMapDraw::ScreenToGrid(tScreenPoint p) const {
   if (!MapDrawValid || !DEM() || !IsDEMMap() || PixelsPerCol == 0 || PixelsPerRow == 0)
-    return false;
-  column = (x - LeftMargin) / PixelsPerCol + GridColMin;
-  row = GridRowMax - y / PixelsPerRow;
-  return true;
+    return std::nullopt;
+  return tGridPoint{(p.x - LeftMargin) / PixelsPerCol + GridColMin, GridRowMax - p.y / PixelsPerRow};
 }
 
-void tMapDraw::GridToScreen(double row, double column, int& x, int& y) const {
-  if (!IsDEMMap()) {
-    x = y = -9999;
-    return;
-  }
-  x = int(RoundEven((column - GridColMin) * PixelsPerCol)) + LeftMargin;
-  y = int(RoundEven((GridRowMax - row) * PixelsPerRow));
+tPoint tMapDraw::GridToScreen(tGridPoint p) const {
+  if (!IsDEMMap()) return {-9999, -9999};
+  return {int(RoundEven((p.column - GridColMin) * PixelsPerCol)) + LeftMargin,
+          int(RoundEven((GridRowMax - p.row) * PixelsPerRow))};
 }
 
-bool tMapDraw::ScreenToLatLong(double x, double y, double& lat, double& lon) const {
-  double c, r;
-  lat = lon = 0;
-  if (!ScreenToGrid(x, y, c, r)) return false;
-  DEM()->GridToLatLong(c, r, lat, lon);
-  return true;
+std::optional<tLatLongDeg> tMapDraw::ScreenToLatLong(tScreenPoint p) const {
+  const std::optional<tGridPoint> g = ScreenToGrid(p);
+  if (!g) return std::nullopt;
+  return DEM()->GridToLatLong(*g);
 }
 
-bool tMapDraw::ScreenToUTM(double x, double y, double& easting, double& northing) const {
-  double c, r;
-  easting = northing = 0;
-  if (!ScreenToGrid(x, y, c, r)) return false;
-  DEM()->GridToProjected(c, r, easting, northing);
-  return true;
+std::optional<tEastNorthM> tMapDraw::ScreenToUTM(tScreenPoint p) const {
+  const std::optional<tGridPoint> g = ScreenToGrid(p);
+  if (!g) return std::nullopt;
+  return DEM()->GridToProjected(*g);
 }
 
 // ---- size commands --------------------------------------------------------------
@@ -390,10 +389,13 @@ void tMapDraw::SetMapSize(int width, int height) {
 }
 
 bool tMapDraw::SubsetAndZoom(int x1, int y1, int x2, int y2) {
-  double c1, r1, c2, r2;
-  if (!DEM() || !ScreenToGrid(x1, y1, c1, r1) || !ScreenToGrid(x2, y2, c2, r2)) return false;
+  if (!DEM()) return false;
+  const std::optional<tGridPoint> nw = ScreenToGrid({double(x1), double(y1)});
+  if (!nw) return false;
+  const std::optional<tGridPoint> se = ScreenToGrid({double(x2), double(y2)});
+  if (!se) return false;
   LogLine("Mouse up to pick new box");
-  return ZoomToGrid(c1, r1, c2, r2);
+  return ZoomToGrid(nw->column, nw->row, se->column, se->row);
 }
 
 bool tMapDraw::ZoomToGrid(double c1, double r1, double c2, double r2) {
@@ -424,14 +426,12 @@ bool tMapDraw::KeyboardCorners() {
   tDEMDataSet* dem = DEM();
   if (!dem) return false;
   // Start from the corners shown now.
-  double nwLat = 0, nwLong = 0, seLat = 0, seLong = 0;
-  dem->GridToLatLong(GridColMin, GridRowMax, nwLat, nwLong);
-  dem->GridToLatLong(GridColMax, GridRowMin, seLat, seLong);
-  if (!GetLatLong("NW corner", nwLat, nwLong) || !GetLatLong("SE corner", seLat, seLong))
+  tLatLongDeg nw = dem->GridToLatLong({GridColMin, GridRowMax});
+  tLatLongDeg se = dem->GridToLatLong({GridColMax, GridRowMin});
+  if (!GetLatLong("NW corner", nw.latDeg, nw.lonDeg) || !GetLatLong("SE corner", se.latDeg, se.lonDeg))
     return false;
-  double c1 = 0, r1 = 0, c2 = 0, r2 = 0;
-  dem->LatLongToGrid(nwLat, nwLong, c1, r1);
-  dem->LatLongToGrid(seLat, seLong, c2, r2);
+  const auto [c1, r1] = dem->LatLongToGrid(nw);
+  const auto [c2, r2] = dem->LatLongToGrid(se);
   return ZoomToGrid(c1, r1, c2, r2);
 }
 

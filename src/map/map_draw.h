@@ -7,13 +7,18 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/grid_point.h"
+#include "geodesy/coordinates.h"
 #include "geodesy/datum.h"
+#include "map/canvas.h"
 #include "map/painters.h"
 #include "map/rgb_image.h"
+#include "map/screen_point.h"
 
 namespace tv {
 
@@ -126,10 +131,15 @@ public:
   // Just the sizing step of DrawMap (map size, RowLookup, scales).
   bool SizeMap();
 
-  bool ScreenToGrid(double x, double y, double& column, double& row) const;
-  void GridToScreen(double row, double column, int& x, int& y) const;
-  bool ScreenToLatLong(double x, double y, double& lat, double& lon) const;
-  bool ScreenToUTM(double x, double y, double& easting, double& northing) const;
+  // The grid position under a bitmap pixel; empty when no DEM map is drawn.
+  std::optional<tGridPoint> ScreenToGrid(tScreenPoint p) const;
+  // The bitmap pixel of a grid position, rounded; (-9999, -9999) when the
+  // map shows no DEM.
+  tPoint GridToScreen(tGridPoint p) const;
+  // The position (on the DEM's working datum) and the grid-plane position
+  // under a bitmap pixel; empty when no DEM map is drawn.
+  std::optional<tLatLongDeg> ScreenToLatLong(tScreenPoint p) const;
+  std::optional<tEastNorthM> ScreenToUTM(tScreenPoint p) const;
 
   // Corner UTM coordinates of the grid window.
   void ComputeCorners();

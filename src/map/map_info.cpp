@@ -58,9 +58,9 @@ std::vector<std::string> MapCornerLines(const tMapDraw& map) {
   for (P p : {P{"NW corner", double(l), 0.0}, P{"NE corner", double(l + w), 0.0},
               P{"Center", l + w / 2.0, h / 2.0}, P{"SW corner", double(l), double(h)},
               P{"SE corner", double(l + w), double(h)}}) {
-    double lat, lon;
-    if (!map.ScreenToLatLong(p.x, p.y, lat, lon)) continue;
-    out.push_back(std::string(p.name) + ": " + LocationText(map.DisplayDatum, lat, lon));
+    const std::optional<tLatLongDeg> here = map.ScreenToLatLong({p.x, p.y});
+    if (!here) continue;
+    out.push_back(std::string(p.name) + ": " + LocationText(map.DisplayDatum, here->latDeg, here->lonDeg));
   }
   return out;
 }
@@ -74,15 +74,15 @@ bool PrintedMapSize(const tMapDraw& map, int imageWidth, int imageHeight, double
   return true;
 }
 
-std::string DistanceMessage(const tMapDraw& map, double c1, double r1, int x1, int y1, double c2,
-                            double r2, int x2, int y2, double& totalKm) {
+std::string DistanceMessage(const tMapDraw& map, tGridPoint from, tPoint fromPixel, tGridPoint to,
+                            tPoint toPixel, double& totalKm) {
   const tDEMDataSet& dem = *map.DEM();
   double km, bearing;
-  DistanceAndBearing(dem, c1, r1, c2, r2, km, bearing);
+  DistanceAndBearing(dem, from.column, from.row, to.column, to.row, km, bearing);
   totalKm += km;
-  double e1, n1, e2, n2;
-  map.ScreenToUTM(x1, y1, e1, n1);
-  map.ScreenToUTM(x2, y2, e2, n2);
+  const auto [e1, n1] =
+      map.ScreenToUTM({double(fromPixel.x), double(fromPixel.y)}).value_or(tEastNorthM{});
+  const auto [e2, n2] = map.ScreenToUTM({double(toPixel.x), double(toPixel.y)}).value_or(tEastNorthM{});
   std::string t = "Distance:  " + DistanceText(km * 1000) + "\n dx=" + DistanceText(e2 - e1) +
                   "   dy =" + DistanceText(n2 - n1) + "\nBearing:" + FixedText(bearing, 8, 1) + "\xB0   " +
                   (QuadrantApplies(dem) ? QuadrantBearing(bearing) : "") + "\n\n";
@@ -119,22 +119,22 @@ tDatumShift DatumShiftAt(const std::string& displayCode, const std::string& seco
   DefineDatum(displayCode, zone, d1);
   DefineDatum(secondCode, zone, d2);
   const int format = Settings().LatLongFormat;
-  MolodenskyShift(lat, lon, out.lat2, out.lon2, d1, d2);
+  const tLatLongDeg second = MolodenskyShift({lat, lon}, d1, d2);
+  out.lat2 = second.latDeg;
+  out.lon2 = second.lonDeg;
   out.lines.push_back(d1.datumCode + ":   " + LatLongText(format, lat, lon) + "   " + LatLongToMGRS(d1, lat, lon));
   out.lines.push_back(d2.datumCode + ":   " + LatLongText(format, out.lat2, out.lon2) + "   " +
                       LatLongToMGRS(d2, out.lat2, out.lon2));
-  double lat3, lon3, e1, n1, e3, n3;
-  MolodenskyShift(lat, lon, lat3, lon3, d2, d1);
-  LatLongToUTM(d1, lat, lon, e1, n1);
-  LatLongToUTM(d1, lat3, lon3, e3, n3);
-  out.llE = std::fabs(e1 - e3);
-  out.llN = std::fabs(n1 - n3);
-  double lat4, lon4, lat5, lon5, e5, n5;
-  UTMToLatLong(lat < 0 ? 'S' : 'N', d2, e1, n1, lat4, lon4);
-  MolodenskyShift(lat4, lon4, lat5, lon5, d2, d1);
-  LatLongToUTM(d1, lat5, lon5, e5, n5);
-  out.utmE = std::fabs(e1 - e5);
-  out.utmN = std::fabs(n1 - n5);
+  const tLatLongDeg p3 = MolodenskyShift({lat, lon}, d2, d1);
+  const tEastNorthM u1 = LatLongToUTM(d1, {lat, lon});
+  const tEastNorthM u3 = LatLongToUTM(d1, p3);
+  out.llE = std::fabs(u1.eastingM - u3.eastingM);
+  out.llN = std::fabs(u1.northingM - u3.northingM);
+  const tLatLongDeg p4 = UTMToLatLong(lat < 0 ? 'S' : 'N', d2, u1);
+  const tLatLongDeg p5 = MolodenskyShift(p4, d2, d1);
+  const tEastNorthM u5 = LatLongToUTM(d1, p5);
+  out.utmE = std::fabs(u1.eastingM - u5.eastingM);
+  out.utmN = std::fabs(u1.northingM - u5.northingM);
   auto line = [](const char* head, double dE, double dN) {
     char buf[160];
     std::snprintf(buf, sizeof buf, "%s%8.1f m E, %8.1f m N, %8.1f m total", head, dE, dN, std::hypot(dE, dN));

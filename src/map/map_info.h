@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/grid_point.h"
+#include "map/canvas.h"
+
 namespace tv {
 
 class tMapDraw;
@@ -17,10 +20,11 @@ std::vector<std::string> MapCornerLines(const tMapDraw& map);
 bool PrintedMapSize(const tMapDraw& map, int imageWidth, int imageHeight, double scale,
                     double& widthInches, double& heightInches);
 
-// The distance tool's message (without the final question), the running
-// total in km kept by the caller.
-std::string DistanceMessage(const tMapDraw& map, double c1, double r1, int x1, int y1, double c2,
-                            double r2, int x2, int y2, double& totalKm);
+// The distance tool's message (without the final question) for a segment
+// between two grid points and the bitmap pixels they were picked at, the
+// running total in km kept by the caller.
+std::string DistanceMessage(const tMapDraw& map, tGridPoint from, tPoint fromPixel, tGridPoint to,
+                            tPoint toPixel, double& totalKm);
 std::string BearingMessage(const tMapDraw& map, double c1, double r1, double c2, double r2);
 
 // One line for the status bar while a two-point tool waits for its second
@@ -39,7 +43,7 @@ struct tDatumShift {
   std::vector<std::string> lines;   // the four lines of the message
 };
 struct tDatumRecord;
-tDatumShift DatumShiftAt(const std::string& displayCode, const std::string& secondCode, double lat,
-                         double lon);
+tDatumShift DatumShiftAt(const std::string& displayCode, const std::string& secondCode, double latDeg,
+                         double lonDeg);
 
 }  // namespace tv

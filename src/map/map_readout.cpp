@@ -66,39 +66,38 @@ std::string ElevationReadoutText(const tMapDraw& map, double z) {
 tMapReadout MapReadout(const tMapDraw& map, int x, int y) {
   tMapReadout out;
   const tDEMDataSet* dem = map.DEM();
-  double column, row;
-  if (!dem || !map.ScreenToGrid(x, y, column, row)) return out;
+  const std::optional<tGridPoint> under = dem ? map.ScreenToGrid({double(x), double(y)}) : std::nullopt;
+  if (!under) return out;
+  const double column = under->column, row = under->row;
   out.onMap = true;
   const tDEMHeader& h = dem->DEMHeader;
-  double lat = 0, lon = 0;
-  dem->GridToLatLong(column, row, lat, lon);
+  const auto [lat, lon] = dem->GridToLatLong({column, row});
   if (h.DatumIndex == kDatumRect || h.XYUnits == kXYMercator100m || h.XYUnits == kXYPolarStereo100m ||
       dem->DEMProjection) {
     // Grids without a datum of their own read out in their own coordinates.
-    double easting, northing;
-    dem->GridToProjected(column, row, easting, northing);
+    const auto [easting, northing] = dem->GridToProjected({column, row});
     out.position = "x=" + RealToText(easting, -1, 0) + "  y=" + RealToText(northing, -1, 0);
     if (dem->DEMProjection) out.latLong = LatLongText(Settings().LatLongFormat, lat, lon);
   } else {
-    double shownLat = lat, shownLon = lon;
+    tLatLongDeg shown{lat, lon};
     if (dem->DEMDatumRec.datumCode != map.DisplayDatum.datumCode)
-      MolodenskyShift(lat, lon, shownLat, shownLon, dem->DEMDatumRec, map.DisplayDatum);
-    out.position = LocationText(map.DisplayDatum, shownLat, shownLon) + "   " +
+      shown = MolodenskyShift(shown, dem->DEMDatumRec, map.DisplayDatum);
+    out.position = LocationText(map.DisplayDatum, shown.latDeg, shown.lonDeg) + "   " +
                    map.DisplayDatum.datumCode;
     const ProgramSettings& s = Settings();
     // The other forms of the position when the settings ask for them.
     if (s.MGRSAndLatLongWhenRoaming) {
       if (s.LocationFormat != kLocationLatLong)
-        out.position += "   " + LatLongText(s.LatLongFormat, shownLat, shownLon);
+        out.position += "   " + LatLongText(s.LatLongFormat, shown.latDeg, shown.lonDeg);
       if (s.LocationFormat != kLocationMGRS && s.LocationFormat != kLocationShortMGRS)
-        out.position += "   " + LatLongToMGRS(map.DisplayDatum, shownLat, shownLon);
+        out.position += "   " + LatLongToMGRS(map.DisplayDatum, shown.latDeg, shown.lonDeg);
     }
     if (s.BothDatumsWhenRoaming && !map.SecondDatum.datumCode.empty() &&
         map.SecondDatum.datumCode != map.DisplayDatum.datumCode) {
-      double lat2 = lat, lon2 = lon;
+      tLatLongDeg second{lat, lon};
       if (dem->DEMDatumRec.datumCode != map.SecondDatum.datumCode)
-        MolodenskyShift(lat, lon, lat2, lon2, dem->DEMDatumRec, map.SecondDatum);
-      out.position += "   " + LocationText(map.SecondDatum, lat2, lon2) + "   " + map.SecondDatum.datumCode;
+        second = MolodenskyShift(second, dem->DEMDatumRec, map.SecondDatum);
+      out.position += "   " + LocationText(map.SecondDatum, second.latDeg, second.lonDeg) + "   " + map.SecondDatum.datumCode;
     }
   }
   double z;

@@ -28,16 +28,14 @@ bool PlanarMeasure(const tDEMDataSet& dem) {
 void DistanceAndBearing(const tDEMDataSet& dem, double c1, double r1, double c2, double r2,
                         double& km, double& bearing) {
   if (PlanarMeasure(dem)) {
-    double e1, n1, e2, n2;
-    dem.GridToProjected(c1, r1, e1, n1);
-    dem.GridToProjected(c2, r2, e2, n2);
+    const auto [e1, n1] = dem.GridToProjected({c1, r1});
+    const auto [e2, n2] = dem.GridToProjected({c2, r2});
     km = std::hypot(e2 - e1, n2 - n1) / 1000;
     bearing = CompassBearing(e2 - e1, n2 - n1);
     return;
   }
-  double lat1, lon1, lat2, lon2;
-  dem.GridToLatLong(c1, r1, lat1, lon1);
-  dem.GridToLatLong(c2, r2, lat2, lon2);
+  const auto [lat1, lon1] = dem.GridToLatLong({c1, r1});
+  const auto [lat2, lon2] = dem.GridToLatLong({c2, r2});
   const double p1 = lat1 * kDegToRad, p2 = lat2 * kDegToRad, dl = (lon2 - lon1) * kDegToRad;
   const double dot = std::sin(p1) * std::sin(p2) + std::cos(p1) * std::cos(p2) * std::cos(dl);
   km = std::acos(std::clamp(dot, -1.0, 1.0)) / kDegToRad * 111;
@@ -114,17 +112,17 @@ tHorizon HorizonSearch(const tDEMDataSet& dem, double col, double row, double az
   tHorizon h;
   double z0;
   if (!ElevationAt(dem, col, row, z0)) return h;
-  double e0, n0;
-  dem.GridToProjected(col, row, e0, n0);
+  const auto [e0, n0] = dem.GridToProjected({col, row});
   const double step = (dem.XSpacingM + dem.YSpacingM) / 4;
   if (!(step > 0) || !(maxMetres > 0) || !std::isfinite(maxMetres)) return h;
   const double s = std::sin(azimuth * kDegToRad), c = std::cos(azimuth * kDegToRad);
   double best = -1000;
   for (long i = 1; i * step < maxMetres; ++i) {
     const double r = i * step;
-    double x, y, z;
+    double z;
     // The ray ends where the grid ends.
-    if (!dem.ProjectedToGrid(e0 + r * s, n0 + r * c, x, y)) break;
+    const auto [x, y] = dem.ProjectedToGrid({e0 + r * s, n0 + r * c});
+    if (!dem.InsideGrid(x, y)) break;
     if (!ElevationAt(dem, x, y, z)) continue;
     const double t = (z - CurvatureDrop(r, method, k) - z0) / r;
     if (t > best) {

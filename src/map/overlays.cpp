@@ -59,19 +59,17 @@ const tDatumRecord& MapDatum(const tMapDraw& map) {
 void IntoDisplayDatum(const tMapDraw& map, const tDatumRecord& datum, double& lat, double& lon) {
   const tDatumRecord& into = MapDatum(map);
   if (datum.datumCode == into.datumCode) return;
-  double la, lo;
-  MolodenskyShift(lat, lon, la, lo, datum, into);
-  lat = la;
-  lon = lo;
+  const tLatLongDeg shifted = MolodenskyShift({lat, lon}, datum, into);
+  lat = shifted.latDeg;
+  lon = shifted.lonDeg;
 }
 
 void FromDisplayDatum(const tMapDraw& map, const tDatumRecord& datum, double& lat, double& lon) {
   const tDatumRecord& from = MapDatum(map);
   if (datum.datumCode == from.datumCode) return;
-  double la, lo;
-  MolodenskyShift(lat, lon, la, lo, from, datum);
-  lat = la;
-  lon = lo;
+  const tLatLongDeg shifted = MolodenskyShift({lat, lon}, from, datum);
+  lat = shifted.latDeg;
+  lon = shifted.lonDeg;
 }
 
 bool GridsApply(const tMapDraw& map) {
@@ -101,8 +99,8 @@ void ForEachBorderPoint(const tMapDraw& map, F f) {
         case 2: py = t * map.MapHeight; break;
         default: px += map.MapWidth; py = t * map.MapHeight; break;
       }
-      double lat, lon;
-      if (map.ScreenToLatLong(px, py, lat, lon)) f(lat, lon);
+      if (const std::optional<tLatLongDeg> here = map.ScreenToLatLong({px, py}))
+        f(here->latDeg, here->lonDeg);
     }
 }
 
@@ -119,24 +117,23 @@ LatLongBox MapLatLongBox(const tMapDraw& map) {
 
 }  // namespace
 
-bool LatLongToScreen(const tMapDraw& map, double lat, double lon, int& x, int& y) {
+std::optional<tPoint> LatLongToScreen(const tMapDraw& map, tLatLongDeg position) {
+  const double lat = position.latDeg, lon = position.lonDeg;
   const tDEMDataSet* dem = map.DEM();
-  if (!dem) return false;
-  double c, r;
+  if (!dem) return std::nullopt;
   if (dem->DEMProjection) {
     // The projection may not show every point (beyond a cone's apex, a
     // hemisphere's horizon): such a point has no place on the map.
-    double e, n;
-    if (!dem->DEMProjection->Forward(lat * kDegToRad, lon * kDegToRad, e, n) || !std::isfinite(e) ||
-        !std::isfinite(n))
-      return false;
+    const auto plane = dem->DEMProjection->Forward({lat * kDegToRad, lon * kDegToRad});
+    if (!plane || !std::isfinite(plane->eastingM) || !std::isfinite(plane->northingM))
+      return std::nullopt;
   }
-  dem->LatLongToGrid(lat, lon, c, r);
-  if (!std::isfinite(c) || !std::isfinite(r)) return false;
-  const double fx = (c - map.GridColMin) * map.PixelsPerCol, fy = (map.GridRowMax - r) * map.PixelsPerRow;
-  if (std::fabs(fx) > 1e8 || std::fabs(fy) > 1e8) return false;
-  map.GridToScreen(r, c, x, y);
-  return true;
+  const tGridPoint g = dem->LatLongToGrid(position);
+  if (!std::isfinite(g.column) || !std::isfinite(g.row)) return std::nullopt;
+  const double fx = (g.column - map.GridColMin) * map.PixelsPerCol,
+               fy = (map.GridRowMax - g.row) * map.PixelsPerRow;
+  if (std::fabs(fx) > 1e8 || std::fabs(fy) > 1e8) return std::nullopt;
+  return map.GridToScreen(g);
 }
 
 double AutoUTMGridSpacing(double nominalScale) {
@@ -181,9 +178,8 @@ struct UTMRange {
 UTMRange RangeInZone(const tMapDraw& map, const tDatumRecord& datum) {
   UTMRange r;
   ForEachBorderPoint(map, [&](double lat, double lon) {
-    double e, n;
     FromDisplayDatum(map, datum, lat, lon);
-    LatLongToUTM(datum, lat, lon, e, n);
+    const auto [e, n] = LatLongToUTM(datum, {lat, lon});
     if (lat < 0) r.hemisphere = 'S';
     r.minE = std::min(r.minE, e);
     r.maxE = std::max(r.maxE, e);
@@ -195,10 +191,12 @@ UTMRange RangeInZone(const tMapDraw& map, const tDatumRecord& datum) {
 
 bool UTMPointToScreen(const tMapDraw& map, const tDatumRecord& datum, char hemisphere, double e,
                       double n, tPoint& p) {
-  double lat, lon;
-  UTMToLatLong(hemisphere, datum, e, n, lat, lon);
+  auto [lat, lon] = UTMToLatLong(hemisphere, datum, {e, n});
   IntoDisplayDatum(map, datum, lat, lon);
-  return LatLongToScreen(map, lat, lon, p.x, p.y);
+  const std::optional<tPoint> pixel = LatLongToScreen(map, {lat, lon});
+  if (!pixel) return false;
+  p = *pixel;
+  return true;
 }
 
 std::string TwoDigitKm(double v) {
@@ -374,17 +372,16 @@ void DrawLatLongGrid(tMapDraw& map, tCanvas& canvas) {
       // The nominal lat/long read in the display datum.
       double laP = lat, loP = lon;
       IntoDisplayDatum(map, map.DisplayDatum, laP, loP);
-      int x, y;
-      if (!LatLongToScreen(map, laP, loP, x, y) || !InMapArea(map, x, y)) continue;
+      const std::optional<tPoint> at = LatLongToScreen(map, {laP, loP});
+      if (!at || !InMapArea(map, at->x, at->y)) continue;
       if (second) {
         // The same nominal lat/long read in the secondary datum.
         double la = lat, lo = lon;
         IntoDisplayDatum(map, map.SecondDatum, la, lo);
-        int x2, y2;
-        if (LatLongToScreen(map, la, lo, x2, y2))
-          cross(x2, y2, ColourFromValue(st.SecondaryGridColour), std::max<int>(1, st.SecondaryGridWidth));
+        if (const std::optional<tPoint> at2 = LatLongToScreen(map, {la, lo}))
+          cross(at2->x, at2->y, ColourFromValue(st.SecondaryGridColour), std::max<int>(1, st.SecondaryGridWidth));
       }
-      cross(x, y, ColourFromValue(st.GridColour), std::max<int>(1, st.GridWidth));
+      cross(at->x, at->y, ColourFromValue(st.GridColour), std::max<int>(1, st.GridWidth));
     }
 }
 
@@ -397,9 +394,10 @@ void DrawLatLongLabels(tMapDraw& map, tCanvas& canvas) {
   const int th = TextHeight(font);
   if (map.LeftMargin > 0)
     for (double lat = std::ceil(f.south / f.s - 1e-9) * f.s; lat <= f.north + 1e-9; lat += f.s) {
-      int x, y;
       // A label cut by the top edge reads wrong.
-      if (!LatLongToScreen(map, lat, (f.west + f.east) / 2, x, y) || y >= map.MapHeight) continue;
+      const std::optional<tPoint> at = LatLongToScreen(map, {lat, (f.west + f.east) / 2});
+      if (!at || at->y >= map.MapHeight) continue;
+      const int y = at->y;
       const std::string t = LatText(f.format, lat);
       if (!TakeMarginBox(map, {1, y - 5 - th, 1 + TextWidth(t, font), y - 5, "latitude " + t})) continue;
       canvas.DrawText(1, y - 5 - th, t, font);
@@ -407,8 +405,9 @@ void DrawLatLongLabels(tMapDraw& map, tCanvas& canvas) {
   if (st.ColourLegend) {
     int lastX = -1000;
     for (double lon = std::ceil(f.west / f.s - 1e-9) * f.s; lon <= f.east + 1e-9; lon += f.s) {
-      int x, y;
-      if (!LatLongToScreen(map, (f.north + f.south) / 2, lon, x, y)) continue;
+      const std::optional<tPoint> at = LatLongToScreen(map, {(f.north + f.south) / 2, lon});
+      if (!at) continue;
+      const int x = at->x;
       if (x < map.LeftMargin || x >= map.LeftMargin + map.MapWidth) continue;
       const int start = x - 18;
       if (start < lastX + 100) continue;
@@ -468,7 +467,11 @@ void DrawMGRSZones(tMapDraw& map, tCanvas& canvas) {
     bool ok = true;
     auto add = [&](double lat, double lon) {
       tPoint p;
-      ok = ok && LatLongToScreen(map, lat, lon, p.x, p.y);
+      if (ok) {
+        const std::optional<tPoint> at = LatLongToScreen(map, {lat, lon});
+        ok = at.has_value();
+        if (ok) p = *at;
+      }
       outline.push_back(p);
     };
     for (int i = 0; i < n; ++i) add(c.lat0, c.lon0 + (c.lon1 - c.lon0) * i / n);
@@ -477,9 +480,11 @@ void DrawMGRSZones(tMapDraw& map, tCanvas& canvas) {
     for (int i = 0; i < n; ++i) add(c.lat1 - (c.lat1 - c.lat0) * i / n, c.lon0);
     if (!ok) continue;
     canvas.Polyline(outline, true);
-    int xa, ya, xb, yb;
-    if (!LatLongToScreen(map, c.lat0, c.lon0, xa, ya) || !LatLongToScreen(map, c.lat1, c.lon1, xb, yb))
-      continue;
+    const std::optional<tPoint> a = LatLongToScreen(map, {c.lat0, c.lon0});
+    if (!a) continue;
+    const std::optional<tPoint> b = LatLongToScreen(map, {c.lat1, c.lon1});
+    if (!b) continue;
+    const int xa = a->x, ya = a->y, xb = b->x, yb = b->y;
     const int cellWidth = std::abs(xb - xa);
     if (cellWidth <= 24) continue;
     tFont font;
@@ -499,10 +504,11 @@ void DrawMGRS100kSquares(tMapDraw& map, tCanvas& canvas) {
   if (!GridsApply(map)) return;
   const tDEMDataSet* dem = map.DEM();
   if (!dem) return;
-  double lat, lon;
-  if (!map.ScreenToLatLong(map.LeftMargin + map.MapWidth / 2.0, map.MapHeight / 2.0, lat, lon)) return;
+  const std::optional<tLatLongDeg> centre =
+      map.ScreenToLatLong({map.LeftMargin + map.MapWidth / 2.0, map.MapHeight / 2.0});
+  if (!centre) return;
   tDatumRecord datum = map.DisplayDatum;
-  SetUTMZone(datum, UTMZoneOfLongitude(lon));
+  SetUTMZone(datum, UTMZoneOfLongitude(centre->lonDeg));
   const UTMRange range = RangeInZone(map, datum);
   const double s = 100000;
   if ((range.maxE - range.minE) / s > 200 || (range.maxN - range.minN) / s > 200) return;
@@ -524,7 +530,7 @@ void DrawMGRS100kSquares(tMapDraw& map, tCanvas& canvas) {
         }
       if (!ok) continue;
       canvas.Polyline(sq, true);
-      const std::string ref = UTMToMGRS(range.hemisphere, 2, datum, y + s / 2, x + s / 2);
+      const std::string ref = UTMToMGRS(range.hemisphere, 2, datum, {x + s / 2, y + s / 2});
       // The reference is zone, band, two letters and digits: the letters
       // name the square.
       if (ref.size() < 4) continue;
@@ -583,23 +589,24 @@ double MeasureGridDeclination(tMapDraw& map) {
   const tDEMDataSet* dem = map.DEM();
   if (!dem) return 0;
   const double cx = map.LeftMargin + map.MapWidth / 2.0, cy = map.MapHeight / 2.0;
-  double lat, lon;
-  if (!map.ScreenToLatLong(cx, cy, lat, lon)) return 0;
+  const std::optional<tLatLongDeg> centre = map.ScreenToLatLong({cx, cy});
+  if (!centre) return 0;
+  const double lat = centre->latDeg, lon = centre->lonDeg;
   // A fixed distance north of the centre, whatever the margins: true north
   // on the grid of the map's UTM zone.
   const double lat2 = lat + 0.01;
-  double e1, n1, e2, n2;
+  tEastNorthM here, north;
   // A geographic DEM, or one with a projection of its own, measures on its
   // own grid; a UTM DEM on the UTM grid of its datum.
   if (dem->DEMHeader.IsLatLongBased() || dem->DEMProjection) {
-    dem->DEMLatLongToUTM(lat, lon, e1, n1);
-    dem->DEMLatLongToUTM(lat2, lon, e2, n2);
+    here = dem->DEMLatLongToUTM({lat, lon}).value_or(tEastNorthM{});
+    north = dem->DEMLatLongToUTM({lat2, lon}).value_or(tEastNorthM{});
   } else {
-    LatLongToUTM(dem->DEMDatumRec, lat, lon, e1, n1);
-    LatLongToUTM(dem->DEMDatumRec, lat2, lon, e2, n2);
+    here = LatLongToUTM(dem->DEMDatumRec, {lat, lon});
+    north = LatLongToUTM(dem->DEMDatumRec, {lat2, lon});
   }
   // The signed angle from grid north to true north (east positive).
-  return std::atan2(e2 - e1, n2 - n1) / kDegToRad;
+  return std::atan2(north.eastingM - here.eastingM, north.northingM - here.northingM) / kDegToRad;
 }
 
 void DrawDeclinationDiagram(tMapDraw& map, tCanvas& canvas, int x, int y, tMarginBox* drawn) {
@@ -642,10 +649,12 @@ void DrawGridAndMarginalia(tMapDraw& map, tRGBImage& bitmap) {
   if (!dem) return;
   const ProgramSettings& st = Settings();
   const int kind = st.MapGridKind;
-  double lat = 0, lon = 0;
   // A DEM this coarse gets no UTM grid on its maps.
-  const bool utm = (kind == kMapGridUTM || kind == kMapGridBoth) && dem->XSpacingM < kUTMGridMaxSpacing &&
-                   map.ScreenToLatLong(map.LeftMargin + map.MapWidth / 2.0, map.MapHeight / 2.0, lat, lon);
+  std::optional<tLatLongDeg> centre;
+  if ((kind == kMapGridUTM || kind == kMapGridBoth) && dem->XSpacingM < kUTMGridMaxSpacing)
+    centre = map.ScreenToLatLong({map.LeftMargin + map.MapWidth / 2.0, map.MapHeight / 2.0});
+  const bool utm = centre.has_value();
+  const double lon = utm ? centre->lonDeg : 0;
   if (utm) {
     if (st.SecondaryGrid && map.SecondDatum.datumCode != map.DisplayDatum.datumCode) {
       SetUTMZone(map.SecondDatum, UTMZoneOfLongitude(lon));

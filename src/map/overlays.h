@@ -5,9 +5,11 @@
 // lean and curve as they do on its plane.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "geodesy/coordinates.h"
 #include "map/canvas.h"
 #include "map/rgb_image.h"
 
@@ -64,8 +66,9 @@ std::string TrimmedReal(double v, int decimals);
 double MeasureGridDeclination(tMapDraw& map);
 void DrawDeclinationDiagram(tMapDraw& map, tCanvas& canvas, int x, int y, tMarginBox* drawn = nullptr);
 
-// Screen position of a lat/long on the map (in the DEM's datum).
-bool LatLongToScreen(const tMapDraw& map, double lat, double lon, int& x, int& y);
+// The bitmap pixel of a position (in the DEM's datum); empty for a point
+// the DEM's projection does not show or that lies far off the map.
+std::optional<tPoint> LatLongToScreen(const tMapDraw& map, tLatLongDeg position);
 // True for a pixel of the map area itself, margins left out.
 bool InMapArea(const tMapDraw& map, int x, int y);
 

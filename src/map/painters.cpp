@@ -551,8 +551,7 @@ std::array<tRGB, 101> SlopeColourTable(int colouring) {
 
 tRowPainter PrepareSlopeOrAspectPainter(tMapDraw& map) {
   tDEMDataSet* dem = map.DEM();
-  double col0, row0;
-  if (!dem || !map.ScreenToGrid(map.LeftMargin, 0, col0, row0)) return {};
+  if (!dem || !map.ScreenToGrid({double(map.LeftMargin), 0})) return {};
   const ProgramSettings& s = Settings();
   const bool slopeMap = map.MapType == kMapSlope;
   const auto table = std::make_shared<std::array<tRGB, 101>>(SlopeColourTable(s.SlopeColouring));
@@ -563,15 +562,13 @@ tRowPainter PrepareSlopeOrAspectPainter(tMapDraw& map) {
   // (-1 off the grid).
   auto colOf = std::make_shared<std::vector<int>>(width);
   for (int e = 0; e < width; ++e) {
-    double col, row;
-    map.ScreenToGrid(e + map.LeftMargin, 0, col, row);
+    const double col = map.ScreenToGrid({double(e + map.LeftMargin), 0}).value_or(tGridPoint{}).column;
     long c = RoundEven(col);
     (*colOf)[e] = c < 0 || c >= cols ? -1 : int(c);
   }
   auto rowOf = std::make_shared<std::vector<int>>(std::size_t(std::max(map.MapHeight, 0)));
   for (int y = 0; y < map.MapHeight; ++y) {
-    double col, row;
-    map.ScreenToGrid(map.LeftMargin, y, col, row);
+    const double row = map.ScreenToGrid({double(map.LeftMargin), double(y)}).value_or(tGridPoint{}).row;
     long r = RoundEven(row);
     (*rowOf)[y] = r < 0 || r >= rows ? -1 : int(r);
   }

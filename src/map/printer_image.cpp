@@ -42,9 +42,10 @@ tRGBImage BuildPrinterImage(const tMapDraw& map, const tRGBImage& src) {
   const int format = s > 0.99999 ? 3 : (s > 1.0 / 60 - 0.0001 ? 4 : 5);
   // Map pixel of a lat/long, shifted into the frame as the map image is.
   auto at = [&](double lat, double lon, int& x, int& y) {
-    if (!LatLongToScreen(map, lat, lon, x, y)) return false;
-    x = std::clamp(x, map.LeftMargin, map.LeftMargin + w) - map.LeftMargin + 95;
-    y = std::clamp(y, 0, h) + 5;
+    const std::optional<tPoint> pixel = LatLongToScreen(map, {lat, lon});
+    if (!pixel) return false;
+    x = std::clamp(pixel->x, map.LeftMargin, map.LeftMargin + w) - map.LeftMargin + 95;
+    y = std::clamp(pixel->y, 0, h) + 5;
     return true;
   };
   tFont font;

@@ -106,13 +106,14 @@ TEST(MapProjectionSeam, DatasetsConvertThroughTheProjection) {
   p.SetUp(640, 480);
   tv::tMapProjectionSeam seam(p);
   const double rad = 3.14159265358979323846 / 180;
-  double x, y, lat, lon;
-  ASSERT_TRUE(seam.Forward(49 * rad, -2 * rad, x, y));
-  EXPECT_NEAR(x, 400000, 1e-4);
-  EXPECT_NEAR(y, -100000, 1e-4);
-  ASSERT_TRUE(seam.Inverse(x, y, lat, lon));
-  EXPECT_NEAR(lat, 49 * rad, 1e-10);
-  EXPECT_NEAR(lon, -2 * rad, 1e-10);
+  const std::optional<tv::tEastNorthM> plane = seam.Forward({49 * rad, -2 * rad});
+  ASSERT_TRUE(plane.has_value());
+  EXPECT_NEAR(plane->eastingM, 400000, 1e-4);
+  EXPECT_NEAR(plane->northingM, -100000, 1e-4);
+  const std::optional<tv::tLatLongRad> position = seam.Inverse(*plane);
+  ASSERT_TRUE(position.has_value());
+  EXPECT_NEAR(position->latRad, 49 * rad, 1e-10);
+  EXPECT_NEAR(position->lonRad, -2 * rad, 1e-10);
 }
 
 // Points 20 to 30 degrees from the central meridian, both ways, against

@@ -101,13 +101,12 @@ TEST_F(WrittenHereReadByGdal, CellsGridPointsAndNodata) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
       const int col = int(i % std::size_t(c.cols));
       const int row = c.rows - 1 - int(i / std::size_t(c.cols));
-      double e = 0, n = 0;
       if (c.geographic) {
-        dem.GridToLatLong(col, row, n, e);
-        EXPECT_NEAR(cells[i].x, e, 1e-9);
-        EXPECT_NEAR(cells[i].y, n, 1e-9);
+        const auto [lat, lon] = dem.GridToLatLong({double(col), double(row)});
+        EXPECT_NEAR(cells[i].x, lon, 1e-9);
+        EXPECT_NEAR(cells[i].y, lat, 1e-9);
       } else {
-        dem.GridToProjected(col, row, e, n);
+        const auto [e, n] = dem.GridToProjected({double(col), double(row)});
         EXPECT_NEAR(cells[i].x, e, 1e-6);
         EXPECT_NEAR(cells[i].y, n, 1e-6);
       }

@@ -221,8 +221,9 @@ TEST_F(PeerTest, UTMGridLinesLieWhereGeoConvertPutsThem) {
   for (std::size_t k = 0; k < lines.size(); ++k) {
     double lat, lon;
     std::istringstream(lines[k]) >> lat >> lon;
-    int x, y;
-    ASSERT_TRUE(tv::LatLongToScreen(map, lat, lon, x, y));
+    const std::optional<tv::tPoint> pixel = tv::LatLongToScreen(map, {lat, lon});
+    ASSERT_TRUE(pixel.has_value());
+    const int x = pixel->x, y = pixel->y;
     if (x < map.LeftMargin + 2 || x >= map.LeftMargin + map.MapWidth - 2 || y < 2 || y >= map.MapHeight - 2)
       continue;
     bool black = false;
@@ -247,9 +248,13 @@ TEST_F(PeerTest, ScaleBarLengthAgreesWithGeodSolve) {
   tv::tRGBImage bmp;
   std::string caption;
   ASSERT_TRUE(map.DrawMap(bmp, caption));
-  double latW, lonW, latE, lonE;
-  ASSERT_TRUE(map.ScreenToLatLong(map.LeftMargin, map.MapHeight / 2.0, latW, lonW));
-  ASSERT_TRUE(map.ScreenToLatLong(map.LeftMargin + map.MapWidth, map.MapHeight / 2.0, latE, lonE));
+  const std::optional<tv::tLatLongDeg> west =
+      map.ScreenToLatLong({double(map.LeftMargin), map.MapHeight / 2.0});
+  const std::optional<tv::tLatLongDeg> east =
+      map.ScreenToLatLong({double(map.LeftMargin + map.MapWidth), map.MapHeight / 2.0});
+  ASSERT_TRUE(west.has_value());
+  ASSERT_TRUE(east.has_value());
+  const double latW = west->latDeg, lonW = west->lonDeg, latE = east->latDeg, lonE = east->lonDeg;
   auto out = Peer("GeodSolve -i", std::to_string(latW) + " " + std::to_string(lonW) + " " +
                                       std::to_string(latE) + " " + std::to_string(lonE) + "\n");
   ASSERT_EQ(out.size(), 1u);
@@ -289,9 +294,8 @@ TEST_F(PeerTest, MGRSLabelsEqualGeoConvert) {
     tv::tDatumRecord d = tv::WGS84Datum;
     const double lon = cells[k].lon + 0.5, lat = cells[k].lat + 0.5;
     tv::SetUTMZone(d, std::stoi(gzd.substr(0, gzd.size() - 1)));
-    double e, n;
-    tv::LatLongToUTM(d, lat, lon, e, n);
-    const std::string ref = tv::UTMToMGRS(lat < 0 ? 'S' : 'N', 2, d, n, e);
+    const auto [e, n] = tv::LatLongToUTM(d, {lat, lon});
+    const std::string ref = tv::UTMToMGRS(lat < 0 ? 'S' : 'N', 2, d, {e, n});
     ASSERT_GE(ref.size(), 4u);
     EXPECT_EQ(ref.substr(ref.size() - 4, 2), out[k].substr(gzd.size(), 2)) << out[k];
   }
@@ -313,9 +317,9 @@ TEST_F(PeerTest, MeasureOnUTMDEMMatchesGeoConvert) {
     double e1, n1, e2, n2;
     std::istringstream(out[0]) >> z >> e1 >> n1;
     std::istringstream(out[1]) >> z >> e2 >> n2;
-    double c1, r1, c2, r2, km, bearing;
-    dem.LatLongToGrid(p.lat1, p.lon1, c1, r1);
-    dem.LatLongToGrid(p.lat2, p.lon2, c2, r2);
+    double km, bearing;
+    const auto [c1, r1] = dem.LatLongToGrid({p.lat1, p.lon1});
+    const auto [c2, r2] = dem.LatLongToGrid({p.lat2, p.lon2});
     tv::DistanceAndBearing(dem, c1, r1, c2, r2, km, bearing);
     EXPECT_NEAR(km * 1000, std::hypot(e2 - e1, n2 - n1), 0.001);
     double want = std::atan2(e2 - e1, n2 - n1) * 180 / M_PI;
@@ -348,9 +352,8 @@ TEST_F(PeerTest, MeasureOnWideLatLongDEMAgreesWithGeodSolve) {
   struct Pair { double c1, r1, c2, r2; };
   const Pair pairs[] = {{0, 0, 10, 10}, {0, 5, 10, 5}, {2, 9, 8, 1}, {10, 0, 0, 3}};
   for (auto p : pairs) {
-    double lat1, lon1, lat2, lon2;
-    dem.GridToLatLong(p.c1, p.r1, lat1, lon1);
-    dem.GridToLatLong(p.c2, p.r2, lat2, lon2);
+    const auto [lat1, lon1] = dem.GridToLatLong({p.c1, p.r1});
+    const auto [lat2, lon2] = dem.GridToLatLong({p.c2, p.r2});
     auto out = Peer("GeodSolve -i", std::to_string(lat1) + " " + std::to_string(lon1) + " " +
                                         std::to_string(lat2) + " " + std::to_string(lon2) + "\n");
     ASSERT_EQ(out.size(), 1u);

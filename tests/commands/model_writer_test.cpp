@@ -144,8 +144,7 @@ TEST_F(ModelExport, LatLongKindsAndFinerZUnits) {
   EXPECT_NE(dxf.find("  9\r\n$LIMMIN\r\n 10\r\n-180.0\r\n 20\r\n-90.0\r\n  9\r\n$LIMMAX\r\n 10\r\n180.0\r\n 20\r\n90.0\r\n"
                      "  0\r\nENDSEC\r\n"),
             std::string::npos);
-  double lat = 0, lon = 0;
-  dem.GridToLatLong(0, 0, lat, lon);
+  const auto [lat, lon] = dem.GridToLatLong({0, 0});
   char first[80];
   std::snprintf(first, sizeof first, " 10\r\n%.6f\r\n 20\r\n%.6f\r\n 30\r\n1.0\r\n", lon, lat);
   EXPECT_NE(Entities(dxf).find(first), std::string::npos) << Entities(dxf).substr(0, 200);
@@ -223,8 +222,7 @@ TEST_F(ModelExport, SphericalDEMAsksForItsUTMFrame) {
       // corner of the first face.
       tv::tDatumRecord r;
       tv::DefineDatum("WGS84", 18, r);
-      double e = 0, n = 0;
-      tv::LatLongToUTM(r, 40, -78.5, e, n);
+      const auto [e, n] = tv::LatLongToUTM(r, {40, -78.5});
       char corner[80];
       std::snprintf(corner, sizeof corner,
                     "3DFACE\r\n  8\r\nDEM\r\n 62\r\n1\r\n 10\r\n%.1f\r\n 20\r\n%.1f\r\n", e, n);
@@ -236,8 +234,7 @@ TEST_F(ModelExport, SphericalDEMAsksForItsUTMFrame) {
                 2);
       // West of the central meridian the south-west corner has the least
       // easting and the south-east one the least northing.
-      double eSE = 0, nSE = 0;
-      tv::LatLongToUTM(r, 40, -77.5, eSE, nSE);
+      const double nSE = tv::LatLongToUTM(r, {40, -77.5}).northingM;
       EXPECT_NEAR(west, e, 0.051);
       EXPECT_NEAR(south, std::min(n, nSE), 0.051);
       EXPECT_LT(e, 300000);  // west of zone 18's central meridian

@@ -172,9 +172,8 @@ TEST_F(PointExport, RowByRowUTMEqualsTheDatasetsConversion) {
     const tv::tGridUTM fast(geo);
     for (int c = 0; c < 40; c += 3)
       for (int r = 0; r < 30; r += 7) {
-        double e1 = 0, n1 = 0, e2 = 0, n2 = 0;
-        fast.At(c, r, e1, n1);
-        geo.GridToProjected(c, r, e2, n2);
+        const auto [e1, n1] = fast.At(c, r);
+        const auto [e2, n2] = geo.GridToProjected({double(c), double(r)});
         ASSERT_EQ(e1, e2) << c << "," << r;
         ASSERT_EQ(n1, n2) << c << "," << r;
       }
@@ -235,8 +234,7 @@ TEST_F(PointExport, SphericalDEMAsksAboutZonesAndFrame) {
       // The first point, 78.5 W 40 N, in zone 18 on WGS84.
       tv::tDatumRecord r;
       tv::DefineDatum("WGS84", 18, r);
-      double e = 0, n = 0;
-      tv::LatLongToUTM(r, 40, -78.5, e, n);
+      const auto [e, n] = tv::LatLongToUTM(r, {40, -78.5});
       const auto lines = tvtest::ReadLines(out);
       ASSERT_EQ(lines.size(), 61u * 2);
       double fe = 0, fn = 0;

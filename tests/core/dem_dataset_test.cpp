@@ -151,20 +151,21 @@ TEST_F(DEMDataSetTest, UTMGridConversionsRoundTrip) {
   auto dem = MakeGrid(10, 10, [](int, int) { return 5; });
   dem->DEMHeader.UTMZone = 11;
   dem->SetUpGeometry();
-  double e, n, x, y, lat, lon;
-  dem->GridToProjected(3, 4, e, n);
+  const auto [e, n] = dem->GridToProjected({3, 4});
   EXPECT_DOUBLE_EQ(e, 500090);
   EXPECT_DOUBLE_EQ(n, 4000120);
-  EXPECT_TRUE(dem->ProjectedToGrid(e, n, x, y));
-  EXPECT_DOUBLE_EQ(x, 3);
-  EXPECT_DOUBLE_EQ(y, 4);
-  EXPECT_FALSE(dem->ProjectedToGrid(e + 1000, n, x, y));
-  dem->GridToLatLong(3, 4, lat, lon);
+  tv::tGridPoint p = dem->ProjectedToGrid({e, n});
+  EXPECT_TRUE(dem->InsideGrid(p.column, p.row));
+  EXPECT_DOUBLE_EQ(p.column, 3);
+  EXPECT_DOUBLE_EQ(p.row, 4);
+  p = dem->ProjectedToGrid({e + 1000, n});
+  EXPECT_FALSE(dem->InsideGrid(p.column, p.row));
+  const auto [lat, lon] = dem->GridToLatLong({3, 4});
   EXPECT_NEAR(lat, 36.14, 0.01);
   EXPECT_NEAR(lon, -117.0, 0.01);
-  dem->LatLongToGrid(lat, lon, x, y);
-  EXPECT_NEAR(x, 3, 1e-4);
-  EXPECT_NEAR(y, 4, 1e-4);
+  p = dem->LatLongToGrid({lat, lon});
+  EXPECT_NEAR(p.column, 3, 1e-4);
+  EXPECT_NEAR(p.row, 4, 1e-4);
 }
 
 TEST_F(DEMDataSetTest, GeographicGridConversionsAndGlobalWrap) {
@@ -180,15 +181,14 @@ TEST_F(DEMDataSetTest, GeographicGridConversionsAndGlobalWrap) {
   h.SWCornerY = -90;
   dem.SetUpGeometry();
   EXPECT_DOUBLE_EQ(dem.LongExtent, 359);
-  double x, y, lat, lon;
-  dem.GridToLatLong(10, 100, lat, lon);
+  const auto [lat, lon] = dem.GridToLatLong({10, 100});
   EXPECT_DOUBLE_EQ(lat, 10);
   EXPECT_DOUBLE_EQ(lon, -170);
-  dem.LatLongToGrid(10, -170, x, y);
-  EXPECT_DOUBLE_EQ(x, 10);
-  EXPECT_DOUBLE_EQ(y, 100);
-  dem.LatLongToGrid(0, -181, x, y);  // west of the grid on a global grid: wrapped
-  EXPECT_DOUBLE_EQ(x, 359);
+  tv::tGridPoint p = dem.LatLongToGrid({10, -170});
+  EXPECT_DOUBLE_EQ(p.column, 10);
+  EXPECT_DOUBLE_EQ(p.row, 100);
+  p = dem.LatLongToGrid({0, -181});  // west of the grid on a global grid: wrapped
+  EXPECT_DOUBLE_EQ(p.column, 359);
 }
 
 TEST_F(DEMDataSetTest, SphericalAndPolarHelpersStayFinite) {
@@ -197,27 +197,28 @@ TEST_F(DEMDataSetTest, SphericalAndPolarHelpersStayFinite) {
   sphere.k0 = 1;
   sphere.lat0 = 0;
   sphere.centralMeridian = 0;
-  double x = 1, y = 2, lat, lon;
-  EXPECT_FALSE(tv::SphericalTMForward(sphere, 0, 90 / 1.0, x, y));  // B = 1: edge
-  EXPECT_EQ(x, 1);
-  ASSERT_TRUE(tv::SphericalTMForward(sphere, 45, 10, x, y));
-  ASSERT_TRUE(tv::SphericalTMInverse(sphere, x, y, lat, lon));
-  EXPECT_NEAR(lat, 45, 1e-7);
-  EXPECT_NEAR(lon, 10, 1e-7);
-  ASSERT_TRUE(tv::SphericalMercatorForward(60, -30, x, y));
-  tv::SphericalMercatorInverse(x, y, lat, lon);
-  EXPECT_NEAR(lat, 60, 1e-9);
-  EXPECT_NEAR(lon, 330, 1e-9);
+  EXPECT_FALSE(tv::SphericalTMForward(sphere, {0, 90 / 1.0}).has_value());  // B = 1: edge
+  const std::optional<tv::tEastNorthM> tm = tv::SphericalTMForward(sphere, {45, 10});
+  ASSERT_TRUE(tm.has_value());
+  const std::optional<tv::tLatLongDeg> back = tv::SphericalTMInverse(sphere, *tm);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_NEAR(back->latDeg, 45, 1e-7);
+  EXPECT_NEAR(back->lonDeg, 10, 1e-7);
+  const std::optional<tv::tEastNorthM> merc = tv::SphericalMercatorForward({60, -30});
+  ASSERT_TRUE(merc.has_value());
+  tv::tLatLongDeg position = tv::SphericalMercatorInverse(*merc);
+  EXPECT_NEAR(position.latDeg, 60, 1e-9);
+  EXPECT_NEAR(position.lonDeg, 330, 1e-9);
   for (auto [px, py] : {std::pair{0.0, -1.0e6}, {1.0e6, 0.0}, {-2.0e6, 3.0e6}, {1e300, 1e300}}) {
-    tv::PolarStereoInverse(px, py, lat, lon);
-    EXPECT_LE(lat, 90.0);
-    EXPECT_GT(lon, -180.0001);
-    EXPECT_LE(lon, 180.0);
+    position = tv::PolarStereoInverse({px, py});
+    EXPECT_LE(position.latDeg, 90.0);
+    EXPECT_GT(position.lonDeg, -180.0001);
+    EXPECT_LE(position.lonDeg, 180.0);
   }
-  tv::PolarStereoInverse(0, -1.0e6, lat, lon);
-  EXPECT_NEAR(lon, 0, 1e-9);
-  EXPECT_GT(lat, 79.0);
-  EXPECT_LT(lat, 83.0);
+  position = tv::PolarStereoInverse({0, -1.0e6});
+  EXPECT_NEAR(position.lonDeg, 0, 1e-9);
+  EXPECT_GT(position.latDeg, 79.0);
+  EXPECT_LT(position.latDeg, 83.0);
 }
 
 struct RecordingWindow : tv::tDEMWindowLink {

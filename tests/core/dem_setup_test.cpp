@@ -166,8 +166,7 @@ TEST_F(SetUpGeometryTest, DisplaySettingsFollowTheDatumKind) {
   rect.DEMHeader.ColCount = rect.DEMHeader.RowCount = 3;
   rect.SetUpGeometry();
   EXPECT_EQ(tv::Settings().LocationFormat, 2);
-  double lat = 5, lon = 5;
-  rect.GridToLatLong(1, 1, lat, lon);
+  const auto [lat, lon] = rect.GridToLatLong({1, 1});
   EXPECT_EQ(lat, 0);
   EXPECT_EQ(lon, 0);
 }
@@ -198,18 +197,15 @@ TEST_F(SubMetreCornerTest, ShiftedCornerKeepsATenthOfTheSpacing) {
   dem.SetUpGeometry();
   EXPECT_EQ(h.CornerUnits, tv::kCornerDecimetres);
   // The exact shifted position, from the unrounded conversion.
-  double lat = 0, lon = 0, e = 0, n = 0;
   tv::tDatumRecord nad27, wgs84;
   tv::DefineDatum("NAS-C", 11, nad27);
   tv::DefineDatum("WGS84", 11, wgs84);
-  tv::UTMToLatLong('N', nad27, 400000.7, 3700000.7, lat, lon);
-  double sLat = lat, sLon = lon;
-  tv::MolodenskyShift(lat, lon, sLat, sLon, nad27, wgs84);
-  tv::LatLongToUTM(wgs84, sLat, sLon, e, n);
+  const tv::tLatLongDeg onNad27 = tv::UTMToLatLong('N', nad27, {400000.7, 3700000.7});
+  const tv::tLatLongDeg onWgs84 = tv::MolodenskyShift(onNad27, nad27, wgs84);
+  const auto [e, n] = tv::LatLongToUTM(wgs84, onWgs84);
   EXPECT_NEAR(tv::CornerEastingM(h), e, 0.05);
   EXPECT_NEAR(tv::CornerNorthingM(h), n, 0.05);
-  double ge = 0, gn = 0;
-  dem.GridToProjected(9, 9, ge, gn);
+  const auto [ge, gn] = dem.GridToProjected({9, 9});
   EXPECT_NEAR(ge, e + 9, 0.05);
   EXPECT_NEAR(gn, n + 9, 0.05);
 }
@@ -226,8 +222,7 @@ TEST_F(SubMetreCornerTest, CentimetreGridStepsInMetres) {
   ASSERT_TRUE(tv::SetProjectedCornerM(h, 500000.13, 4000000.37));
   dem.SetUpGeometry();
   EXPECT_DOUBLE_EQ(dem.XSpacingM, 0.25);
-  double e = 0, n = 0;
-  dem.GridToProjected(4, 4, e, n);
+  const auto [e, n] = dem.GridToProjected({4, 4});
   EXPECT_NEAR(e, 500001.13, 1e-6);
   EXPECT_NEAR(n, 4000001.37, 1e-6);
   EXPECT_EQ(tv::XYUnitName(h.XYUnits), " cm");

@@ -40,8 +40,7 @@ TEST_F(LatticeResampleTest, HeightsStayWhereTheyAreOnTheGround) {
       EXPECT_NEAR(dem->Z(c, r), c * 20 * 0.1 + r * 27 * 0.2, 0.6);
     }
   dem->SetUpGeometry();
-  double e = 0, n = 0;
-  dem->GridToProjected(99, 50, e, n);
+  const auto [e, n] = dem->GridToProjected({99, 50});
   EXPECT_DOUBLE_EQ(e, 500000 + 99 * 20);
   EXPECT_DOUBLE_EQ(n, 4000000 + 50 * 27);
 }

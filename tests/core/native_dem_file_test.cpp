@@ -353,9 +353,8 @@ TEST_F(SubMetreNativeTest, CornerUnitsTravelAndSubsetsStayOnTheLattice) {
   tv::tGridBox box;
   box.firstCol = 3, box.lastCol = 7, box.firstRow = 1, box.lastRow = 4;
   ASSERT_TRUE(tv::CutSubset(back, box, part));
-  double e = 0, n = 0, pe = 0, pn = 0;
-  back.GridToProjected(3, 1, e, n);
-  part.GridToProjected(0, 0, pe, pn);
+  const auto [e, n] = back.GridToProjected({3, 1});
+  const auto [pe, pn] = part.GridToProjected({0, 0});
   EXPECT_NEAR(pe, e, 0.005);
   EXPECT_NEAR(pn, n, 0.005);
   EXPECT_EQ(part.Z(0, 0), back.Z(3, 1));

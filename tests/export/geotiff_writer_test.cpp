@@ -64,8 +64,8 @@ TEST_F(GeoTIFFPlacement, ZoneWithoutACombinedCodeIsTheDatumWithTheZonesProjectio
 
 TEST_F(GeoTIFFPlacement, SystemsWithoutAGeoTIFFDescriptionAreRefused) {
   struct NoCode : tv::tDEMProjectionBase {
-    bool Forward(double, double, double&, double&) const override { return false; }
-    bool Inverse(double, double, double&, double&) const override { return false; }
+    bool ProjectRad(double, double, double&, double&) const override { return false; }
+    bool UnprojectM(double, double, double&, double&) const override { return false; }
   };
   auto local = tvtest::MakeGrid(3, 3, [](int, int) { return 1; });
   local->DEMHeader.DatumIndex = tv::kDatumLocal;

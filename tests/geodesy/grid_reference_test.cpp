@@ -31,19 +31,19 @@ TEST(MGRS, DigitsAreRoundedAndCarryIntoTheNextSquare) {
   tvtest::UseShippedTables();
   tv::tDatumRecord r = Datum("WGS84", 18);
   // 512345.6 rounds to 12346, not 12345.
-  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, 4429672.4, 512345.6).substr(5, 5), "12346");
+  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, {512345.6, 4429672.4}).substr(5, 5), "12346");
   // 599999.6 rounds up to 600000: the next column letter with zeros, not
   // zeros under the old letter (100 km west).
-  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, 4429672.4, 599999.6),
-            tv::UTMToMGRS('N', 10, r, 4429672.4, 600000.0));
-  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, 4499999.7, 512345.0),
-            tv::UTMToMGRS('N', 10, r, 4500000.0, 512345.0));
+  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, {599999.6, 4429672.4}),
+            tv::UTMToMGRS('N', 10, r, {600000.0, 4429672.4}));
+  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, {512345.0, 4499999.7}),
+            tv::UTMToMGRS('N', 10, r, {512345.0, 4500000.0}));
   // Fewer digits round to 10 m and 100 m.
-  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, 4429672.4, 512345.6), "18TWK1234629672");
-  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, 4429672.4, 599999.6), "18TXK0000029672");
-  EXPECT_EQ(tv::UTMToMGRS('N', 8, r, 4429672.4, 512345.6), "18TWK12352967");
-  EXPECT_EQ(tv::UTMToMGRS('N', 6, r, 4429672.4, 512345.6), "18TWK123297");
-  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, 0, 0), "");
+  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, {512345.6, 4429672.4}), "18TWK1234629672");
+  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, {599999.6, 4429672.4}), "18TXK0000029672");
+  EXPECT_EQ(tv::UTMToMGRS('N', 8, r, {512345.6, 4429672.4}), "18TWK12352967");
+  EXPECT_EQ(tv::UTMToMGRS('N', 6, r, {512345.6, 4429672.4}), "18TWK123297");
+  EXPECT_EQ(tv::UTMToMGRS('N', 10, r, {0, 0}), "");
 }
 
 TEST(MGRS, LatitudeZeroIsBandN) {
@@ -68,8 +68,8 @@ TEST(MGRS, Nad27RowLettersAreShiftedByTen) {
   const char* rows = "ABCDEFGHJKLMNPQRSTUV";
   tv::tDatumRecord nad27 = Datum("NAS-C", 18), wgs84 = Datum("WGS84", 18);
   for (double y : {4429672.0, 3950000.0, 150000.0}) {
-    std::string a = tv::UTMToMGRS('N', 10, nad27, y, 512345);
-    std::string b = tv::UTMToMGRS('N', 10, wgs84, y, 512345);
+    std::string a = tv::UTMToMGRS('N', 10, nad27, {512345, y});
+    std::string b = tv::UTMToMGRS('N', 10, wgs84, {512345, y});
     ASSERT_EQ(a.size(), b.size());
     EXPECT_EQ(a[3], b[3]);  // same column letter
     int ia = int(std::string(rows).find(a[4])), ib = int(std::string(rows).find(b[4]));
@@ -123,29 +123,30 @@ TEST(MGRS, TypedReferencesConvertBack) {
     tv::tDatumRecord r = Datum(c.datum, tv::UTMZoneOfLongitude(c.lon));
     std::string mgrs = tv::LatLongToMGRS(r, c.lat, c.lon);
     ASSERT_FALSE(mgrs.empty());
-    double lat, lon;
-    ASSERT_TRUE(tv::MGRSToLatLong(mgrs, r, lat, lon)) << mgrs;
-    EXPECT_NEAR(lat, c.lat, 1e-5) << mgrs;  // within the metre of the digits
-    EXPECT_NEAR(lon, c.lon, 2e-5) << mgrs;
+    const std::optional<tv::tLatLongDeg> back = tv::MGRSToLatLong(mgrs, r);
+    ASSERT_TRUE(back.has_value()) << mgrs;
+    EXPECT_NEAR(back->latDeg, c.lat, 1e-5) << mgrs;  // within the metre of the digits
+    EXPECT_NEAR(back->lonDeg, c.lon, 2e-5) << mgrs;
   }
   // Blanks and lower case are accepted; nonsense is not.
   tv::tDatumRecord r = Datum("WGS84", 18);
-  double lat, lon;
-  double lat2, lon2;
-  ASSERT_TRUE(tv::MGRSToLatLong("18SUJ2348706483", r, lat, lon));
-  EXPECT_TRUE(tv::MGRSToLatLong("18s uj 23487 06483", r, lat2, lon2));
-  EXPECT_EQ(lat, lat2);
-  EXPECT_EQ(lon, lon2);
-  EXPECT_NEAR(lat, 38.8895, 1e-4);
-  EXPECT_NEAR(lon, -77.0352, 1e-4);
+  const std::optional<tv::tLatLongDeg> upper = tv::MGRSToLatLong("18SUJ2348706483", r);
+  const std::optional<tv::tLatLongDeg> spaced = tv::MGRSToLatLong("18s uj 23487 06483", r);
+  ASSERT_TRUE(upper.has_value());
+  ASSERT_TRUE(spaced.has_value());
+  EXPECT_EQ(upper->latDeg, spaced->latDeg);
+  EXPECT_EQ(upper->lonDeg, spaced->lonDeg);
+  EXPECT_NEAR(upper->latDeg, 38.8895, 1e-4);
+  EXPECT_NEAR(upper->lonDeg, -77.0352, 1e-4);
   // Fewer digits stand for the same square at a coarser step.
-  ASSERT_TRUE(tv::MGRSToLatLong("18SUJ234064", r, lat2, lon2));
-  EXPECT_NEAR(lat2, lat, 1e-3);
+  const std::optional<tv::tLatLongDeg> coarse = tv::MGRSToLatLong("18SUJ234064", r);
+  ASSERT_TRUE(coarse.has_value());
+  EXPECT_NEAR(coarse->latDeg, upper->latDeg, 1e-3);
   // A row letter that does not lie in the band (row A of zone 18 is 1500 km
   // north of the equator, outside band N).
   for (const char* bad : {"", "18", "18S", "61SUJ1234512345", "18IUJ12341234", "18SUJ123",
                           "18SAJ1234512345", "18SUJ12345x2345", "18NUA1234512345"})
-    EXPECT_FALSE(tv::MGRSToLatLong(bad, r, lat, lon)) << bad;
+    EXPECT_FALSE(tv::MGRSToLatLong(bad, r).has_value()) << bad;
 }
 
 }  // namespace

@@ -174,8 +174,10 @@ TEST(MapProjectionAgainstPROJ, ForwardHiddenAndRoundTripOnALattice) {
       for (double dlDeg : Steps(c.dlLimit, 29)) {
         if (failures > 5) break;
         const double lat = latDeg * kRad, lon = c.lon0 * kRad + dlDeg * kRad;
-        double x, y, px, py;
-        const bool shown = p.Forward(lon, lat, x, y);
+        double px, py;
+        const std::optional<tv::tEastNorthM> plane = p.Forward({lat, lon});
+        const bool shown = plane.has_value();
+        const double x = shown ? plane->eastingM : 0, y = shown ? plane->northingM : 0;
         const bool projShown = proj.Forward(lon, lat, px, py);
         if (!projShown) {
           EXPECT_FALSE(shown) << latDeg << " " << dlDeg;
@@ -195,12 +197,13 @@ TEST(MapProjectionAgainstPROJ, ForwardHiddenAndRoundTripOnALattice) {
                         << py;
           ++failures;
         }
-        double ilat, ilon;
-        if (!p.Inverse(x, y, ilat, ilon)) {
+        const std::optional<tv::tLatLongRad> back = p.Inverse({x, y});
+        if (!back) {
           ADD_FAILURE() << "no inverse at " << latDeg << " " << dlDeg;
           ++failures;
           continue;
         }
+        const double ilat = back->latRad, ilon = back->lonRad;
         // The longitude error counts as the distance it makes on the ground.
         const double dLon = std::remainder(ilon - lon, 2 * kPi) * std::cos(lat);
         if (std::fabs(ilat - lat) > 1e-9 || std::fabs(dLon) > 1e-9) {
@@ -225,8 +228,7 @@ TEST(MapProjectionAgainstPROJ, PolarStereographicInverse) {
     p.rec.lambda0 = -45 * kRad;
     p.SetUp(640, 480);
     double x, y;
-    EXPECT_FALSE(p.Forward(0, sign * 80 * kRad, x, y));
-    EXPECT_EQ(x, tv::kHiddenCoordinate);
+    EXPECT_FALSE(p.Forward({sign * 80 * kRad, 0}).has_value());
     char def[160];
     std::snprintf(def, sizeof def, "+proj=stere +lat_0=%g +lat_ts=%g +lon_0=-45 +a=%.17g +es=%.17g",
                   sign * 90, sign * 71, p.rec.a, p.rec.e2);
@@ -236,8 +238,9 @@ TEST(MapProjectionAgainstPROJ, PolarStereographicInverse) {
       for (double lonDeg = -180; lonDeg < 180; lonDeg += 15) {
         const double lat = sign * latDeg * kRad, lon = lonDeg * kRad;
         ASSERT_TRUE(proj.Forward(lon, lat, x, y));
-        double ilat, ilon;
-        ASSERT_TRUE(p.Inverse(x, y, ilat, ilon));
+        const std::optional<tv::tLatLongRad> back = p.Inverse({x, y});
+        ASSERT_TRUE(back.has_value());
+        const double ilat = back->latRad, ilon = back->lonRad;
         EXPECT_NEAR(ilat, lat, 1e-9) << latDeg << " " << lonDeg;
         if (latDeg < 90) {
           EXPECT_NEAR(std::remainder(ilon - lon, 2 * kPi), 0, 1e-9) << latDeg << " " << lonDeg;
@@ -245,11 +248,12 @@ TEST(MapProjectionAgainstPROJ, PolarStereographicInverse) {
       }
     }
     // On the central meridian (x = 0) on both sides of the pole.
-    double ilat, ilon;
-    ASSERT_TRUE(p.Inverse(0, -sign * 1e6, ilat, ilon));
-    EXPECT_NEAR(ilon, -45 * kRad, 1e-12);
-    ASSERT_TRUE(p.Inverse(0, sign * 1e6, ilat, ilon));
-    EXPECT_NEAR(std::fabs(std::remainder(ilon - 135 * kRad, 2 * kPi)), 0, 1e-12);
+    const std::optional<tv::tLatLongRad> south = p.Inverse({0, -sign * 1e6});
+    ASSERT_TRUE(south.has_value());
+    EXPECT_NEAR(south->lonRad, -45 * kRad, 1e-12);
+    const std::optional<tv::tLatLongRad> north = p.Inverse({0, sign * 1e6});
+    ASSERT_TRUE(north.has_value());
+    EXPECT_NEAR(std::fabs(std::remainder(north->lonRad - 135 * kRad, 2 * kPi)), 0, 1e-12);
   }
 }
 
@@ -276,8 +280,10 @@ TEST(MapProjectionAgainstPROJ, NationalGridAndStatePlaneAgainstTheirCRS) {
     }
     p.SetUp(640, 480);
     for (auto [lat, lon] : pr.latLon) {
-      double x, y, px, py;
-      ASSERT_TRUE(p.Forward(lon * kRad, lat * kRad, x, y));
+      double px, py;
+      const std::optional<tv::tEastNorthM> plane = p.Forward({lat * kRad, lon * kRad});
+      ASSERT_TRUE(plane.has_value());
+      const double x = plane->eastingM, y = plane->northingM;
       ASSERT_TRUE(proj.Forward(lon, lat, px, py));
       EXPECT_NEAR(x, px, 1e-3) << lat << " " << lon;
       EXPECT_NEAR(y, py, 1e-3) << lat << " " << lon;
@@ -300,8 +306,7 @@ TEST(MapProjectionAgainstPROJ, PointScaleMatchesPROJFactors) {
     for (double lat = -60; lat <= 60; lat += 15) {
       for (double dl = -band; dl <= band; dl += band / 4) {
         const double lon = c.lon0 + dl;
-        double x, y;
-        if (!p.Forward(lon * kRad, lat * kRad, x, y)) continue;
+        if (!p.Forward({lat * kRad, lon * kRad})) continue;
         double h = 0, k = 0, ph, pk;
         bool az;
         p.PointScale(lat, lon, h, k, az);
@@ -329,7 +334,7 @@ TEST(MapProjectionDistance, EllipsoidalTypesAgreeWithTheGeodesic) {
       double lat2, lon2, s12;
       g.Direct(lat0, lon0, az, 25000, lat2, lon2);
       g.Inverse(lat0, lon0, lat2, lon2, s12);
-      const double km = p.DistanceKm(lon0 * kRad, lat0 * kRad, lon2 * kRad, lat2 * kRad);
+      const double km = p.DistanceKm({lat0 * kRad, lon0 * kRad}, {lat2 * kRad, lon2 * kRad});
       EXPECT_NEAR(km, s12 / 1000, 0.001 * s12 / 1000) << az;
     }
   }

@@ -26,32 +26,32 @@ tv::tMapProjection Projection(int type, double lon0Deg = 0, double lat0Deg = 0) 
 }
 
 TEST(MapProjection, WorkedPoints) {
-  double x, y;
+  std::optional<tv::tEastNorthM> xy;
   tv::tMapProjection albers;
   albers.SetUp(640, 480);
-  ASSERT_TRUE(albers.Forward(-96 * kDeg, 23 * kDeg, x, y));
-  EXPECT_NEAR(x, 0, 1e-6);
-  EXPECT_NEAR(y, 0, 1e-6);
+  ASSERT_TRUE(xy = albers.Forward({23 * kDeg, -96 * kDeg}));
+  EXPECT_NEAR(xy->eastingM, 0, 1e-6);
+  EXPECT_NEAR(xy->northingM, 0, 1e-6);
 
   tv::tMapProjection utm = Projection(tv::kProjUTM, -75);
-  ASSERT_TRUE(utm.Forward(-75 * kDeg, 0, x, y));
-  EXPECT_NEAR(x, 500000, 1e-6);
-  EXPECT_NEAR(y, 0, 1e-6);
-  ASSERT_TRUE(utm.Forward(-76 * kDeg, -10 * kDeg, x, y));
-  EXPECT_LT(y, 0);  // no 10 000 000 for the south
+  ASSERT_TRUE(xy = utm.Forward({0, -75 * kDeg}));
+  EXPECT_NEAR(xy->eastingM, 500000, 1e-6);
+  EXPECT_NEAR(xy->northingM, 0, 1e-6);
+  ASSERT_TRUE(xy = utm.Forward({-10 * kDeg, -76 * kDeg}));
+  EXPECT_LT(xy->northingM, 0);  // no 10 000 000 for the south
 
   tv::tMapProjection grid = Projection(tv::kProjNationalGrid);
-  ASSERT_TRUE(grid.Forward(-2 * kDeg, 49 * kDeg, x, y));
-  EXPECT_NEAR(x, 400000, 1e-6);
-  EXPECT_NEAR(y, -100000, 1e-6);
+  ASSERT_TRUE(xy = grid.Forward({49 * kDeg, -2 * kDeg}));
+  EXPECT_NEAR(xy->eastingM, 400000, 1e-6);
+  EXPECT_NEAR(xy->northingM, -100000, 1e-6);
   EXPECT_NEAR(grid.rec.a, 6377563.396, 1e-9);
 
   tv::tMapProjection vdg = Projection(tv::kProjVanDerGrinten, 10);
-  ASSERT_TRUE(vdg.Forward(40 * kDeg, 0, x, y));
-  EXPECT_EQ(y, 0);
-  EXPECT_NEAR(x, 0.4 * 30 * kDeg, 1e-12);
-  ASSERT_TRUE(vdg.Forward(10 * kDeg, 30 * kDeg, x, y));
-  EXPECT_EQ(x, 0);
+  ASSERT_TRUE(xy = vdg.Forward({0, 40 * kDeg}));
+  EXPECT_EQ(xy->northingM, 0);
+  EXPECT_NEAR(xy->eastingM, 0.4 * 30 * kDeg, 1e-12);
+  ASSERT_TRUE(xy = vdg.Forward({30 * kDeg, 10 * kDeg}));
+  EXPECT_EQ(xy->eastingM, 0);
 }
 
 TEST(MapProjection, HiddenPointsGiveTheNotShownValue) {
@@ -70,10 +70,7 @@ TEST(MapProjection, HiddenPointsGiveTheNotShownValue) {
   for (const Case& c : cases) {
     tv::tMapProjection p = Projection(c.type, 0, c.lat0);
     if (c.type == tv::kProjLambertConformal) p.rec.lambda0 = 0;
-    double x = 0, y = 0;
-    EXPECT_FALSE(p.Forward(c.lon * kDeg, c.lat * kDeg, x, y)) << tv::ProjectionName(c.type);
-    EXPECT_EQ(x, tv::kHiddenCoordinate);
-    EXPECT_EQ(y, tv::kHiddenCoordinate);
+    EXPECT_FALSE(p.Forward({c.lat * kDeg, c.lon * kDeg}).has_value()) << tv::ProjectionName(c.type);
   }
 }
 
@@ -93,10 +90,8 @@ TEST(MapProjection, InverseSaysWhenAPointIsOffTheMap) {
   };
   for (const Case& c : cases) {
     tv::tMapProjection p = Projection(c.type);
-    double lat = 7, lon = 7;
-    EXPECT_FALSE(p.Inverse(c.x * p.rec.R, c.y * p.rec.R, lat, lon)) << tv::ProjectionName(c.type);
-    EXPECT_EQ(lat, 7);
-    EXPECT_EQ(lon, 7);
+    EXPECT_FALSE(p.Inverse({c.x * p.rec.R, c.y * p.rec.R}).has_value())
+        << tv::ProjectionName(c.type);
   }
 }
 
@@ -109,8 +104,7 @@ TEST(MapProjection, DegenerateConesAreRefusedOrTakeTheirLimit) {
     p.SetUp(640, 480);
     EXPECT_FALSE(p.Usable());
     EXPECT_NE(p.Problem().find("symmetric"), std::string::npos);
-    double x, y;
-    EXPECT_FALSE(p.Forward(0, 0, x, y));
+    EXPECT_FALSE(p.Forward({0, 0}).has_value());
 
     p.rec.phi1 = p.rec.phi2 = 40 * kDeg;
     p.SetUp(640, 480);
@@ -132,12 +126,13 @@ TEST(MapProjection, ZeroEccentricityIsTheSphere) {
     p.rec.e = 0;
     p.SetUp(640, 480);
     ASSERT_TRUE(p.Usable()) << p.Problem();
-    double x, y, lat, lon;
-    ASSERT_TRUE(p.Forward(-80 * kDeg, 35 * kDeg, x, y));
-    ASSERT_TRUE(std::isfinite(x) && std::isfinite(y));
-    ASSERT_TRUE(p.Inverse(x, y, lat, lon));
-    EXPECT_NEAR(lat, 35 * kDeg, 1e-12);
-    EXPECT_NEAR(lon, -80 * kDeg, 1e-12);
+    const std::optional<tv::tEastNorthM> xy = p.Forward({35 * kDeg, -80 * kDeg});
+    ASSERT_TRUE(xy.has_value());
+    ASSERT_TRUE(std::isfinite(xy->eastingM) && std::isfinite(xy->northingM));
+    const std::optional<tv::tLatLongRad> back = p.Inverse(*xy);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_NEAR(back->latRad, 35 * kDeg, 1e-12);
+    EXPECT_NEAR(back->lonRad, -80 * kDeg, 1e-12);
   }
 }
 
@@ -159,10 +154,10 @@ TEST(MapProjection, OtherEllipsoidIsAskedInThreeBoxes) {
 
 TEST(MapProjection, GreatCircleDistanceForSphereTypesAndHiddenEnds) {
   tv::tMapProjection sphere = Projection(tv::kProjMollweide);
-  EXPECT_NEAR(sphere.DistanceKm(0, 0, 10 * kDeg, 0), 1110, 1e-6);
+  EXPECT_NEAR(sphere.DistanceKm({0, 0}, {0, 10 * kDeg}), 1110, 1e-6);
   // A hidden end on an ellipsoidal type still gives the great circle.
   tv::tMapProjection merc = Projection(tv::kProjMercatorEllipsoidal);
-  EXPECT_NEAR(merc.DistanceKm(0, 80 * kDeg, 0, 89.99 * kDeg), 9.99 * 111, 1e-6);
+  EXPECT_NEAR(merc.DistanceKm({80 * kDeg, 0}, {89.99 * kDeg, 0}), 9.99 * 111, 1e-6);
 }
 
 // ---- the record and its files ----------------------------------------------

@@ -16,8 +16,7 @@ using tvtest::Datum;
 TEST(Molodensky, SameCodeReturnsTheInputExactly) {
   tvtest::UseShippedTables();
   tv::tDatumRecord a = Datum("NAS-C", 18), b = Datum("NAS-C", 12);
-  double lat, lon;
-  tv::MolodenskyShift(40.123456789, -75.987654321, lat, lon, a, b);
+  const auto [lat, lon] = tv::MolodenskyShift({40.123456789, -75.987654321}, a, b);
   EXPECT_EQ(lat, 40.123456789);
   EXPECT_EQ(lon, -75.987654321);
 }
@@ -25,8 +24,7 @@ TEST(Molodensky, SameCodeReturnsTheInputExactly) {
 TEST(Molodensky, WorkedExampleNad27ToWgs84) {
   tvtest::UseBuiltInTables();
   tv::tDatumRecord from = Datum("NAS-C", 18), to = Datum("WGS84", 18);
-  double lat, lon;
-  tv::MolodenskyShift(40, -75, lat, lon, from, to);
+  const auto [lat, lon] = tv::MolodenskyShift({40, -75}, from, to);
   EXPECT_NEAR((lat - 40) * 3600, 0.043, 0.0005);
   EXPECT_NEAR((lon + 75) * 3600, 1.420, 0.0005);
   EXPECT_NEAR(lat, 40.0000120, 5e-8);
@@ -38,8 +36,7 @@ TEST(Molodensky, StaysFiniteAtAndNearThePoles) {
   tvtest::UseShippedTables();
   tv::tDatumRecord from = Datum("TOY-M", 54), to = Datum("WGS84", 54);
   for (double la : {90.0, 89.99999999, -90.0, -89.9999999999}) {
-    double lat, lon;
-    tv::MolodenskyShift(la, 140, lat, lon, from, to);
+    const auto [lat, lon] = tv::MolodenskyShift({la, 140}, from, to);
     EXPECT_TRUE(std::isfinite(lat) && std::isfinite(lon)) << la;
     EXPECT_LE(std::fabs(lat), 90) << la;
     EXPECT_LE(std::fabs(lon - 140), 180) << la;
@@ -88,8 +85,8 @@ double MaxDifferenceMetres(const char* fromCode, const char* toCode, int count) 
   double worst = 0;
   for (int i = 0; i < count; ++i) {
     const double lat = latDist(rng), lon = lonDist(rng);
-    double mLat, mLon, pLat, pLon;
-    tv::MolodenskyShift(lat, lon, mLat, mLon, from, to);
+    double pLat, pLon;
+    const auto [mLat, mLon] = tv::MolodenskyShift({lat, lon}, from, to);
     proj.Shift(lat, lon, pLat, pLon);
     double dLon = std::remainder(mLon - pLon, 360.0);
     const double metresPerDegree = 111320.0;

@@ -43,8 +43,7 @@ TEST(ProjectionPicker, ScriptedSessionChoosesEachType) {
     p.SetUp(640, 480);
     EXPECT_TRUE(s.Done()) << s.Remaining();
     ASSERT_TRUE(p.Usable()) << p.Problem();
-    double x, y;
-    EXPECT_TRUE(p.Forward(p.rec.lambda0 + 0.01, p.rec.phi0 + 0.01, x, y));
+    EXPECT_TRUE(p.Forward({p.rec.phi0 + 0.01, p.rec.lambda0 + 0.01}).has_value());
     EXPECT_NEAR(p.rec.maxLat, p.rec.phi0 + M_PI / 2, 1e-12);
   }
 }

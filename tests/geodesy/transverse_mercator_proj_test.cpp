@@ -105,14 +105,14 @@ tWorst CompareUTM(const std::string& code, int count, unsigned seed) {
       EXPECT_TRUE(proj->Ok());
     }
     if (r.zone != zone) tv::SetUTMZone(r, zone);
-    double px, py, x, y, ilat, ilon;
+    double px, py;
     if (!proj->Forward(lon * kRad, lat * kRad, px, py)) {
       ADD_FAILURE() << "PROJ gives no point for " << lat << " " << lon;
       continue;
     }
-    tv::LatLongToUTM(r, lat, lon, x, y);
+    const auto [x, y] = tv::LatLongToUTM(r, {lat, lon});
     worst.Forward(std::hypot(x - px, y - py));
-    tv::UTMToLatLong(south ? 'S' : 'N', r, px, py, ilat, ilon);
+    const auto [ilat, ilon] = tv::UTMToLatLong(south ? 'S' : 'N', r, {px, py});
     worst.Inverse(GroundMetres(r.a, lat * kRad, lon * kRad, ilat * kRad, ilon * kRad));
   }
   return worst;
@@ -148,13 +148,13 @@ TEST(UTMFarFromMeridian, SouthernNorthingsCarryTheTenMillionMetreFalseNorthing) 
   for (double lat : {-0.5, -33.9, -60.0, -83.9}) {
     for (double dLon : {-29.5, -12.0, 0.0, 17.0, 29.9}) {
       const double lon = 21 + dLon;
-      double x, y, px, py, ilat, ilon;
+      double px, py;
       ASSERT_TRUE(proj.Forward(lon * kRad, lat * kRad, px, py));
-      tv::LatLongToUTM(r, lat, lon, x, y);
+      const auto [x, y] = tv::LatLongToUTM(r, {lat, lon});
       EXPECT_NEAR(x, px, kTolerance) << lat << " " << lon;
       EXPECT_NEAR(y, py, kTolerance) << lat << " " << lon;
       EXPECT_LT(y, 10000000);
-      tv::UTMToLatLong('S', r, px, py, ilat, ilon);
+      const auto [ilat, ilon] = tv::UTMToLatLong('S', r, {px, py});
       EXPECT_LT(GroundMetres(r.a, lat * kRad, lon * kRad, ilat * kRad, ilon * kRad), kTolerance)
           << lat << " " << lon;
     }
@@ -235,12 +235,14 @@ TEST(TransverseMercatorCore, MapProjectionTypesFarFromTheMeridianAgreeWithPROJ) 
     tWorst worst;
     for (int i = 0; i < 20000; ++i) {
       const double lat = src.Lat() * kRad, lon = (c.lon0Deg + src.DLon()) * kRad;
-      double px, py, x, y, ilat, ilon;
+      double px, py;
       ASSERT_TRUE(proj.Forward(lon, lat, px, py));
-      ASSERT_TRUE(p.Forward(lon, lat, x, y)) << lat / kRad << " " << lon / kRad;
-      worst.Forward(std::hypot(x - px, y - py));
-      ASSERT_TRUE(p.Inverse(px, py, ilat, ilon));
-      worst.Inverse(GroundMetres(p.rec.a, lat, lon, ilat, ilon));
+      const std::optional<tv::tEastNorthM> plane = p.Forward({lat, lon});
+      ASSERT_TRUE(plane.has_value()) << lat / kRad << " " << lon / kRad;
+      worst.Forward(std::hypot(plane->eastingM - px, plane->northingM - py));
+      const std::optional<tv::tLatLongRad> back = p.Inverse({px, py});
+      ASSERT_TRUE(back.has_value());
+      worst.Inverse(GroundMetres(p.rec.a, lat, lon, back->latRad, back->lonRad));
     }
     EXPECT_LT(worst.forward, kTolerance);
     EXPECT_LT(worst.inverse, kTolerance);

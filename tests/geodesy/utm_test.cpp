@@ -26,28 +26,25 @@ TEST(UTMZone, EdgeCases) {
 TEST(UTM, WorkedExamples) {
   tvtest::UseShippedTables();
   tv::tDatumRecord r = Datum("WGS84", 18);
-  double x, y;
-  tv::LatLongToUTM(r, 40, -75, x, y);
-  EXPECT_NEAR(x, 500000.00, 0.005);
-  EXPECT_NEAR(y, 4427757.22, 0.005);
-  tv::LatLongToUTM(r, 40, -77, x, y);
-  EXPECT_NEAR(x, 329274.506, 0.001);
-  EXPECT_NEAR(y, 4429672.973, 0.001);
+  tv::tEastNorthM utm = tv::LatLongToUTM(r, {40, -75});
+  EXPECT_NEAR(utm.eastingM, 500000.00, 0.005);
+  EXPECT_NEAR(utm.northingM, 4427757.22, 0.005);
+  utm = tv::LatLongToUTM(r, {40, -77});
+  EXPECT_NEAR(utm.eastingM, 329274.506, 0.001);
+  EXPECT_NEAR(utm.northingM, 4429672.973, 0.001);
   // On the equator at the central meridian, and a hair south of it.
-  tv::LatLongToUTM(r, 0, -75, x, y);
-  EXPECT_NEAR(x, 500000, 1e-6);
-  EXPECT_NEAR(y, 0, 1e-6);
-  tv::LatLongToUTM(r, -0.000001, -75, x, y);
-  EXPECT_LT(y, 10000000);
-  EXPECT_GT(y, 9999999.8);
+  utm = tv::LatLongToUTM(r, {0, -75});
+  EXPECT_NEAR(utm.eastingM, 500000, 1e-6);
+  EXPECT_NEAR(utm.northingM, 0, 1e-6);
+  utm = tv::LatLongToUTM(r, {-0.000001, -75});
+  EXPECT_LT(utm.northingM, 10000000);
+  EXPECT_GT(utm.northingM, 9999999.8);
 }
 
 TEST(UTM, SouthernInverseIsSubMillimetreNearTheCentralMeridian) {
   tvtest::UseShippedTables();
   tv::tDatumRecord r = Datum("WGS84", 34);
-  double x, y, lat, lon;
-  tv::LatLongToUTM(r, -33.9, 21.4, x, y);
-  tv::UTMToLatLong('S', r, x, y, lat, lon);
+  const auto [lat, lon] = tv::UTMToLatLong('S', r, tv::LatLongToUTM(r, {-33.9, 21.4}));
   EXPECT_NEAR(lat, -33.9, 1e-8);  // 1e-8 degree is about a millimetre
   EXPECT_NEAR(lon, 21.4, 1e-8);
 }
@@ -72,15 +69,13 @@ Oracle CompareWithGeographicLib(const std::string& code, int count, unsigned see
     const double lat = latDist(rng);
     const double lon = pickLon(rng, zone);
     tv::SetUTMZone(r, zone);
-    double x, y;
-    tv::LatLongToUTM(r, lat, lon, x, y);
+    const auto [x, y] = tv::LatLongToUTM(r, {lat, lon});
     double gx, gy;
     tm.Forward(CentralMeridian(zone), lat, lon, gx, gy);
     gx += 500000;
     if (lat < 0) gy += 10000000;
     o.maxForward = std::max(o.maxForward, std::hypot(x - gx, y - gy));
-    double ilat, ilon;
-    tv::UTMToLatLong(lat < 0 ? 'S' : 'N', r, gx, gy, ilat, ilon);
+    const auto [ilat, ilon] = tv::UTMToLatLong(lat < 0 ? 'S' : 'N', r, {gx, gy});
     EXPECT_GE(ilon, -180);
     EXPECT_LE(ilon, 180);
     double s12;
@@ -136,11 +131,10 @@ TEST(UTMOracle, PointsAcrossThe180MeridianInZones60And1) {
   // The zone 1 point 179.5 E lies 3.5 degrees west of its central meridian,
   // not 356.5 degrees east of it.
   tv::tDatumRecord r = Datum("WGS84", 1);
-  double x, y, lat, lon;
-  tv::LatLongToUTM(r, 10, 179.5, x, y);
-  EXPECT_GT(x, 100000);
-  EXPECT_LT(x, 130000);
-  tv::UTMToLatLong('N', r, x, y, lat, lon);
+  const tv::tEastNorthM utm = tv::LatLongToUTM(r, {10, 179.5});
+  EXPECT_GT(utm.eastingM, 100000);
+  EXPECT_LT(utm.eastingM, 130000);
+  const auto [lat, lon] = tv::UTMToLatLong('N', r, utm);
   EXPECT_NEAR(lat, 10, 1e-8);
   EXPECT_NEAR(lon, 179.5, 1e-8);
 }
@@ -148,9 +142,8 @@ TEST(UTMOracle, PointsAcrossThe180MeridianInZones60And1) {
 TEST(UTM, StaysFiniteAtAndNearThePoles) {
   tvtest::UseShippedTables();
   tv::tDatumRecord r = Datum("WGS84", 18);
-  double x, y, lat, lon;
   for (double la : {90.0, -90.0, 89.9999999}) {
-    tv::LatLongToUTM(r, la, -73, x, y);
+    const auto [x, y] = tv::LatLongToUTM(r, {la, -73});
     EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << la;
   }
   struct Case {
@@ -159,7 +152,7 @@ TEST(UTM, StaysFiniteAtAndNearThePoles) {
   } cases[] = {{'N', 500000, 9997964.943}, {'N', 600000, 9997964.943}, {'N', 500001, 10001000},
                {'S', 600000, 2000},        {'N', 900000, 9999999},      {'S', 400000, 0}};
   for (const Case& c : cases) {
-    tv::UTMToLatLong(c.h, r, c.x, c.y, lat, lon);
+    const auto [lat, lon] = tv::UTMToLatLong(c.h, r, {c.x, c.y});
     EXPECT_TRUE(std::isfinite(lat) && std::isfinite(lon)) << c.x << " " << c.y;
     EXPECT_LE(std::fabs(lat), 90.0) << c.x << " " << c.y;
     EXPECT_LE(std::fabs(lon), 180.0) << c.x << " " << c.y;

@@ -214,8 +214,9 @@ TEST_F(BTPlacement, DatumZoneAndCornersAsGdalPlacesThem) {
     const double cellM = std::min(dem.XSpacingM, dem.YSpacingM);
     const double tolerance = std::min(1.0, cellM / 10);
     const LatLong sw{dem.SWLat, dem.SWLong};
-    LatLong ne;
-    dem.GridToLatLong(dem.DEMHeader.ColCount - 1, dem.DEMHeader.RowCount - 1, ne.lat, ne.lon);
+    const tv::tLatLongDeg neCorner =
+        dem.GridToLatLong({double(dem.DEMHeader.ColCount - 1), double(dem.DEMHeader.RowCount - 1)});
+    const LatLong ne{neCorner.latDeg, neCorner.lonDeg};
     EXPECT_LT(MetresBetween(sw, truth.sw), tolerance);
     EXPECT_LT(MetresBetween(ne, truth.ne), tolerance);
     tv::CloseDEM(slot);

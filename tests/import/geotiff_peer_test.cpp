@@ -392,8 +392,8 @@ TEST_F(GeoTIFFPeer, BritishNationalGridFilesCarryTheirProjection) {
   EXPECT_EQ(tv::CornerEastingM(h), r.gt[0] + 0.5 * r.gt[1]);
   EXPECT_EQ(tv::CornerNorthingM(h), r.gt[3] + 28.5 * r.gt[5]);
   ExpectCellsEqual(dem, r, true, false, "osgb.tif");
-  double lat = 0, lon = 0;
-  dem.DEMUTMToLatLong(tv::CornerNorthingM(h), tv::CornerEastingM(h), lat, lon);
+  const auto [lat, lon] = dem.DEMUTMToLatLong({tv::CornerEastingM(h), tv::CornerNorthingM(h)})
+                              .value_or(tv::tLatLongDeg{});
   std::ostringstream cmd;
   cmd.precision(15);
   cmd << "echo " << r.gt[0] + 0.5 * r.gt[1] << " " << r.gt[3] + 28.5 * r.gt[5]
@@ -463,8 +463,7 @@ TEST_F(GeoTIFFPeer, UserDefinedProjectionsAreReadFromTheirParameters) {
     const double e = r.gt[0] + 0.5 * r.gt[1], n = r.gt[3] + 28.5 * r.gt[5];
     EXPECT_EQ(tv::CornerEastingM(h), e);
     EXPECT_EQ(tv::CornerNorthingM(h), n);
-    double lat = 0, lon = 0;
-    dem.DEMUTMToLatLong(n, e, lat, lon);
+    const auto [lat, lon] = dem.DEMUTMToLatLong({e, n}).value_or(tv::tLatLongDeg{});
     std::ostringstream cmd;
     cmd.precision(15);
     cmd << "echo " << e << " " << n << " | cs2cs -f %.10f " << c.proj << " +to +proj=longlat +ellps="
@@ -523,8 +522,7 @@ TEST_F(GeoTIFFPeer, ProjectedSystemsByCodeCarryTheirProjection) {
     const double e = r.gt[0] + 0.5 * r.gt[1], n = r.gt[3] + 28.5 * r.gt[5];
     EXPECT_EQ(tv::CornerEastingM(h), e);
     EXPECT_EQ(tv::CornerNorthingM(h), n);
-    double lat = 0, lon = 0;
-    dem.DEMUTMToLatLong(n, e, lat, lon);
+    const auto [lat, lon] = dem.DEMUTMToLatLong({e, n}).value_or(tv::tLatLongDeg{});
     std::ostringstream cmd;
     cmd.precision(15);
     cmd << "echo " << (c.northingFirst ? n : e) << " " << (c.northingFirst ? e : n)

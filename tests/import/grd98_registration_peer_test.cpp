@@ -112,8 +112,7 @@ TEST_F(GRD98Registration, GridPointsWhereGmtPutsThem) {
     NAD83ToWGS84(swLon, swLat);
     NAD83ToWGS84(neLon, neLat);
     EXPECT_LT(MetresBetween(dem.SWLat, dem.SWLong, swLat, swLon), tolerance);
-    double lat = 0, lon = 0;
-    dem.GridToLatLong(cols - 1, rows - 1, lat, lon);
+    const auto [lat, lon] = dem.GridToLatLong({double(cols - 1), double(rows - 1)});
     EXPECT_LT(MetresBetween(lat, lon, neLat, neLon), tolerance);
 
     // Heights cell by cell (grd2xyz lists rows from the north).

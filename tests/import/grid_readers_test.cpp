@@ -426,14 +426,15 @@ TEST_F(GridReaders, NTFTilesOnNationalGridSquares) {
                 0);
       double lat = 0, lon = 0;
       std::istringstream(out) >> lat >> lon;
-      double latRad = 0, lonRad = 0;
-      ASSERT_TRUE(dem.DEMProjection->Inverse(c.east, c.north, latRad, lonRad));
-      EXPECT_NEAR(latRad * 180 / M_PI, lat, 2e-6);
-      EXPECT_NEAR(lonRad * 180 / M_PI, lon, 2e-6);
-      double x = 0, y = 0;
-      ASSERT_TRUE(dem.DEMProjection->Forward(lat * M_PI / 180, lon * M_PI / 180, x, y));
-      EXPECT_NEAR(x, c.east, 0.05);
-      EXPECT_NEAR(y, c.north, 0.05);
+      const std::optional<tv::tLatLongRad> position = dem.DEMProjection->Inverse({c.east, c.north});
+      ASSERT_TRUE(position.has_value());
+      EXPECT_NEAR(position->latRad * 180 / M_PI, lat, 2e-6);
+      EXPECT_NEAR(position->lonRad * 180 / M_PI, lon, 2e-6);
+      const std::optional<tv::tEastNorthM> plane =
+          dem.DEMProjection->Forward({lat * M_PI / 180, lon * M_PI / 180});
+      ASSERT_TRUE(plane.has_value());
+      EXPECT_NEAR(plane->eastingM, c.east, 0.05);
+      EXPECT_NEAR(plane->northingM, c.north, 0.05);
     }
   }
   // A name that is no grid reference, and a tile cut short.

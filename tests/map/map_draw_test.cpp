@@ -54,10 +54,9 @@ TEST_F(MapTest, DefaultMarginsAndCornerPixel) {
   EXPECT_EQ(map.LeftMargin, 20);
   EXPECT_EQ(map.BottomMargin, 75);
   EXPECT_EQ(caption, "TEST: Sun Az=335\xB0, Elev=45\xB0");
-  int x, y;
-  map.GridToScreen(map.GridRowMax, map.GridColMin, x, y);
-  EXPECT_EQ(x, map.LeftMargin);
-  EXPECT_EQ(y, 0);
+  const tv::tPoint nw = map.GridToScreen({map.GridColMin, map.GridRowMax});
+  EXPECT_EQ(nw.x, map.LeftMargin);
+  EXPECT_EQ(nw.y, 0);
 }
 
 TEST_F(MapTest, PixelRoundTripLandsOnItsGridPoint) {
@@ -72,12 +71,12 @@ TEST_F(MapTest, PixelRoundTripLandsOnItsGridPoint) {
     ASSERT_TRUE(map.DrawMap(bmp, caption));
     for (int px = map.LeftMargin; px < map.LeftMargin + map.MapWidth; px += 7)
       for (int py = 0; py < map.MapHeight; py += 5) {
-        double col, row;
-        ASSERT_TRUE(map.ScreenToGrid(px, py, col, row));
-        int x, y;
-        map.GridToScreen(row, col, x, y);
-        EXPECT_EQ(x, px);
-        EXPECT_EQ(y, py);
+        const std::optional<tv::tGridPoint> under = map.ScreenToGrid({double(px), double(py)});
+        ASSERT_TRUE(under.has_value());
+        const double col = under->column, row = under->row;
+        const tv::tPoint back = map.GridToScreen(*under);
+        EXPECT_EQ(back.x, px);
+        EXPECT_EQ(back.y, py);
         // The painted grid point of the pixel is the one the mouse reads.
         EXPECT_EQ(map.RowLookup[py], std::lrint(row));
         EXPECT_EQ(std::lrint((px - map.LeftMargin) * map.ColsPerPixel + map.GridColMin),
@@ -90,12 +89,9 @@ TEST_F(MapTest, PixelRoundTripLandsOnItsGridPoint) {
 TEST_F(MapTest, ConversionsRefuseBeforeTheFirstDraw) {
   int slot = AddGrid(10, 10, [](int x, int /*y*/) { return x; });
   tv::tMapDraw map;
-  double c = 1, r = 1;
-  EXPECT_FALSE(map.ScreenToGrid(5, 5, c, r));
+  EXPECT_FALSE(map.ScreenToGrid({5, 5}).has_value());
   map.SetDEMOnMap(slot, tv::kMapElevChroma);
-  EXPECT_FALSE(map.ScreenToGrid(5, 5, c, r));
-  EXPECT_EQ(c, 0);
-  EXPECT_EQ(r, 0);
+  EXPECT_FALSE(map.ScreenToGrid({5, 5}).has_value());
 }
 
 TEST_F(MapTest, OversizedRequestIsCutWithTheMessage) {
@@ -188,9 +184,8 @@ TEST_F(MapTest, KeyboardCornersZoomToTheTypedBox) {
   // the grid points they name, and the map shows just that window.
   int slot = AddGrid(100, 100, [](int x, int y) { return x + y; });
   tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
-  double nwLat, nwLong, seLat, seLong;
-  dem.GridToLatLong(20, 80, nwLat, nwLong);
-  dem.GridToLatLong(60, 30, seLat, seLong);
+  const auto [nwLat, nwLong] = dem.GridToLatLong({20, 80});
+  const auto [seLat, seLong] = dem.GridToLatLong({60, 30});
   tv::tMapDraw map;
   map.SetDEMOnMap(slot, tv::kMapElevChroma);
   map.SetMapSize(200, 200);

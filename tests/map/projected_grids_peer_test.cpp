@@ -82,9 +82,7 @@ protected:
     std::istringstream s(out);
     double e, n, z;
     while (s >> e >> n >> z) {
-      tv::tPoint p;
-      map.GridToScreen((n - kSWY) / spacing_, (e - kSWX) / spacing_, p.x, p.y);
-      px.push_back(p);
+      px.push_back(map.GridToScreen({(e - kSWX) / spacing_, (n - kSWY) / spacing_}));
     }
     EXPECT_EQ(px.size(), xy.size());
     return px;

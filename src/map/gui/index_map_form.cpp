@@ -181,11 +181,12 @@ int DrawDEMIndexOverlay(QImage& picture, const tMapDraw& map, const std::vector<
     QPainterPath path;
     bool first = true, ok = true;
     auto add = [&](double lat, double lon) {
-      int x = 0, y = 0;
-      if (!LatLongToScreen(map, lat, lon, x, y)) {
+      const std::optional<tPoint> pixel = LatLongToScreen(map, {lat, lon});
+      if (!pixel) {
         ok = false;
         return;
       }
+      const int x = pixel->x, y = pixel->y;
       if (first) path.moveTo(x, y); else path.lineTo(x, y);
       first = false;
     };

@@ -68,9 +68,11 @@ void TMapForm::GraphicalSubset() {
     SetMouseMode(kMouseIdle);
     return;
   }
-  double c1 = 0, r1 = 0, c2 = 0, r2 = 0;
-  map_.ScreenToGrid(boxStart_.x(), boxStart_.y(), c1, r1);
-  map_.ScreenToGrid(lastMouse_.x(), lastMouse_.y(), c2, r2);
+  const tGridPoint start =
+      map_.ScreenToGrid({double(boxStart_.x()), double(boxStart_.y())}).value_or(tGridPoint{});
+  const tGridPoint end =
+      map_.ScreenToGrid({double(lastMouse_.x()), double(lastMouse_.y())}).value_or(tGridPoint{});
+  double c1 = start.column, r1 = start.row, c2 = end.column, r2 = end.row;
   LogLine("Mouse up to pick new box");
   LogLine("Resizing DEM map");
   c1 = std::max(c1, 0.0);
@@ -90,10 +92,9 @@ void TMapForm::SetGraphicalSubsetDone(std::function<void()> done) {
 }
 
 void TMapForm::StartSubsetting(int colMin, int rowMin, int rowMax, int colMax) {
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  map_.GridToScreen(rowMax, colMin, x1, y1);
-  map_.GridToScreen(rowMin, colMax, x2, y2);
-  image_->SetBox(QRect(QPoint(x1, y1), QPoint(x2, y2)));
+  const tPoint nw = map_.GridToScreen({double(colMin), double(rowMax)});
+  const tPoint se = map_.GridToScreen({double(colMax), double(rowMin)});
+  image_->SetBox(QRect(QPoint(nw.x, nw.y), QPoint(se.x, se.y)));
   QApplication::processEvents();
 }
 

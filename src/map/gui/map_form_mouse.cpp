@@ -33,8 +33,9 @@ void TMapForm::RoamOtherMaps(QPoint pos) {
   const int setting = Settings().ShowRoamOnAllMaps;
   if (setting == 0 || (setting == 1 && MouseMode() != kMouseIdle)) return;
   if (LiveMapForms().size() < 2) return;
-  double lat, lon;
-  if (!map_.ScreenToLatLong(pos.x(), pos.y(), lat, lon)) return;
+  const std::optional<tLatLongDeg> here = map_.ScreenToLatLong({double(pos.x()), double(pos.y())});
+  if (!here) return;
+  const double lat = here->latDeg, lon = here->lonDeg;
   // Posted, not called: each window marks the position from its own event
   // loop, as a window would handle a message sent to it.
   for (TMapForm* other : LiveMapForms()) {
@@ -48,10 +49,10 @@ void TMapForm::RoamOtherMaps(QPoint pos) {
 }
 
 void TMapForm::ShowRoamPosition(double lat, double lon) {
-  int x, y;
-  const bool inside =
-      drawn_ && map_.DEM() && LatLongToScreen(map_, lat, lon, x, y) && InMapArea(map_, x, y);
-  image_->SetRoamMark(inside ? QPoint(x, y) : QPoint());
+  std::optional<tPoint> pixel;
+  if (drawn_ && map_.DEM()) pixel = LatLongToScreen(map_, {lat, lon});
+  const bool inside = pixel && InMapArea(map_, pixel->x, pixel->y);
+  image_->SetRoamMark(inside ? QPoint(pixel->x, pixel->y) : QPoint());
 }
 
 void TMapForm::OnMove(QPoint pos) {

@@ -24,8 +24,10 @@ void TMapForm::EnableViewCommands() {
 }
 
 void TMapForm::WheelZoom(QPoint pos, double notches) {
-  double c = 0, r = 0;
-  if (!drawn_ || !map_.DEM() || notches == 0 || !map_.ScreenToGrid(pos.x(), pos.y(), c, r)) return;
+  if (!drawn_ || !map_.DEM() || notches == 0) return;
+  const std::optional<tGridPoint> under = map_.ScreenToGrid({double(pos.x()), double(pos.y())});
+  if (!under) return;
+  const double c = under->column, r = under->row;
   const double factor = std::pow(2.0, std::clamp(notches, -4.0, 4.0));
   const double c1 = c - (c - map_.GridColMin) / factor, c2 = c + (map_.GridColMax - c) / factor;
   const double r2 = r - (r - map_.GridRowMin) / factor, r1 = r + (map_.GridRowMax - r) / factor;

@@ -94,12 +94,14 @@ void ShowTextWindow(TMapForm& form, const std::string& title, const std::vector<
 }
 
 bool GridOf(TMapForm& form, QPoint p, double& col, double& row) {
-  return form.MapDraw().ScreenToGrid(p.x(), p.y(), col, row);
+  const std::optional<tGridPoint> g = form.MapDraw().ScreenToGrid({double(p.x()), double(p.y())});
+  col = g ? g->column : 0;
+  row = g ? g->row : 0;
+  return g.has_value();
 }
 
 std::string PointText(const tMapDraw& map, double col, double row) {
-  double lat, lon;
-  map.DEM()->GridToLatLong(col, row, lat, lon);
+  const auto [lat, lon] = map.DEM()->GridToLatLong({col, row});
   return LocationText(map.DisplayDatum, lat, lon);
 }
 
@@ -114,8 +116,9 @@ void StartTool(int mode) {
 
 void DatumShiftTool(TMapForm& form, QPoint p) {
   tMapDraw& map = form.MapDraw();
-  double lat, lon;
-  if (!map.ScreenToLatLong(p.x(), p.y(), lat, lon)) return;
+  const std::optional<tLatLongDeg> here = map.ScreenToLatLong({double(p.x()), double(p.y())});
+  if (!here) return;
+  const double lat = here->latDeg, lon = here->lonDeg;
   const tDatumShift shift = DatumShiftAt(map.DisplayDatum.datumCode, map.SecondDatum.datumCode, lat, lon);
   if (gTool.datumLabels > 0) {
     const double d = gTool.datumLabels == 1 ? std::hypot(shift.llE, shift.llN) : std::hypot(shift.utmE, shift.utmN);
@@ -131,11 +134,13 @@ void DatumShiftTool(TMapForm& form, QPoint p) {
 void Recenter(TMapForm& form, QPoint p, int factor) {
   tMapDraw& map = form.MapDraw();
   tDEMDataSet* dem = map.DEM();
-  double lat, lon, c0, r0;
-  if (!dem || !map.ScreenToLatLong(p.x(), p.y(), lat, lon)) return;
+  const std::optional<tLatLongDeg> here =
+      dem ? map.ScreenToLatLong({double(p.x()), double(p.y())}) : std::nullopt;
+  if (!here) return;
+  const double lat = here->latDeg, lon = here->lonDeg;
   LogLine("Center map on " + LatLongText(Settings().LatLongFormat, lat, lon));
   LogLine("Recenter map on " + LatLongText(Settings().LatLongFormat, lat, lon));
-  dem->LatLongToGrid(lat, lon, c0, r0);
+  const auto [c0, r0] = dem->LatLongToGrid({lat, lon});
   const double hw = (map.GridColMax - map.GridColMin) / factor, hh = (map.GridRowMax - map.GridRowMin) / factor;
   const double lastCol = dem->DEMHeader.ColCount - 1, lastRow = dem->DEMHeader.RowCount - 1;
   map.GridColMin = std::clamp(c0 - hw, 0.0, lastCol);
@@ -173,9 +178,7 @@ void HorizonAt(TMapForm& form, QPoint /*p*/, double col, double row) {
     std::vector<tPoint> pts;
     for (const auto& h : rays) {
       if (!h.found) continue;
-      int x, y;
-      map.GridToScreen(h.row, h.col, x, y);
-      pts.push_back({x, y});
+      pts.push_back(map.GridToScreen({h.col, h.row}));
     }
     c.Polyline(pts, true);
   });
@@ -229,8 +232,9 @@ void OnMapDoubleClick(TMapForm& form, QPoint p) {
       first(kMouseDistanceSecond);
       break;
     case kMouseDistanceSecond: {
-      const std::string msg = DistanceMessage(map, gTool.col, gTool.row, gTool.pixel.x(), gTool.pixel.y(),
-                                              col, row, p.x(), p.y(), gTool.totalKm);
+      const std::string msg =
+          DistanceMessage(map, {gTool.col, gTool.row}, {gTool.pixel.x(), gTool.pixel.y()}, {col, row},
+                          {p.x(), p.y()}, gTool.totalKm);
       ToolLine(form, gTool.pixel, p);
       if (AskYesNo(msg)) {
         gTool.col = col;
@@ -266,14 +270,12 @@ void OnMapDoubleClick(TMapForm& form, QPoint p) {
     }
     case kMouseCentreMap: RecenterMenu(form, p); break;
     case kMouseOffsetPoint: {
-      double e, n, c2, r2;
-      map.DEM()->GridToProjected(col, row, e, n);
-      e += gTool.offsetKm * 1000 * std::sin(gTool.offsetBearing * kDegToRad);
-      n += gTool.offsetKm * 1000 * std::cos(gTool.offsetBearing * kDegToRad);
-      map.DEM()->ProjectedToGrid(e, n, c2, r2);
-      int x, y;
-      map.GridToScreen(r2, c2, x, y);
-      ToolLine(form, p, QPoint(x, y));
+      tEastNorthM plane = map.DEM()->GridToProjected({col, row});
+      plane.eastingM += gTool.offsetKm * 1000 * std::sin(gTool.offsetBearing * kDegToRad);
+      plane.northingM += gTool.offsetKm * 1000 * std::cos(gTool.offsetBearing * kDegToRad);
+      const auto [c2, r2] = map.DEM()->ProjectedToGrid(plane);
+      const tPoint end = map.GridToScreen({c2, r2});
+      ToolLine(form, p, QPoint(end.x, end.y));
       if (!AskYesNo(kPromptAnotherOffset)) SetMouseMode(kMouseIdle);
       break;
     }
@@ -375,11 +377,14 @@ void AttachMapTools(TMapForm& form) {
   wire(A::Whereis1, [f] {
     tMapDraw& map = f->MapDraw();
     do {
-      double lat, lon;
-      if (!map.ScreenToLatLong(map.LeftMargin + map.MapWidth / 2.0, map.MapHeight / 2.0, lat, lon)) return;
+      const std::optional<tLatLongDeg> centre =
+          map.ScreenToLatLong({map.LeftMargin + map.MapWidth / 2.0, map.MapHeight / 2.0});
+      if (!centre) return;
+      double lat = centre->latDeg, lon = centre->lonDeg;
       if (!GetLatLong("Location to plot on map", lat, lon, &map.DisplayDatum)) return;
-      int x, y;
-      if (!LatLongToScreen(map, lat, lon, x, y)) return;
+      const std::optional<tPoint> pixel = LatLongToScreen(map, {lat, lon});
+      if (!pixel) return;
+      const int x = pixel->x, y = pixel->y;
       const bool north = y < 0, south = y >= map.MapHeight, west = x < map.LeftMargin,
                  east = x >= map.LeftMargin + map.MapWidth;
       if (north || south || west || east) {

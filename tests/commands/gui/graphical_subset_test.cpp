@@ -78,12 +78,11 @@ private slots:
 
     // Drag from grid point (col 10, row 50) to (col 30, row 20).
     const tv::tMapDraw& map = form->MapDraw();
-    int x1, y1, x2, y2;
-    map.GridToScreen(50, 10, x1, y1);
-    map.GridToScreen(20, 30, x2, y2);
-    double c1, r1, c2, r2;
-    map.ScreenToGrid(x1, y1, c1, r1);
-    map.ScreenToGrid(x2, y2, c2, r2);
+    const tv::tPoint from = map.GridToScreen({10, 50}), to = map.GridToScreen({30, 20});
+    const int x1 = from.x, y1 = from.y, x2 = to.x, y2 = to.y;
+    const tv::tGridPoint g1 = map.ScreenToGrid({double(x1), double(y1)}).value_or(tv::tGridPoint{});
+    const tv::tGridPoint g2 = map.ScreenToGrid({double(x2), double(y2)}).value_or(tv::tGridPoint{});
+    const double c1 = g1.column, r1 = g1.row, c2 = g2.column, r2 = g2.row;
     const int left = int(std::nearbyint(c1)), right = int(std::nearbyint(c2));
     const int top = int(std::nearbyint(r1)), bottom = int(std::nearbyint(r2));
 

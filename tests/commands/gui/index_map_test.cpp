@@ -214,12 +214,16 @@ private slots:
     QVERIFY(script_.Done());
     const QImage after = form.ImageWidget()->Image();
     auto red = [](QRgb p) { return qRed(p) == 200 && qGreen(p) == 0 && qBlue(p) == 0; };
-    int x, y;
     // The box's east and north edges run through the middle of the cell.
-    QVERIFY(tv::LatLongToScreen(form.MapDraw(), 38.25, -77.5, x, y));
+    const std::optional<tv::tPoint> edge = tv::LatLongToScreen(form.MapDraw(), {38.25, -77.5});
+    QVERIFY(edge.has_value());
+    int x = edge->x, y = edge->y;
     QVERIFY(!red(before.pixel(x, y)));
     QVERIFY(red(after.pixel(x, y)) || red(after.pixel(x - 1, y)) || red(after.pixel(x + 1, y)));
-    QVERIFY(tv::LatLongToScreen(form.MapDraw(), 38.75, -77.25, x, y));
+    const std::optional<tv::tPoint> quarter = tv::LatLongToScreen(form.MapDraw(), {38.75, -77.25});
+    QVERIFY(quarter.has_value());
+    x = quarter->x;
+    y = quarter->y;
     QCOMPARE(after.pixel(x, y), before.pixel(x, y));  // north-east quarter untouched
     QCOMPARE(QString::fromStdString(tv::Settings().DEMIndexFile), QString::fromStdString(path));
   }

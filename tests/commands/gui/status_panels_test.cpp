@@ -94,8 +94,8 @@ private slots:
     form->SetUpDEMMap(slot, tv::kMapElevChroma, true, "");
     QApplication::processEvents();
     const tv::tMapDraw& map = form->MapDraw();
-    int x, y;
-    map.GridToScreen(150, 200, x, y);
+    const tv::tPoint pixel = map.GridToScreen({200, 150});
+    const int x = pixel.x, y = pixel.y;
     QMouseEvent move(QEvent::MouseMove, QPointF(x, y), form->ImageWidget()->mapToGlobal(QPointF(x, y)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(form->ImageWidget(), &move);
@@ -111,8 +111,8 @@ private slots:
     if (!shots.isEmpty()) window_->grab().save(shots + QStringLiteral("/readout-all-formats.png"));
 
     form->Action(tv::gui::tMapAction::DistanceButton)->trigger();
-    int x2, y2;
-    map.GridToScreen(60, 50, x2, y2);
+    const tv::tPoint second = map.GridToScreen({50, 60});
+    const int x2 = second.x, y2 = second.y;
     QMouseEvent first(QEvent::MouseButtonDblClick, QPointF(x2, y2), form->ImageWidget()->mapToGlobal(QPointF(x2, y2)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(form->ImageWidget(), &first);

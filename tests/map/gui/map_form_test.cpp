@@ -94,11 +94,9 @@ private slots:
     form.DrawColoredMap();
     const tv::tMapDraw& map = form.MapDraw();
     QCOMPARE(map.MapWidth, 60);
-    int x, y;
-    map.GridToScreen(12, 10, x, y);  // row 12, column 10: z = 134
+    const auto [x, y] = map.GridToScreen({10, 12});  // row 12, column 10: z = 134
     Send(form.ImageWidget(), QEvent::MouseMove, QPoint(x, y));
-    double lat, lon;
-    tv::OpenDEMs(slot)->GridToLatLong(10, 12, lat, lon);
+    const auto [lat, lon] = tv::OpenDEMs(slot)->GridToLatLong({10, 12});
     const std::string want = tv::LocationText(map.DisplayDatum, lat, lon) + "   WGS84 z=134.0 m";
     QCOMPARE(QString::fromStdString(script_.statusPanels[1]), QString::fromStdString(want));
     QVERIFY(script_.statusPanels[1].size() > 20);
@@ -164,9 +162,9 @@ private slots:
     second.DrawColoredMap();
     first.show();
     second.show();
-    int x, y, wantX, wantY;
-    first.MapDraw().GridToScreen(20, 30, x, y);  // the middle of the grid
-    second.MapDraw().GridToScreen(20, 30, wantX, wantY);
+    const tv::tPoint firstMiddle = first.MapDraw().GridToScreen({30, 20});  // the middle of the grid
+    const tv::tPoint secondMiddle = second.MapDraw().GridToScreen({30, 20});
+    const int x = firstMiddle.x, y = firstMiddle.y, wantX = secondMiddle.x, wantY = secondMiddle.y;
     struct Case {
       int setting, mouseMode;
       bool marked;
@@ -201,9 +199,8 @@ private slots:
     TMapForm form;
     form.SetUpDEMMap(slot, tv::kMapReflectance, true, "");
     form.show();
-    double nwLat, nwLong, seLat, seLong;
-    dem.GridToLatLong(60, 240, nwLat, nwLong);
-    dem.GridToLatLong(200, 90, seLat, seLong);
+    const auto [nwLat, nwLong] = dem.GridToLatLong({60, 240});
+    const auto [seLat, seLong] = dem.GridToLatLong({200, 90});
     auto typed = [](double lat, double lon) {
       return std::map<std::string, std::string>{
           {"Lat deg", tv::RealToText(std::fabs(lat), -1, 9)}, {"Latitude", "N (+)"},

@@ -69,7 +69,12 @@ struct GridPos {
 };
 GridPos Under(const TMapForm& form, QPoint p) {
   GridPos g;
-  const_cast<TMapForm&>(form).MapDraw().ScreenToGrid(p.x(), p.y(), g.col, g.row);
+  const tv::tGridPoint under = const_cast<TMapForm&>(form)
+                                   .MapDraw()
+                                   .ScreenToGrid({double(p.x()), double(p.y())})
+                                   .value_or(tv::tGridPoint{});
+  g.col = under.column;
+  g.row = under.row;
   return g;
 }
 
@@ -235,9 +240,8 @@ private slots:
     QVERIFY(map.OneToOne());
     form.DrawColoredMap();
     form.Action(A::DistanceButton)->trigger();
-    int x1, y1, x2, y2;
-    map.GridToScreen(70, 40, x1, y1);
-    map.GridToScreen(70, 70, x2, y2);
+    const tv::tPoint start = map.GridToScreen({40, 70}), end = map.GridToScreen({70, 70});
+    const int x1 = start.x, y1 = start.y, x2 = end.x, y2 = end.y;
     QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(x1, y1),
                     form.ImageWidget()->mapToGlobal(QPointF(x1, y1)), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);

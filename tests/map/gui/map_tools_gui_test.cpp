@@ -243,12 +243,13 @@ private slots:
     form.Action(tv::gui::tMapAction::Distance1)->trigger();
     const QPoint a(map.LeftMargin + 80, 120), b(map.LeftMargin + 330, 380), c(map.LeftMargin + 420, 200);
     // The messages as the tool builds them; the second carries the total.
-    double total = 0, ca, ra, cb, rb, cc, rc;
-    map.ScreenToGrid(a.x(), a.y(), ca, ra);
-    map.ScreenToGrid(b.x(), b.y(), cb, rb);
-    map.ScreenToGrid(c.x(), c.y(), cc, rc);
-    const std::string first = tv::DistanceMessage(map, ca, ra, a.x(), a.y(), cb, rb, b.x(), b.y(), total);
-    const std::string second = tv::DistanceMessage(map, cb, rb, b.x(), b.y(), cc, rc, c.x(), c.y(), total);
+    double total = 0;
+    const tv::tGridPoint ga = map.ScreenToGrid({double(a.x()), double(a.y())}).value_or(tv::tGridPoint{});
+    const tv::tGridPoint gb = map.ScreenToGrid({double(b.x()), double(b.y())}).value_or(tv::tGridPoint{});
+    const tv::tGridPoint gc = map.ScreenToGrid({double(c.x()), double(c.y())}).value_or(tv::tGridPoint{});
+    const tv::tPoint pa{a.x(), a.y()}, pb{b.x(), b.y()}, pc{c.x(), c.y()};
+    const std::string first = tv::DistanceMessage(map, ga, pa, gb, pb, total);
+    const std::string second = tv::DistanceMessage(map, gb, pb, gc, pc, total);
     QVERIFY(second.find("Cumulative: ") != std::string::npos);
     DoubleClick(form.ImageWidget(), a);
     script_.ExpectYesNo(first, true);
