@@ -29,6 +29,15 @@ void RegisterDEMReader(tDEMReaderInfo reader) {
                    [](const tDEMReaderInfo& a, const tDEMReaderInfo& b) { return a.order < b.order; });
 }
 
+void RegisterExtensionReader(std::string name, std::vector<std::string> extensions,
+                             std::function<tReadResult(tDEMDataSet& dem, const std::string& path)> read) {
+  tDEMReaderInfo info;
+  info.name = std::move(name);
+  info.extensions = std::move(extensions);
+  info.read = std::move(read);
+  RegisterDEMReader(std::move(info));
+}
+
 void UnregisterDEMReader(const std::string& name) {
   auto& table = Table();
   table.erase(std::remove_if(table.begin(), table.end(),

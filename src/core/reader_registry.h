@@ -76,6 +76,10 @@ struct tDEMReaderInfo {
 // Adds a reader (a second registration under the same name replaces the
 // first).
 void RegisterDEMReader(tDEMReaderInfo reader);
+// Adds a reader chosen by the path's ending alone (no content test, not in
+// the chain).
+void RegisterExtensionReader(std::string name, std::vector<std::string> extensions,
+                             std::function<tReadResult(tDEMDataSet& dem, const std::string& path)> read);
 // Removes a reader by name (tests).
 void UnregisterDEMReader(const std::string& name);
 // Registers the native and old native readers; idempotent. The programs call

@@ -77,11 +77,7 @@ tReadResult ReadBCGridFile(tDEMDataSet& dem, const std::string& path) {
 }
 
 void RegisterBCGridReader() {
-  tDEMReaderInfo info;
-  info.name = "BC grid";
-  info.extensions = {".CSV"};
-  info.read = ReadBCGridFile;
-  RegisterDEMReader(std::move(info));
+  RegisterExtensionReader("BC grid", {".CSV"}, ReadBCGridFile);
 }
 
 }  // namespace tv

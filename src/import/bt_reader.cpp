@@ -312,11 +312,7 @@ tReadResult ReadBTFile(tDEMDataSet& dem, const std::string& path) {
 }
 
 void RegisterBTReader() {
-  tDEMReaderInfo info;
-  info.name = "BT";
-  info.extensions = {".BT", ".BTZ", ".BT.GZ"};
-  info.read = ReadBTFile;
-  RegisterDEMReader(std::move(info));
+  RegisterExtensionReader("BT", {".BT", ".BTZ", ".BT.GZ"}, ReadBTFile);
 }
 
 }  // namespace tv

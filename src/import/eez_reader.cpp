@@ -113,11 +113,7 @@ tReadResult ReadEEZFile(tDEMDataSet& dem, const std::string& path) {
 }
 
 void RegisterEEZReader() {
-  tDEMReaderInfo info;
-  info.name = "EEZ";
-  info.extensions = {".PRU"};
-  info.read = ReadEEZFile;
-  RegisterDEMReader(std::move(info));
+  RegisterExtensionReader("EEZ", {".PRU"}, ReadEEZFile);
 }
 
 }  // namespace tv

@@ -160,11 +160,7 @@ tReadResult ReadGRD98File(tDEMDataSet& dem, const std::string& path) {
 }
 
 void RegisterGRD98Reader() {
-  tDEMReaderInfo info;
-  info.name = "GRD98";
-  info.extensions = {".G03"};
-  info.read = ReadGRD98File;
-  RegisterDEMReader(std::move(info));
+  RegisterExtensionReader("GRD98", {".G03"}, ReadGRD98File);
 }
 
 }  // namespace tv

@@ -137,11 +137,7 @@ tReadResult ReadHGTFile(tDEMDataSet& dem, const std::string& path) {
 }
 
 void RegisterHGTReader() {
-  tDEMReaderInfo info;
-  info.name = "SRTM height tile";
-  info.extensions = {".HGT"};
-  info.read = ReadHGTFile;
-  RegisterDEMReader(std::move(info));
+  RegisterExtensionReader("SRTM height tile", {".HGT"}, ReadHGTFile);
 }
 
 }  // namespace tv

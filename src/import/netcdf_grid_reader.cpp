@@ -363,11 +363,7 @@ tReadResult ReadNetCDFGrid(tDEMDataSet& dem, const std::string& path) {
 }
 
 void RegisterNetCDFReader() {
-  tDEMReaderInfo info;
-  info.name = "netCDF";
-  info.extensions = {".NC", ".NC4", ".CDF", ".NETCDF"};
-  info.read = ReadNetCDFGrid;
-  RegisterDEMReader(std::move(info));
+  RegisterExtensionReader("netCDF", {".NC", ".NC4", ".CDF", ".NETCDF"}, ReadNetCDFGrid);
 }
 
 }  // namespace tv

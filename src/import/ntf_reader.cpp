@@ -111,11 +111,7 @@ tReadResult ReadNTFFile(tDEMDataSet& dem, const std::string& path) {
 }
 
 void RegisterNTFReader() {
-  tDEMReaderInfo info;
-  info.name = "NTF";
-  info.extensions = {".NTF"};
-  info.read = ReadNTFFile;
-  RegisterDEMReader(std::move(info));
+  RegisterExtensionReader("NTF", {".NTF"}, ReadNTFFile);
 }
 
 }  // namespace tv

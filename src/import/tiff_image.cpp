@@ -192,11 +192,7 @@ tReadResult ReadGeoTIFF(tDEMDataSet& dem, const std::string& path) {
 }
 
 void RegisterGeoTIFFReader() {
-  tDEMReaderInfo info;
-  info.name = "GeoTIFF";
-  info.extensions = {".TIF", ".TIFF"};
-  info.read = ReadGeoTIFF;
-  RegisterDEMReader(std::move(info));
+  RegisterExtensionReader("GeoTIFF", {".TIF", ".TIFF"}, ReadGeoTIFF);
 }
 
 }  // namespace tv
