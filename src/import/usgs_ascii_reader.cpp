@@ -605,13 +605,7 @@ tReadResult ReadUSGSASCIIStream(tDEMDataSet& dem, std::FILE* file) {
   return ReadUSGSStream(dem, file, shortReported);
 }
 
-tReadResult ReadUSGSASCIIDEM(tDEMDataSet& dem, const std::string& fileNameIn) {
-  std::string fileName = fileNameIn;
-  if (fileName.empty()) {
-    int filterIndex = 1;
-    fileName = Settings().DEMDirectory;
-    if (!OpenFileDialog("ASCII USGS DEM", "*.*", fileName, filterIndex)) return tReadResult::Failed();
-  }
+tReadResult ReadUSGSASCIIDEM(tDEMDataSet& dem, const std::string& fileName) {
   LogLine("Enter read USGS files ASCII " + dem.DEMFileName);
   std::FILE* file = std::fopen(fileName.c_str(), "rb");
   if (!file) return tReadResult::NotThisFormat();
