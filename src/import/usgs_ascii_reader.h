@@ -12,8 +12,7 @@ namespace tv {
 
 class tDEMDataSet;
 
-// Reads `fileName` into `dem`. An empty name asks with the open dialog
-// "ASCII USGS DEM". NotThisFormat when record A fails the validity test;
+// Reads `fileName` into `dem`. NotThisFormat when record A fails the validity test;
 // Failed after a message when the file is this format but cannot be used.
 tReadResult ReadUSGSASCIIDEM(tDEMDataSet& dem, const std::string& fileName);
 
