@@ -119,6 +119,28 @@ bool QtSession::ChooseSaveFile(const FileDialogRequest& req, std::string& path) 
   return true;
 }
 
+bool QtSession::ChooseSaveFileOfType(const FileDialogRequest& req, std::string& path,
+                                     int& filterIndex) {
+  QFileDialog dialog(parent_, ToQt(req.caption));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  const QStringList filters = QtNameFilters(req.filter);
+  SetFilters(dialog, filters, req.filterIndex);
+  // A name typed bare takes the extension of the file type shown selected.
+  auto suffixOf = [&req, &filters](const QString& nameFilter) {
+    return ToQt(FilterPairExtension(req.filter, int(filters.indexOf(nameFilter)) + 1));
+  };
+  dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, suffixOf](const QString& f) { dialog.setDefaultSuffix(suffixOf(f)); });
+  StartIn(dialog, req.initialPath);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  path = PathFromQt(dialog.selectedFiles().first());
+  filterIndex = ChosenFilter(dialog, filters, req.filterIndex);
+  return true;
+}
+
 bool QtSession::ChooseFolder(const std::string& caption, std::string& folder) {
   QString chosen = QFileDialog::getExistingDirectory(parent_, ToQt(caption), PathToQt(folder));
   if (chosen.isEmpty()) return false;
