@@ -10,6 +10,7 @@
 #include "shell/gui/input_box.h"
 #include "shell/gui/list_picker.h"
 #include "shell/gui/progress_window.h"
+#include "shell/gui/refusal_label.h"
 #include "shell/gui/qt_text.h"
 
 namespace tv::gui {
@@ -191,7 +192,7 @@ bool QtSession::InputTextOrCancel(const std::string& caption, const std::string&
 void QtSession::RejectInput(const std::string& caption, const std::string& prompt,
                             const std::string& text) {
   const std::string kind = caption.rfind("Input ", 0) == 0 ? caption.substr(6) : caption;
-  refusal_ = "\"" + text + "\" is not a valid " + kind;
+  refusal_ = RefusalText(text, kind);
 }
 
 bool QtSession::RunDialog(const std::string& dialogName, std::vector<DialogField>& fields) {
