@@ -23,4 +23,18 @@ constexpr std::size_t kTileIndexSize = std::size_t(kTileIndexRows) * kTileIndexC
 int BuildOneDegreeIndex(const std::string& baseFolder, bool globe,
                         std::vector<std::uint8_t>& table);
 
+// Whether `bytes` is such an index: exactly kTileIndexSize bytes, each 0 or 1.
+bool IsOneDegreeTileTable(const std::string& bytes);
+
+struct tTileCorner {
+  int latDeg = 0, lonDeg = 0;  // south-west corner of the one-degree tile
+};
+// The tiles the table marks, from the south and west.
+std::vector<tTileCorner> MarkedTiles(const std::string& bytes);
+
+// The index file the builder writes beside the base folder: "GTOPO30 index.DIX"
+// or "GLOBE index.DIX"; whether a file of that name indexes GLOBE tiles.
+std::string OneDegreeIndexFileName(bool globe);
+bool NamesGlobeIndex(const std::string& fileName);
+
 }  // namespace tv
