@@ -11,6 +11,7 @@
 #include "shell/gui/list_picker.h"
 #include "shell/gui/progress_window.h"
 #include "shell/gui/refusal_label.h"
+#include "shell/gui/title_width.h"
 #include "shell/gui/qt_text.h"
 
 namespace tv::gui {
@@ -44,7 +45,7 @@ int ChosenFilter(const QFileDialog& dialog, const QStringList& filters, int fall
 
 }  // namespace
 
-QtSession::QtSession() : progress_(std::make_unique<ProgressWindow>()) {}
+QtSession::QtSession() : progress_(std::make_unique<ProgressWindow>()) { FitDialogsToTheirTitles(); }
 
 QtSession::~QtSession() = default;
 
