@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "import/one_degree_tiles.h"
+#include "core/one_degree_tile_names.h"
 
 #include "shell/atomic_file.h"
 #include "shell/paths.h"
