@@ -156,7 +156,7 @@ void RecenterMenu(TMapForm& form, QPoint p) {
   menu.exec(form.ImageWidget()->mapToGlobal(p));
 }
 
-void HorizonAt(TMapForm& form, QPoint p, double col, double row) {
+void HorizonAt(TMapForm& form, QPoint /*p*/, double col, double row) {
   tMapDraw& map = form.MapDraw();
   double reach = 5000, step = 5;
   if (!AskReal(kPromptReachDistance, reach) || !AskReal(kPromptAzimuthIncrement, step)) return;

@@ -190,7 +190,7 @@ bool QtSession::InputTextOrCancel(const std::string& caption, const std::string&
   return true;
 }
 
-void QtSession::RejectInput(const std::string& caption, const std::string& prompt,
+void QtSession::RejectInput(const std::string& caption, const std::string& /*prompt*/,
                             const std::string& text) {
   const std::string kind = caption.rfind("Input ", 0) == 0 ? caption.substr(6) : caption;
   refusal_ = RefusalText(text, kind);
