@@ -33,7 +33,10 @@ int RunFillCommand(Context& ctx) {
     return kExitFailed;
   }
   std::int32_t radius = 20;
-  AskInt32(kRadiusPrompt, radius);
+  if (!AskInt32(kRadiusPrompt, radius)) {
+    CloseAllDEMs();
+    return kExitFailed;
+  }
   const bool twoWay = AskYesNo(kTwoWayPrompt);
   const int filled = FillHoles(*dem, twoWay, radius);
   AddMessage("Holes filled: " + std::to_string(filled));

@@ -138,7 +138,7 @@ bool Configure(Context& ctx, tMapProjection& p) {
       return false;
     }
     p.rec.ellipsoid = std::uint8_t(e);
-    if (e == kEllipsoidOther) p.SetEllipsoid();
+    if (e == kEllipsoidOther && !p.SetEllipsoid()) return false;
   }
   if (args.Has("--zone")) {
     std::int32_t z = 0;

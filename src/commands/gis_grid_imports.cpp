@@ -70,19 +70,17 @@ bool ImportArcGrid(const std::string& inputPath, const std::string& outputPath,
 namespace {
 
 // The part of a LAN file to import: all of it, or the window the user asks
-// for when it is larger than a DEM can be.
-void AskLANWindow(const std::string& file, const tLANHeader& h, tLANOptions& o) {
-  if (h.cols <= kMaxDEMColumns && h.rows <= kMaxDEMRows) return;
+// for when it is larger than a DEM can be. False when a box was cancelled.
+bool AskLANWindow(const std::string& file, const tLANHeader& h, tLANOptions& o) {
+  if (h.cols <= kMaxDEMColumns && h.rows <= kMaxDEMRows) return true;
   AddMessage(file);
   AddMessage("# cols in file " + IntToText(h.cols));
   AddMessage("# rows in file " + IntToText(h.rows));
   o.windowed = true;
   o.left = o.top = 0;
   o.cols = o.rows = kMaxDEMColumns;
-  AskInt32(kPromptWindowLeftColumn, o.left);
-  AskInt32(kPromptWindowTopRow, o.top);
-  AskInt32(kPromptWindowCols, o.cols);
-  AskInt32(kPromptWindowRows, o.rows);
+  return AskInt32(kPromptWindowLeftColumn, o.left) && AskInt32(kPromptWindowTopRow, o.top) &&
+         AskInt32(kPromptWindowCols, o.cols) && AskInt32(kPromptWindowRows, o.rows);
 }
 
 bool ImportLANOnce(const std::string& file, std::string output) {
@@ -92,7 +90,7 @@ bool ImportLANOnce(const std::string& file, std::string output) {
   tLANOptions options = SuggestedLANOptions(lan);
   EditUTMZoneAndDatum(options.hemisphere, options.utmZone, options.datum);
   if (output.empty() && !SaveFileDialog("new DEM", kNativeDEMFilter, output)) return false;
-  AskLANWindow(file, lan, options);
+  if (!AskLANWindow(file, lan, options)) return false;
   int slot = 0;
   tDEMDataSet& dem = NewDEMSlot(slot);
   const tSlotCloser closer(slot);
@@ -126,11 +124,8 @@ namespace {
 bool ImportE00Once(const std::string& file, std::string output) {
   LogLine("Import e00 DEM: " + file);
   tE00GridOptions options;
-  // A cancelled zone question keeps the proposed zone.
-  options.askZone = [](std::uint8_t& zone) {
-    AskByte(kPromptUTMZone, zone);
-    return true;
-  };
+  // A cancelled zone question stops the import.
+  options.askZone = [](std::uint8_t& zone) { return AskByte(kPromptUTMZone, zone); };
   options.askFeet = [](bool& feet) {
     feet = AskYesNo(kPromptConvertFeet, false);
     return true;

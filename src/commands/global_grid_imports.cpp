@@ -261,7 +261,7 @@ void IndexOneDegreeTiles(bool globe) {
   while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
   const auto slash = parent.rfind('/');
   parent = slash == std::string::npos ? std::string("./") : parent.substr(0, slash + 1);
-  const std::string indexFile = parent + name + " index.DIX";
+  const std::string indexFile = parent + OneDegreeIndexFileName(globe);
   if (!WriteFileAtomically(indexFile, std::string(table.begin(), table.end()))) {
     ShowInfo("Cannot write " + indexFile);
     return;

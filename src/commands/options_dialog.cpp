@@ -264,11 +264,11 @@ void RunButton(const std::string& action, ProgramSettings& base, std::vector<Dia
     if (OpenFileDialog("DEM index file", "DEM Index|*.DIX;*.DIN;ONC.DIR", path, filter))
       both(&ProgramSettings::DEMIndexFile, path);
   } else if (action == "Vector map projection") {
-    if (OpenFileDialog("Default vector map projection", "Projection|*.PRJ", path, filter)) {
+    // A cancelled size keeps the old projection and size.
+    std::int32_t w = s.VectorMapWidth, h = s.VectorMapHeight;
+    if (OpenFileDialog("Default vector map projection", "Projection|*.PRJ", path, filter) &&
+        AskInt32(kPromptVectorMapWidth, w) && AskInt32(kPromptVectorMapHeight, h)) {
       both(&ProgramSettings::WorldProjectionFile, path);
-      std::int32_t w = s.VectorMapWidth, h = s.VectorMapHeight;
-      AskInt32(kPromptVectorMapWidth, w);
-      AskInt32(kPromptVectorMapHeight, h);
       if (w >= 1 && w <= 16000 && h >= 1 && h <= 16000) {
         both(&ProgramSettings::VectorMapWidth, w);
         both(&ProgramSettings::VectorMapHeight, h);
@@ -298,10 +298,11 @@ void RunButton(const std::string& action, ProgramSettings& base, std::vector<Dia
     std::int32_t w = 0, h = 0;
     FieldInt32(f, "DefaultMapWidth", w);
     FieldInt32(f, "DefaultMapHeight", h);
-    AskInt32(kPromptDefaultMapWidth, w);
-    AskInt32(kPromptDefaultMapHeight, h);
-    SetFieldValue(f, "DefaultMapWidth", IntToText(w));
-    SetFieldValue(f, "DefaultMapHeight", IntToText(h));
+    // A cancelled box leaves both fields as they were.
+    if (AskInt32(kPromptDefaultMapWidth, w) && AskInt32(kPromptDefaultMapHeight, h)) {
+      SetFieldValue(f, "DefaultMapWidth", IntToText(w));
+      SetFieldValue(f, "DefaultMapHeight", IntToText(h));
+    }
   } else if (action == "Reflectance") {
     ReflectanceOptions();
     for (auto m : {&ProgramSettings::SunAzimuth, &ProgramSettings::SunElevation,

@@ -116,25 +116,26 @@ tMapProjection::tMapProjection() {
   if (!full.empty() && full.size() <= kProjectionFileNameCapacity) rec.outlineFile = full;
 }
 
-void tMapProjection::SetEllipsoid() {
+bool tMapProjection::SetEllipsoid() {
   if (rec.ellipsoid >= kEllipsoidChoiceCount) rec.ellipsoid = 0;
   if (rec.ellipsoid == kEllipsoidOther) {
     double a = rec.a, e = rec.e, e2 = rec.e2;
-    AskReal(kPromptEquatorialRadius, a);
-    AskReal(kPromptEccentricity, e);
-    AskReal(kPromptEccentricitySquared, e2);
+    if (!AskReal(kPromptEquatorialRadius, a) || !AskReal(kPromptEccentricity, e) ||
+        !AskReal(kPromptEccentricitySquared, e2))
+      return false;
     rec.a = a;
     // The two eccentricities must agree; e^2 decides when they do not, and
     // e alone serves when e^2 is out of range.
     if (!(e2 >= 0 && e2 < 1) && e >= 0 && e < 1) e2 = e * e;
     rec.e2 = e2;
     rec.e = e2 >= 0 ? std::sqrt(e2) : e;
-    return;
+    return true;
   }
   const tEllipsoidChoice& c = kEllipsoids[rec.ellipsoid];
   rec.a = c.a;
   rec.e2 = c.e2;
   rec.e = std::sqrt(c.e2);
+  return true;
 }
 
 void tMapProjection::SetStatePlaneZone(const tStatePlaneZone& zone) {

@@ -152,8 +152,9 @@ public:
   // The state-plane type shows the zone picker unless a zone was set.
   void SetUp(int width, int height);
   void SetUp(int width, int height, double globeScale);
-  // Loads a, e^2 and e for rec.ellipsoid; "Other" asks for them.
-  void SetEllipsoid();
+  // Loads a, e^2 and e for rec.ellipsoid; "Other" asks for them. False (the
+  // record unchanged) when one of those boxes was cancelled.
+  bool SetEllipsoid();
   // The zone the state-plane type projects with (instead of the picker).
   void SetStatePlaneZone(const tStatePlaneZone& zone);
   bool HasStatePlaneZone() const { return haveZone_; }

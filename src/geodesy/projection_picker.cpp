@@ -228,7 +228,7 @@ bool PickMapProjection(tMapProjection& p, bool vectorControls) {
   if (r.ellipsoid == kEllipsoidOther && FieldValue(fields, "Datum") != FieldValue(initial, "Datum")) {
     tMapProjection asked;
     asked.rec = r;
-    asked.SetEllipsoid();
+    if (!asked.SetEllipsoid()) return false;
     r = asked.rec;
   }
   p.rec = r;

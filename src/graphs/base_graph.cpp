@@ -137,7 +137,7 @@ bool tBaseGraph::Filter(int n) {
 
 bool tBaseGraph::CustomFilter() {
   std::int32_t n = 5;
-  AskInt32(kPromptAveragingLength, n);
+  if (!AskInt32(kPromptAveragingLength, n)) return false;
   return Filter(n);
 }
 

@@ -34,8 +34,7 @@ bool tBaseGraph::ReadAllSeries(std::vector<std::vector<tGraphPoint>>& series, st
 
 bool tBaseGraph::ScaleAxes() {
   double kx = 1, ky = 1;
-  AskReal(kXMultiplierPrompt, kx);
-  AskReal(kYMultiplierPrompt, ky);
+  if (!AskReal(kXMultiplierPrompt, kx) || !AskReal(kYMultiplierPrompt, ky)) return false;
   std::string why;
   if (!ScaleAxes(kx, ky, why)) {
     ShowInfo(why);
@@ -126,7 +125,7 @@ bool tBaseGraph::MonthlyAverage() {
 
 bool tBaseGraph::PointDensity() {
   std::int32_t cells = Decor.Density.Cells > 0 ? Decor.Density.Cells : 20;
-  AskInt32(kDensityCellsPrompt, cells);
+  if (!AskInt32(kDensityCellsPrompt, cells)) return false;
   std::string why;
   if (!PointDensity(cells, why)) {
     ShowInfo(why);

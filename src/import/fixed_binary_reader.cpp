@@ -39,12 +39,13 @@ tReadResult ReadFixedBinaryGrid(tDEMDataSet& dem, const std::string& path) {
     L = {2380, 1970, 1, 1, 359050, 4348424, 18, kZCentimetres, 100, true, true};
   } else if (AskYesNo(kRoraredoPrompt)) {
     L = {1450, 1841, 2, 2, 481089, 4392987, 13, kZDecimetres, 10, false, false};
-    AskInt32(kPromptFixedGridCols, L.cols);
-    AskInt32(kPromptFixedGridRows, L.rows);
-    AskInt32(kPromptFixedGridSpacingX, L.spacingX);
-    AskInt32(kPromptFixedGridSpacingY, L.spacingY);
-    AskInt32(kPromptFixedGridCornerX, L.cornerX);
-    AskInt32(kPromptFixedGridCornerY, L.cornerY);
+    // A cancelled box stops the import without a message.
+    if (!AskInt32(kPromptFixedGridCols, L.cols) || !AskInt32(kPromptFixedGridRows, L.rows) ||
+        !AskInt32(kPromptFixedGridSpacingX, L.spacingX) ||
+        !AskInt32(kPromptFixedGridSpacingY, L.spacingY) ||
+        !AskInt32(kPromptFixedGridCornerX, L.cornerX) ||
+        !AskInt32(kPromptFixedGridCornerY, L.cornerY))
+      return tReadResult::Failed();
     EditUTMZoneAndDatum(hemisphere, L.zone, datum);
   } else {
     return tReadResult::NotThisFormat();

@@ -12,19 +12,6 @@
 
 namespace tv {
 
-std::string OneDegreeTileFolder(int lon) {
-  std::string digits = IntToText(std::abs(lon));
-  while (digits.size() < 3) digits = "0" + digits;
-  return (lon < 0 ? "W" : "E") + digits;
-}
-
-std::string OneDegreeTileName(bool globe, int lat, int lon) {
-  std::string latDigits = IntToText(std::abs(lat));
-  while (latDigits.size() < 2) latDigits = "0" + latDigits;
-  return std::string(globe ? "GLOBE-" : "GT30-") + (lat < 0 ? "S" : "N") + latDigits +
-         OneDegreeTileFolder(lon) + ".DEM";
-}
-
 int BuildOneDegreeIndex(const std::string& baseFolder, bool globe, std::vector<std::uint8_t>& table) {
   table.assign(kTileIndexSize, 0);
   int cells = 0;

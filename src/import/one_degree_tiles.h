@@ -1,5 +1,5 @@
-// The one-degree DEMs cut from GTOPO30 and GLOBE tiles: their names, their
-// longitude folders and the index of which degrees exist.
+// The index of which one-degree DEMs cut from GTOPO30 and GLOBE tiles exist
+// below a base folder (their names and the table's layout: core).
 #pragma once
 
 #include <cstddef>
@@ -7,17 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/one_degree_tile_names.h"
+
 namespace tv {
 
-// The name of the one-degree tile with south-west corner (lat, lon), e.g.
-// "GT30-N38W077.DEM" (or "GLOBE-..."), and its longitude folder ("W077").
-std::string OneDegreeTileName(bool globe, int lat, int lon);
-std::string OneDegreeTileFolder(int lon);
-
-// The one-degree index: 180 rows (latitude + 90) of 361 bytes (longitude +
-// 180), 1 where a tile exists.
-constexpr int kTileIndexRows = 180, kTileIndexCols = 361;
-constexpr std::size_t kTileIndexSize = std::size_t(kTileIndexRows) * kTileIndexCols;  // 64980
 // Marks the tiles found below `baseFolder` (longitude folders of tile
 // files); returns the count of cells marked.
 int BuildOneDegreeIndex(const std::string& baseFolder, bool globe,

@@ -1,7 +1,11 @@
 #include "map/dem_index.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
+
+#include "core/one_degree_tile_names.h"
 
 #include "shell/atomic_file.h"
 #include "shell/paths.h"
@@ -20,6 +24,50 @@ std::string ShortNameOf(const std::string& path) {
   if (slash == std::string::npos || slash == 0) return path.substr(slash == 0 ? 1 : 0);
   const auto before = path.find_last_of("/\\", slash - 1);
   return path.substr(before == std::string::npos ? 0 : before + 1);
+}
+
+// The folder below the index's own that holds the tiles of a one-degree
+// table: the builder writes the table beside the base folder it searched,
+// whose name the table does not keep. The first folder holding the first
+// marked tile is taken, else the folder the tile conversion writes to.
+std::string TileBaseFolder(const std::string& indexFolder, bool globe, const tTileCorner& first) {
+  const std::string tile = OneDegreeTileFolder(first.lonDeg) + "/" +
+                           OneDegreeTileName(globe, first.latDeg, first.lonDeg);
+  std::vector<std::string> folders;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(indexFolder, error))
+    if (entry.is_directory(error)) folders.push_back(entry.path().filename().string());
+  std::sort(folders.begin(), folders.end());
+  for (const std::string& f : folders)
+    if (FileExists(indexFolder + f + "/" + tile)) return indexFolder + f + "/";
+  return indexFolder + (globe ? "globe/" : "gtopo30/");
+}
+
+// The entries of a one-degree tile table: one box per marked degree.
+bool ReadTileTable(const std::string& indexPath, const std::string& table,
+                   std::vector<tIndexedDEM>& entries, std::string& reason) {
+  const std::vector<tTileCorner> tiles = MarkedTiles(table);
+  if (tiles.empty()) {
+    reason = indexPath + " marks no one-degree tiles";
+    return false;
+  }
+  const PathParts parts = SplitPathKeepCase(indexPath);
+  const bool globe = NamesGlobeIndex(parts.name + parts.ext);
+  const std::string base = TileBaseFolder(parts.dir, globe, tiles.front());
+  entries.reserve(tiles.size());
+  for (const tTileCorner& t : tiles) {
+    tIndexedDEM e;
+    e.southDeg = t.latDeg;
+    e.westDeg = t.lonDeg;
+    e.northDeg = t.latDeg + 1;
+    e.eastDeg = t.lonDeg + 1;
+    const std::string relative =
+        OneDegreeTileFolder(t.lonDeg) + "/" + OneDegreeTileName(globe, t.latDeg, t.lonDeg);
+    e.path = base + relative;
+    e.name = relative;
+    entries.push_back(std::move(e));
+  }
+  return true;
 }
 
 }  // namespace
@@ -41,6 +89,7 @@ bool ReadDEMIndex(const std::string& indexPath, std::vector<tIndexedDEM>& entrie
     reason = "Cannot read " + indexPath;
     return false;
   }
+  if (IsOneDegreeTileTable(text)) return ReadTileTable(indexPath, text, entries, reason);
   if (text.find('\0') != std::string::npos) {
     reason = indexPath + " is not a DEM index of text lines";
     return false;

@@ -1,6 +1,8 @@
 // A DEM index file: one line per DEM, "south west north east   file", the
 // corners in degrees and the file named absolutely or relative to the
-// index's own folder (the form the DTED disc list conversion writes).
+// index's own folder (the form the DTED disc list conversion writes). The
+// one-degree tile tables of the GTOPO30 and GLOBE tile index builder read as
+// one entry per marked degree, the tiles found below the index's folder.
 #pragma once
 
 #include <string>

@@ -301,7 +301,7 @@ bool tMapDraw::ZoomIn() {
   double f = 2;
   const ProgramSettings& s = Settings();
   for (;;) {
-    AskReal(kPromptZoomInFactor, f);
+    if (!AskReal(kPromptZoomInFactor, f)) return false;
     if (!(f > 0)) return false;  // no picture has a side of zero or less
     double w = double(RoundEven(MapWidth * f)), h = double(RoundEven(f * MapHeight));
     double mb = std::floor(w * 4 * h / 1024 / 1024);
@@ -321,7 +321,7 @@ bool tMapDraw::ZoomIn() {
 
 bool tMapDraw::ZoomOut() {
   double f = 2;
-  AskReal(kPromptZoomOutFactor, f);
+  if (!AskReal(kPromptZoomOutFactor, f)) return false;
   if (!(f > 0)) return false;
   LogLine("Zoom out map by: " + RealToText(f, -1, 2));
   if (std::fabs(f - 1) < 0.0001) return false;

@@ -1,7 +1,9 @@
 #include "shell/session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "shell/batch_session.h"
 #include "shell/flags.h"
@@ -137,9 +139,29 @@ std::string ProposeOutputName(const std::string& source, const std::string& exte
   return FreeNameIn(WithSlash(folder), stem, extension.empty() ? "" : "." + extension);
 }
 
-bool SaveFileDialog(const std::string& title, const std::string& filter, std::string& path,
-                    bool appendingAllowed) {
-  FileDialogRequest req{title, filter, InRememberedFolder(title, path), 1, DefaultExtensionOf(filter)};
+std::string FilterPairExtension(const std::string& filter, int index) {
+  if (index < 1) return "";
+  std::size_t start = 0;
+  // Skip to the pattern of pair `index`: the text after bar number 2*index-1.
+  for (int bars = 0; bars < 2 * index - 1; ++bars) {
+    const std::size_t bar = filter.find('|', start);
+    if (bar == std::string::npos) return "";
+    start = bar + 1;
+  }
+  std::string pattern = filter.substr(start, filter.find_first_of("|;", start) - start);
+  const std::size_t dot = pattern.rfind('.');
+  if (dot == std::string::npos) return "";
+  pattern.erase(0, dot + 1);
+  return pattern == "*" ? "" : pattern;
+}
+
+namespace {
+
+// The rules of the save dialogs around one session dialog: `choose` shows it
+// and returns the chosen name and the extension a bare name takes.
+bool RunSaveDialog(const std::string& title, FileDialogRequest& req, std::string& path,
+                   bool appendingAllowed,
+                   const std::function<bool(std::string&, std::string&)>& choose) {
   auto accept = [&](const std::string& chosen) {
     path = chosen;
     LastOutputFolder() = std::filesystem::path(chosen).parent_path().string() + "/";
@@ -148,11 +170,10 @@ bool SaveFileDialog(const std::string& title, const std::string& filter, std::st
   };
   std::string refused;
   for (;;) {
-    std::string chosen;
-    if (!Session().ChooseSaveFile(req, chosen) || chosen.empty()) return false;
-    if (!req.defaultExtension.empty() &&
-        std::filesystem::path(chosen).extension().empty())
-      chosen += "." + req.defaultExtension;
+    std::string chosen, extension;
+    if (!choose(chosen, extension) || chosen.empty()) return false;
+    if (!extension.empty() && std::filesystem::path(chosen).extension().empty())
+      chosen += "." + extension;
     // A session that gives the refused name again (a batch answer) would
     // be asked for ever: that is a cancel.
     if (IsInputFile(chosen) && chosen == refused) return false;
@@ -174,6 +195,36 @@ bool SaveFileDialog(const std::string& title, const std::string& filter, std::st
     }
     return accept(chosen);
   }
+}
+
+}  // namespace
+
+bool SaveFileDialog(const std::string& title, const std::string& filter, std::string& path,
+                    bool appendingAllowed) {
+  FileDialogRequest req{title, filter, InRememberedFolder(title, path), 1, DefaultExtensionOf(filter)};
+  return RunSaveDialog(title, req, path, appendingAllowed,
+                       [&req](std::string& chosen, std::string& extension) {
+                         extension = req.defaultExtension;
+                         return Session().ChooseSaveFile(req, chosen);
+                       });
+}
+
+bool SaveFileDialogOfType(const std::string& title, const std::string& filter, std::string& path,
+                          int& filterIndex) {
+  FileDialogRequest req{title, filter, InRememberedFolder(title, path), std::max(1, filterIndex),
+                        FilterPairExtension(filter, std::max(1, filterIndex))};
+  int chosenIndex = req.filterIndex;
+  const bool ok = RunSaveDialog(title, req, path, false,
+                                [&](std::string& chosen, std::string& extension) {
+                                  const bool shown = Session().ChooseSaveFileOfType(req, chosen, chosenIndex);
+                                  extension = FilterPairExtension(filter, chosenIndex);
+                                  // Shown again (a refused name) with the same type selected.
+                                  req.filterIndex = chosenIndex;
+                                  req.defaultExtension = extension;
+                                  return shown;
+                                });
+  if (ok) filterIndex = chosenIndex;
+  return ok;
 }
 
 bool PickFolder(const std::string& caption, std::string& folder) {

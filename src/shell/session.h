@@ -69,6 +69,14 @@ public:
   virtual bool ChooseOpenFiles(const FileDialogRequest& req, std::vector<std::string>& paths,
                                int& filterIndex) = 0;
   virtual bool ChooseSaveFile(const FileDialogRequest& req, std::string& path) = 0;
+  // The save dialog that also tells which filter pair was selected when it
+  // was accepted (1-based). A session without a choice of filters keeps the
+  // preselected one.
+  virtual bool ChooseSaveFileOfType(const FileDialogRequest& req, std::string& path,
+                                    int& filterIndex) {
+    filterIndex = req.filterIndex;
+    return ChooseSaveFile(req, path);
+  }
   virtual bool ChooseFolder(const std::string& caption, std::string& folder) = 0;
 
   // 1-based index in and out; false when cancelled (only if cancelAllowed).
@@ -142,6 +150,11 @@ bool OpenFilesDialog(const std::string& caption, const std::string& filter,
 // folder.
 bool SaveFileDialog(const std::string& title, const std::string& filter, std::string& path,
                     bool appendingAllowed = false);
+// The same dialog for a choice of file types, one per filter pair:
+// `filterIndex` (1-based) is preselected and, on OK, is the pair the user
+// left selected; a name typed without an extension takes that pair's.
+bool SaveFileDialogOfType(const std::string& title, const std::string& filter, std::string& path,
+                          int& filterIndex);
 
 // The name a save dialog proposes for output made from `source`: the
 // source's base name with `extension` (no dot), in the last output folder
@@ -167,10 +180,10 @@ void EndProgress();
 
 // Number input boxes: repeat until the text is a valid number in range.
 // False (value unchanged) when the box was cancelled: the caller stops.
-bool AskByte(const std::string& prompt, std::uint8_t& value);
-bool AskInt16(const std::string& prompt, std::int16_t& value);
-bool AskInt32(const std::string& prompt, std::int32_t& value);
-bool AskReal(const std::string& prompt, double& value);
+[[nodiscard]] bool AskByte(const std::string& prompt, std::uint8_t& value);
+[[nodiscard]] bool AskInt16(const std::string& prompt, std::int16_t& value);
+[[nodiscard]] bool AskInt32(const std::string& prompt, std::int32_t& value);
+[[nodiscard]] bool AskReal(const std::string& prompt, double& value);
 
 bool RunDialog(const std::string& dialogName, std::vector<DialogField>& fields);
 
@@ -179,5 +192,9 @@ void SetStatusPanel(int panel, const std::string& text);
 
 // The text after the filter's last '.', e.g. "DEM" for "DEM|*.DEM".
 std::string DefaultExtensionOf(const std::string& filter);
+// The extension (no dot) of the first pattern of filter pair `index`
+// (1-based), e.g. "JPG" for pair 2 of "BMP|*.BMP|JPEG|*.JPG;*.JPEG"; "" for
+// a pattern without one ("*") or a pair that is not there.
+std::string FilterPairExtension(const std::string& filter, int index);
 
 }  // namespace tv

@@ -61,7 +61,7 @@ TEST(InputBoxes, RepeatUntilTheTextIsValid) {
                                                                                    " 1 2 ");
   tv::ScopedSession use(s);
   std::uint8_t factor = 2;
-  tv::AskByte("Thin factor", factor);
+  (void)tv::AskByte("Thin factor", factor);
   EXPECT_EQ(factor, 12);
   EXPECT_TRUE(s.Done());
 }
@@ -71,7 +71,7 @@ TEST(InputBoxes, UnexpectedPromptFailsWithItsText) {
   tv::ScopedSession use(s);
   double v = 0;
   try {
-    tv::AskReal("Vertical exaggeration", v);
+    (void)tv::AskReal("Vertical exaggeration", v);
     FAIL() << "no failure";
   } catch (const tv::ScriptFailure& e) {
     EXPECT_NE(std::string(e.what()).find("Vertical exaggeration"), std::string::npos);
@@ -110,7 +110,7 @@ TEST(BatchSession, AnswersComeFromOptionsAndMissingOnesNameThePrompt) {
   tv::ScopedSession use(b);
   EXPECT_TRUE(tv::AskYesNo("OVERWRITE FILE"));
   std::int16_t n = 0;
-  tv::AskInt16("Thin factor", n);
+  (void)tv::AskInt16("Thin factor", n);
   EXPECT_EQ(n, 4);
   int pick = 1;
   EXPECT_TRUE(tv::PickFromList("Format", pick, {"DEM", "ASCII XYZ"}));
@@ -123,7 +123,7 @@ TEST(BatchSession, AnswersComeFromOptionsAndMissingOnesNameThePrompt) {
   }
   b.SetAnswer("Rows", "many");
   std::int32_t rows = 5;
-  EXPECT_THROW(tv::AskInt32("Rows", rows), tv::UnansweredQuestion);  // no endless loop
+  EXPECT_THROW((void)tv::AskInt32("Rows", rows), tv::UnansweredQuestion);  // no endless loop
   EXPECT_EQ(rows, 5);
 }
 

@@ -66,6 +66,16 @@ ScriptedSession& ScriptedSession::ExpectSaveFile(const std::string& title, const
   queue_.push_back(e);
   return *this;
 }
+ScriptedSession& ScriptedSession::ExpectSaveFileOfType(const std::string& title,
+                                                       const std::string& path, int filterIndex) {
+  Expectation e;
+  e.kind = Kind::SaveFile;
+  e.text = title;
+  e.answers = {path};
+  e.index = filterIndex;
+  queue_.push_back(e);
+  return *this;
+}
 ScriptedSession& ScriptedSession::ExpectFolder(const std::string& caption,
                                                const std::string& folder) {
   Expectation e;
@@ -210,6 +220,19 @@ bool ScriptedSession::ChooseSaveFile(const FileDialogRequest& req, std::string& 
   if (e.key == Key::Enter) e.answers = {EnterOnFileDialog(req)};
   if (e.answers.empty() || e.answers[0].empty()) return false;
   path = e.answers[0];
+  return true;
+}
+
+bool ScriptedSession::ChooseSaveFileOfType(const FileDialogRequest& req, std::string& path,
+                                           int& filterIndex) {
+  filtersSeen.push_back(req.filter);
+  initialPathsSeen.push_back(req.initialPath);
+  Expectation e = Next(Kind::SaveFile, req.caption);
+  if (e.key == Key::Escape) return false;
+  if (e.key == Key::Enter) e.answers = {EnterOnFileDialog(req)};
+  if (e.answers.empty() || e.answers[0].empty()) return false;
+  path = e.answers[0];
+  filterIndex = e.index > 0 ? e.index : req.filterIndex;
   return true;
 }
 

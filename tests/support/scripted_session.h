@@ -32,6 +32,10 @@ public:
   ScriptedSession& ExpectOpenFile(const std::string& title, const std::string& path);
   ScriptedSession& ExpectOpenFiles(const std::string& title, const std::vector<std::string>& paths);
   ScriptedSession& ExpectSaveFile(const std::string& title, const std::string& path);
+  // A save dialog for a choice of file types, accepted with filter pair
+  // `filterIndex` (1-based) selected.
+  ScriptedSession& ExpectSaveFileOfType(const std::string& title, const std::string& path,
+                                        int filterIndex);
   ScriptedSession& ExpectFolder(const std::string& caption, const std::string& folder);
   // index 0 means Cancel.
   ScriptedSession& ExpectPick(const std::string& caption, int index);
@@ -78,6 +82,8 @@ public:
   bool ChooseOpenFiles(const FileDialogRequest& req, std::vector<std::string>& paths,
                        int& filterIndex) override;
   bool ChooseSaveFile(const FileDialogRequest& req, std::string& path) override;
+  bool ChooseSaveFileOfType(const FileDialogRequest& req, std::string& path,
+                            int& filterIndex) override;
   bool ChooseFolder(const std::string& caption, std::string& folder) override;
   bool PickFromList(const std::string& caption, int& index, const std::vector<std::string>& items,
                     bool cancelAllowed) override;

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "shell/gui/refusal_label.h"
 #include "shell/text.h"
 
 namespace tv::gui {
@@ -22,6 +23,11 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 std::string S(const QString& s) { return s.toLatin1().toStdString(); }
+
+// What each number field takes, as its refusal names it.
+constexpr const char* kByteKind = "byte (0-255)";
+constexpr const char* kInt16Kind = "integer (-32768 to 32767)";
+constexpr const char* kCornerKind = "corner coordinate";
 
 QComboBox* MakeList(const std::vector<std::string>& items, const std::string& current,
                     QWidget* parent) {
@@ -75,11 +81,11 @@ TEditHeader::TEditHeader(tHeaderEditor& editor, const std::string& caption, QWid
           [this](const QString& t) { editor_.ChooseDatum(S(t)); });
   form->addRow("Digitizing Datum for DEM", datum_);
   form->addRow(header_field::UTMZone,
-               AddEdit(header_field::UTMZone, IntToText(h.UTMZone), &tHeaderEditor::SetUTMZone));
+               AddEdit(header_field::UTMZone, IntToText(h.UTMZone), kByteKind, &tHeaderEditor::SetUTMZone));
   form->addRow(header_field::Cols,
-               AddEdit(header_field::Cols, IntToText(h.ColCount), &tHeaderEditor::SetCols));
+               AddEdit(header_field::Cols, IntToText(h.ColCount), kInt16Kind, &tHeaderEditor::SetCols));
   form->addRow(header_field::Rows,
-               AddEdit(header_field::Rows, IntToText(h.RowCount), &tHeaderEditor::SetRows));
+               AddEdit(header_field::Rows, IntToText(h.RowCount), kInt16Kind, &tHeaderEditor::SetRows));
   outer->addLayout(form);
 
   auto* xyBox = new QGroupBox("XY Units", this);
@@ -91,9 +97,9 @@ TEditHeader::TEditHeader(tHeaderEditor& editor, const std::string& caption, QWid
     ShowCorner();
   });
   xyForm->addRow(xyUnits_);
-  xyForm->addRow(header_field::XSpace, AddEdit(header_field::XSpace, IntToText(h.SpacingX),
+  xyForm->addRow(header_field::XSpace, AddEdit(header_field::XSpace, IntToText(h.SpacingX), kByteKind,
                                                &tHeaderEditor::SetSpacingX));
-  xyForm->addRow(header_field::YSpace, AddEdit(header_field::YSpace, IntToText(h.SpacingY),
+  xyForm->addRow(header_field::YSpace, AddEdit(header_field::YSpace, IntToText(h.SpacingY), kByteKind,
                                                &tHeaderEditor::SetSpacingY));
   outer->addWidget(xyBox);
 
@@ -132,14 +138,16 @@ TEditHeader::TEditHeader(tHeaderEditor& editor, const std::string& caption, QWid
   cornerRow->addWidget(cornerButton_);
   cornerRow->addWidget(cornerText_, 1);
   cornerForm->addRow(cornerRow);
-  cornerForm->addRow(header_field::XCoord, AddEdit(header_field::XCoord, editor_.CornerXText(),
+  cornerForm->addRow(header_field::XCoord, AddEdit(header_field::XCoord, editor_.CornerXText(), kCornerKind,
                                                    &tHeaderEditor::SetCornerX));
-  cornerForm->addRow(header_field::YCoord, AddEdit(header_field::YCoord, editor_.CornerYText(),
+  cornerForm->addRow(header_field::YCoord, AddEdit(header_field::YCoord, editor_.CornerYText(), kCornerKind,
                                                    &tHeaderEditor::SetCornerY));
   connect(cornerButton_, &QToolButton::clicked, this, [this] {
     editor_.PickCorner();
     Edit(header_field::XCoord)->setText(Q(editor_.CornerXText()));
     Edit(header_field::YCoord)->setText(Q(editor_.CornerYText()));
+    ShowRefusal(RefusalBeside(header_field::XCoord), QString());
+    ShowRefusal(RefusalBeside(header_field::YCoord), QString());
     ShowCorner();
   });
   outer->addWidget(cornerBox);
@@ -156,7 +164,14 @@ TEditHeader::TEditHeader(tHeaderEditor& editor, const std::string& caption, QWid
 
   auto* buttons =
       new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  // OK stays put while a field shows a refused text, so the user sees why.
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    if (QLineEdit* refused = FirstRefusedField()) {
+      refused->setFocus();
+      return;
+    }
+    accept();
+  });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   AttachHelp(this, buttons, "edit-header");
   outer->addWidget(buttons);
@@ -164,16 +179,39 @@ TEditHeader::TEditHeader(tHeaderEditor& editor, const std::string& caption, QWid
   ShowCorner();
 }
 
-QLineEdit* TEditHeader::AddEdit(const char* field, const std::string& value,
-                                bool (tHeaderEditor::*setter)(const std::string&)) {
-  auto* edit = new QLineEdit(Q(value), this);
+QWidget* TEditHeader::AddEdit(const char* field, const std::string& value, const char* kind,
+                              bool (tHeaderEditor::*setter)(const std::string&)) {
+  auto* row = new QWidget(this);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* edit = new QLineEdit(Q(value), row);
   edit->setObjectName(field);
+  QLabel* refusal = NewRefusalLabel(row);
+  layout->addWidget(edit, 1);
+  layout->addWidget(refusal, 1);
   edits_.push_back({field, edit});
-  connect(edit, &QLineEdit::textEdited, this, [this, setter](const QString& t) {
-    (editor_.*setter)(S(t));  // text that is not a number in range changes nothing
+  refusals_.push_back({edit, refusal});
+  connect(edit, &QLineEdit::textEdited, this, [this, setter, kind, refusal](const QString& t) {
+    // Text that is not a number in range changes nothing; the line beside
+    // the field says so until the text is valid again.
+    const bool taken = (editor_.*setter)(S(t));
+    ShowRefusal(refusal, taken ? QString() : Q(RefusalText(S(t), kind)));
     ShowCorner();
   });
-  return edit;
+  return row;
+}
+
+QLabel* TEditHeader::RefusalBeside(const char* field) const {
+  const QLineEdit* edit = Edit(field);
+  for (const auto& [e, label] : refusals_)
+    if (e == edit) return label;
+  return nullptr;
+}
+
+QLineEdit* TEditHeader::FirstRefusedField() const {
+  for (const auto& [edit, label] : refusals_)
+    if (!label->text().isEmpty()) return edit;
+  return nullptr;
 }
 
 QLineEdit* TEditHeader::Edit(const char* field) const {

@@ -30,15 +30,21 @@ public:
   QToolButton* CornerButton() const { return cornerButton_; }
   QPushButton* AutoCheckButton() const { return autoCheck_; }
   QLabel* CornerLabel() const { return cornerText_; }
+  // The line beside a number field saying why its text was refused (hidden
+  // while the text is valid).
+  QLabel* RefusalBeside(const char* field) const;
 
 private:
-  QLineEdit* AddEdit(const char* field, const std::string& value,
-                     bool (tHeaderEditor::*setter)(const std::string&));
+  // The edit box of a number field with its refusal line beside it.
+  QWidget* AddEdit(const char* field, const std::string& value, const char* kind,
+                   bool (tHeaderEditor::*setter)(const std::string&));
+  QLineEdit* FirstRefusedField() const;
   void ShowXYUnits();
   void ShowCorner();
 
   tHeaderEditor& editor_;
   std::vector<std::pair<const char*, QLineEdit*>> edits_;
+  std::vector<std::pair<QLineEdit*, QLabel*>> refusals_;
   QComboBox *xyUnits_ = nullptr, *zUnits_ = nullptr, *datum_ = nullptr;
   QRadioButton *latLongBased_ = nullptr, *utmBased_ = nullptr, *north_ = nullptr, *south_ = nullptr;
   QToolButton* cornerButton_ = nullptr;

@@ -24,6 +24,7 @@
 #include "shell/gui/printer_choice.h"
 #include "shell/gui/qt_text.h"
 #include "shell/paths.h"
+#include "map/picture_save_choice.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -265,12 +266,12 @@ bool TThisBaseGraph::PrintTo(QPrinter& printer) {
 
 void TThisBaseGraph::SaveImage() {
   std::string path = Paths().imagesFolder;
-  if (!SaveFileDialog("Save Image As", "BMP|*.BMP|JPEG|*.JPG|GIF|*.GIF|PNG|*.PNG", path)) return;
+  if (!ChoosePictureFile(path)) return;
   if (SplitPath(path).ext.empty()) path += ".BMP";
   std::int32_t quality = 75;
   const std::string ext = SplitPath(path).ext;
   if (ext == ".JPG" || ext == ".JPEG") {
-    AskInt32(kPromptCompression, quality);
+    if (!AskInt32(kPromptCompression, quality)) return;
     quality = std::clamp(quality, 1, 100);
   }
   if (!TMapForm::SaveImageFile(image_, path, quality)) ShowInfo("Could not write " + path);

@@ -83,7 +83,7 @@ void TMapForm::SetMergeMode(int mode) {
 
 void TMapForm::MaxMergeSlopeCmd() {
   double percent = Settings().MaxMergeSlope * 100;
-  AskReal(kPromptMaxMergeSlope, percent);
+  if (!AskReal(kPromptMaxMergeSlope, percent)) return;
   // The top of the merge legend's slope scale: a zero or negative top would
   // leave the legend without a range.
   if (!(percent > 0 && percent <= 100000)) {

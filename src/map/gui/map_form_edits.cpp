@@ -39,8 +39,7 @@ void TMapForm::MarkMissing(int lo, int hi) {
 
 void TMapForm::MarkRange() {
   std::int32_t hi = 0, lo = 0;
-  AskInt32(kPromptHighMissing, hi);
-  AskInt32(kPromptLowMissing, lo);
+  if (!AskInt32(kPromptHighMissing, hi) || !AskInt32(kPromptLowMissing, lo)) return;
   MarkMissing(lo, hi);
 }
 void TMapForm::MarkLand() { MarkMissing(1, 32767); }

@@ -15,6 +15,7 @@
 #include "shell/gui/qt_text.h"
 #include "shell/paths.h"
 #include "shell/progress_scope.h"
+#include "map/picture_save_choice.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
@@ -27,11 +28,11 @@ bool TMapForm::SaveImageFile(const QImage& image, const std::string& path, int j
 
 void TMapForm::SaveImage() {
   std::string path = Paths().imagesFolder;
-  if (!SaveFileDialog("Save Image As", "BMP|*.BMP|JPEG|*.JPG|GIF|*.GIF|PNG|*.PNG", path)) return;
+  if (!ChoosePictureFile(path)) return;
   if (SplitPath(path).ext.empty()) path += ".BMP";
   std::int32_t quality = kDefaultJpegQuality;
   if (IsJpegPath(path)) {
-    AskInt32(kPromptCompression, quality);
+    if (!AskInt32(kPromptCompression, quality)) return;
     quality = std::clamp(quality, 1, 100);
   }
   if (!SaveImageFile(image_->Image(), path, quality)) ShowInfo("Could not write " + path);

@@ -74,8 +74,7 @@ void TMapForm::Maximize() {
 
 void TMapForm::CustomSize() {
   std::int32_t w = map_.MapWidth, h = map_.MapHeight;
-  AskInt32(kPromptMapWidth, w);
-  AskInt32(kPromptMapHeight, h);
+  if (!AskInt32(kPromptMapWidth, w) || !AskInt32(kPromptMapHeight, h)) return;
   if (!map_.SetCustomSize(w, h)) return;
   if (parentWidget()) parentWidget()->move(0, 0);
   DrawColoredMap();

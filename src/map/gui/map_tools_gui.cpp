@@ -164,8 +164,7 @@ void RecenterMenu(TMapForm& form, QPoint p) {
 void HorizonAt(TMapForm& form, QPoint /*p*/, double col, double row) {
   tMapDraw& map = form.MapDraw();
   double reach = 5000, step = 5;
-  AskReal(kPromptReachDistance, reach);
-  AskReal(kPromptAzimuthIncrement, step);
+  if (!AskReal(kPromptReachDistance, reach) || !AskReal(kPromptAzimuthIncrement, step)) return;
   std::string reason;
   if (!ValidHorizonRequest(step, reach, reason)) {
     ShowInfo(reason);
@@ -304,8 +303,10 @@ void AttachMapTools(TMapForm& form) {
   tool(A::CenterDisplay1, kMouseCentreMap);
   tool(A::CenterMap, kMouseCentreMap);
   wire(A::Offset1, [] {
-    AskReal(kPromptOffsetDistance, gTool.offsetKm);
-    AskReal(kPromptOffsetBearing, gTool.offsetBearing);
+    double km = gTool.offsetKm, bearing = gTool.offsetBearing;
+    if (!AskReal(kPromptOffsetDistance, km) || !AskReal(kPromptOffsetBearing, bearing)) return;
+    gTool.offsetKm = km;
+    gTool.offsetBearing = bearing;
     SetMouseMode(kMouseOffsetPoint);
   });
   wire(A::Datumshift1, [f] {
@@ -403,7 +404,7 @@ void AttachMapTools(TMapForm& form) {
   wire(A::Printedmapsize1, [f] {
     ProgramSettings& s = Settings();
     double scale = s.PrinterScale;
-    AskReal(kPromptPrinterScale, scale);
+    if (!AskReal(kPromptPrinterScale, scale)) return;
     double w, h;
     const QImage& img = f->ImageWidget()->Image();
     if (!PrintedMapSize(f->MapDraw(), img.width(), img.height(), scale, w, h)) {
@@ -543,7 +544,7 @@ void PrintPreview(TMapForm& form) {
   recompute();
   QObject::connect(scaleButton, &QPushButton::clicked, &d, [&] {
     double scale = s.PrinterScale;
-    AskReal(kPromptMapScale, scale);
+    if (!AskReal(kPromptMapScale, scale)) return;
     if (!(scale > 0)) {
       ShowInfo("The printer scale must be above 0");
       return;

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/gui/refusal_label.h"
+
 namespace tv::gui {
 
 InputBox::InputBox(QWidget* parent, const QString& caption, const QString& prompt,
@@ -23,11 +25,7 @@ InputBox::InputBox(QWidget* parent, const QString& caption, const QString& promp
   edit_->selectAll();
   prompt_->setBuddy(edit_);
 
-  refusal_ = new QLabel(refusal, this);
-  refusal_->setObjectName(QStringLiteral("RefusalLabel"));
-  refusal_->setWordWrap(true);
-  refusal_->setStyleSheet(QStringLiteral("color: #b00000"));
-  refusal_->setVisible(!refusal.isEmpty());
+  refusal_ = NewRefusalLabel(this, refusal);
 
   ok_ = new QPushButton(QStringLiteral("OK"), this);
   ok_->setObjectName(QStringLiteral("OKButton"));

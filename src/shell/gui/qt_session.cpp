@@ -10,6 +10,8 @@
 #include "shell/gui/input_box.h"
 #include "shell/gui/list_picker.h"
 #include "shell/gui/progress_window.h"
+#include "shell/gui/refusal_label.h"
+#include "shell/gui/title_width.h"
 #include "shell/gui/qt_text.h"
 
 namespace tv::gui {
@@ -43,7 +45,7 @@ int ChosenFilter(const QFileDialog& dialog, const QStringList& filters, int fall
 
 }  // namespace
 
-QtSession::QtSession() : progress_(std::make_unique<ProgressWindow>()) {}
+QtSession::QtSession() : progress_(std::make_unique<ProgressWindow>()) { FitDialogsToTheirTitles(); }
 
 QtSession::~QtSession() = default;
 
@@ -119,6 +121,28 @@ bool QtSession::ChooseSaveFile(const FileDialogRequest& req, std::string& path) 
   return true;
 }
 
+bool QtSession::ChooseSaveFileOfType(const FileDialogRequest& req, std::string& path,
+                                     int& filterIndex) {
+  QFileDialog dialog(parent_, ToQt(req.caption));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  const QStringList filters = QtNameFilters(req.filter);
+  SetFilters(dialog, filters, req.filterIndex);
+  // A name typed bare takes the extension of the file type shown selected.
+  auto suffixOf = [&req, &filters](const QString& nameFilter) {
+    return ToQt(FilterPairExtension(req.filter, int(filters.indexOf(nameFilter)) + 1));
+  };
+  dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, suffixOf](const QString& f) { dialog.setDefaultSuffix(suffixOf(f)); });
+  StartIn(dialog, req.initialPath);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  path = PathFromQt(dialog.selectedFiles().first());
+  filterIndex = ChosenFilter(dialog, filters, req.filterIndex);
+  return true;
+}
+
 bool QtSession::ChooseFolder(const std::string& caption, std::string& folder) {
   QString chosen = QFileDialog::getExistingDirectory(parent_, ToQt(caption), PathToQt(folder));
   if (chosen.isEmpty()) return false;
@@ -169,7 +193,7 @@ bool QtSession::InputTextOrCancel(const std::string& caption, const std::string&
 void QtSession::RejectInput(const std::string& caption, const std::string& /*prompt*/,
                             const std::string& text) {
   const std::string kind = caption.rfind("Input ", 0) == 0 ? caption.substr(6) : caption;
-  refusal_ = "\"" + text + "\" is not a valid " + kind;
+  refusal_ = RefusalText(text, kind);
 }
 
 bool QtSession::RunDialog(const std::string& dialogName, std::vector<DialogField>& fields) {

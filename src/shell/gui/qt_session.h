@@ -32,6 +32,8 @@ public:
   bool ChooseOpenFiles(const FileDialogRequest& req, std::vector<std::string>& paths,
                        int& filterIndex) override;
   bool ChooseSaveFile(const FileDialogRequest& req, std::string& path) override;
+  bool ChooseSaveFileOfType(const FileDialogRequest& req, std::string& path,
+                            int& filterIndex) override;
   bool ChooseFolder(const std::string& caption, std::string& folder) override;
   bool PickFromList(const std::string& caption, int& index, const std::vector<std::string>& items,
                     bool cancelAllowed) override;

@@ -97,7 +97,7 @@ private slots:
     std::vector<Seen> seen;
     std::uint8_t value = 7;
     tvtest::WhenModalSequence({Type("300", seen), Type("-1", seen), Type("255", seen)});
-    tv::AskByte("Sea level colour", value);
+    (void)tv::AskByte("Sea level colour", value);
     QCOMPARE(int(value), 255);
     QCOMPARE(seen.size(), size_t(3));
     QCOMPARE(seen[0].caption, QStringLiteral("Input byte (0-255)"));
@@ -108,8 +108,8 @@ private slots:
     std::int32_t i32 = -40000;
     double real = 2.5;
     tvtest::WhenModalSequence({Type("70000", seen), Type("0.125", seen)});
-    tv::AskInt32("Rows", i32);
-    tv::AskReal("Vertical exaggeration", real);
+    (void)tv::AskInt32("Rows", i32);
+    (void)tv::AskReal("Vertical exaggeration", real);
     QCOMPARE(i32, 70000);
     QCOMPARE(real, 0.125);
     QCOMPARE(seen.size(), size_t(2));
