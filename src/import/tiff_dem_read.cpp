@@ -275,6 +275,8 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
   if (geo && geo->transverseMercator) dem.DEMProjection = MakeTransverseMercatorProjection(*geo->transverseMercator);
   if (geo && geo->webMercator) dem.DEMProjection = MakeWebMercatorProjection();
   if (geo && geo->lambertConic) dem.DEMProjection = MakeLambertConicProjection(*geo->lambertConic);
+  if (geo && geo->lambertConic1SP)
+    dem.DEMProjection = MakeLambertConic1SPProjection(*geo->lambertConic1SP);
   if (geo && geo->albersConic) dem.DEMProjection = MakeAlbersProjection(*geo->albersConic);
   if (geo && geo->mercator) dem.DEMProjection = MakeMercatorProjection(*geo->mercator);
   if (geo && geo->polarStereographic)

@@ -46,6 +46,8 @@ struct tGeoTIFFRegistration {
   std::optional<tTransverseMercatorParameters> transverseMercator;
   // A Lambert conformal conic, read with its projection attached.
   std::optional<tConicParameters> lambertConic;
+  // A Lambert conformal conic with one standard parallel, likewise.
+  std::optional<tConic1SPParameters> lambertConic1SP;
   // An ellipsoidal Mercator, read with its projection attached.
   std::optional<tMercatorParameters> mercator;
   // A polar stereographic, read with its projection attached.
