@@ -54,6 +54,9 @@ struct tGeoTIFFRegistration {
   std::optional<tPolarStereographicParameters> polarStereographic;
   // An Albers equal-area conic, read with its projection attached.
   std::optional<tConicParameters> albersConic;
+  // The EPSG code of a projected system read by its code (0 for one read
+  // from its parameters).
+  int projectionEPSGCode = 0;
   // The web maps' spherical Mercator, read with its projection attached.
   bool webMercator = false;
   double scaleX = 0, scaleY = 0, scaleZ = 0;

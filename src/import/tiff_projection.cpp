@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "geodesy/transverse_mercator.h"
 
@@ -278,6 +279,23 @@ private:
   double ak_, e_ = 0, fe_, fn_, lambda0_;
 };
 
+// Another projection, with the EPSG code of the system it was read as.
+class tCodedProjection : public tDEMProjectionBase {
+public:
+  tCodedProjection(std::unique_ptr<tDEMProjectionBase> inner, int code) : inner_(std::move(inner)), code_(code) {}
+  bool Forward(double latRad, double lonRad, double& x, double& y) const override {
+    return inner_->Forward(latRad, lonRad, x, y);
+  }
+  bool Inverse(double x, double y, double& latRad, double& lonRad) const override {
+    return inner_->Inverse(x, y, latRad, lonRad);
+  }
+  int EPSGCode() const override { return code_; }
+
+private:
+  std::unique_ptr<tDEMProjectionBase> inner_;
+  int code_;
+};
+
 // The checks every projection's parameters share: an Earth-sized
 // ellipsoid (or sphere) and a false origin within reach.
 bool EarthEllipsoid(double semiMajorM, double inverseFlattening, std::string& why) {
@@ -391,6 +409,12 @@ bool LambertConicOfCode(int epsgCode, tConicParameters& p, std::string& geograph
       return true;
     default: return false;
   }
+}
+
+std::unique_ptr<tDEMProjectionBase> WithEPSGCode(std::unique_ptr<tDEMProjectionBase> projection,
+                                                 int epsgCode) {
+  if (!projection || epsgCode <= 0) return projection;
+  return std::make_unique<tCodedProjection>(std::move(projection), epsgCode);
 }
 
 std::unique_ptr<tDEMProjectionBase> MakeWebMercatorProjection() {

@@ -98,6 +98,11 @@ std::unique_ptr<tDEMProjectionBase> MakeMercatorProjection(const tMercatorParame
 // longitude on a sphere of the WGS84 semi-major axis.
 std::unique_ptr<tDEMProjectionBase> MakeWebMercatorProjection();
 
+// `projection` answering `epsgCode` as its code, for a system read by its
+// code (writers label their output with it).
+std::unique_ptr<tDEMProjectionBase> WithEPSGCode(std::unique_ptr<tDEMProjectionBase> projection,
+                                                 int epsgCode);
+
 // Transverse Mercator systems known by EPSG code: false for other codes.
 bool TransverseMercatorOfCode(int epsgCode, tTransverseMercatorParameters& p,
                               std::string& geographicName);

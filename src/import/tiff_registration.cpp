@@ -225,6 +225,7 @@ void tTIFFImage::ParseGeoKeys() {
     tConicParameters lccOfCode;
     std::string tmGeographic;
     tPolarStereographicParameters polarOfCode;
+    g.projectionEPSGCode = projectedCode;
     if (projectedCode == kWorldMercatorCode) {
       g.mercator = tMercatorParameters{6378137.0, 298.257223563, 0, 1, 0, 0};
       g.datumCode = "WGS84";
