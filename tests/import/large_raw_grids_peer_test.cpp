@@ -1,8 +1,9 @@
 // Raw grids wider than a DEM holds (8500 columns), written by GDAL: a NED
 // BIL and a NED GridFloat (EHdr, 1/3" on NAD83) and a fixed binary grid
-// (raw little-endian floats, rows from the north). Without a part the load
+// (raw little-endian floats, rows from the north), and an EEZ text grid
+// written by numpy. Without a part the load
 // asks "DEM too large to load"; a window and a thinning keep the cells
-// GDAL's -srcwin and -outsize keep, every one equal.
+// GDAL's -srcwin and -outsize (or numpy's slices) keep, every one equal.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "core/read_window.h"
 #include "core/reader_registry.h"
 #include "gis_peer_support.h"
+#include "import/eez_reader.h"
 #include "import/fixed_binary_reader.h"
 #include "import/ned_grid_reader.h"
 #include "import/prompts.h"
@@ -48,7 +50,16 @@ protected:
         "  ds = None\n"
         "write('EHdr', sys.argv[1] + '/ned.bil', gdal.GDT_Int16, z.astype(np.int16), 4269)\n"
         "write('EHdr', sys.argv[1] + '/nedfloat.flt', gdal.GDT_Float32, (z % 300 + 0.25).astype(np.float32), 4269)\n"
-        "write('ENVI', sys.argv[1] + '/fixed.bin', gdal.GDT_Float32, (z / 10.0).astype(np.float32), 0)\n";
+        "write('ENVI', sys.argv[1] + '/fixed.bin', gdal.GDT_Float32, (z / 10.0).astype(np.float32), 0)\n"
+        // An EEZ grid of the same heights (below the sea, 100 m spacing),
+        // column after column, each from the north, and numpy's cuts of it.
+        "b = -z[:12]\n"
+        "with open(sys.argv[1] + '/eez.PRU', 'w') as f:\n"
+        "  f.write('NOS EEZ bathymetry\\nremark\\n%-22d<IROW>\\n%d\\n-10\\n-250\\n-99999\\nx\\nx\\nx\\nx\\n'\n"
+        "          '600000\\n4000000\\n100 100 19\\n' % (b.shape[0], b.shape[1]))\n"
+        "np.savetxt(sys.argv[1] + '/eez.DAT', b.T.reshape(-1), fmt='%d')\n"
+        "b[3:3 + 7, 317:317 + 4000].astype('<i8').tofile(sys.argv[1] + '/eez_window.i8')\n"
+        "b[1::2, 1::2].astype('<i8').tofile(sys.argv[1] + '/eez_thin.i8')\n";
     std::ofstream(dir_->File("make.py")) << script;
     std::string out;
     ok_ = tvtest::RunCommand("/usr/bin/python3 '" + dir_->File("make.py") + "' '" + dir_->File("") + "' 2>&1",
@@ -171,6 +182,60 @@ TEST_F(LargeRawGrids, WindowAndThinningKeepWhatGdalKeeps) {
             ADD_FAILURE() << "col " << col << " row " << row << ": ours " << ours << ", GDAL " << expected;
         }
     }
+  }
+}
+
+// The EEZ grid is text; numpy's slices of the heights it wrote are the
+// peer's cut: a window, and the middle cell of each 2 x 2 block.
+TEST_F(LargeRawGrids, EEZWindowAndThinningKeepWhatNumpyKeeps) {
+  {
+    Answers a;
+    tv::tDEMDataSet dem;
+    try {
+      tv::ReadEEZFile(dem, dir_->File("eez.PRU"));
+      ADD_FAILURE() << "the load did not ask";
+    } catch (const tv::UnansweredQuestion& q) {
+      EXPECT_EQ(q.Prompt(), tv::kTooLargeDialog);
+    }
+  }
+  tv::tReadWindow cells;
+  cells.part = tv::tReadWindow::tPart::Cells;
+  cells.left = 317, cells.top = 3, cells.cols = 4000, cells.rows = 7;
+  tv::tReadWindow thin;
+  thin.thin = 2;
+  struct Case {
+    const char* what;
+    tv::tReadWindow window;
+    const char* cut;
+    int cols, rows;
+    double westM, southM;  // the kept grid's south-west point
+  } cases[] = {
+      {"window", cells, "eez_window.i8", 4000, 7, 600000 + 317 * 100, 4000000 + 2 * 100},
+      {"thinned by 2", thin, "eez_thin.i8", 4250, 6, 600000 + 100, 4000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ifstream in(dir_->File(c.cut), std::ios::binary);
+    std::vector<std::int64_t> peer(std::size_t(c.cols) * std::size_t(c.rows));
+    in.read(reinterpret_cast<char*>(peer.data()), std::streamsize(peer.size() * 8));
+    ASSERT_TRUE(in);
+    Answers a;
+    tv::tDEMDataSet dem;
+    dem.ReadWindow = c.window;
+    const tv::tReadResult result = tv::ReadEEZFile(dem, dir_->File("eez.PRU"));
+    ASSERT_EQ(result.outcome, tv::tReadOutcome::Loaded) << result.reason;
+    ASSERT_EQ(dem.DEMHeader.ColCount, c.cols);
+    ASSERT_EQ(dem.DEMHeader.RowCount, c.rows);
+    EXPECT_DOUBLE_EQ(tv::CornerEastingM(dem.DEMHeader), c.westM);
+    EXPECT_DOUBLE_EQ(tv::CornerNorthingM(dem.DEMHeader), c.southM);
+    int bad = 0;
+    for (int row = 0; row < c.rows; ++row)
+      for (int col = 0; col < c.cols; ++col) {
+        const long expected = long(peer[std::size_t(row) * std::size_t(c.cols) + std::size_t(col)]);
+        const long ours = dem.Z(col, c.rows - 1 - row);
+        if (ours != expected && bad++ < 5)
+          ADD_FAILURE() << "col " << col << " row " << row << ": ours " << ours << ", numpy " << expected;
+      }
   }
 }
 
