@@ -10,6 +10,7 @@
 #include "geodesy/coord_text.h"
 #include "geodesy/datum.h"
 #include "geodesy/projection_params.h"
+#include "geodesy/state_plane.h"
 #include "import/tiff_heights.h"
 #include "import/tiff_image.h"
 #include "import/tiff_names.h"
@@ -92,6 +93,21 @@ const tGeographicSystem* UTMOfProjectedCode(int code, int& zone, char& hemispher
 std::string MissingTableDatum(const tGeographicSystem& g) {
   if (!DatumNameOf(g.tableDatum).empty()) return "";
   return std::string("the datum ") + g.tableDatum + " is not in the datum tables";
+}
+
+// A NAD83 transverse Mercator system of the state-plane table, known by its
+// EPSG code (the table's ZONE): its parameters on GRS80 and its name.
+bool StatePlaneOfCode(int code, tTransverseMercatorParameters& p, std::string& name) {
+  const std::string path = StatePlaneTablePath();
+  std::vector<tStatePlaneZone> zones;
+  std::string why;
+  tStatePlaneZone z;
+  if (code <= 0 || path.empty() || !LoadStatePlaneZones(path, zones, why) ||
+      !FindStatePlaneZone(zones, IntToText(code), z) || Trim(z.zone) != IntToText(code))
+    return false;
+  p = {6378137.0, 298.257222101, z.lat0Deg, z.long0Deg, z.scale, z.falseEasting, z.falseNorthing};
+  name = Trim(z.name);
+  return true;
 }
 
 // The message for a system labelled with a stand-in datum.
@@ -250,6 +266,12 @@ void tTIFFImage::ParseGeoKeys() {
                     kGRS80StandIn + " (the same GRS80 ellipsoid, no shift to WGS84), which differs " +
                     "from " + tmGeographic + " by about a metre or less";
       List("Transverse Mercator EPSG:" + IntToText(projectedCode));
+    } else if (StatePlaneOfCode(projectedCode, tmOfCode, tmGeographic)) {
+      // NAD83 itself: the table datum NAR-C, no stand-in.
+      g.transverseMercator = tmOfCode;
+      g.datumCode = "NAR-C";
+      g.utmZone = UTMZoneOfLongitude(tmOfCode.centralMeridianDeg);
+      List("State plane EPSG:" + IntToText(projectedCode) + " " + tmGeographic);
     } else if (LambertConicOfCode(projectedCode, lccOfCode, tmGeographic) ||
                AlbersOfCode(projectedCode, lccOfCode, tmGeographic)) {
       std::string unused;

@@ -508,6 +508,8 @@ TEST_F(GeoTIFFPeer, ProjectedSystemsByCodeCarryTheirProjection) {
       {"EPSG:3031", "EPSG:4326", false, 1200000, 300000, "WGS84"},
       {"EPSG:32661", "EPSG:4326", true, 2500000, 1500000, "WGS84"},
       {"EPSG:3395", "EPSG:4326", false, -8900000, 4800000, "WGS84"},
+      {"EPSG:26929", "EPSG:4269", false, 210000, 160000, "NAR-C"},
+      {"EPSG:26936", "EPSG:4269", false, 520000, 900000, "NAR-C"},
   };
   for (const System& c : cases) {
     SCOPED_TRACE(c.srs);
@@ -716,9 +718,10 @@ TEST_F(GeoTIFFPeer, RegistrationFromTheGeoKeys) {
     EXPECT_EQ(h.UTMZone, 18);
     ExpectCellsEqual(dem, r, false, false, "geographic");
   }
-  // Projected systems that are not UTM zones are refused, never read as a
-  // zone made of the code's last digits.
-  for (const char* srs : {"EPSG:26929", "EPSG:3035"}) {
+  // Projected systems that are not UTM zones, nor systems the reader
+  // knows (NAD27 state plane), are refused, never read as a zone made of
+  // the code's last digits.
+  for (const char* srs : {"EPSG:26729", "EPSG:3035"}) {
     SCOPED_TRACE(srs);
     GdalReading r;
     ASSERT_TRUE(Make("other.tif", "Int16", srs, "", r));
