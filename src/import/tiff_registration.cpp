@@ -379,9 +379,18 @@ void tTIFFImage::ParseGeoKeys() {
       // Labelled with the table datum of the same ellipsoid and no shift.
       const bool grs80 = std::fabs(a - 6378137.0) < 0.001 && std::fabs(inverseFlattening - 298.257222101) < 1e-6;
       const bool wgs84 = std::fabs(a - 6378137.0) < 0.001 && std::fabs(inverseFlattening - 298.257223563) < 1e-6;
+      // The keys' own geographic system, when the tables hold its datum and
+      // the ellipsoid is that datum's (ED50 on International 1924, ...).
+      bool onOwnDatum = false;
+      if (geographicSystem && !*geographicSystem->standsInFor && MissingTableDatum(*geographicSystem).empty()) {
+        const int own = EllipsoidOfGeographicCode(geographicSystem->crsCode);
+        for (const tEllipsoidCode& e : kEllipsoidCodes)
+          if (e.code == own && std::fabs(e.a - a) < 0.001 && std::fabs(e.inverseFlattening - inverseFlattening) < 1e-6)
+            onOwnDatum = true;
+      }
       if (!usable) {
         g.refusal = std::string("the user-defined ") + kind + ": " + why;
-      } else if (!grs80 && !wgs84) {
+      } else if (!grs80 && !wgs84 && !onOwnDatum) {
         g.refusal = std::string("the user-defined ") + kind + " is on an ellipsoid (a " + Real(a, 3) +
                     " m, 1/f " + Real(inverseFlattening, 6) + ") of no datum the tables hold without a shift";
       } else {
@@ -394,7 +403,8 @@ void tTIFFImage::ParseGeoKeys() {
         // The keys' own geographic system when it has this ellipsoid, else
         // the table datum that has it with no shift, said in the messages.
         const int wanted = grs80 ? 7019 : 7030;
-        if (!geographicSystem || EllipsoidOfGeographicCode(geographicSystem->crsCode) != wanted) {
+        if (!onOwnDatum &&
+            (!geographicSystem || EllipsoidOfGeographicCode(geographicSystem->crsCode) != wanted)) {
           geographicSystem = GeographicSystemOfCode(grs80 ? 4269 : 4326);
           g.datumNote = std::string("GeoTIFF: the user-defined system's datum is labelled ") +
                         geographicSystem->tableDatum + " (the same " + (grs80 ? "GRS80" : "WGS84") +

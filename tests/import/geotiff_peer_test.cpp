@@ -605,6 +605,49 @@ TEST_F(GeoTIFFPeer, UTMZonesOfTableDatumsAreShiftedThroughTheTable) {
   EXPECT_NE(result.reason.find("EUR-M is not in the datum tables"), std::string::npos) << result.reason;
 }
 
+// A user-defined projection on a datum the shipped tables hold (a
+// transverse Mercator on ED50) is labelled with that datum: the corner
+// where cs2cs puts it on the datum's ellipsoid, every cell as GDAL reads it.
+TEST_F(GeoTIFFPeer, UserDefinedProjectionsOnTableDatumsKeepTheirDatum) {
+  const std::string data = std::string(TOLVANE_SOURCE_DIR) + "/data/";
+  tv::LoadDatumTables(data + "GT_datum.dat", data + "GT_ellip.dat");
+  const char* const wkt =
+      "PROJCS[\"ED50 / custom TM\",GEOGCS[\"ED50\",DATUM[\"European_Datum_1950\",SPHEROID[\"International "
+      "1924\",6378388,297],AUTHORITY[\"EPSG\",\"6230\"]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\","
+      "0.0174532925199433],AUTHORITY[\"EPSG\",\"4230\"]],PROJECTION[\"Transverse_Mercator\"],"
+      "PARAMETER[\"latitude_of_origin\",0],PARAMETER[\"central_meridian\",10],PARAMETER[\"scale_factor\","
+      "0.9996],PARAMETER[\"false_easting\",500000],PARAMETER[\"false_northing\",0],UNIT[\"metre\",1]]";
+  GdalReading r;
+  ASSERT_TRUE(Make("ed50tm.tif", "Int16", wkt, "", r, 1, 25, 520000, 5300000));
+  tv::ScriptedSession s;
+  tv::ScopedSession scoped(s);
+  int slot = 0;
+  std::string name = Path("ed50tm.tif");
+  ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name)) << tv::LoaderState().failureReason;
+  tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+  ASSERT_TRUE(dem.DEMProjection != nullptr);
+  EXPECT_EQ(dem.DEMHeader.DatumCode(), "EUR-M");
+  ExpectCellsEqual(dem, r, false, false, "ED50 TM");
+  const double e = r.gt[0] + 0.5 * r.gt[1], n = r.gt[3] + 28.5 * r.gt[5];
+  double lat = 0, lon = 0;
+  dem.DEMUTMToLatLong(n, e, lat, lon);
+  std::ostringstream cmd;
+  cmd.precision(15);
+  cmd << "echo " << e << " " << n
+      << " | cs2cs -f %.10f +proj=tmerc +lat_0=0 +lon_0=10 +k=0.9996 +x_0=500000 +y_0=0 +ellps=intl"
+         " +to +proj=longlat +ellps=intl";
+  std::string out;
+  ASSERT_EQ(tvtest::RunCommand(cmd.str(), &out), 0);
+  std::istringstream in(out);
+  double wantLon = 0, wantLat = 0;
+  in >> wantLon >> wantLat;
+  const double dy = (lat - wantLat) * 111320.0;
+  const double dx = (lon - wantLon) * 111320.0 * std::cos(wantLat * M_PI / 180);
+  EXPECT_LT(std::hypot(dx, dy), 2.5) << "a tenth of a cell: " << lat << " " << lon << " vs " << wantLat << " "
+                                    << wantLon;
+  tv::CloseAllDEMs();
+}
+
 // A projected system the reader has no projection or datum for is refused
 // with its EPSG code and the name the writer gave it.
 TEST_F(GeoTIFFPeer, ProjectionsNotReadAreRefusedByCodeAndName) {
