@@ -171,7 +171,9 @@ TEST_F(LargeRawGrids, WindowAndThinningKeepWhatGdalKeeps) {
       // Heights in the stored unit the reader chose (the float grids keep
       // their centimetres, the fixed grid its decimetres).
       const double perMetre = 1 / tv::ZUnitFactor(dem.DEMHeader.ZUnits);
-      if (s.kind != tSource::NEDBil) EXPECT_GT(perMetre, 5);
+      if (s.kind != tSource::NEDBil) {
+        EXPECT_GT(perMetre, 5);
+      }
       int bad = 0;
       for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col) {
@@ -233,8 +235,9 @@ TEST_F(LargeRawGrids, EEZWindowAndThinningKeepWhatNumpyKeeps) {
       for (int col = 0; col < c.cols; ++col) {
         const long expected = long(peer[std::size_t(row) * std::size_t(c.cols) + std::size_t(col)]);
         const long ours = dem.Z(col, c.rows - 1 - row);
-        if (ours != expected && bad++ < 5)
+        if (ours != expected && bad++ < 5) {
           ADD_FAILURE() << "col " << col << " row " << row << ": ours " << ours << ", numpy " << expected;
+        }
       }
   }
 }
