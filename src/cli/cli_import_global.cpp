@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/cli_import.h"
+#include "cli/read_window_cli_options.h"
 #include "commands/global_grid_imports.h"
 #include "shell/text.h"
 
@@ -85,7 +86,14 @@ int RunETOPO5(Context& ctx, const std::string& in, const std::string& out) {
 
 int RunNED(Context& ctx, const std::string& in, const std::string& out) {
   ctx.session.SetAnswer("Open NED BIL", in);
-  return Finish(ctx, ImportNEDGrid(out), out);
+  // The part kept of a grid larger than a DEM holds.
+  tReadWindow window;
+  std::string why;
+  if (!ReadWindowOfArgs(ctx.args, window, why)) {
+    ctx.err << "tolvane-cli import ned: " << why << "\n";
+    return kExitFailed;
+  }
+  return Finish(ctx, ImportNEDGrid(out, window), out);
 }
 
 }  // namespace
@@ -104,8 +112,8 @@ void RegisterGlobalGridImportKinds() {
   RegisterImportKind({"globe", "a window of a GLOBE tile (IN is its .HDR)", {"--nw", "--se"}, {},
                       kGlobalOptionsUsage, RunGLOBE});
   RegisterImportKind({"etopo5", "the ETOPO5 world grid (IN is ETOPO5.DOS)", {}, {}, "", RunETOPO5});
-  RegisterImportKind({"ned", "a NED BIL or GridFloat grid (IN is the .BIL or .FLT)", {}, {}, "",
-                      RunNED});
+  RegisterImportKind({"ned", "a NED BIL or GridFloat grid (IN is the .BIL or .FLT)",
+                      {"--window", "--box", "--thin"}, {}, kReadWindowOptionsUsage, RunNED});
 }
 
 }  // namespace tv::cli
