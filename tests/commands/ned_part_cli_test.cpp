@@ -1,6 +1,6 @@
 // `import ned` of a GDAL-written GridFloat wider than a DEM holds: without
 // a part the batch tool stops on "DEM too large to load" (exit 2); --window
-// and --thin keep the cells GDAL's -srcwin and -outsize keep, placed where
+// and --box keep the cells GDAL's -srcwin and -projwin keep, placed where
 // GDAL places the cut.
 #include <gtest/gtest.h>
 
@@ -81,13 +81,9 @@ TEST_F(NEDPartCli, ALargeGridIsReadInThePartTheOptionsName) {
     const char* what;
     std::vector<std::string> options;
     const char* gdalArgs;
-    // GDAL places a thinned cell at the centre of its 2 x 2 block; the
-    // cell it (and we) keep is the block's south-east one, half a cell
-    // east and south of that.
-    double keptOffsetCells;
   } cases[] = {
-      {"window", {"--window", "317,3,4000,11"}, "-srcwin 317 3 4000 11", 0},
-      {"thinned by 2", {"--thin", "2"}, "-outsize 4250 10 -r nearest", 0.5},
+      {"window", {"--window", "317,3,4000,11"}, "-srcwin 317 3 4000 11"},
+      {"box", {"--box", "40.9985,-99.99,40.9995,-99.6"}, "-projwin -99.99 40.9995 -99.6 40.9985"},
   };
   const double cell = 1 / 10800.0;
   for (const Case& c : cases) {
@@ -104,8 +100,8 @@ TEST_F(NEDPartCli, ALargeGridIsReadInThePartTheOptionsName) {
     dem.SetUpGeometry();
     ASSERT_EQ(dem.DEMHeader.ColCount, cols);
     ASSERT_EQ(dem.DEMHeader.RowCount, rows);
-    EXPECT_NEAR(dem.SWLong, west + c.keptOffsetCells * cell, cell / 10);
-    EXPECT_NEAR(dem.SWLat, north + (rows - 1) * rowStep - c.keptOffsetCells * cell, cell / 10);
+    EXPECT_NEAR(dem.SWLong, west, cell / 10);
+    EXPECT_NEAR(dem.SWLat, north + (rows - 1) * rowStep, cell / 10);
     const double perMetre = 1 / tv::ZUnitFactor(dem.DEMHeader.ZUnits);
     int bad = 0;
     for (int row = 0; row < rows; ++row)
