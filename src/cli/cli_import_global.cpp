@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/cli_import.h"
+#include "cli/read_window_cli_options.h"
 #include "commands/global_grid_imports.h"
 #include "shell/text.h"
 
@@ -85,7 +86,14 @@ int RunETOPO5(Context& ctx, const std::string& in, const std::string& out) {
 
 int RunNED(Context& ctx, const std::string& in, const std::string& out) {
   ctx.session.SetAnswer("Open NED BIL", in);
-  return Finish(ctx, ImportNEDGrid(out), out);
+  // The part kept of a grid larger than a DEM holds.
+  tReadWindow window;
+  std::string why;
+  if (!ReadWindowOfArgs(ctx.args, window, why)) {
+    ctx.err << "tolvane-cli import ned: " << why << "\n";
+    return kExitFailed;
+  }
+  return Finish(ctx, ImportNEDGrid(out, window), out);
 }
 
 }  // namespace
@@ -96,6 +104,12 @@ const char* const kGlobalOptionsUsage =
     "                        default the tile's north-west corner\n"
     "  --se LAT,LON          south-east corner of the window; default 1000 cells\n"
     "                        south-east of the north-west corner\n";
+// The part of a NED grid larger than a DEM holds (the --window, --box of
+// every reading command; the window's thinning is answered as a question).
+const char* const kNEDOptionsUsage =
+    "  --window L,T,C,R     ned: read only C x R cells from column L, row T (0-based,\n"
+    "                       from the north-west), for a grid larger than a DEM holds\n"
+    "  --box S,W,N,E        ned: read only the cells inside the box (degrees)\n";
 }  // namespace
 
 void RegisterGlobalGridImportKinds() {
@@ -104,8 +118,8 @@ void RegisterGlobalGridImportKinds() {
   RegisterImportKind({"globe", "a window of a GLOBE tile (IN is its .HDR)", {"--nw", "--se"}, {},
                       kGlobalOptionsUsage, RunGLOBE});
   RegisterImportKind({"etopo5", "the ETOPO5 world grid (IN is ETOPO5.DOS)", {}, {}, "", RunETOPO5});
-  RegisterImportKind({"ned", "a NED BIL or GridFloat grid (IN is the .BIL or .FLT)", {}, {}, "",
-                      RunNED});
+  RegisterImportKind({"ned", "a NED BIL or GridFloat grid (IN is the .BIL or .FLT)", {"--window", "--box"},
+                      {}, kNEDOptionsUsage, RunNED});
 }
 
 }  // namespace tv::cli

@@ -87,6 +87,13 @@ tWriteOutcome ExportAsNative(int slot, std::string& fileName) {
                      "new DEM", kNativeDEMFilter))
     return tWriteOutcome::Cancelled;
   tWriteOptions options;
+  if (dem->HasGrid() && dem->DEMProjection) {
+    if (!AskYesNo(kPromptSaveWithoutProjection, false)) {
+      AddMessage("Not saved: " + fileName + " (a native DEM file keeps no projection; GeoTIFF keeps it)");
+      return tWriteOutcome::Failed;
+    }
+    options.writeWithoutProjection = true;
+  }
   if (dem->HasGrid() && HoldsNoValue(HeaderWithExtremes(*dem))) {
     if (!AskYesNo(kPromptAllMissingProceed, false)) return tWriteOutcome::Failed;
     options.writeAllMissing = true;

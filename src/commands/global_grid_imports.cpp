@@ -162,12 +162,13 @@ bool ImportETOPO5(const std::string& output) {
   return SaveAndClose(slot, outFile);
 }
 
-bool ImportNEDGrid(const std::string& output) {
+bool ImportNEDGrid(const std::string& output, const tReadWindow& window) {
   std::string file = Paths().mapDataRoot;
   int filterIndex = 1;
   if (!OpenFileDialog("NED BIL", "NED BIL|*.BIL;DEMFLOAT;*.FLT", file, filterIndex)) return false;
   int slot = 0;
   tDEMDataSet& dem = NewDEMSlot(slot);
+  dem.ReadWindow = window;
   const tReadResult result = ReadNEDGrid(dem, file);
   if (!result.IsLoaded()) {
     CloseDEM(slot);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/read_window.h"
+
 namespace tv {
 
 // `output`, when not empty, is the native DEM to write instead of the one
@@ -14,7 +16,9 @@ namespace tv {
 // Each returns true when a DEM was written.
 bool ImportGlobalGridWindow(bool globe, const std::string& output = "");
 bool ImportETOPO5(const std::string& output = "");
-bool ImportNEDGrid(const std::string& output = "");
+// `window` names the part of the NED grid kept (the batch tool's --window,
+// --box, --thin); a grid larger than a DEM holds asks when it names none.
+bool ImportNEDGrid(const std::string& output = "", const tReadWindow& window = tReadWindow());
 
 // "GTOPO30-->1 degree" / "GLOBE--> 1 degree": every whole degree of the
 // chosen tiles into its own DEM below the map data root.

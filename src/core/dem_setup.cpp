@@ -41,6 +41,15 @@ bool IsSphericalDatum(std::uint8_t datumIndex) {
   return datumIndex == kDatumSphere || datumIndex == kDatumLamAzS;
 }
 
+// A grid on a datum of the tables that has no index of its own (ED50,
+// OSGB 1936, Tokyo, ...): its datum code names the table line whose
+// ellipsoid and shifts place it.
+bool OnTableDatumWithoutIndex(const tDEMHeader& h) {
+  if (h.DatumIndex != kDatumLocal) return false;
+  const std::string code = Trim(h.DatumCode());
+  return !code.empty() && !DatumNameOf(code).empty();
+}
+
 // Unit factors and grid steps: a projected grid steps in metres between
 // points, whatever unit holds the spacing (14 dm is 1.4 m, 90 ft is
 // 27.432 m); a geographic one in its header units.
@@ -127,7 +136,7 @@ void PlaceEllipsoidalCorner(tDEMDataSet& dem, double eastingM, double northingM)
   DefineDatum(dem.DEMDatumRec.datumCode, h.UTMZone, dem.DEMDatumRec);
   if (h.IsLatLongBased()) {
     CornerFromHeaderDegrees(dem);
-  } else if (h.DatumIndex < kDatumSphere || h.DatumIndex == kDatumPUR) {
+  } else if (h.DatumIndex < kDatumSphere || h.DatumIndex == kDatumPUR || OnTableDatumWithoutIndex(h)) {
     tDatumRecord own;
     DefineDatum(h.DatumCode(), h.UTMZone, own);
     const tLatLongDeg corner = UTMToLatLong(h.Hemisphere, own, {eastingM, northingM});
@@ -139,9 +148,10 @@ void PlaceEllipsoidalCorner(tDEMDataSet& dem, double eastingM, double northingM)
 }
 
 // The datum a shift into the working datum starts from; empty (after
-// telling the user) for a datum index no shift starts from.
-std::string ShiftSourceDatum(std::uint8_t datumIndex) {
-  switch (datumIndex) {
+// telling the user) for a datum no shift starts from.
+std::string ShiftSourceDatum(const tDEMHeader& h) {
+  if (OnTableDatumWithoutIndex(h)) return Trim(h.DatumCode());
+  switch (h.DatumIndex) {
     case kDatumWGS72: return "WGS72";
     case kDatumNAD27: return "NAS-C";
     case kDatumWGS84:
@@ -160,7 +170,7 @@ void ShiftCornerIntoWorkingDatum(tDEMDataSet& dem, double eastingM, double north
   const std::string& working = Settings().PrimaryDatumCode;
   const bool firstShift = dem.ShiftPending;
   dem.ShiftPending = false;
-  const std::string source = ShiftSourceDatum(h.DatumIndex);
+  const std::string source = ShiftSourceDatum(h);
   if (source.empty()) return;
   tDatumRecord from;
   DefineDatum(source, h.UTMZone, from);
@@ -213,7 +223,8 @@ void PlaceCorner(tDEMDataSet& dem) {
     PlaceEllipsoidalCorner(dem, eastingM, northingM);
   h.Hemisphere = dem.SWLat >= 0 ? 'N' : 'S';
 
-  if (!spherical && h.DatumIndex != kDatumLocal && h.XYUnits != kXYPolarStereo100m &&
+  const bool shiftable = h.DatumIndex != kDatumLocal || OnTableDatumWithoutIndex(h);
+  if (!spherical && shiftable && h.XYUnits != kXYPolarStereo100m &&
       (dem.ShiftPending || h.IsLatLongBased()))
     ShiftCornerIntoWorkingDatum(dem, eastingM, northingM);
 

@@ -148,12 +148,23 @@ bool WriteDEMFile(tDEMDataSet& dem, std::string& fileName, bool recomputeExtreme
     LogLine("No grid to write for " + dem.DEMName);
     return false;
   }
+  // The header has no room for a projection of the grid's own: saving
+  // would leave a file whose coordinates nothing can place, so it is done
+  // only when the user says so.
+  if (dem.DEMProjection) {
+    if (!AskYesNo(kPromptSaveWithoutProjection, false)) {
+      AddMessage("Not saved: " + fileName + " (a native DEM file keeps no projection; GeoTIFF keeps it)");
+      return false;
+    }
+  }
   if (recomputeExtremes) dem.ComputeElevExtremes();
   const tDEMHeader& h = dem.DEMHeader;
   if (h.ElevMax == kNoElevMax && h.ElevMin == kNoElevMin &&
       !AskYesNo(kPromptAllMissingProceed, false))
     return false;
-  return WriteDEMFileWithHeader(dem, h, fileName);
+  const bool written = WriteDEMFileWithHeader(dem, h, fileName);
+  if (written && dem.DEMProjection) LogLine("Saved without its projection: " + fileName);
+  return written;
 }
 
 bool WriteDEMFileWithHeader(const tDEMDataSet& dem, const tDEMHeader& h, const std::string& fileName) {

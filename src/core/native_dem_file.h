@@ -25,7 +25,8 @@ bool& ConvertOldPairsInPlace();
 
 // Writes the dataset as a native file. An empty `fileName` asks first (save
 // dialog "new DEM"); the chosen name is returned in it. Recomputes the
-// extremes when asked, asks before writing an all-missing grid, relabels
+// extremes when asked, asks before writing a grid with a projection of its
+// own (the file cannot keep it) and before writing an all-missing grid, relabels
 // DatumIndex to the working datum when the set-up moved the corner there
 // (never a Sphere grid, nor under KeepDatumOnWrite),
 // replaces the file atomically and deletes a companion ".HDR". True when the

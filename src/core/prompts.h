@@ -15,6 +15,9 @@ inline constexpr const char* kPromptSubsetBottomLimit = "Bottom limit (grid)";
 inline constexpr const char* kPromptSubsetTopLimit = "Top limit (grid)";
 inline constexpr const char* kPromptSubsetAcceptable = "Acceptable";
 inline constexpr const char* kPromptDEMDesired = "DEM desired";
+inline constexpr const char* kPromptSaveWithoutProjection =
+    "A native DEM file keeps no projection; this DEM's projection would be lost (GeoTIFF "
+    "keeps it).  Save without the projection";
 
 // Every prompt above, for checks that an answer names a question asked here.
 inline constexpr const char* kCorePrompts[] = {
@@ -27,6 +30,7 @@ inline constexpr const char* kCorePrompts[] = {
     kPromptSubsetTopLimit,
     kPromptSubsetAcceptable,
     kPromptDEMDesired,
+    kPromptSaveWithoutProjection,
 };
 
 }  // namespace tv

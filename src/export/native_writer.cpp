@@ -29,6 +29,10 @@ tWriteOutcome WriteNativeExport(const tDEMDataSet& dem, const std::string& path,
     LogLine("No grid to write for " + dem.DEMName);
     return tWriteOutcome::Failed;
   }
+  if (dem.DEMProjection && !options.writeWithoutProjection) {
+    LogLine("Not written: " + path + " (a native DEM file keeps no projection; GeoTIFF keeps it)");
+    return tWriteOutcome::Failed;
+  }
   const tDEMHeader header = HeaderWithExtremes(dem);
   if (HoldsNoValue(header) && !options.writeAllMissing) {
     LogLine("DEM is all missing data, not written: " + path);

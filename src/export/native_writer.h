@@ -15,7 +15,8 @@ tDEMHeader HeaderWithExtremes(const tDEMDataSet& dem);
 bool HoldsNoValue(const tDEMHeader& header);
 
 // Writes `dem` with its extremes recomputed. A grid without any value is
-// written only with options.writeAllMissing.
+// written only with options.writeAllMissing, a grid with a projection of
+// its own (lost in the file) only with options.writeWithoutProjection.
 tWriteOutcome WriteNativeExport(const tDEMDataSet& dem, const std::string& path, const tWriteOptions& options);
 
 void RegisterNativeWriter();

@@ -30,6 +30,9 @@ struct tWriteOptions {
   int dtedLongIntervalTenths = 0;
   // Native files: a grid with no value at all is written only when set.
   bool writeAllMissing = false;
+  // Native files: a grid with a projection of its own (which the file
+  // cannot keep) is written only when set.
+  bool writeWithoutProjection = false;
 };
 
 }  // namespace tv

@@ -5,6 +5,7 @@
 
 #include "core/dem_dataset.h"
 #include "core/lattice_resample.h"
+#include "core/read_window.h"
 #include "core/spacing_units.h"
 #include "import/grid_file_support.h"
 #include "import/grid_fit.h"
@@ -64,15 +65,30 @@ tReadResult ReadEEZFile(tDEMDataSet& dem, const std::string& path) {
   if (!pru.Line(line, 4096) || !LeadingNumber(line, x) || !pru.Line(line, 4096) ||
       !LeadingNumber(line, y) || !pru.Line(line, 4096) || !NumbersOf(line, sp, 3))
     return RefuseGrid("EEZ header corner or spacing missing");
-  if (cols != std::floor(cols) || rows != std::floor(rows) || cols < 2 || rows < 2 ||
-      cols > kMaxDEMColumns || rows > kMaxDEMRows)
+  // A bound far beyond any real grid keeps the counts exact in doubles and
+  // products in range; the data file's size is checked below.
+  constexpr double kMostPoints = 1e9;
+  if (cols != std::floor(cols) || rows != std::floor(rows) || cols < 2 || rows < 2 || cols > kMostPoints ||
+      rows > kMostPoints)
     return RefuseGrid("EEZ grid of " + RealToText(cols, -1, -3) + " by " + RealToText(rows, -1, -3) +
-                      " points is outside 2 to 8401");
-  const tSpacingChoice c = ChooseSpacingUnits(sp[0], sp[1], false, int(cols), int(rows), x, y);
+                      " points is not 2 or more across and up");
+  const std::string data = CompanionPath(path, ".DAT");
+  // The cells kept: all, or the part the load names (asked for when the
+  // grid is larger than a DEM holds).
+  tFileGridFrame frame;
+  frame.cols = (long long)cols, frame.rows = (long long)rows;
+  frame.westCentre = x, frame.northCentre = y + (rows - 1) * sp[1];
+  frame.dx = sp[0], frame.dy = sp[1];
+  tKeptCells kept;
+  std::string why;
+  if (!ChooseKeptCells(dem.ReadWindow, frame, kMaxDEMColumns, kMaxDEMRows, kept, why)) return RefuseGrid(why);
+  const double west = kept.WestCentre(frame), south = kept.SouthCentre(frame);
+  const tSpacingChoice c =
+      ChooseSpacingUnits(kept.Dx(frame), kept.Dy(frame), false, int(kept.cols), int(kept.rows), west, south);
   if (!c.ok) return RefuseGrid(c.failure);
   if (!c.exact) AddMessage(c.note);
   tDEMHeader& h = dem.DEMHeader;
-  if (!ApplySpacingChoice(h, c, x, y)) return RefuseGrid("EEZ corner does not fit");
+  if (!ApplySpacingChoice(h, c, west, south)) return RefuseGrid("EEZ corner does not fit");
   if (!(sp[2] >= 1 && sp[2] <= 60)) return RefuseGrid("EEZ UTM zone " + RealToText(sp[2], -1, -3) + " is not 1 to 60");
   h.UTMZone = std::uint8_t(sp[2]);
   h.DatumIndex = kDatumNAD83;
@@ -81,33 +97,41 @@ tReadResult ReadEEZFile(tDEMDataSet& dem, const std::string& path) {
   dem.DEMFileName = path;
   dem.DEMName = SplitPath(path).name;
 
-  const std::string data = CompanionPath(path, ".DAT");
   if (data.empty()) return RefuseGrid("No .DAT file beside " + path);
   // Each value takes at least a digit and a line end.
   if (!CheckGridFit({(long long)cols, (long long)rows, 2, 0}, FileSize(data)).fits)
     return RefuseGrid("EEZ data file " + data + " is too short for " + RealToText(cols, -1, 0) +
                       " by " + RealToText(rows, -1, 0) + " values");
-  if (tReadResult ready = PrepareGrid(dem, (long long)cols, (long long)rows); !ready.IsLoaded()) return ready;
+  if (tReadResult ready = PrepareGrid(dem, kept.cols, kept.rows); !ready.IsLoaded()) return ready;
   if (!WantGrid()) return tReadResult::Loaded();
   tInputFile dat(data);
   if (!dat) return RefuseGrid("Can't open: " + data);
   tProgressScope progress("Reading EEZ bathy " + SplitPath(data).name);
   tElevScaler scaler;
-  for (int c2 = 0; c2 < int(cols); ++c2) {
-    if (c2 % 25 == 0) SetProgress(double(c2) / cols);
-    const auto col = dem.Columns[std::size_t(c2)];
-    for (int r = int(rows) - 1; r >= 0; --r) {
+  // A text file is read through; only the kept values are stored, and
+  // reading stops after the last kept column.
+  auto keptIndex = [&](long long fileIndex, long long first, long long count) -> long long {
+    if (fileIndex < first || (fileIndex - first) % kept.step != 0) return -1;
+    const long long i = (fileIndex - first) / kept.step;
+    return i < count ? i : -1;
+  };
+  const long long lastCol = kept.FileCol(kept.cols - 1);
+  for (long long fc = 0; fc <= lastCol; ++fc) {
+    if (fc % 25 == 0) SetProgress(double(fc) / double(lastCol + 1));
+    const long long i = keptIndex(fc, kept.col0, kept.cols);
+    for (long long fr = 0; fr < frame.rows; ++fr) {
       double z = 0;
       if (!dat.Line(line, 256) || !LeadingNumber(line, z)) {
         progress.End();
-        return RefuseGrid("EEZ data file ends or holds no number at column " + IntToText(c2 + 1));
+        return RefuseGrid("EEZ data file ends or holds no number at column " + IntToText(std::int32_t(fc + 1)));
       }
-      col[std::size_t(r)] = z == missing ? kMissingElev : scaler.Store(z);
+      const long long j = i < 0 ? -1 : keptIndex(fr, kept.row0, kept.rows);
+      if (j < 0) continue;
+      dem.Columns[std::size_t(i)][std::size_t(kept.rows - 1 - j)] = z == missing ? kMissingElev : scaler.Store(z);
     }
   }
   progress.End();
   scaler.LogOutOfRange();
-  std::string why;
   if (!ResampleIfChosen(dem, c, why)) return RefuseGrid(why);
   return tReadResult::Loaded();
 }

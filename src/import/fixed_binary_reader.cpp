@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "core/read_window.h"
 #include "core/spacing_units.h"
 #include "geodesy/projection_params.h"
 #include "import/grid_file_support.h"
@@ -56,12 +57,26 @@ tReadResult ReadFixedBinaryGrid(tDEMDataSet& dem, const std::string& path) {
   const tGridBytes grid{L.cols, L.rows, 4, 0};
   if (L.cols < 2 || L.rows < 2 || !CheckGridFit(grid, FileSize(path), tGridFitRule::Exactly).fits)
     return RefuseGrid(GridFitReason(grid, FileSize(path), tGridFitWording::NotTheProduct, "File"));
+  // The cells kept: all, or the part the load names (asked for when the
+  // grid is larger than a DEM holds). Spacings and corner are whole metres,
+  // so a thinned grid's are too.
+  tFileGridFrame frame;
+  frame.cols = L.cols, frame.rows = L.rows;
+  frame.westCentre = L.cornerX, frame.northCentre = double(L.cornerY) + double(L.rows - 1) * L.spacingY;
+  frame.dx = L.spacingX, frame.dy = L.spacingY;
+  tKeptCells kept;
+  std::string why;
+  if (!ChooseKeptCells(dem.ReadWindow, frame, kMaxDEMColumns, kMaxDEMRows, kept, why)) return RefuseGrid(why);
+  const long long keptSpacingX = (long long)L.spacingX * kept.step, keptSpacingY = (long long)L.spacingY * kept.step;
+  if (keptSpacingX > 255 || keptSpacingY > 255)
+    return RefuseGrid("Thinned spacing " + IntToText(std::int32_t(keptSpacingX)) + " by " +
+                      IntToText(std::int32_t(keptSpacingY)) + " m is not 1 to 255");
   h.GridKind = kUTMBasedGrid;
   h.XYUnits = kXYMeters;
-  h.SpacingX = std::uint8_t(L.spacingX);
-  h.SpacingY = std::uint8_t(L.spacingY);
-  h.SWCornerX = L.cornerX;
-  h.SWCornerY = L.cornerY;
+  h.SpacingX = std::uint8_t(keptSpacingX);
+  h.SpacingY = std::uint8_t(keptSpacingY);
+  h.SWCornerX = std::int32_t(kept.WestCentre(frame));
+  h.SWCornerY = std::int32_t(kept.SouthCentre(frame));
   h.UTMZone = std::uint8_t(L.zone);
   h.Hemisphere = hemisphere;
   h.ZUnits = L.zUnits;
@@ -69,25 +84,28 @@ tReadResult ReadFixedBinaryGrid(tDEMDataSet& dem, const std::string& path) {
   h.SetDatumCode(datum);
   dem.DEMFileName = path;
   dem.DEMName = SplitPath(path).name;
-  if (tReadResult ready = PrepareGrid(dem, L.cols, L.rows); !ready.IsLoaded()) return ready;
+  if (tReadResult ready = PrepareGrid(dem, kept.cols, kept.rows); !ready.IsLoaded()) return ready;
   if (!WantGrid()) return tReadResult::Loaded();
   tInputFile f(path);
   if (!f) return RefuseGrid("Can't open: " + path);
-  std::vector<std::uint8_t> row(std::size_t(L.cols) * 4);
+  // One file row at a time, only the span of the kept columns.
+  const long long firstCol = kept.FileCol(0), spanCols = (kept.cols - 1) * kept.step + 1;
+  std::vector<std::uint8_t> row(std::size_t(spanCols) * 4);
   tElevScaler scaler(L.factor);
   tProgressScope progress("Reading");
-  for (int i = 0; i < L.rows; ++i) {
-    if (i % 50 == 0) SetProgress(double(i) / L.rows);
-    if (!f.Read(row.data(), row.size())) {
+  for (long long j = 0; j < kept.rows; ++j) {
+    if (j % 50 == 0) SetProgress(double(j) / double(kept.rows));
+    const long long fromNorth = kept.FileRow(j);
+    const long long fileRow = L.fromSouth ? L.rows - 1 - fromNorth : fromNorth;
+    if (!f.Seek((fileRow * L.cols + firstCol) * 4) || !f.Read(row.data(), row.size())) {
       progress.End();
       return RefuseGrid("Data cut short");
     }
-    const int r = L.fromSouth ? i : L.rows - 1 - i;
-    for (int c = 0; c < L.cols; ++c) {
-      const std::uint8_t* p = &row[std::size_t(c) * 4];
+    const std::size_t r = std::size_t(kept.rows - 1 - j);
+    for (long long c = 0; c < kept.cols; ++c) {
+      const std::uint8_t* p = &row[std::size_t(c * kept.step) * 4];
       const double v = L.bigEndian ? bytes::F32BE(p) : bytes::F32LE(p);
-      dem.Columns[std::size_t(c)][std::size_t(r)] =
-          v <= kMissingAtOrBelow ? kMissingElev : scaler.Store(v);
+      dem.Columns[std::size_t(c)][r] = v <= kMissingAtOrBelow ? kMissingElev : scaler.Store(v);
     }
   }
   progress.End();

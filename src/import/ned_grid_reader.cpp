@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "core/read_window.h"
 #include "core/height_scale.h"
 #include "core/spacing_units.h"
 #include "geodesy/datum.h"
@@ -103,11 +104,11 @@ tReadResult ReadNEDGrid(tDEMDataSet& dem, const std::string& path) {
   if (!(rows && cols && haveX && haveY && dim))
     return tReadResult::Failed("NED files incomplete");
   if (n.isFloat) n.bits = 32;
-  if (n.rows < 2 || n.cols < 2 || n.rows > kMaxDEMRows || n.cols > kMaxDEMColumns ||
-      !(n.xdim > 0) || !(n.ydim > 0) || (n.bits != 16 && n.bits != 32) || n.skipBytes < 0)
+  if (n.rows < 2 || n.cols < 2 || !(n.xdim > 0) || !(n.ydim > 0) || (n.bits != 16 && n.bits != 32) ||
+      n.skipBytes < 0)
     return tReadResult::Failed("The NED header describes " + IntToText(n.cols) + " x " + IntToText(n.rows) +
                                " cells of " + IntToText(n.bits) +
-                               " bits; this program reads 2 to 8401 columns and rows of 16 or 32 bits");
+                               " bits; this program reads 2 or more columns and rows of 16 or 32 bits");
   // The south-west cell centre in degrees.
   const double half = n.cornerIsCentre ? 0 : 0.5;
   const double west = n.x + half * n.xdim;
@@ -115,10 +116,6 @@ tReadResult ReadNEDGrid(tDEMDataSet& dem, const std::string& path) {
   const double north = south + (n.rows - 1) * n.ydim;
   if (std::fabs(west) > 360 || std::fabs(south) > 90 || std::fabs(north) > 90.0001)
     return tReadResult::Failed("The NED grid is not in geographic coordinates");
-  tGridUnitChoice units;
-  std::string why;
-  if (!ChooseGeographicUnits(n.xdim, n.ydim, west, south, units, why))
-    return tReadResult::Failed("The " + why);
   const std::size_t sampleBytes = std::size_t(n.bits / 8);
   tMappedFile data;
   const bool opened = data.Open(path);  // a file that does not open holds no bytes
@@ -127,11 +124,27 @@ tReadResult ReadNEDGrid(tDEMDataSet& dem, const std::string& path) {
                     tGridFitRule::AtLeast, tGridFitWording::HoldsOf, "The NED data file", fitReason) ||
       !opened)
     return tReadResult::Failed(fitReason);
+  // The cells kept: all, or the part the load names (asked for when the
+  // grid is larger than a DEM holds).
+  tFileGridFrame frame;
+  frame.cols = n.cols, frame.rows = n.rows;
+  frame.westCentre = west, frame.northCentre = north;
+  frame.dx = n.xdim, frame.dy = n.ydim;
+  frame.geographic = true;
+  tKeptCells kept;
+  std::string why;
+  if (!ChooseKeptCells(dem.ReadWindow, frame, kMaxDEMColumns, kMaxDEMRows, kept, why))
+    return tReadResult::Failed(why);
+  const int keptCols = int(kept.cols), keptRows = int(kept.rows);
+  tGridUnitChoice units;
+  if (!ChooseGeographicUnits(kept.Dx(frame), kept.Dy(frame), kept.WestCentre(frame), kept.SouthCentre(frame),
+                             units, why))
+    return tReadResult::Failed("The " + why);
 
   dem.DEMName = "NED";
   tDEMHeader& h = dem.DEMHeader;
   h.DatumIndex = kDatumNAD83;
-  ApplyGridUnits(dem, units, n.cols, n.rows, true);
+  ApplyGridUnits(dem, units, keptCols, keptRows, true);
   h.UTMZone = std::uint8_t(UTMZoneOfLongitude(
       (h.SWCornerX + h.ColCount * 0.5 * h.SpacingX) / dem.UnitsPerDegree));
   h.ZUnits = kZMetres;
@@ -152,6 +165,9 @@ tReadResult ReadNEDGrid(tDEMDataSet& dem, const std::string& path) {
   const bool nd = n.haveNoData;
   const double ndv = n.noData;
   const std::size_t rowBytes = std::size_t(n.cols) * sampleBytes;
+  // Kept row k (from the north) and kept column j in the file.
+  auto rowStart = [&](int k) { return base + std::size_t(kept.FileRow(k)) * rowBytes; };
+  auto fileCol = [&](int j) { return std::size_t(kept.FileCol(j)); };
   if (n.isFloat) {
     auto load = [big](const std::uint8_t* p) { return big ? bytes::F32BE(p) : bytes::F32LE(p); };
     auto valid = [=](float v) { return std::isfinite(v) && !(nd && double(v) == ndv); };
@@ -159,11 +175,11 @@ tReadResult ReadNEDGrid(tDEMDataSet& dem, const std::string& path) {
     // unit, as for every float source.
     tProgressScope firstPass("Reading NED, pass 1");
     double maxAbs = 0;
-    for (int k = 0; k < n.rows; ++k) {
-      if (k % 50 == 0) SetProgress(double(k) / n.rows);
-      const std::uint8_t* p = base + std::size_t(k) * rowBytes;
-      for (int j = 0; j < n.cols; ++j) {
-        const float v = load(p + 4 * std::size_t(j));
+    for (int k = 0; k < keptRows; ++k) {
+      if (k % 50 == 0) SetProgress(double(k) / keptRows);
+      const std::uint8_t* p = rowStart(k);
+      for (int j = 0; j < keptCols; ++j) {
+        const float v = load(p + 4 * fileCol(j));
         if (valid(v) && std::fabs(double(v)) < 1e30) maxAbs = std::max(maxAbs, std::fabs(double(v)));
       }
     }
@@ -174,28 +190,28 @@ tReadResult ReadNEDGrid(tDEMDataSet& dem, const std::string& path) {
     LogLine(h.ZUnits == kZMetres ? " m elevs" : h.ZUnits == kZDecimetres ? " dm elevs" : " cm elevs");
     tElevScaler scaler(scale.factor);
     tProgressScope progress("Reading NED");
-    for (int k = 0; k < n.rows; ++k) {
-      if (k % 50 == 0) SetProgress(double(k) / n.rows);
-      const std::uint8_t* p = base + std::size_t(k) * rowBytes;
-      const std::size_t y = std::size_t(n.rows - 1 - k);
-      for (int j = 0; j < n.cols; ++j) {
-        const float v = load(p + 4 * std::size_t(j));
+    for (int k = 0; k < keptRows; ++k) {
+      if (k % 50 == 0) SetProgress(double(k) / keptRows);
+      const std::uint8_t* p = rowStart(k);
+      const std::size_t y = std::size_t(keptRows - 1 - k);
+      for (int j = 0; j < keptCols; ++j) {
+        const float v = load(p + 4 * fileCol(j));
         dem.Columns[std::size_t(j)][y] = valid(v) ? scaler.Store(double(v)) : kMissingElev;
       }
     }
     scaler.LogOutOfRange();
   } else {
     tProgressScope progress("Reading NED");
-    for (int k = 0; k < n.rows; ++k) {
-      if (k % 50 == 0) SetProgress(double(k) / n.rows);
-      const std::uint8_t* p = base + std::size_t(k) * rowBytes;
-      const std::size_t y = std::size_t(n.rows - 1 - k);
-      for (int j = 0; j < n.cols; ++j) {
+    for (int k = 0; k < keptRows; ++k) {
+      if (k % 50 == 0) SetProgress(double(k) / keptRows);
+      const std::uint8_t* p = rowStart(k);
+      const std::size_t y = std::size_t(keptRows - 1 - k);
+      for (int j = 0; j < keptCols; ++j) {
         long v;
         if (n.bits == 16)
-          v = big ? bytes::I16BE(p + 2 * std::size_t(j)) : bytes::I16LE(p + 2 * std::size_t(j));
+          v = big ? bytes::I16BE(p + 2 * fileCol(j)) : bytes::I16LE(p + 2 * fileCol(j));
         else
-          v = big ? bytes::I32BE(p + 4 * std::size_t(j)) : bytes::I32LE(p + 4 * std::size_t(j));
+          v = big ? bytes::I32BE(p + 4 * fileCol(j)) : bytes::I32LE(p + 4 * fileCol(j));
         // A 32-bit value that does not fit 16 bits is missing, not wrapped.
         const bool missing = (nd && double(v) == ndv) || v > 32000 || v < -32000;
         dem.Columns[std::size_t(j)][y] = missing ? kMissingElev : std::int16_t(v);

@@ -2,6 +2,7 @@
 // keeps (a part or a thinning of a large image), the stored unit of the
 // heights, and the placing of the decoded blocks into the DEM's columns.
 #include <algorithm>
+#include <utility>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -275,10 +276,14 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
   if (geo && geo->transverseMercator) dem.DEMProjection = MakeTransverseMercatorProjection(*geo->transverseMercator);
   if (geo && geo->webMercator) dem.DEMProjection = MakeWebMercatorProjection();
   if (geo && geo->lambertConic) dem.DEMProjection = MakeLambertConicProjection(*geo->lambertConic);
+  if (geo && geo->lambertConic1SP)
+    dem.DEMProjection = MakeLambertConic1SPProjection(*geo->lambertConic1SP);
   if (geo && geo->albersConic) dem.DEMProjection = MakeAlbersProjection(*geo->albersConic);
   if (geo && geo->mercator) dem.DEMProjection = MakeMercatorProjection(*geo->mercator);
   if (geo && geo->polarStereographic)
     dem.DEMProjection = MakePolarStereographicProjection(*geo->polarStereographic);
+  if (geo && geo->projectionEPSGCode && dem.DEMProjection && dem.DEMProjection->EPSGCode() == 0)
+    dem.DEMProjection = WithEPSGCode(std::move(dem.DEMProjection), geo->projectionEPSGCode);
   h.ZUnits = kZMetres;
   h.ElevMin = 0;
   h.ElevMax = 0;

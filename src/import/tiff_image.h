@@ -46,12 +46,17 @@ struct tGeoTIFFRegistration {
   std::optional<tTransverseMercatorParameters> transverseMercator;
   // A Lambert conformal conic, read with its projection attached.
   std::optional<tConicParameters> lambertConic;
+  // A Lambert conformal conic with one standard parallel, likewise.
+  std::optional<tConic1SPParameters> lambertConic1SP;
   // An ellipsoidal Mercator, read with its projection attached.
   std::optional<tMercatorParameters> mercator;
   // A polar stereographic, read with its projection attached.
   std::optional<tPolarStereographicParameters> polarStereographic;
   // An Albers equal-area conic, read with its projection attached.
   std::optional<tConicParameters> albersConic;
+  // The EPSG code of a projected system read by its code (0 for one read
+  // from its parameters).
+  int projectionEPSGCode = 0;
   // The web maps' spherical Mercator, read with its projection attached.
   bool webMercator = false;
   double scaleX = 0, scaleY = 0, scaleZ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "geodesy/transverse_mercator.h"
 
@@ -79,14 +80,25 @@ public:
     const double m1 = M(phi1), m2 = M(phi2), t1 = T(phi1), t2 = T(phi2);
     n_ = std::fabs(phi1 - phi2) < 1e-12 ? std::sin(phi1)
                                          : (std::log(m1) - std::log(m2)) / (std::log(t1) - std::log(t2));
-    F_ = m1 / (n_ * std::pow(t1, n_));
-    rho0_ = a_ * F_ * std::pow(T(p.originLatDeg * kDegToRadExact), n_);
+    aF_ = a_ * m1 / (n_ * std::pow(t1, n_));
+    rho0_ = aF_ * std::pow(T(p.originLatDeg * kDegToRadExact), n_);
+  }
+  // One standard parallel at the natural origin, with the scale there.
+  explicit tLambertConicProjection(const tConic1SPParameters& p)
+      : a_(p.semiMajorM), fe_(p.falseEastingM), fn_(p.falseNorthingM),
+        lambda0_(p.centralMeridianDeg * kDegToRadExact) {
+    const double f = p.inverseFlattening > 0 ? 1 / p.inverseFlattening : 0;
+    e_ = std::sqrt(f * (2 - f));
+    const double phi0 = p.originLatDeg * kDegToRadExact;
+    n_ = std::sin(phi0);
+    aF_ = a_ * p.scaleAtOrigin * M(phi0) / (n_ * std::pow(T(phi0), n_));
+    rho0_ = aF_ * std::pow(T(phi0), n_);
   }
   bool ProjectRad(double latRad, double lonRad, double& eastingM,
                   double& northingM) const override {
     // The pole opposite the apex has no image.
     if (!(std::fabs(latRad) < kPi / 2) && latRad * n_ <= 0) return false;
-    const double rho = a_ * F_ * std::pow(T(latRad), n_);
+    const double rho = aF_ * std::pow(T(latRad), n_);
     const double theta = n_ * std::remainder(lonRad - lambda0_, 2 * kPi);
     eastingM = fe_ + rho * std::sin(theta);
     northingM = fn_ + rho0_ - rho * std::cos(theta);
@@ -98,7 +110,7 @@ public:
     const double sign = n_ < 0 ? -1 : 1;
     const double rho = sign * std::hypot(dx, dy);
     const double theta = std::atan2(sign * dx, sign * dy);
-    const double t = std::pow(rho / (a_ * F_), 1 / n_);
+    const double t = std::pow(rho / aF_, 1 / n_);
     if (!std::isfinite(t)) return false;
     double phi = kPi / 2 - 2 * std::atan(t);
     for (int i = 0; i < 15; ++i) {
@@ -122,7 +134,9 @@ private:
     const double es = e_ * std::sin(phi);
     return std::tan(kPi / 4 - phi / 2) / std::pow((1 - es) / (1 + es), e_ / 2);
   }
-  double a_, e_ = 0, fe_, fn_, lambda0_, n_ = 0, F_ = 0, rho0_ = 0;
+  double a_, e_ = 0, fe_, fn_, lambda0_, n_ = 0;
+  double aF_ = 0;  // a F (times the scale at the origin for one parallel), m
+  double rho0_ = 0;
 };
 
 // The ellipsoidal Albers equal-area conic: rho = a sqrt(C - n q) / n,
@@ -277,6 +291,23 @@ private:
   double ak_, e_ = 0, fe_, fn_, lambda0_;
 };
 
+// Another projection, with the EPSG code of the system it was read as.
+class tCodedProjection : public tDEMProjectionBase {
+public:
+  tCodedProjection(std::unique_ptr<tDEMProjectionBase> inner, int code) : inner_(std::move(inner)), code_(code) {}
+  bool Forward(double latRad, double lonRad, double& x, double& y) const override {
+    return inner_->Forward(latRad, lonRad, x, y);
+  }
+  bool Inverse(double x, double y, double& latRad, double& lonRad) const override {
+    return inner_->Inverse(x, y, latRad, lonRad);
+  }
+  int EPSGCode() const override { return code_; }
+
+private:
+  std::unique_ptr<tDEMProjectionBase> inner_;
+  int code_;
+};
+
 // The checks every projection's parameters share: an Earth-sized
 // ellipsoid (or sphere) and a false origin within reach.
 bool EarthEllipsoid(double semiMajorM, double inverseFlattening, std::string& why) {
@@ -364,6 +395,20 @@ std::unique_ptr<tDEMProjectionBase> MakeLambertConicProjection(const tConicParam
   return std::make_unique<tLambertConicProjection>(p);
 }
 
+bool CheckConic1SP(const tConic1SPParameters& p, std::string& why) {
+  if (!EarthEllipsoid(p.semiMajorM, p.inverseFlattening, why)) return false;
+  if (!(std::fabs(p.originLatDeg) > 1e-6 && std::fabs(p.originLatDeg) < 89.999 &&
+        std::fabs(p.centralMeridianDeg) <= 360))
+    return why = "the cone's parallel or origin is not usable", false;
+  if (!(p.scaleAtOrigin > 0.5 && p.scaleAtOrigin < 2)) return why = "the projection's scale is not usable", false;
+  if (!UsableFalseOrigin(p.falseEastingM, p.falseNorthingM, why)) return false;
+  return true;
+}
+
+std::unique_ptr<tDEMProjectionBase> MakeLambertConic1SPProjection(const tConic1SPParameters& p) {
+  return std::make_unique<tLambertConicProjection>(p);
+}
+
 bool LambertConicOfCode(int epsgCode, tConicParameters& p, std::string& geographicName) {
   switch (epsgCode) {
     case 2154:  // RGF93 / Lambert-93
@@ -376,6 +421,12 @@ bool LambertConicOfCode(int epsgCode, tConicParameters& p, std::string& geograph
       return true;
     default: return false;
   }
+}
+
+std::unique_ptr<tDEMProjectionBase> WithEPSGCode(std::unique_ptr<tDEMProjectionBase> projection,
+                                                 int epsgCode) {
+  if (!projection || epsgCode <= 0) return projection;
+  return std::make_unique<tCodedProjection>(std::move(projection), epsgCode);
 }
 
 std::unique_ptr<tDEMProjectionBase> MakeWebMercatorProjection() {

@@ -2,7 +2,7 @@
 // projected system, GeoKey value 32767), attached to the DEM the way the
 // National Grid tiles attach theirs, and the projected systems known by
 // their EPSG code that are not UTM zones. Transverse Mercator, Lambert
-// conformal conic (two standard parallels), Albers equal-area, polar
+// conformal conic (one or two standard parallels), Albers equal-area, polar
 // stereographic, the ellipsoidal Mercator and the spherical ("Web")
 // Mercator are read; parameters are as the keys give them, angles in
 // degrees.
@@ -44,6 +44,20 @@ bool CheckConic(const tConicParameters& p, std::string& why);
 
 std::unique_ptr<tDEMProjectionBase> MakeLambertConicProjection(const tConicParameters& p);
 
+// A Lambert conformal cone with one standard parallel: the latitude of the
+// natural origin, with the scale given there.
+struct tConic1SPParameters {
+  double semiMajorM = 0, inverseFlattening = 0;
+  double originLatDeg = 0, centralMeridianDeg = 0, scaleAtOrigin = 1;
+  double falseEastingM = 0, falseNorthingM = 0;
+};
+
+// False, with `why`, for an origin at the equator or a pole, or a scale
+// far from one.
+bool CheckConic1SP(const tConic1SPParameters& p, std::string& why);
+
+std::unique_ptr<tDEMProjectionBase> MakeLambertConic1SPProjection(const tConic1SPParameters& p);
+
 // Lambert conformal conic systems known by EPSG code: false for other codes.
 bool LambertConicOfCode(int epsgCode, tConicParameters& p, std::string& geographicName);
 
@@ -83,6 +97,11 @@ std::unique_ptr<tDEMProjectionBase> MakeMercatorProjection(const tMercatorParame
 // The spherical Mercator of web maps (EPSG:3857): WGS84 latitude and
 // longitude on a sphere of the WGS84 semi-major axis.
 std::unique_ptr<tDEMProjectionBase> MakeWebMercatorProjection();
+
+// `projection` answering `epsgCode` as its code, for a system read by its
+// code (writers label their output with it).
+std::unique_ptr<tDEMProjectionBase> WithEPSGCode(std::unique_ptr<tDEMProjectionBase> projection,
+                                                 int epsgCode);
 
 // Transverse Mercator systems known by EPSG code: false for other codes.
 bool TransverseMercatorOfCode(int epsgCode, tTransverseMercatorParameters& p,

@@ -10,6 +10,7 @@
 #include "geodesy/coord_text.h"
 #include "geodesy/datum.h"
 #include "geodesy/projection_params.h"
+#include "geodesy/state_plane.h"
 #include "import/tiff_heights.h"
 #include "import/tiff_image.h"
 #include "import/tiff_names.h"
@@ -44,6 +45,10 @@ constexpr tGeographicSystem kGeographicSystems[] = {
     {4326, 6326, "WGS84", ""}, {4030, 6030, "WGS84", ""},
     {4267, 6267, "NAS-C", ""}, {4269, 6269, "NAR-C", ""},
     {4322, 6322, "WGS72", ""},
+    {4230, 6230, "EUR-M", ""},  // ED50, the table's mean shift for Europe
+    {4277, 6277, "OGB-M", ""},  // OSGB 1936
+    {4301, 6301, "TOY-M", ""},  // Tokyo
+    {4284, 6284, "PUK", ""},    // Pulkovo 1942
     {4258, 6258, kGRS80StandIn, "ETRS89"}, {4283, 6283, kGRS80StandIn, "GDA94"},
     {7844, 1168, kGRS80StandIn, "GDA2020"},
 };
@@ -67,6 +72,7 @@ constexpr tUTMSeries kUTMSeries[] = {
     {26701, 26722, 1, 'N', 4267}, {26901, 26923, 1, 'N', 4269},
     {25828, 25838, 28, 'N', 4258}, {3040, 3051, 28, 'N', 4258},
     {28348, 28358, 48, 'S', 4283}, {7846, 7859, 46, 'S', 7844},
+    {23028, 23038, 28, 'N', 4230},
 };
 
 // The geographic system, zone and hemisphere of an EPSG projected system,
@@ -81,6 +87,29 @@ const tGeographicSystem* UTMOfProjectedCode(int code, int& zone, char& hemispher
   return nullptr;
 }
 
+// The refusal for a system whose table datum is missing from the tables
+// loaded (a user's datum file without the line): without the line the
+// DEM could not be placed; empty when the line is there.
+std::string MissingTableDatum(const tGeographicSystem& g) {
+  if (!DatumNameOf(g.tableDatum).empty()) return "";
+  return std::string("the datum ") + g.tableDatum + " is not in the datum tables";
+}
+
+// A NAD83 transverse Mercator system of the state-plane table, known by its
+// EPSG code (the table's ZONE): its parameters on GRS80 and its name.
+bool StatePlaneOfCode(int code, tTransverseMercatorParameters& p, std::string& name) {
+  const std::string path = StatePlaneTablePath();
+  std::vector<tStatePlaneZone> zones;
+  std::string why;
+  tStatePlaneZone z;
+  if (code <= 0 || path.empty() || !LoadStatePlaneZones(path, zones, why) ||
+      !FindStatePlaneZone(zones, IntToText(code), z) || Trim(z.zone) != IntToText(code))
+    return false;
+  p = {6378137.0, 298.257222101, z.lat0Deg, z.long0Deg, z.scale, z.falseEasting, z.falseNorthing};
+  name = Trim(z.name);
+  return true;
+}
+
 // The message for a system labelled with a stand-in datum.
 std::string StandInNote(const tGeographicSystem& g) {
   return std::string("GeoTIFF: ") + g.standsInFor + " is not in the datum tables; the DEM is " +
@@ -89,6 +118,18 @@ std::string StandInNote(const tGeographicSystem& g) {
 }
 
 std::string Real(double v, int decimals = 8) { return ListingReal(v, decimals); }
+
+// A citation out of the GeoKeys' ASCII parameters: `count` characters from
+// `offset`, without the '|' that ends each and the blanks around it.
+std::string CitationText(const std::string& ascii, int offset, int count) {
+  if (offset < 0 || count <= 0 || std::size_t(offset) >= ascii.size()) return "";
+  std::string text = ascii.substr(std::size_t(offset), std::size_t(count));
+  while (!text.empty() && (text.back() == '|' || text.back() == '\0')) text.pop_back();
+  std::string printable;
+  for (char c : text)
+    if (std::isprint(static_cast<unsigned char>(c))) printable += c;
+  return Trim(printable);
+}
 
 // The EPSG codes of the British National Grid (OSGB 1936) and of the web
 // maps' spherical Mercator.
@@ -99,6 +140,7 @@ constexpr int kBritishNationalGridCode = 27700, kWebMercatorCode = 3857;
 constexpr int kProjUTMNorthZone0 = 16000, kProjUTMSouthZone0 = 16100;
 // The values of ProjCoordTransGeoKey read.
 constexpr int kCoordTransTransverseMercator = 1, kCoordTransLambertConic2SP = 8,
+              kCoordTransLambertConic1SP = 9,
               kCoordTransAlbers = 11, kCoordTransPolarStereographic = 15, kCoordTransMercator = 7;
 // EPSG:3395, WGS 84 / World Mercator.
 constexpr int kWorldMercatorCode = 3395;
@@ -114,6 +156,8 @@ constexpr tEllipsoidCode kEllipsoidCodes[] = {
     {7001, 6377563.396, 299.3249646},  // Airy 1830
     {7008, 6378206.4, 294.978698214},  // Clarke 1866
     {7022, 6378388.0, 297.0},          // International 1924
+    {7004, 6377397.155, 299.1528128},  // Bessel 1841
+    {7024, 6378245.0, 298.3},          // Krassowsky 1940
 };
 
 // The ellipsoid of the geographic systems the reader knows by code.
@@ -123,6 +167,10 @@ int EllipsoidOfGeographicCode(int code) {
     case 4269: case 6269: case 4258: case 6258: case 4283: case 6283: case 7844: case 1168:
       return 7019;
     case 4267: case 6267: return 7008;
+    case 4230: case 6230: return 7022;
+    case 4277: case 6277: return 7001;
+    case 4301: case 6301: return 7004;
+    case 4284: case 6284: return 7024;
     default: return 0;
   }
 }
@@ -138,6 +186,7 @@ void tTIFFImage::ParseGeoKeys() {
   const std::string ascii = Text(kGeoAsciiParams);
   int projectedCode = 0, projectionCode = 0, geographicCode = 0, datumCode = 0;
   int coordTrans = 0, ellipsoidCode = 0;
+  std::string systemName;  // the writer's name for the system, when it gives one
   std::map<int, double> realKeys;  // keys whose values are in the double parameters
   for (std::size_t i = 0; i + 3 < dir.size(); i += 4) {
     const int key = int(dir[i]), location = int(dir[i + 1]), count = int(dir[i + 2]);
@@ -153,6 +202,9 @@ void tTIFFImage::ParseGeoKeys() {
     }
     if (location == kGeoDoubleParams && count >= 1 && value >= 0 && std::size_t(value) < doubles.size())
       realKeys[key] = doubles[std::size_t(value)];
+    if (location == kGeoAsciiParams && (key == kGTCitationKey || key == kPCSCitationKey) &&
+        (key == kPCSCitationKey || systemName.empty()))
+      systemName = CitationText(ascii, value, count);
     if (location != 0) continue;  // other values kept elsewhere are not needed
     switch (key) {
       case kGTModelTypeKey:
@@ -189,6 +241,7 @@ void tTIFFImage::ParseGeoKeys() {
     tConicParameters lccOfCode;
     std::string tmGeographic;
     tPolarStereographicParameters polarOfCode;
+    g.projectionEPSGCode = projectedCode;
     if (projectedCode == kWorldMercatorCode) {
       g.mercator = tMercatorParameters{6378137.0, 298.257223563, 0, 1, 0, 0};
       g.datumCode = "WGS84";
@@ -213,6 +266,12 @@ void tTIFFImage::ParseGeoKeys() {
                     kGRS80StandIn + " (the same GRS80 ellipsoid, no shift to WGS84), which differs " +
                     "from " + tmGeographic + " by about a metre or less";
       List("Transverse Mercator EPSG:" + IntToText(projectedCode));
+    } else if (StatePlaneOfCode(projectedCode, tmOfCode, tmGeographic)) {
+      // NAD83 itself: the table datum NAR-C, no stand-in.
+      g.transverseMercator = tmOfCode;
+      g.datumCode = "NAR-C";
+      g.utmZone = UTMZoneOfLongitude(tmOfCode.centralMeridianDeg);
+      List("State plane EPSG:" + IntToText(projectedCode) + " " + tmGeographic);
     } else if (LambertConicOfCode(projectedCode, lccOfCode, tmGeographic) ||
                AlbersOfCode(projectedCode, lccOfCode, tmGeographic)) {
       std::string unused;
@@ -240,11 +299,12 @@ void tTIFFImage::ParseGeoKeys() {
       g.hemisphere = hemisphere;
       List("UTM zone: " + IntToText(zone));
       if (*system->standsInFor) g.datumNote = StandInNote(*system);
+      if (g.refusal.empty()) g.refusal = MissingTableDatum(*system);
     } else {
       List("Unsupported Projection (datum)");
-      g.refusal = "the projection EPSG:" + IntToText(projectedCode) +
-                  " is not a UTM zone of WGS84, WGS72, NAD27, NAD83, ETRS89, GDA94 or GDA2020; "
-                  "other projections and datums are not read yet";
+      g.refusal = "EPSG:" + IntToText(projectedCode) +
+                  (systemName.empty() ? std::string() : " (" + systemName + ")") +
+                  " is not a projection this program reads";
     }
   } else if (projectedCode == kGeoKeyUserDefined ||
              (g.modelType == kModelTypeProjected && projectionCode != kGeoKeyUndefined)) {
@@ -252,10 +312,11 @@ void tTIFFImage::ParseGeoKeys() {
     // transverse Mercator from its parameters.
     const bool userTM = coordTrans == kCoordTransTransverseMercator;
     const bool userLCC = coordTrans == kCoordTransLambertConic2SP;
+    const bool userLCC1SP = coordTrans == kCoordTransLambertConic1SP;
     const bool userAlbers = coordTrans == kCoordTransAlbers;
     const bool userPolar = coordTrans == kCoordTransPolarStereographic;
     const bool userMercator = coordTrans == kCoordTransMercator;
-    if ((userTM || userLCC || userAlbers || userPolar || userMercator) &&
+    if ((userTM || userLCC || userLCC1SP || userAlbers || userPolar || userMercator) &&
         projectionCode == kGeoKeyUserDefined) {
       // The ellipsoid: its code (or that of the geographic system), or the
       // axis and flattening given as numbers.
@@ -276,6 +337,7 @@ void tTIFFImage::ParseGeoKeys() {
       auto either = [&](int k1, int k2) { return realKeys.count(k1) ? realKeys[k1] : key(k2); };
       const char* kind = userTM       ? "transverse Mercator"
                          : userLCC    ? "Lambert conformal conic"
+                         : userLCC1SP ? "Lambert conformal conic (one parallel)"
                          : userAlbers ? "Albers equal-area"
                          : userPolar  ? "polar stereographic"
                                       : "Mercator";
@@ -283,6 +345,7 @@ void tTIFFImage::ParseGeoKeys() {
       tPolarStereographicParameters polar;
       tTransverseMercatorParameters tm;
       tConicParameters lcc;
+      tConic1SPParameters lcc1;
       std::string why;
       bool usable = false;
       if (userTM) {
@@ -296,6 +359,11 @@ void tTIFFImage::ParseGeoKeys() {
                  realKeys.count(kProjScaleAtNatOriginKey) ? realKeys[kProjScaleAtNatOriginKey] : 1,
                  key(kProjFalseEastingKey), key(kProjFalseNorthingKey)};
         usable = CheckPolarStereographic(polar, why);
+      } else if (userLCC1SP) {
+        lcc1 = {a, inverseFlattening, key(kProjNatOriginLatKey), key(kProjNatOriginLongKey),
+                realKeys.count(kProjScaleAtNatOriginKey) ? realKeys[kProjScaleAtNatOriginKey] : 1,
+                key(kProjFalseEastingKey), key(kProjFalseNorthingKey)};
+        usable = CheckConic1SP(lcc1, why);
       } else if (userMercator) {
         mercator = {a, inverseFlattening, key(kProjNatOriginLongKey),
                     realKeys.count(kProjScaleAtNatOriginKey) ? realKeys[kProjScaleAtNatOriginKey] : 1,
@@ -311,9 +379,18 @@ void tTIFFImage::ParseGeoKeys() {
       // Labelled with the table datum of the same ellipsoid and no shift.
       const bool grs80 = std::fabs(a - 6378137.0) < 0.001 && std::fabs(inverseFlattening - 298.257222101) < 1e-6;
       const bool wgs84 = std::fabs(a - 6378137.0) < 0.001 && std::fabs(inverseFlattening - 298.257223563) < 1e-6;
+      // The keys' own geographic system, when the tables hold its datum and
+      // the ellipsoid is that datum's (ED50 on International 1924, ...).
+      bool onOwnDatum = false;
+      if (geographicSystem && !*geographicSystem->standsInFor && MissingTableDatum(*geographicSystem).empty()) {
+        const int own = EllipsoidOfGeographicCode(geographicSystem->crsCode);
+        for (const tEllipsoidCode& e : kEllipsoidCodes)
+          if (e.code == own && std::fabs(e.a - a) < 0.001 && std::fabs(e.inverseFlattening - inverseFlattening) < 1e-6)
+            onOwnDatum = true;
+      }
       if (!usable) {
         g.refusal = std::string("the user-defined ") + kind + ": " + why;
-      } else if (!grs80 && !wgs84) {
+      } else if (!grs80 && !wgs84 && !onOwnDatum) {
         g.refusal = std::string("the user-defined ") + kind + " is on an ellipsoid (a " + Real(a, 3) +
                     " m, 1/f " + Real(inverseFlattening, 6) + ") of no datum the tables hold without a shift";
       } else {
@@ -321,11 +398,13 @@ void tTIFFImage::ParseGeoKeys() {
         else if (userPolar) g.polarStereographic = polar;
         else if (userMercator) g.mercator = mercator;
         else if (userLCC) g.lambertConic = lcc;
+        else if (userLCC1SP) g.lambertConic1SP = lcc1;
         else g.albersConic = lcc;
         // The keys' own geographic system when it has this ellipsoid, else
         // the table datum that has it with no shift, said in the messages.
         const int wanted = grs80 ? 7019 : 7030;
-        if (!geographicSystem || EllipsoidOfGeographicCode(geographicSystem->crsCode) != wanted) {
+        if (!onOwnDatum &&
+            (!geographicSystem || EllipsoidOfGeographicCode(geographicSystem->crsCode) != wanted)) {
           geographicSystem = GeographicSystemOfCode(grs80 ? 4269 : 4326);
           g.datumNote = std::string("GeoTIFF: the user-defined system's datum is labelled ") +
                         geographicSystem->tableDatum + " (the same " + (grs80 ? "GRS80" : "WGS84") +
@@ -334,6 +413,7 @@ void tTIFFImage::ParseGeoKeys() {
         const double meridian = userTM      ? tm.centralMeridianDeg
                                 : userPolar ? polar.centralMeridianDeg
                                 : userMercator ? mercator.centralMeridianDeg
+                                : userLCC1SP ? lcc1.centralMeridianDeg
                                             : lcc.centralMeridianDeg;
         g.utmZone = UTMZoneOfLongitude(meridian);
         g.hemisphere = userTM && tm.falseNorthingM >= 5e6 ? 'S' : 'N';
@@ -355,6 +435,7 @@ void tTIFFImage::ParseGeoKeys() {
   } else if (g.modelType == kModelTypeGeographic) {
     g.datumCode = geographicDatum;
     if (geographicSystem && *geographicSystem->standsInFor) g.datumNote = StandInNote(*geographicSystem);
+    if (geographicSystem && g.refusal.empty()) g.refusal = MissingTableDatum(*geographicSystem);
   }
   if (g.modelType == kModelTypeProjected && g.linearUnits != kUnitMetre && g.refusal.empty())
     g.refusal = "the linear unit (code " + IntToText(g.linearUnits) + ") is not the metre";

@@ -437,6 +437,10 @@ TEST_F(GeoTIFFPeer, UserDefinedProjectionsAreReadFromTheirParameters) {
        300000, -1500000, "WGS84"},
       {"+proj=merc +lon_0=100 +k=0.997 +x_0=3900000 +y_0=900000 +ellps=GRS80 +units=m",
        4000000, 1200000, "NAR-C"},
+      {"+proj=lcc +lat_1=46.8 +lat_0=46.8 +lon_0=2.337229 +k_0=0.99987742 +x_0=600000 +y_0=2200000 +ellps=GRS80 +units=m",
+       610000, 2210000, "NAR-C"},
+      {"+proj=lcc +lat_1=-30 +lat_0=-30 +lon_0=25 +k_0=0.9995 +x_0=1000000 +y_0=1000000 +ellps=WGS84 +units=m",
+       1150000, 880000, "WGS84"},
   };
   for (const System& c : cases) {
     SCOPED_TRACE(c.proj);
@@ -504,6 +508,8 @@ TEST_F(GeoTIFFPeer, ProjectedSystemsByCodeCarryTheirProjection) {
       {"EPSG:3031", "EPSG:4326", false, 1200000, 300000, "WGS84"},
       {"EPSG:32661", "EPSG:4326", true, 2500000, 1500000, "WGS84"},
       {"EPSG:3395", "EPSG:4326", false, -8900000, 4800000, "WGS84"},
+      {"EPSG:26929", "EPSG:4269", false, 210000, 160000, "NAR-C"},
+      {"EPSG:26936", "EPSG:4269", false, 520000, 900000, "NAR-C"},
   };
   for (const System& c : cases) {
     SCOPED_TRACE(c.srs);
@@ -537,6 +543,139 @@ TEST_F(GeoTIFFPeer, ProjectedSystemsByCodeCarryTheirProjection) {
     EXPECT_LT(std::hypot(dx, dy), 2.5) << "a tenth of a cell: " << lat << " " << lon << " vs "
                                       << wantLat << " " << wantLon;
     tv::CloseAllDEMs();
+  }
+}
+
+// UTM zones of a datum the shipped tables hold without an index of its
+// own (ED50) are placed through the table's shift: the corner in the
+// working datum where cs2cs puts it with the table's ellipsoid and shifts,
+// every cell as GDAL reads it.
+TEST_F(GeoTIFFPeer, UTMZonesOfTableDatumsAreShiftedThroughTheTable) {
+  const std::string data = std::string(TOLVANE_SOURCE_DIR) + "/data/";
+  tv::LoadDatumTables(data + "GT_datum.dat", data + "GT_ellip.dat");
+  struct System {
+    const char* srs;
+    const char* labelled;  // the table line's ellipsoid and shifts
+    int zone;
+    double west, north;
+    const char* datum;
+  } cases[] = {
+      {"EPSG:23031", "+ellps=intl +towgs84=-87,-98,-121", 31, 440720, 5751320, "EUR-M"},
+      {"EPSG:23033", "+ellps=intl +towgs84=-87,-98,-121", 33, 610000, 4401320, "EUR-M"},
+  };
+  for (const System& c : cases) {
+    SCOPED_TRACE(c.srs);
+    GdalReading r;
+    if (!Make("ed50.tif", "Int16", c.srs, "COMPRESS=DEFLATE", r, 1, 60, c.west, c.north)) continue;
+    tv::ScriptedSession s;
+    tv::ScopedSession scoped(s);
+    int slot = 0;
+    std::string name = Path("ed50.tif");
+    ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name)) << tv::LoaderState().failureReason;
+    tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+    const tv::tDEMHeader& h = dem.DEMHeader;
+    EXPECT_EQ(h.UTMZone, c.zone);
+    EXPECT_EQ(h.DatumCode(), c.datum);
+    ExpectCellsEqual(dem, r, false, false, c.srs);
+    std::ostringstream cmd;
+    cmd.precision(15);
+    cmd << "echo " << r.gt[0] + 0.5 * r.gt[1] << " " << r.gt[3] + 28.5 * r.gt[5]
+        << " | cs2cs -f %.10f +proj=utm +zone=" << c.zone << " " << c.labelled << " +to EPSG:4326";
+    std::string out;
+    ASSERT_EQ(tvtest::RunCommand(cmd.str(), &out), 0);
+    std::istringstream in(out);
+    double lat = 0, lon = 0;  // EPSG geographic systems give latitude first
+    in >> lat >> lon;
+    const double dy = (dem.SWLat - lat) * 111320.0;
+    const double dx = (dem.SWLong - lon) * 111320.0 * std::cos(lat * M_PI / 180);
+    EXPECT_LT(std::hypot(dx, dy), 6.0) << "a tenth of a cell: " << dem.SWLat << " " << dem.SWLong
+                                      << " vs " << lat << " " << lon;
+    tv::CloseAllDEMs();
+  }
+  // Tables without the datum's line cannot place the grid: it is refused.
+  tv::LoadDatumTables("", "");
+  GdalReading r;
+  ASSERT_TRUE(Make("ed50.tif", "Int16", "EPSG:23031", "", r, 1, 60, 440720, 5751320));
+  tv::ScriptedSession s;
+  tv::ScopedSession scoped(s);
+  tv::tDEMDataSet dem;
+  const tv::tReadResult result = tv::ReadGeoTIFF(dem, Path("ed50.tif"));
+  EXPECT_EQ(result.outcome, tv::tReadOutcome::Failed);
+  EXPECT_NE(result.reason.find("EUR-M is not in the datum tables"), std::string::npos) << result.reason;
+}
+
+// A user-defined projection on a datum the shipped tables hold (a
+// transverse Mercator on ED50) is labelled with that datum: the corner
+// where cs2cs puts it on the datum's ellipsoid, every cell as GDAL reads it.
+TEST_F(GeoTIFFPeer, UserDefinedProjectionsOnTableDatumsKeepTheirDatum) {
+  const std::string data = std::string(TOLVANE_SOURCE_DIR) + "/data/";
+  tv::LoadDatumTables(data + "GT_datum.dat", data + "GT_ellip.dat");
+  const char* const wkt =
+      "PROJCS[\"ED50 / custom TM\",GEOGCS[\"ED50\",DATUM[\"European_Datum_1950\",SPHEROID[\"International "
+      "1924\",6378388,297],AUTHORITY[\"EPSG\",\"6230\"]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\","
+      "0.0174532925199433],AUTHORITY[\"EPSG\",\"4230\"]],PROJECTION[\"Transverse_Mercator\"],"
+      "PARAMETER[\"latitude_of_origin\",0],PARAMETER[\"central_meridian\",10],PARAMETER[\"scale_factor\","
+      "0.9996],PARAMETER[\"false_easting\",500000],PARAMETER[\"false_northing\",0],UNIT[\"metre\",1]]";
+  GdalReading r;
+  ASSERT_TRUE(Make("ed50tm.tif", "Int16", wkt, "", r, 1, 25, 520000, 5300000));
+  tv::ScriptedSession s;
+  tv::ScopedSession scoped(s);
+  int slot = 0;
+  std::string name = Path("ed50tm.tif");
+  ASSERT_TRUE(tv::LoadDEM(slot, "DEM", name)) << tv::LoaderState().failureReason;
+  tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+  ASSERT_TRUE(dem.DEMProjection != nullptr);
+  EXPECT_EQ(dem.DEMHeader.DatumCode(), "EUR-M");
+  ExpectCellsEqual(dem, r, false, false, "ED50 TM");
+  const double e = r.gt[0] + 0.5 * r.gt[1], n = r.gt[3] + 28.5 * r.gt[5];
+  double lat = 0, lon = 0;
+  dem.DEMUTMToLatLong(n, e, lat, lon);
+  std::ostringstream cmd;
+  cmd.precision(15);
+  cmd << "echo " << e << " " << n
+      << " | cs2cs -f %.10f +proj=tmerc +lat_0=0 +lon_0=10 +k=0.9996 +x_0=500000 +y_0=0 +ellps=intl"
+         " +to +proj=longlat +ellps=intl";
+  std::string out;
+  ASSERT_EQ(tvtest::RunCommand(cmd.str(), &out), 0);
+  std::istringstream in(out);
+  double wantLon = 0, wantLat = 0;
+  in >> wantLon >> wantLat;
+  const double dy = (lat - wantLat) * 111320.0;
+  const double dx = (lon - wantLon) * 111320.0 * std::cos(wantLat * M_PI / 180);
+  EXPECT_LT(std::hypot(dx, dy), 2.5) << "a tenth of a cell: " << lat << " " << lon << " vs " << wantLat << " "
+                                    << wantLon;
+  tv::CloseAllDEMs();
+}
+
+// A projected system the reader has no projection or datum for is refused
+// with its EPSG code and the name the writer gave it.
+TEST_F(GeoTIFFPeer, ProjectionsNotReadAreRefusedByCodeAndName) {
+  struct Refused {
+    const char* srs;
+    double west, north;
+  } cases[] = {
+      {"EPSG:3035", 4000000, 3000000},
+      {"EPSG:2056", 2600000, 1200000},
+      {"EPSG:28992", 150000, 450000},
+      {"EPSG:27572", 600000, 2400000},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.srs);
+    GdalReading r;
+    if (!Make("refused.tif", "Int16", c.srs, "", r, 1, 25, c.west, c.north)) continue;
+    std::string gdalName;
+    ASSERT_EQ(tvtest::RunCommand("/usr/bin/python3 -c \"from osgeo import osr; s = osr.SpatialReference(); "
+                                 "s.SetFromUserInput('" + std::string(c.srs) + "'); print(s.GetName())\"",
+                                 &gdalName), 0);
+    gdalName = tv::Trim(gdalName);
+    tv::ScriptedSession s;
+    tv::ScopedSession scoped(s);
+    tv::tDEMDataSet dem;
+    const tv::tReadResult result = tv::ReadGeoTIFF(dem, Path("refused.tif"));
+    EXPECT_EQ(result.outcome, tv::tReadOutcome::Failed);
+    const std::string want = std::string(c.srs) + " (" + gdalName + ") is not a projection this program reads";
+    EXPECT_NE(result.reason.find(want), std::string::npos) << result.reason << " | wanted " << want;
+    EXPECT_FALSE(dem.HasGrid());
   }
 }
 
@@ -621,10 +760,10 @@ TEST_F(GeoTIFFPeer, RegistrationFromTheGeoKeys) {
     EXPECT_EQ(h.UTMZone, 18);
     ExpectCellsEqual(dem, r, false, false, "geographic");
   }
-  // Projected systems that are not UTM zones, and UTM zones of datums the
-  // DEM set-up cannot shift, are refused, never read as a zone made of the
-  // code's last digits.
-  for (const char* srs : {"EPSG:26929", "EPSG:3035", "EPSG:23031"}) {
+  // Projected systems that are not UTM zones, nor systems the reader
+  // knows (NAD27 state plane), are refused, never read as a zone made of
+  // the code's last digits.
+  for (const char* srs : {"EPSG:26729", "EPSG:3035"}) {
     SCOPED_TRACE(srs);
     GdalReading r;
     ASSERT_TRUE(Make("other.tif", "Int16", srs, "", r));
