@@ -295,15 +295,24 @@ private:
 class tCodedProjection : public tDEMProjectionBase {
 public:
   tCodedProjection(std::unique_ptr<tDEMProjectionBase> inner, int code) : inner_(std::move(inner)), code_(code) {}
-  bool Forward(double latRad, double lonRad, double& x, double& y) const override {
-    return inner_->Forward(latRad, lonRad, x, y);
-  }
-  bool Inverse(double x, double y, double& latRad, double& lonRad) const override {
-    return inner_->Inverse(x, y, latRad, lonRad);
-  }
   int EPSGCode() const override { return code_; }
 
 private:
+  bool ProjectRad(double latRad, double lonRad, double& eastingM, double& northingM) const override {
+    const std::optional<tEastNorthM> plane = inner_->Forward({latRad, lonRad});
+    if (!plane) return false;
+    eastingM = plane->eastingM;
+    northingM = plane->northingM;
+    return true;
+  }
+  bool UnprojectM(double eastingM, double northingM, double& latRad, double& lonRad) const override {
+    const std::optional<tLatLongRad> position = inner_->Inverse({eastingM, northingM});
+    if (!position) return false;
+    latRad = position->latRad;
+    lonRad = position->lonRad;
+    return true;
+  }
+
   std::unique_ptr<tDEMProjectionBase> inner_;
   int code_;
 };

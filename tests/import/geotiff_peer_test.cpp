@@ -628,8 +628,8 @@ TEST_F(GeoTIFFPeer, UserDefinedProjectionsOnTableDatumsKeepTheirDatum) {
   EXPECT_EQ(dem.DEMHeader.DatumCode(), "EUR-M");
   ExpectCellsEqual(dem, r, false, false, "ED50 TM");
   const double e = r.gt[0] + 0.5 * r.gt[1], n = r.gt[3] + 28.5 * r.gt[5];
-  double lat = 0, lon = 0;
-  dem.DEMUTMToLatLong(n, e, lat, lon);
+  const tv::tLatLongDeg corner = dem.DEMUTMToLatLong({e, n}).value_or(tv::tLatLongDeg{});
+  const double lat = corner.latDeg, lon = corner.lonDeg;
   std::ostringstream cmd;
   cmd.precision(15);
   cmd << "echo " << e << " " << n
