@@ -14,7 +14,6 @@
 #include "import/arc_grid_import.h"
 #include "import/e00_grid_import.h"
 #include "import/erdas_lan_import.h"
-#include "import/prompts.h"
 #include "shell/atomic_file.h"
 #include "shell/paths.h"
 #include "shell/prompts.h"

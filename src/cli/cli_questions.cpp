@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "cli/fixed_grid_cli_options.h"
-#include "core/prompts.h"
 #include "export/dted_writer.h"
 #include "import/fixed_binary_reader.h"
 #include "shell/prompts.h"

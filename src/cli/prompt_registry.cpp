@@ -3,18 +3,11 @@
 #include <algorithm>
 
 #include "cli/archive_input.h"
-#include "commands/prompts.h"
-#include "core/prompts.h"
 #include "core/spacing_units.h"
 #include "export/dted_writer.h"
 #include "export/geotiff_writer.h"
-#include "export/prompts.h"
-#include "geodesy/prompts.h"
 #include "graphs/base_graph.h"
-#include "graphs/prompts.h"
 #include "import/fixed_binary_reader.h"
-#include "import/prompts.h"
-#include "map/prompts.h"
 #include "shell/prompts.h"
 
 namespace tv::cli {
@@ -22,7 +15,7 @@ namespace tv::cli {
 namespace {
 
 // Prompts that are declared beside the code that asks them rather than in
-// their layer's prompts.h.
+// the catalogue of shell/prompts.h.
 constexpr const char* kPromptsBesideTheirAskers[] = {
     kArchiveMemberPrompt,   kSpacingQuestionPrompt,  kDTEDLatIntervalPrompt, kDTEDLongIntervalPrompt,
     kGeoTIFFHeightsQuestion, kXMultiplierPrompt,     kYMultiplierPrompt,     kDensityCellsPrompt,
@@ -39,14 +32,7 @@ void Append(std::vector<std::string_view>& all, const Table& table) {
 const std::vector<std::string_view>& KnownPrompts() {
   static const std::vector<std::string_view> all = [] {
     std::vector<std::string_view> a;
-    Append(a, kShellPrompts);
-    Append(a, kGeodesyPrompts);
-    Append(a, kCorePrompts);
-    Append(a, kImportPrompts);
-    Append(a, kExportPrompts);
-    Append(a, kMapPrompts);
-    Append(a, kGraphsPrompts);
-    Append(a, kCommandsPrompts);
+    Append(a, kAllPrompts);
     Append(a, kPromptsBesideTheirAskers);
     return a;
   }();

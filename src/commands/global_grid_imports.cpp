@@ -4,7 +4,6 @@
 #include <cmath>
 #include <fstream>
 
-#include "commands/prompts.h"
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
@@ -19,6 +18,7 @@
 #include "shell/flags.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"

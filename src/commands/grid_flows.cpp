@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "commands/export_dispatcher.h"
 #include "commands/geophysics_sets.h"
-#include "commands/prompts.h"
 #include "commands/view_flow.h"
 #include "core/dem_dataset.h"
 #include "core/grid_ops.h"
 #include "core/open_dems.h"
 #include "core/reader_registry.h"
-#include "commands/export_dispatcher.h"
 #include "shell/log.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"

@@ -1,12 +1,12 @@
 #include "commands/header_rewrite.h"
 
-#include "commands/prompts.h"
 #include "core/dem_dataset.h"
 #include "core/header_editor.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
 #include "shell/flags.h"
 #include "shell/log.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 #include "shell/text.h"
 

@@ -1,8 +1,8 @@
 #include "commands/options_dialog.h"
 
-#include "commands/prompts.h"
 #include "map/map_draw.h"
 #include "map/overlay_options.h"
+#include "shell/prompts.h"
 
 #include <cctype>
 #include <map>

@@ -2,13 +2,13 @@
 
 #include <map>
 
-#include "commands/import_export_flows.h"
 #include "commands/format_export_flows.h"
-#include "commands/prompts.h"
+#include "commands/import_export_flows.h"
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
 #include "shell/log.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 

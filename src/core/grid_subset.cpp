@@ -5,10 +5,10 @@
 #include "core/dem_dataset.h"
 #include "core/grid_ops.h"
 #include "core/native_dem_file.h"
-#include "core/prompts.h"
 #include "shell/log.h"
 #include "shell/paths.h"
 #include "shell/progress_scope.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 

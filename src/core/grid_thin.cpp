@@ -5,9 +5,9 @@
 #include "core/grid_ops.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
-#include "core/prompts.h"
 #include "shell/log.h"
 #include "shell/progress_scope.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 
 namespace tv {

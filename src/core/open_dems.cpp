@@ -6,12 +6,12 @@
 
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
-#include "core/prompts.h"
 #include "core/reader_registry.h"
 #include "shell/flags.h"
 #include "shell/input_files.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/prompts.h"
 #include "shell/recent_files.h"
 #include "shell/session.h"
 #include "shell/settings.h"

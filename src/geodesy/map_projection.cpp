@@ -5,9 +5,9 @@
 
 #include "geodesy/datum.h"
 #include "geodesy/projection_families.h"
-#include "geodesy/prompts.h"
 #include "geodesy/state_plane.h"
 #include "shell/paths.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 #include "shell/text.h"
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "graphs/graph_render.h"
-#include "graphs/prompts.h"
 #include "graphs/time_axis.h"
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
@@ -12,6 +11,7 @@
 #include "shell/log.h"
 #include "shell/paths.h"
 #include "shell/progress_scope.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 #include "shell/text.h"
 

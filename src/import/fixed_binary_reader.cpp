@@ -8,10 +8,10 @@
 #include "geodesy/projection_params.h"
 #include "import/grid_file_support.h"
 #include "import/grid_fit.h"
-#include "import/prompts.h"
 #include "shell/bytes.h"
 #include "shell/paths.h"
 #include "shell/progress_scope.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 #include "shell/text.h"
 

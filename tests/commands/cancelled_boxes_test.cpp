@@ -7,10 +7,10 @@
 
 #include "commands/gis_grid_imports.h"
 #include "commands/options_dialog.h"
-#include "geodesy/datum_tables.h"
-#include "import/prompts.h"
-#include "shell/paths.h"
 #include "geodesy/datum.h"
+#include "geodesy/datum_tables.h"
+#include "shell/paths.h"
+#include "shell/prompts.h"
 #include "shell/settings.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"

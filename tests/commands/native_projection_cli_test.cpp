@@ -8,8 +8,8 @@
 #include <string>
 
 #include "commands/cli_run.h"
-#include "core/prompts.h"
 #include "shell/paths.h"
+#include "shell/prompts.h"
 #include "support/test_env.h"
 
 namespace {

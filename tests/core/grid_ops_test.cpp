@@ -5,8 +5,8 @@
 
 #include "core/grid_ops.h"
 #include "core/native_dem_file.h"
-#include "core/prompts.h"
 #include "core_test_support.h"
+#include "shell/prompts.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include "core/grid_ops.h"
 #include "core/native_dem_file.h"
-#include "core/prompts.h"
-#include "core_test_support.h"
 #include "core/spacing_units.h"
+#include "core_test_support.h"
 #include "shell/bytes.h"
 #include "shell/paths.h"
+#include "shell/prompts.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphs/base_graph.h"
-#include "graphs/prompts.h"
+#include "shell/prompts.h"
 #include "support/scripted_session.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/dem_dataset.h"
 #include "import/fixed_binary_reader.h"
-#include "import/prompts.h"
+#include "shell/prompts.h"
 #include "support/scripted_session.h"
 #include "support/test_env.h"
 

@@ -19,7 +19,7 @@
 #include "import/eez_reader.h"
 #include "import/fixed_binary_reader.h"
 #include "import/ned_grid_reader.h"
-#include "import/prompts.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 #include "support/test_env.h"
 

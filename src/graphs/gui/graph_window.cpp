@@ -17,14 +17,14 @@
 #include <algorithm>
 
 #include "graphs/graph_painter.h"
-#include "graphs/gui/view_data_window.h"
 #include "graphs/gui/qt_graph_surface.h"
+#include "graphs/gui/view_data_window.h"
 #include "map/gui/map_form.h"
-#include "map/prompts.h"
+#include "map/picture_save_choice.h"
 #include "shell/gui/printer_choice.h"
 #include "shell/gui/qt_text.h"
 #include "shell/paths.h"
-#include "map/picture_save_choice.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"

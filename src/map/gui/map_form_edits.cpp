@@ -11,8 +11,8 @@
 #include "core/open_dems.h"
 #include "map/colour_scales.h"
 #include "map/gui/map_form_shared.h"
-#include "map/prompts.h"
 #include "shell/log.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 

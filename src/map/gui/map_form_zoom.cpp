@@ -8,8 +8,8 @@
 
 #include "map/gui/qt_picture.h"
 #include "map/map_area.h"
-#include "map/prompts.h"
 #include "shell/paths.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"

@@ -1,6 +1,6 @@
 #include "map/gui/map_tools_gui.h"
-#include "map/prompts.h"
 #include "shell/gui/printer_choice.h"
+#include "shell/prompts.h"
 
 #include <QAction>
 #include <QCursor>

@@ -21,11 +21,11 @@
 #include "geodesy/datum.h"
 #include "map/gui/map_tools_gui.h"
 #include "map/overlay_options.h"
-#include "map/prompts.h"
 #include "map/rgb_image.h"
 #include "shell/dialog_fields.h"
 #include "shell/gui/dialog_registry.h"
 #include "shell/gui/qt_text.h"
+#include "shell/prompts.h"
 #include "shell/session.h"
 #include "shell/text.h"
 
