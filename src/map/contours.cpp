@@ -172,11 +172,24 @@ bool DrawContourMap(tMapDraw& map, tRGBImage& bitmap, int interval, bool overlay
   const double ppc = map.PixelsPerCol, ppr = map.PixelsPerRow, cmin = map.GridColMin,
                rmax = map.GridRowMax;
   const int left = map.LeftMargin;
-  auto draw = [&](const tContourPiece& p) {
-    canvas.SetPen(ContourColour(p.level, interval, index, colouring, map.MinZShown, map.MaxZShown),
-                  width);
-    canvas.Line(int(RoundEven((p.c0 - cmin) * ppc)) + left, int(RoundEven((rmax - p.r0) * ppr)),
-                int(RoundEven((p.c1 - cmin) * ppc)) + left, int(RoundEven((rmax - p.r1) * ppr)));
+  // A piece as drawn: its colour and screen ends, worked out by the worker
+  // that traced it.
+  struct tScreenPiece {
+    tRGB colour;
+    int x0, y0, x1, y1;
+  };
+  auto onScreen = [&](const tContourPiece& p) {
+    return tScreenPiece{ContourColour(p.level, interval, index, colouring, map.MinZShown, map.MaxZShown),
+                        int(RoundEven((p.c0 - cmin) * ppc)) + left, int(RoundEven((rmax - p.r0) * ppr)),
+                        int(RoundEven((p.c1 - cmin) * ppc)) + left, int(RoundEven((rmax - p.r1) * ppr))};
+  };
+  auto SamePiece = [](const tScreenPiece& a, const tScreenPiece& b) {
+    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 && a.colour.r == b.colour.r &&
+           a.colour.g == b.colour.g && a.colour.b == b.colour.b;
+  };
+  auto draw = [&](const tScreenPiece& p) {
+    canvas.SetPen(p.colour, width);
+    canvas.Line(p.x0, p.y0, p.x1, p.y1);
   };
 
   tProgressScope progress("Contouring", tProgressKind::WithAbort);
@@ -189,7 +202,7 @@ bool DrawContourMap(tMapDraw& map, tRGBImage& bitmap, int interval, bool overlay
   // blocks hold more contour than others.
   const int tasksPerRound = 4 * std::max(workers, 1);
   const int perRound = perTask * tasksPerRound;
-  std::vector<std::vector<tContourPiece>> pieces(static_cast<std::size_t>(tasksPerRound));
+  std::vector<std::vector<tScreenPiece>> pieces(static_cast<std::size_t>(tasksPerRound));
   bool aborted = false;
   for (int a = c0; a < c1 && !aborted; a += perRound) {
     const int tasks = std::min(tasksPerRound, (c1 - a + perTask - 1) / perTask);
@@ -197,8 +210,13 @@ bool DrawContourMap(tMapDraw& map, tRGBImage& bitmap, int interval, bool overlay
       const int x0 = a + t * perTask, x1 = std::min(c1, x0 + perTask);
       pieces[std::size_t(t)].clear();
       if (x0 < x1)
-        TraceContours(*dem, x0, x1, r0, r1, interval,
-                      [&](const tContourPiece& p) { pieces[std::size_t(t)].push_back(p); });
+        TraceContours(*dem, x0, x1, r0, r1, interval, [&](const tContourPiece& p) {
+          // Drawing in copy mode, a piece that repeats the one before it
+          // (zoomed out, many land on the same pixels) changes nothing.
+          auto& list = pieces[std::size_t(t)];
+          const tScreenPiece q = onScreen(p);
+          if (list.empty() || !SamePiece(list.back(), q)) list.push_back(q);
+        });
     };
     if (workers <= 1)
       for (int t = 0; t < tasks; ++t) trace(t);
