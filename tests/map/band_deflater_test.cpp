@@ -1,6 +1,7 @@
 // PNG data is deflated in pieces on the worker pool and joined into one
 // zlib stream: any inflater must read back the exact bytes, whatever the
 // bands the data came in, and the cuts must cost little ratio.
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <random>

@@ -2,6 +2,8 @@
 // picture must be the one a single thread draws, and the one drawing every
 // traced piece in turn gives (repeated pieces are skipped as drawing them
 // changes nothing).
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 
