@@ -143,6 +143,8 @@ void FormatColumns(const tPointLineContext& k, int first, int last, tTextOutput&
 // Cells formatted by one task: a few hundred kilobytes of text, so that a
 // round of tasks keeps every thread busy without holding much of the file.
 constexpr long kCellsPerTask = 1 << 16;
+// Columns between two looks at the progress and a cancel.
+constexpr int kColumnsPerCheck = 100;
 
 }  // namespace
 
@@ -161,7 +163,7 @@ bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options,
   const int threads = PoolThreads();
   if (threads <= 1) {
     for (int c = 0; c < cols; ++c) {
-      if (withProgress && c % 100 == 0) {
+      if (withProgress && c % kColumnsPerCheck == 0) {
         SetProgress(double(c) / cols);
         if (AbortRequested()) return false;
       }
@@ -171,15 +173,14 @@ bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options,
   } else {
     // Blocks of columns are formatted side by side into their own buffers
     // and written in column order, so the file is the serial one.
-    const int perTask = int(std::max(1L, kCellsPerTask / std::max(1, rows)));
+    // A block is at most kColumnsPerCheck columns, so that the progress
+    // and a cancel are seen as often as column by column.
+    const int perTask = int(std::clamp(kCellsPerTask / std::max(1, rows), 1L, long(kColumnsPerCheck)));
     const int tasksPerRound = 2 * threads;
     std::vector<std::unique_ptr<tTextOutput>> blocks(static_cast<std::size_t>(tasksPerRound));
     for (auto& b : blocks) b = std::make_unique<tTextOutput>(nullptr);
+    int checked = -1;  // the last hundred of columns whose progress was shown
     for (int a = 0; a < cols; a += perTask * tasksPerRound) {
-      if (withProgress) {
-        SetProgress(double(a) / cols);
-        if (AbortRequested()) return false;
-      }
       const int tasks = std::min(tasksPerRound, (cols - a + perTask - 1) / perTask);
       RunTasks(tasks, [&](int t) {
         const int first = a + t * perTask;
@@ -188,6 +189,12 @@ bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options,
         block.Flush();
       });
       for (int t = 0; t < tasks; ++t) {
+        const int first = a + t * perTask, hundred = (first + perTask - 1) / kColumnsPerCheck;
+        if (withProgress && hundred != checked) {
+          checked = hundred;
+          SetProgress(double(first) / cols);
+          if (AbortRequested()) return false;
+        }
         const std::string text = blocks[std::size_t(t)]->TakeText();
         out.Append(text);
       }
