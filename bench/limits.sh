@@ -3,9 +3,10 @@
 # peer in one interleaved run, and prints one table.
 #   bench/limits.sh [BUILD] [SIZE] [ROUNDS]     (SIZE 4001, ROUNDS 5 unless given)
 # The limit of a conversion is reading its input and writing its output's
-# size (cat IN > /dev/null, then dd of as many bytes); the limit of a PNG
-# render is the same render to BMP (painting without compression), and of a
-# contoured map the same map without contours. The peers are GDAL's tools.
+# size (cat IN > /dev/null, then dd of as many bytes into the page cache);
+# the limit of a PNG render is the same render to BMP (painting without
+# compression), and of a contoured map the same map without contours. The
+# peers are GDAL's tools.
 # Every round runs the three commands of a job in turn (tolvane, limit,
 # peer), so that a drift in the machine's speed moves all three; the ratios
 # are taken within each round and shown as min/median/max over the rounds.
@@ -49,7 +50,7 @@ seconds() {  # wall-clock seconds of a command; its output is discarded
 io_limit() {
   local bytes=${!#}
   cat "${@:1:$#-1}" >/dev/null
-  dd if=/dev/zero of="$work/limit.out" bs=1M count=$(((bytes + 1048575) / 1048576)) conv=fsync status=none
+  dd if=/dev/zero of="$work/limit.out" bs=1M count=$(((bytes + 1048575) / 1048576)) status=none
   rm -f "$work/limit.out"
 }
 
