@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/dem_dataset.h"
 #include "geodesy/coord_text.h"
@@ -14,6 +15,7 @@
 #include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/text.h"
+#include "shell/worker_pool.h"
 
 namespace tv {
 
@@ -239,29 +241,63 @@ bool WriteDTEDFile(const tDEMDataSet& dem, const tDTEDLattice& l, const std::str
   const double lonStep = l.lonIntervalTenths * 0.1 / 3600.0;
   const double latStep = l.latIntervalTenths * 0.1 / 3600.0;
   const double lastCol = dem.DEMHeader.ColCount - 1, lastRow = dem.DEMHeader.RowCount - 1;
-  std::vector<std::uint16_t> words(std::size_t(l.latPoints));
-  std::vector<std::uint8_t> record;
-  tProgressScope progress("Creating DTED");
-  for (int k = 0; k < l.lonLines; ++k) {
-    if (k % 25 == 0) SetProgress(double(k) / l.lonLines);
+  // On a geographic grid without a datum shift a post's grid column comes
+  // from its longitude alone and its row from its latitude alone: the rows
+  // are found once for the whole lattice and the column once per line.
+  const bool separable = !bridge.active && dem.DEMHeader.IsLatLongBased();
+  std::vector<double> postRows;
+  std::vector<char> rowInside;
+  if (separable) {
+    postRows.resize(std::size_t(l.latPoints));
+    rowInside.resize(std::size_t(l.latPoints));
+    for (int i = 0; i < l.latPoints; ++i) {
+      const double y = dem.LatLongToGrid({l.originLat + i * latStep, l.originLong}).row;
+      rowInside[std::size_t(i)] = dem.InsideGrid(0, y);
+      postRows[std::size_t(i)] = std::clamp(Snap(y), 0.0, lastRow);
+    }
+  }
+  auto fillLine = [&](int k, std::vector<std::uint16_t>& words, std::vector<std::uint8_t>& record) {
+    words.resize(std::size_t(l.latPoints));
     // The posts are where the headers say they are: on whole steps from
     // the origin, which is the extent's corner rounded to whole seconds.
     const double lon = l.originLong + k * lonStep;
-    for (int i = 0; i < l.latPoints; ++i) {
-      double lat = l.originLat + i * latStep, lo = lon;
-      bridge.FromWGS84(lat, lo);
-      const tGridPoint post = dem.LatLongToGrid({lat, lo});
-      double x = post.column, y = post.row, z = kMissingElev;
-      bool have = false;
-      if (dem.InsideGrid(x, y)) {
-        x = std::clamp(Snap(x), 0.0, lastCol);
-        y = std::clamp(Snap(y), 0.0, lastRow);
-        have = dem.ElevAtPosition(x, y, z) && z < kMissingThreshold;
+    if (separable) {
+      double x = dem.LatLongToGrid({l.originLat, lon}).column;
+      const bool colInside = dem.InsideGrid(x, 0);
+      x = std::clamp(Snap(x), 0.0, lastCol);
+      for (int i = 0; i < l.latPoints; ++i) {
+        double z = kMissingElev;
+        const bool have = colInside && rowInside[std::size_t(i)] &&
+                          dem.ElevAtPosition(x, postRows[std::size_t(i)], z) && z < kMissingThreshold;
+        words[std::size_t(i)] = EncodeDTEDElevation(z, !have);
       }
-      words[std::size_t(i)] = EncodeDTEDElevation(z, !have);
+    } else {
+      for (int i = 0; i < l.latPoints; ++i) {
+        double lat = l.originLat + i * latStep, lo = lon;
+        bridge.FromWGS84(lat, lo);
+        const tGridPoint post = dem.LatLongToGrid({lat, lo});
+        double x = post.column, y = post.row, z = kMissingElev;
+        bool have = false;
+        if (dem.InsideGrid(x, y)) {
+          x = std::clamp(Snap(x), 0.0, lastCol);
+          y = std::clamp(Snap(y), 0.0, lastRow);
+          have = dem.ElevAtPosition(x, y, z) && z < kMissingThreshold;
+        }
+        words[std::size_t(i)] = EncodeDTEDElevation(z, !have);
+      }
     }
     FillDTEDRecord(k, words, record);
-    out.Write(record.data(), record.size());
+  };
+  // Lines are filled side by side on the worker pool and written in order.
+  const int perRound = 4 * PoolThreads();
+  std::vector<std::vector<std::uint16_t>> words(static_cast<std::size_t>(perRound));
+  std::vector<std::vector<std::uint8_t>> records(static_cast<std::size_t>(perRound));
+  tProgressScope progress("Creating DTED");
+  for (int first = 0; first < l.lonLines; first += perRound) {
+    SetProgress(double(first) / l.lonLines);
+    const int count = std::min(perRound, l.lonLines - first);
+    RunTasks(count, [&](int t) { fillLine(first + t, words[std::size_t(t)], records[std::size_t(t)]); });
+    for (int t = 0; t < count; ++t) out.Write(records[std::size_t(t)].data(), records[std::size_t(t)].size());
   }
   progress.End();
   if (!out.Commit()) {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "core/dem_dataset.h"
@@ -16,6 +15,7 @@
 #include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/text.h"
+#include "shell/worker_pool.h"
 
 namespace tv {
 
@@ -208,7 +208,7 @@ bool WriteGeoTIFF(const tDEMDataSet& dem, tGeoTIFFSampleType type, std::FILE* fi
   const tTileLayout layout{cols, rows, asFloat, metresPerStored};
   // The tiles of one row of tiles are filled and compressed side by side;
   // they are written in order.
-  const int workers = int(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxCompressThreads));
+  const int workers = std::clamp(PoolThreads(), 1, int(kMaxCompressThreads));
   std::vector<std::vector<std::uint8_t>> packed(static_cast<std::size_t>(tilesAcross));
   std::vector<char> packedOK(static_cast<std::size_t>(tilesAcross));
   tProgressScope progress("Writing GeoTIFF...");
@@ -219,10 +219,7 @@ bool WriteGeoTIFF(const tDEMDataSet& dem, tGeoTIFFSampleType type, std::FILE* fi
       for (int tx = first; tx < tilesAcross; tx += workers)
         packedOK[std::size_t(tx)] = PackTile(dem, layout, tx, ty, raw, packed[std::size_t(tx)]);
     };
-    std::vector<std::thread> threads;
-    for (int w = 1; w < std::min(workers, tilesAcross); ++w) threads.emplace_back(work, w);
-    work(0);
-    for (std::thread& t : threads) t.join();
+    RunTasks(std::min(workers, tilesAcross), work);
     for (int tx = 0; tx < tilesAcross; ++tx) {
       const std::vector<std::uint8_t>& tile = packed[std::size_t(tx)];
       if (!packedOK[std::size_t(tx)]) {

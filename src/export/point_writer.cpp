@@ -1,6 +1,9 @@
 #include "export/point_writer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "core/dem_dataset.h"
 #include "export/grid_utm.h"
@@ -14,6 +17,7 @@
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
+#include "shell/worker_pool.h"
 
 namespace tv {
 
@@ -74,29 +78,34 @@ int PositionDecimals(const tDEMHeader& h) {
 
 }  // namespace
 
-bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options, tTextOutput& out,
-                     bool withProgress) {
-  const tDEMHeader& h = dem.DEMHeader;
-  const int cols = h.ColCount, rows = h.RowCount;
+namespace {
+
+// What every line of one point file shares.
+struct tPointLineContext {
+  const tDEMDataSet& dem;
+  const tPointExportOptions& options;
+  const tGridUTM& toUTM;
+  char hemisphere;
+  const tDatumRecord& mgrsDatum;
+  bool utm;
+  int decimals;
+};
+
+// The lines of columns [first, last), in column order.
+void FormatColumns(const tPointLineContext& k, int first, int last, tTextOutput& out) {
+  const tDEMDataSet& dem = k.dem;
+  const int rows = dem.DEMHeader.RowCount;
   const double factor = dem.ElevFactor;
-  const tPointKind kind = options.kind;
-  const char hemisphere = options.useUTMFrame ? options.frameHemisphere : h.Hemisphere;
-  const tDatumRecord& mgrsDatum = options.useUTMFrame ? options.utmFrame : dem.DEMDatumRec;
-  const bool utm = UsesUTM(kind);
-  const int decimals = PositionDecimals(h);
-  const tGridUTM toUTM(dem, options.useUTMFrame ? &options.utmFrame : nullptr);
-  for (int c = 0; c < cols; ++c) {
-    if (withProgress && c % 100 == 0) {
-      SetProgress(double(c) / cols);
-      if (AbortRequested()) return false;
-    }
+  const int zFormat = k.options.zFormat;
+  const int decimals = k.decimals;
+  for (int c = first; c < last; ++c) {
     const auto column = dem.Columns[std::size_t(c)];
     for (int r = 0; r < rows; ++r) {
       const std::int16_t z = column[std::size_t(r)];
       if (z == kMissingElev) continue;
       double a = 0, b = 0;  // easting, northing or lat, long
-      if (utm) {
-        const tEastNorthM plane = toUTM.At(c, r);
+      if (k.utm) {
+        const tEastNorthM plane = k.toUTM.At(c, r);
         a = plane.eastingM;
         b = plane.northingM;
       } else {
@@ -104,25 +113,25 @@ bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options,
         a = position.latDeg;
         b = position.lonDeg;
       }
-      switch (kind) {
+      switch (k.options.kind) {
         case tPointKind::UTM:
           out.Fixed(a, 8, decimals);
           out.Fixed(b, 10, decimals, tFieldJoin::Separated);
-          AppendZ(out, z, factor, options.zFormat, tFieldJoin::Separated);
+          AppendZ(out, z, factor, zFormat, tFieldJoin::Separated);
           break;
         case tPointKind::LatLong:
           out.Fixed(a, 11, 6);
           out.Fixed(b, 12, 6, tFieldJoin::Separated);
-          AppendZ(out, z, factor, options.zFormat, tFieldJoin::Separated);
+          AppendZ(out, z, factor, zFormat, tFieldJoin::Separated);
           break;
         case tPointKind::LongLat:
           out.Fixed(b, 10, 6);
           out.Fixed(a, 12, 6, tFieldJoin::Separated);
-          AppendZ(out, z, factor, options.zFormat, tFieldJoin::Separated);
+          AppendZ(out, z, factor, zFormat, tFieldJoin::Separated);
           break;
         case tPointKind::MGRS:
-          out.Append(UTMToMGRS(hemisphere, 10, mgrsDatum, {a, b}));
-          AppendZ(out, z, factor, options.zFormat, tFieldJoin::Separated);
+          out.Append(UTMToMGRS(k.hemisphere, 10, k.mgrsDatum, {a, b}));
+          AppendZ(out, z, factor, zFormat, tFieldJoin::Separated);
           break;
         case tPointKind::Generate:
           out.Append("1,", 2);
@@ -130,14 +139,76 @@ bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options,
           out.Append(',');
           out.Fixed(b, 9, decimals);
           out.Append(',');
-          AppendZ(out, z, factor, options.zFormat, tFieldJoin::Flush);
+          AppendZ(out, z, factor, zFormat, tFieldJoin::Flush);
           break;
       }
       out.EndLine();
     }
-    if (out.Failed()) return false;
   }
-  if (kind == tPointKind::Generate) {
+}
+
+// Cells formatted by one task: a few hundred kilobytes of text, so that a
+// round of tasks keeps every thread busy without holding much of the file.
+constexpr long kCellsPerTask = 1 << 16;
+// Columns between two looks at the progress and a cancel.
+constexpr int kColumnsPerCheck = 100;
+
+}  // namespace
+
+bool WritePointLines(const tDEMDataSet& dem, const tPointExportOptions& options, tTextOutput& out,
+                     bool withProgress) {
+  const tDEMHeader& h = dem.DEMHeader;
+  const int cols = h.ColCount, rows = h.RowCount;
+  const tGridUTM toUTM(dem, options.useUTMFrame ? &options.utmFrame : nullptr);
+  const tPointLineContext context{dem,
+                                  options,
+                                  toUTM,
+                                  options.useUTMFrame ? options.frameHemisphere : h.Hemisphere,
+                                  options.useUTMFrame ? options.utmFrame : dem.DEMDatumRec,
+                                  UsesUTM(options.kind),
+                                  PositionDecimals(h)};
+  const int threads = PoolThreads();
+  if (threads <= 1) {
+    for (int c = 0; c < cols; ++c) {
+      if (withProgress && c % kColumnsPerCheck == 0) {
+        SetProgress(double(c) / cols);
+        if (AbortRequested()) return false;
+      }
+      FormatColumns(context, c, c + 1, out);
+      if (out.Failed()) return false;
+    }
+  } else {
+    // Blocks of columns are formatted side by side into their own buffers
+    // and written in column order, so the file is the serial one.
+    // A block is at most kColumnsPerCheck columns, so that the progress
+    // and a cancel are seen as often as column by column.
+    const int perTask = int(std::clamp(kCellsPerTask / std::max(1, rows), 1L, long(kColumnsPerCheck)));
+    const int tasksPerRound = 2 * threads;
+    std::vector<std::unique_ptr<tTextOutput>> blocks(static_cast<std::size_t>(tasksPerRound));
+    for (auto& b : blocks) b = std::make_unique<tTextOutput>(nullptr);
+    int checked = -1;  // the last hundred of columns whose progress was shown
+    for (int a = 0; a < cols; a += perTask * tasksPerRound) {
+      const int tasks = std::min(tasksPerRound, (cols - a + perTask - 1) / perTask);
+      RunTasks(tasks, [&](int t) {
+        const int first = a + t * perTask;
+        tTextOutput& block = *blocks[std::size_t(t)];
+        FormatColumns(context, first, std::min(cols, first + perTask), block);
+        block.Flush();
+      });
+      for (int t = 0; t < tasks; ++t) {
+        const int first = a + t * perTask, hundred = (first + perTask - 1) / kColumnsPerCheck;
+        if (withProgress && hundred != checked) {
+          checked = hundred;
+          SetProgress(double(first) / cols);
+          if (AbortRequested()) return false;
+        }
+        const std::string text = blocks[std::size_t(t)]->TakeText();
+        out.Append(text);
+      }
+      if (out.Failed()) return false;
+    }
+  }
+  if (options.kind == tPointKind::Generate) {
     out.Append("END", 3);
     out.EndLine();
   }

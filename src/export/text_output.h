@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -40,6 +41,8 @@ public:
   bool Flush();
   bool Failed() const { return failed_; }
   const std::string& Text() const { return collected_; }
+  // Hands over what Text() holds and starts it empty (call Flush first).
+  std::string TakeText() { return std::exchange(collected_, std::string()); }
 
 private:
   void Pad(std::size_t length, int width, tFieldJoin join);

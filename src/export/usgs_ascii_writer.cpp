@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/dem_dataset.h"
 #include "export/usgs_placement.h"
@@ -15,6 +17,7 @@
 #include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/text.h"
+#include "shell/worker_pool.h"
 
 namespace tv {
 
@@ -171,8 +174,9 @@ bool WriteRecords(const tDEMDataSet& dem, const std::function<bool(const char*)>
 
   tProgressScope progress("Exporting");
   const int cols = h.ColCount, rows = h.RowCount;
-  for (int j = 1; j <= cols; ++j) {
-    SetProgress(double(j) / cols);
+  // Profile j (1-based) as whole records appended to `records`, and the
+  // log line that names its first and last values.
+  auto formatProfile = [&](int j, tRecord& r, std::string& records, std::string& logText) {
     const auto column = dem.Columns[std::size_t(j - 1)];
     int first = -1, last = -1;
     for (int i = 0; i < rows; ++i)
@@ -180,7 +184,7 @@ bool WriteRecords(const tDEMDataSet& dem, const std::function<bool(const char*)>
         if (first < 0) first = i;
         last = i;
       }
-    LogLine(IntToText(j, 5) + IntToText(first, 8) + IntToText(last, 8));
+    logText = IntToText(j, 5) + IntToText(first, 8) + IntToText(last, 8);
     // Geographic profiles always start at the southern row, where readers
     // put them; a column without values is still written, all void, so that
     // every reader sees ColCount profiles.
@@ -213,7 +217,7 @@ bool WriteRecords(const tDEMDataSet& dem, const std::function<bool(const char*)>
       r.PutI6(position, v == kMissingElev ? kUSGSVoid : int(v));
       pending = true;
       if (position >= 1015) {
-        if (!sink(r.Data())) return false;
+        records.append(r.Data(), kRecordSize);
         r.Clear();
         position = 1;
         pending = false;
@@ -221,8 +225,36 @@ bool WriteRecords(const tDEMDataSet& dem, const std::function<bool(const char*)>
         position += 6;
       }
     }
-    if (pending && !sink(r.Data())) return false;
+    if (pending) records.append(r.Data(), kRecordSize);
+  };
+  // Profiles are formatted side by side on the worker pool, a few columns
+  // per task, and handed to the sink (and the log) in column order.
+  const int perTask = std::max(1, (1 << 16) / std::max(1, rows));
+  const int tasksPerRound = 2 * PoolThreads();
+  struct tBlock {
+    tRecord record;
+    std::string records;
+    std::vector<std::string> logLines;
+  };
+  std::vector<tBlock> blocks(static_cast<std::size_t>(tasksPerRound));
+  for (int a = 1; a <= cols; a += perTask * tasksPerRound) {
+    SetProgress(double(a) / cols);
+    const int tasks = std::min(tasksPerRound, (cols - a + perTask) / perTask);
+    RunTasks(tasks, [&](int t) {
+      tBlock& b = blocks[std::size_t(t)];
+      b.records.clear();
+      b.logLines.clear();
+      const int first = a + t * perTask, last = std::min(cols, first + perTask - 1);
+      for (int j = first; j <= last; ++j) formatProfile(j, b.record, b.records, b.logLines.emplace_back());
+    });
+    for (int t = 0; t < tasks; ++t) {
+      const tBlock& b = blocks[std::size_t(t)];
+      for (const std::string& line : b.logLines) LogLine(line);
+      for (std::size_t at = 0; at < b.records.size(); at += kRecordSize)
+        if (!sink(b.records.data() + at)) return false;
+    }
   }
+  SetProgress(1);
 
   r.Clear();
   for (int i = 0; i < 10; ++i) r.Put(1 + 6 * i, IField(0, 6));

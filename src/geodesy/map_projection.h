@@ -137,7 +137,6 @@ struct tProjectionConstants {
   tTMConstants tm;               // the Transverse Mercator types
   tForwardFormula forward = nullptr;  // dLambda is already wrapped
   tInverseFormula inverse = nullptr;  // gives phi and lambda - lambda0
-  mutable double lastPolarScale = 1;
 };
 
 class tMapProjection {
@@ -178,7 +177,6 @@ public:
   // Distance in kilometres between two positions.
   double DistanceKm(tLatLongRad from, tLatLongRad to) const;
   // Point scale of the last polar stereographic inverse.
-  double LastPolarScale() const { return k_.lastPolarScale; }
 
   // The 415 bytes to a new file (replaced atomically); false on failure.
   bool SaveToFile(const std::string& path) const;

@@ -102,8 +102,6 @@ bool PolarInverse(const tProjectionConstants& k, double x, double y, double& phi
   if (!LatitudeFromT(rho / k.polarFactor, k.e, p)) return false;
   phi = s * p;
   dl = rho == 0 ? 0 : (s > 0 ? std::atan2(x, -y) : std::atan2(x, y));
-  const double m = ParallelRadius(p, k.e2);
-  k.lastPolarScale = m > 1e-12 ? rho / (k.a * m) : k.polarFactor / k.m1;
   return true;
 }
 

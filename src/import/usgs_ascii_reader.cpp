@@ -1,5 +1,6 @@
 #include "import/usgs_ascii_reader.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "core/spacing_units.h"
 #include "import/geographic_grid.h"
 #include "import/gzip_file.h"
+#include "import/usgs_blocked_profiles.h"
 #include "import/usgs_number_stream.h"
 #include "shell/flags.h"
 #include "shell/log.h"
@@ -36,6 +38,12 @@ constexpr unsigned long long kLargestUSGSFileBytes = 1ull << 30;
 // A profile starts with four integers and five reals: at least 18 bytes
 // (one digit and one blank each), however the file is laid out.
 constexpr long long kShortestProfileHeader = 18;
+// Record A and every profile start a record of this size in a file without
+// line breaks.
+constexpr std::size_t kUSGSBlockBytes = 1024;
+// Files parsed on all cores are first read whole; larger ones go through the
+// stream.
+constexpr long long kLargestParallelUSGSFileBytes = 1ll << 29;
 
 // What record A tells the profile pass.
 struct tRecordAState {
@@ -406,8 +414,10 @@ tReadResult ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::string
 // Record B, one profile per column: fills the grid.
 // `shortReported` tells whether the data ended before the last profile
 // (and the partial-file policy kept what came).
+// `parsed`, when given, holds every profile already (see
+// ParseBlockedProfiles) and `in` is not read.
 tReadResult ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRecordAState& st,
-                      bool& shortReported) {
+                      bool& shortReported, const std::vector<tParsedProfile>* parsed = nullptr) {
   tDEMHeader& h = dem.DEMHeader;
   if (st.lineBreaks) {
     in.Rewind(0);
@@ -429,26 +439,37 @@ tReadResult ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRec
   long long cellsMissing = 0;  // grid cells the file ends before filling
   bool aligned = st.geographic || st.feet;
   for (int k = 1; k <= h.ColCount; ++k) {
-    (void)in.ReadInt16();  // row
-    (void)in.ReadInt16();  // column
-    const std::int16_t m = in.ReadInt16();
-    (void)in.ReadInt16();  // n
-    double x = in.ReadReal(), y = in.ReadReal();
+    const tParsedProfile* ready = parsed ? &(*parsed)[std::size_t(k - 1)] : nullptr;
+    std::int16_t m = 0;
+    double x = 0, y = 0, datumElev = 0;
+    if (ready) {
+      m = ready->m;
+      x = ready->x;
+      y = ready->y;
+      datumElev = ready->datumElev;
+    } else {
+      (void)in.ReadInt16();  // row
+      (void)in.ReadInt16();  // column
+      m = in.ReadInt16();
+      (void)in.ReadInt16();  // n
+      x = in.ReadReal();
+      y = in.ReadReal();
+      datumElev = in.ReadReal();
+      (void)in.ReadReal();  // profile minimum
+      (void)in.ReadReal();  // profile maximum
+    }
     if (st.feet) {
       x *= kFeetToMetres;
       y *= kFeetToMetres;
     }
-    const double datumElev = in.ReadReal();
     const std::int16_t datum = ClampInt16(datumElev);
     const double datumOffset = st.datumScale == 1 ? double(datum) : std::round(datumElev * st.datumScale);
     const bool hasOffset = datum != 0 || (st.datumScale != 1 && datumOffset != 0);
-    (void)in.ReadReal();  // profile minimum
-    (void)in.ReadReal();  // profile maximum
     std::fill(profile.begin(), profile.end(), kMissingElev);
     if (reports)
       report += IntToText(k, 5) + IntToText(m, 8) + RealToText(x, 12, 0) + RealToText(y, 12, 0) + "\n";
 
-    const bool headerWhole = !in.AtEnd();
+    const bool headerWhole = ready || !in.AtEnd();
     if (headerWhole) ++profilesRead;
     long got = 0, first = 0;
     if (m > 0 && headerWhole) {
@@ -469,11 +490,12 @@ tReadResult ReadUSGSProfiles(tDEMDataSet& dem, tUSGSNumberStream& in, const tRec
       int outOfRange = 0;
       // The whole profile is read (the next one follows it); only the rows
       // inside the grid are stored.
-      got = in.ReadInt32s(values.data(), m);
+      const std::int32_t* numbers = ready ? ready->values.data() : values.data();
+      got = ready ? long(m) : in.ReadInt32s(values.data(), m);
       const long from = std::clamp(-first, 0L, got), to = std::clamp(long(rows) - first, from, got);
       auto store = [&](auto elevation) {
         for (long i = from; i < to; ++i) {
-          const std::int32_t v = values[std::size_t(i)];
+          const std::int32_t v = numbers[std::size_t(i)];
           std::int16_t& out = profile[std::size_t(first + i)];
           // The void markers are tested before any scaling: 32767 divided
           // by ten would pass as a valid 3277.
@@ -593,7 +615,24 @@ tReadResult ReadUSGSStream(tDEMDataSet& dem, std::FILE* file, bool& shortReporte
   // Without line breaks the numbers continue right after record A (byte
   // 1025, or 866 for the short form, where the file was left).
   tUSGSNumberStream in(file);
-  if (tReadResult profiles = ReadUSGSProfiles(dem, in, st, shortReported); !profiles.IsLoaded())
+  // A plain file in 1024-byte records is parsed on all cores when its
+  // profiles fit that layout; otherwise (or when that cannot be told) the
+  // stream reads it.
+  std::vector<tParsedProfile> parsed;
+  const long profilesAt = std::ftell(file);
+  if (S_ISREG(info.st_mode) && !st.lineBreaks && st.headerBytes == long(kUSGSBlockBytes) &&
+      profilesAt == long(kUSGSBlockBytes) && info.st_size <= kLargestParallelUSGSFileBytes) {
+    const std::size_t size = std::size_t(info.st_size);
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fileno(file), 0);
+    if (mapped != MAP_FAILED) {
+      const char* profiles = static_cast<const char*>(mapped) + profilesAt;
+      if (!ParseBlockedProfiles(profiles, size - std::size_t(profilesAt), dem.DEMHeader.ColCount, parsed))
+        parsed.clear();
+      munmap(mapped, size);
+    }
+  }
+  if (tReadResult profiles = ReadUSGSProfiles(dem, in, st, shortReported, parsed.empty() ? nullptr : &parsed);
+      !profiles.IsLoaded())
     return profiles;
   return recordA;
 }

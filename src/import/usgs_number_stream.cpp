@@ -57,6 +57,13 @@ void tUSGSNumberStream::Rewind(long offset) {
   fill_ = pos_ = 0;
 }
 
+bool tUSGSNumberStream::OnlyBlanksLeft() const {
+  if (hasPushed_ && pushed_ != ' ') return false;
+  for (std::size_t i = pos_; i < fill_; ++i)
+    if (buffer_[i] != ' ' && buffer_[i] != '\r' && buffer_[i] != '\n') return false;
+  return true;
+}
+
 bool tUSGSNumberStream::Fill() {
   if (memory_ || !file_) return false;
   fill_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);

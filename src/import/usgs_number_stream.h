@@ -45,6 +45,9 @@ public:
 
   // True once the end of the data was met; every later number reads as 0.
   bool AtEnd() const { return atEnd_; }
+  // Whether nothing but blanks and line breaks remains (a stream in memory;
+  // a file's stream looks at what its buffer holds).
+  bool OnlyBlanksLeft() const;
 
 private:
   // The next byte other than CR and LF, or a blank at the end. The common

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 #include "core/dem_dataset.h"
@@ -16,6 +15,7 @@
 #include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
+#include "shell/worker_pool.h"
 
 namespace tv {
 
@@ -172,11 +172,24 @@ bool DrawContourMap(tMapDraw& map, tRGBImage& bitmap, int interval, bool overlay
   const double ppc = map.PixelsPerCol, ppr = map.PixelsPerRow, cmin = map.GridColMin,
                rmax = map.GridRowMax;
   const int left = map.LeftMargin;
-  auto draw = [&](const tContourPiece& p) {
-    canvas.SetPen(ContourColour(p.level, interval, index, colouring, map.MinZShown, map.MaxZShown),
-                  width);
-    canvas.Line(int(RoundEven((p.c0 - cmin) * ppc)) + left, int(RoundEven((rmax - p.r0) * ppr)),
-                int(RoundEven((p.c1 - cmin) * ppc)) + left, int(RoundEven((rmax - p.r1) * ppr)));
+  // A piece as drawn: its colour and screen ends, worked out by the worker
+  // that traced it.
+  struct tScreenPiece {
+    tRGB colour;
+    int x0, y0, x1, y1;
+  };
+  auto onScreen = [&](const tContourPiece& p) {
+    return tScreenPiece{ContourColour(p.level, interval, index, colouring, map.MinZShown, map.MaxZShown),
+                        int(RoundEven((p.c0 - cmin) * ppc)) + left, int(RoundEven((rmax - p.r0) * ppr)),
+                        int(RoundEven((p.c1 - cmin) * ppc)) + left, int(RoundEven((rmax - p.r1) * ppr))};
+  };
+  auto SamePiece = [](const tScreenPiece& a, const tScreenPiece& b) {
+    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 && a.colour.r == b.colour.r &&
+           a.colour.g == b.colour.g && a.colour.b == b.colour.b;
+  };
+  auto draw = [&](const tScreenPiece& p) {
+    canvas.SetPen(p.colour, width);
+    canvas.Line(p.x0, p.y0, p.x1, p.y1);
   };
 
   tProgressScope progress("Contouring", tProgressKind::WithAbort);
@@ -184,24 +197,34 @@ bool DrawContourMap(tMapDraw& map, tRGBImage& bitmap, int interval, bool overlay
   // and drawn in column order by this thread, so the picture does not
   // depend on the number of workers.
   const int workers = PainterWorkers(c1 - c0);
-  const int perWorker = 16;
-  std::vector<std::vector<tContourPiece>> pieces(std::size_t(std::max(workers, 1)));
+  const int perTask = 16;
+  // Several tasks per worker in a round keep the workers busy while a few
+  // blocks hold more contour than others.
+  const int tasksPerRound = 4 * std::max(workers, 1);
+  const int perRound = perTask * tasksPerRound;
+  std::vector<std::vector<tScreenPiece>> pieces(static_cast<std::size_t>(tasksPerRound));
   bool aborted = false;
-  for (int a = c0; a < c1 && !aborted; a += perWorker * workers) {
+  for (int a = c0; a < c1 && !aborted; a += perRound) {
+    const int tasks = std::min(tasksPerRound, (c1 - a + perTask - 1) / perTask);
     auto trace = [&](int t) {
-      const int x0 = a + t * perWorker, x1 = std::min(c1, x0 + perWorker);
-      pieces[t].clear();
+      const int x0 = a + t * perTask, x1 = std::min(c1, x0 + perTask);
+      pieces[std::size_t(t)].clear();
       if (x0 < x1)
-        TraceContours(*dem, x0, x1, r0, r1, interval,
-                      [&](const tContourPiece& p) { pieces[t].push_back(p); });
+        TraceContours(*dem, x0, x1, r0, r1, interval, [&](const tContourPiece& p) {
+          // Drawing in copy mode, a piece that repeats the one before it
+          // (zoomed out, many land on the same pixels) changes nothing.
+          auto& list = pieces[std::size_t(t)];
+          const tScreenPiece q = onScreen(p);
+          if (list.empty() || !SamePiece(list.back(), q)) list.push_back(q);
+        });
     };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < workers; ++t) pool.emplace_back(trace, t);
-    trace(0);
-    for (auto& th : pool) th.join();
-    for (auto& list : pieces)
-      for (const auto& p : list) draw(p);
-    const int done = std::min(c1, a + perWorker * workers);
+    if (workers <= 1)
+      for (int t = 0; t < tasks; ++t) trace(t);
+    else
+      RunTasks(tasks, trace);
+    for (int t = 0; t < tasks; ++t)
+      for (const auto& p : pieces[std::size_t(t)]) draw(p);
+    const int done = std::min(c1, a + perRound);
     if ((done - c0) / 10 != (a - c0) / 10 || done == c1)
       SetProgress(double(done - c0) / std::max(1, c1 - c0));
     aborted = AbortRequested();

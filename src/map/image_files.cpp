@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "map/band_deflater.h"
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
 #include "shell/text.h"
@@ -22,6 +23,9 @@ namespace {
 // painter thread take a long run down the DEM's columns.
 constexpr std::size_t kBandBytes = std::size_t(16) << 20;
 std::size_t gBandBytes = kBandBytes;
+
+// Compressed bytes per IDAT chunk.
+constexpr std::size_t kIDATBytes = std::size_t(1) << 20;
 
 void PutU32BE(std::uint8_t* p, std::uint32_t v) {
   p[0] = std::uint8_t(v >> 24);
@@ -60,11 +64,14 @@ tBandPainter RowsOf(const tRGBImage& image) {
   };
 }
 
-// Paints the picture band by band and hands each band to `write` on a
-// second thread, so that one band is written while the next is painted.
+// Paints the picture band by band and hands each band to `write`. With
+// `alongside` the writing runs on a second thread, so that one band is
+// written while the next is painted; a writer that works on the worker pool
+// itself (compression) runs after each band instead, so that painting and
+// writing each have all the cores in turn.
 // prepare(buffer, first, last) readies a band buffer of lineBytes per line
 // and says where its rows go.
-bool PaintAndWrite(int height, std::size_t lineBytes, bool bottomFirst,
+bool PaintAndWrite(int height, std::size_t lineBytes, bool bottomFirst, bool alongside,
                    const std::function<tRowTarget(std::uint8_t*, int, int)>& prepare,
                    const tBandPainter& paint,
                    const std::function<bool(const std::uint8_t*, std::size_t)>& write) {
@@ -81,7 +88,8 @@ bool PaintAndWrite(int height, std::size_t lineBytes, bool bottomFirst,
     if (writer.joinable()) writer.join();
     ok = ok && written;
     const std::size_t bytes = lineBytes * std::size_t(last - first);
-    if (ok) writer = std::thread([&written, &write, band, bytes] { written = write(band, bytes); });
+    if (ok && alongside) writer = std::thread([&written, &write, band, bytes] { written = write(band, bytes); });
+    else if (ok) written = write(band, bytes);
   }
   if (writer.joinable()) writer.join();
   return ok && written;
@@ -128,24 +136,19 @@ bool WritePNG(const std::string& path, int width, int height, const tBandPainter
     if (!PngChunk(file, "PLTE", plte.data(), plte.size())) return false;
   }
 
-  // Each row behind its filter byte (0: none) goes through deflate; the
-  // output leaves as an IDAT chunk whenever the buffer fills.
-  z_stream z{};
-  if (deflateInit(&z, level) != Z_OK) return false;
-  std::vector<unsigned char> outBuf(1 << 20);
-  auto flush = [&](int mode) {
-    do {
-      z.next_out = outBuf.data();
-      z.avail_out = uInt(outBuf.size());
-      if (deflate(&z, mode) == Z_STREAM_ERROR) return false;
-      std::size_t n = outBuf.size() - z.avail_out;
-      if (n && !PngChunk(file, "IDAT", outBuf.data(), n)) return false;
-    } while (z.avail_out == 0);
+  // Each row behind its filter byte (0: none) goes through deflate, a band
+  // at a time on all cores; the output leaves as IDAT chunks.
+  tBandDeflater deflater(level);
+  std::vector<std::uint8_t> packed;
+  auto emit = [&] {
+    for (std::size_t at = 0; at < packed.size(); at += kIDATBytes)
+      if (!PngChunk(file, "IDAT", packed.data() + at, std::min(kIDATBytes, packed.size() - at))) return false;
+    packed.clear();
     return true;
   };
   const std::size_t stride = std::size_t(width) * (indexed ? 1 : 3) + 1;
   bool ok = PaintAndWrite(
-      height, stride, false,
+      height, stride, false, false,
       [&](std::uint8_t* band, int first, int last) {
         const std::size_t bytes = stride * std::size_t(last - first);
         std::memset(band, indexed ? white : 255, bytes);
@@ -153,15 +156,8 @@ bool WritePNG(const std::string& path, int width, int height, const tBandPainter
         return tRowTarget{band + 1, std::ptrdiff_t(stride), first, false, indexed};
       },
       paint,
-      [&](const std::uint8_t* band, std::size_t bytes) {
-        z.next_in = const_cast<Bytef*>(band);
-        z.avail_in = uInt(bytes);
-        while (z.avail_in)
-          if (!flush(Z_NO_FLUSH)) return false;
-        return true;
-      });
-  ok = ok && flush(Z_FINISH);
-  deflateEnd(&z);
+      [&](const std::uint8_t* band, std::size_t bytes) { return deflater.Add(band, bytes, packed) && emit(); });
+  ok = ok && deflater.Finish(packed) && emit();
   return ok && PngChunk(file, "IEND", nullptr, 0) && file.Commit();
 }
 
@@ -203,7 +199,7 @@ bool WriteBMP(const std::string& path, int width, int height, const tBandPainter
   // Rows are stored bottom-up, blue-green-red: each band is painted in file
   // order and written in one piece, the lowest band first.
   const bool ok = PaintAndWrite(
-      height, stride, true,
+      height, stride, true, true,
       [&](std::uint8_t* band, int first, int last) {
         const std::size_t lines = std::size_t(last - first);
         for (std::size_t k = 0; k < lines; ++k) {

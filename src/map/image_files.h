@@ -9,8 +9,9 @@
 
 namespace tv {
 
-// zlib compression level 0..9; 6 is zlib's usual balance.
-bool WritePNG(const std::string& path, const tRGBImage& image, int level = 6);
+// zlib compression level of PNG pictures, 0..9; 6 is zlib's usual balance.
+constexpr int kPngDefaultLevel = 6;
+bool WritePNG(const std::string& path, const tRGBImage& image, int level = kPngDefaultLevel);
 bool WriteBMP(const std::string& path, const tRGBImage& image);
 
 // Paints the rows [first, last) of a picture into a target whose pixels
@@ -40,6 +41,6 @@ bool ReadBMP(const std::string& path, tRGBImage& image);
 bool WriteImageFile(const std::string& path, const tRGBImage& image);
 // The same for a picture painted while written; PNG at `pngLevel`.
 bool WriteImageFile(const std::string& path, int width, int height, const tBandPainter& paint,
-                    int pngLevel = 6, bool sync = true, const tColourTable& colours = {});
+                    int pngLevel = kPngDefaultLevel, bool sync = true, const tColourTable& colours = {});
 
 }  // namespace tv

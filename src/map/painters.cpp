@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "core/dem_dataset.h"
@@ -15,6 +14,7 @@
 #include "shell/flags.h"
 #include "shell/session.h"
 #include "shell/settings.h"
+#include "shell/worker_pool.h"
 
 namespace tv {
 
@@ -34,9 +34,7 @@ int gThreads = 0;
 
 int WorkerCount(int lines) {
   if (gThreads > 0) return gThreads;
-  unsigned hw = std::thread::hardware_concurrency();
-  int n = int(std::clamp(hw, 1u, 8u));
-  return lines < 2 * kMinLinesPerWorker ? 1 : n;
+  return lines < 2 * kMinLinesPerWorker ? 1 : PoolThreads();
 }
 
 // A colour packed as red | green << 8 | blue << 16, with a flag in the top
@@ -125,19 +123,15 @@ bool ForEachLineBlock(int first, int last, int total, int doneBefore,
   if (last <= first) return true;
   const int workers = WorkerCount(last - first);
   const int step = kLinesPerStep * workers;
-  std::vector<std::thread> pool;
   for (int a = first; a < last; a += step) {
     const int b = std::min(last, a + step);
-    // The calling thread paints the first share itself. The progress
-    // window runs pending events, so it moves only while no worker paints.
+    // The calling thread paints a share itself. The progress window runs
+    // pending events, so it moves only while no worker paints.
     const int per = (b - a + workers - 1) / workers;
-    for (int w = 1; w < workers; ++w) {
-      int x = a + w * per, y = std::min(b, x + per);
-      if (x < y) pool.emplace_back(body, x, y);
-    }
-    body(a, std::min(b, a + per));
-    for (auto& t : pool) t.join();
-    pool.clear();
+    RunTasks(workers, [&](int w) {
+      const int x = a + w * per, y = std::min(b, x + per);
+      if (x < y) body(x, y);
+    });
     if (total > 0) SetProgress(double(doneBefore + b - first) / total);
     if (AbortRequested()) return false;
   }
