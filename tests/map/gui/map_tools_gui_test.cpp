@@ -239,6 +239,10 @@ private slots:
     form.SetUpDEMMap(slot, tv::kMapElevChroma, true, "");
     form.show();
     form.resize(760, 760);
+    // On a real display the resize arrives as an event and refits the map:
+    // the positions below are taken once it has.
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::qWait(50);
     const tv::tMapDraw& map = form.MapDraw();
     form.Action(tv::gui::tMapAction::Distance1)->trigger();
     const QPoint a(map.LeftMargin + 80, 120), b(map.LeftMargin + 330, 380), c(map.LeftMargin + 420, 200);
