@@ -1,0 +1,62 @@
+// Reads any input through the loader (the first byte picks the name it is
+// given, and so the readers that are tried), writes the DEM in every output
+// format into a folder of the run's own, then reads the native output back:
+// it must hold the grid and header that were read, else the run aborts. No
+// DEM a reader accepts may make a writer crash, loop or write past a buffer.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/dem_dataset.h"
+#include "core/native_dem_file.h"
+#include "core/open_dems.h"
+#include "export/writer_registry.h"
+#include "fuzz_support.h"
+#include "shell/paths.h"
+
+namespace {
+
+// The names an input is given: one per reader family the loader picks by
+// ending or by content.
+constexpr const char* kInputNames[] = {"FUZZ.DEM", "fuzz.tif", "fuzz.bt",  "N27E086.hgt",
+                                       "N38.DT1",  "fuzz.g03", "fuzz.bin", "FUZZ.GZ"};
+
+// Whether the native file read back says what the written DEM said.
+bool SameDEM(const tv::tDEMDataSet& a, const tv::tDEMDataSet& b) {
+  const tv::tDEMHeader &x = a.DEMHeader, &y = b.DEMHeader;
+  return x.ColCount == y.ColCount && x.RowCount == y.RowCount && x.XYUnits == y.XYUnits &&
+         x.ZUnits == y.ZUnits && x.SpacingX == y.SpacingX && x.SpacingY == y.SpacingY &&
+         x.SWCornerX == y.SWCornerX && x.SWCornerY == y.SWCornerY && x.UTMZone == y.UTMZone &&
+         x.Hemisphere == y.Hemisphere && x.DatumIndex == y.DatumIndex &&
+         x.CornerUnits == y.CornerUnits && a.Columns == b.Columns;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  tvfuzz::SessionFor(data, size);
+  if (size < 1) return 0;
+  const char* name = kInputNames[data[0] % std::size(kInputNames)];
+  int slot = 0;
+  if (!tvfuzz::LoadLikeInfo(tvfuzz::WriteInput(name, data + 1, size - 1), &slot)) return 0;
+  const tv::tDEMDataSet& dem = *tv::OpenDEMs(slot);
+  const std::string folder = tv::TempFolder() + "fuzz-outputs/";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const tv::tWriteOptions options;
+  for (const tv::tDEMWriterInfo& w : tv::RegisteredWriters()) {
+    const std::string path =
+        folder + "out-" + w.cliName + (w.extensions.empty() ? ".out" : w.extensions.front());
+    const tv::tWriteOutcome outcome = w.write(dem, path, options);
+    if (w.cliName != "native" || outcome != tv::tWriteOutcome::Written) continue;
+    tv::tDEMDataSet back;
+    back.DEMName = dem.DEMName;
+    if (tv::ReadDEMFile(back, path) != tv::tReadOutcome::Loaded || !SameDEM(dem, back)) {
+      std::fprintf(stderr, "the native file written does not read back as the DEM read\n");
+      std::abort();
+    }
+  }
+  std::filesystem::remove_all(folder, ec);
+  tvfuzz::CloseAll();
+  return 0;
+}
