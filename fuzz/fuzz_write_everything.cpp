@@ -13,6 +13,7 @@
 #include "export/writer_registry.h"
 #include "fuzz_support.h"
 #include "shell/paths.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -21,13 +22,22 @@ namespace {
 constexpr const char* kInputNames[] = {"FUZZ.DEM", "fuzz.tif", "fuzz.bt",  "N27E086.hgt",
                                        "N38.DT1",  "fuzz.g03", "fuzz.bin", "FUZZ.GZ"};
 
+// The native writer labels a corner the set-up moved into the working datum
+// with that datum; any other corner keeps its own label.
+bool SameDatumLabel(const tv::tDEMDataSet& read, int writtenIndex) {
+  const int own = read.DEMHeader.DatumIndex;
+  if (writtenIndex == own) return true;
+  return read.CornerInWorkingDatum && own != tv::kDatumSphere &&
+         writtenIndex == tv::DatumIndexOfCode(tv::Settings().PrimaryDatumCode);
+}
+
 // Whether the native file read back says what the written DEM said.
 bool SameDEM(const tv::tDEMDataSet& a, const tv::tDEMDataSet& b) {
   const tv::tDEMHeader &x = a.DEMHeader, &y = b.DEMHeader;
   return x.ColCount == y.ColCount && x.RowCount == y.RowCount && x.XYUnits == y.XYUnits &&
          x.ZUnits == y.ZUnits && x.SpacingX == y.SpacingX && x.SpacingY == y.SpacingY &&
          x.SWCornerX == y.SWCornerX && x.SWCornerY == y.SWCornerY && x.UTMZone == y.UTMZone &&
-         x.Hemisphere == y.Hemisphere && x.DatumIndex == y.DatumIndex &&
+         x.Hemisphere == y.Hemisphere && SameDatumLabel(a, y.DatumIndex) &&
          x.CornerUnits == y.CornerUnits && a.Columns == b.Columns;
 }
 
@@ -52,7 +62,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tv::tDEMDataSet back;
     back.DEMName = dem.DEMName;
     if (tv::ReadDEMFile(back, path) != tv::tReadOutcome::Loaded || !SameDEM(dem, back)) {
-      std::fprintf(stderr, "the native file written does not read back as the DEM read\n");
+      const tv::tDEMHeader &x = dem.DEMHeader, &y = back.DEMHeader;
+      std::fprintf(stderr,
+                   "the native file written does not read back as the DEM read:\n"
+                   "  read    %d x %d, units %d/%d, spacing %d/%d, corner %d/%d, zone %d%c, "
+                   "datum %d, corner units %d\n"
+                   "  written %d x %d, units %d/%d, spacing %d/%d, corner %d/%d, zone %d%c, "
+                   "datum %d, corner units %d; cells %s\n",
+                   x.ColCount, x.RowCount, x.XYUnits, x.ZUnits, x.SpacingX, x.SpacingY,
+                   x.SWCornerX, x.SWCornerY, x.UTMZone, x.Hemisphere, x.DatumIndex, x.CornerUnits,
+                   y.ColCount, y.RowCount, y.XYUnits, y.ZUnits, y.SpacingX, y.SpacingY,
+                   y.SWCornerX, y.SWCornerY, y.UTMZone, y.Hemisphere, y.DatumIndex, y.CornerUnits,
+                   dem.Columns == back.Columns ? "equal" : "differ");
       std::abort();
     }
   }
