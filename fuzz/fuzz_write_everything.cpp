@@ -3,6 +3,7 @@
 // format into a folder of the run's own, then reads the native output back:
 // it must hold the grid and header that were read, else the run aborts. No
 // DEM a reader accepts may make a writer crash, loop or write past a buffer.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/open_dems.h"
 #include "export/writer_registry.h"
 #include "fuzz_support.h"
+#include "shell/flags.h"
 #include "shell/paths.h"
 #include "shell/settings.h"
 
@@ -61,7 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (w.cliName != "native" || outcome != tv::tWriteOutcome::Written) continue;
     tv::tDEMDataSet back;
     back.DEMName = dem.DEMName;
-    if (tv::ReadDEMFile(back, path) != tv::tReadOutcome::Loaded || !SameDEM(dem, back)) {
+    const tv::tReadResult readBack = tv::ReadDEMFile(back, path);
+    if (readBack != tv::tReadOutcome::Loaded || !SameDEM(dem, back)) {
+      std::fprintf(stderr, "read back: outcome %d, %s\n", int(readBack.outcome), readBack.reason.c_str());
       const tv::tDEMHeader &x = dem.DEMHeader, &y = back.DEMHeader;
       std::fprintf(stderr,
                    "the native file written does not read back as the DEM read:\n"
@@ -74,6 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    y.ColCount, y.RowCount, y.XYUnits, y.ZUnits, y.SpacingX, y.SpacingY,
                    y.SWCornerX, y.SWCornerY, y.UTMZone, y.Hemisphere, y.DatumIndex, y.CornerUnits,
                    dem.Columns == back.Columns ? "equal" : "differ");
+      const std::span<const std::int16_t> was = dem.Columns.Cells(), now = back.Columns.Cells();
+      std::fprintf(stderr, "  grids %zu x %zu read, %zu x %zu written (grids read: %d)\n",
+                   dem.Columns.size(), dem.Columns.Rows(), back.Columns.size(), back.Columns.Rows(),
+                   int(tv::Flags().readGrid));
+      for (std::size_t i = 0; i < std::min(was.size(), now.size()); ++i)
+        if (was[i] != now[i]) {
+          std::fprintf(stderr, "  first cell that differs: %zu, read %d, written %d\n", i, was[i], now[i]);
+          break;
+        }
       std::abort();
     }
   }

@@ -11,6 +11,7 @@
 #include "core/dem_dataset.h"
 #include "core/open_dems.h"
 #include "fuzz_support.h"
+#include "shell/input_files.h"
 
 namespace tvfuzz {
 
@@ -67,6 +68,10 @@ bool LoadLikeInfo(const std::string& path, int* keptSlot) {
   return loaded;
 }
 
-void CloseAll() { tv::CloseAllDEMs(true); }
+void CloseAll() {
+  tv::CloseAllDEMs(true);
+  // The next run starts with no files registered as inputs.
+  tv::ClearInputFiles();
+}
 
 }  // namespace tvfuzz
