@@ -36,8 +36,14 @@ LSAN_OPTIONS="$lsan" "$bin" -max_total_time=$((minutes * 60)) -rss_limit_mb=2048
 # Keep what adds coverage to the seeds: a minimised corpus, small enough to
 # commit (the merge keeps the smallest input for each feature).
 mkdir -p "$top/fuzz/corpus/$target"
+# The seeds go in first, so that only what they do not cover is added.
+[ -d "$top/fuzz/seeds/$target" ] && cp -r "$top/fuzz/seeds/$target"/. "$work/merged"/
 LSAN_OPTIONS="$lsan" "$bin" -merge=1 -rss_limit_mb=2048 -timeout=10 -max_len=65536 "$work/merged" \
   "$top/fuzz/corpus/$target" "$work/run" >/dev/null 2>&1 || true
+# The seeds stay in fuzz/seeds only.
+if [ -d "$top/fuzz/seeds/$target" ]; then
+  for seed in "$top/fuzz/seeds/$target"/*; do rm -f "$work/merged/$(basename "$seed")"; done
+fi
 rm -rf "$top/fuzz/corpus/$target"
 mkdir -p "$top/fuzz/corpus/$target"
 cp "$work/merged"/. -r "$top/fuzz/corpus/$target"/ 2>/dev/null || true
