@@ -39,6 +39,17 @@ bool tDEMDataSet::AllocateGridForEveryCell() {
     LogLine("Grid of " + IntToText(cols) + " x " + IntToText(rows) + " refused");
     return false;
   }
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  // Fuzz builds only: a tiny input may not ask for a grid out of all
+  // proportion to its file (64 cells a byte, at least 64 Ki cells), so runs
+  // stay fast and the allocations small. Real files keep the limits above.
+  constexpr long long kFuzzCellsPerByte = 64, kFuzzMinimumBytes = 1024;
+  if (static_cast<long long>(cols) * rows >
+      kFuzzCellsPerByte * std::max(FileSize(DEMFileName), kFuzzMinimumBytes)) {
+    LogLine("Grid of " + IntToText(cols) + " x " + IntToText(rows) + " refused in a fuzz build");
+    return false;
+  }
+#endif
   if (!Columns.Allocate(std::size_t(cols), std::size_t(rows))) {
     ShowInfo("DEM too large to load");
     return false;

@@ -1,5 +1,6 @@
 #include "export/text_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +12,9 @@ namespace tv {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
+// The buffer starts small and doubles up to kBufferSize, so that a small
+// file does not clear a megabyte first.
+constexpr std::size_t kFirstBufferSize = 16 << 10;
 // Headroom for one field: no number or text piece written at once is longer.
 constexpr std::size_t kFieldRoom = 64;
 
@@ -27,13 +31,16 @@ char* Digits(unsigned long long magnitude, char* end) {
 
 }  // namespace
 
-tTextOutput::tTextOutput(AtomicFile* file) : file_(file), buffer_(kBufferSize) {}
+tTextOutput::tTextOutput(AtomicFile* file) : file_(file), buffer_(kFirstBufferSize) {}
 
 void tTextOutput::Reserve(std::size_t n) {
-  if (used_ + n > buffer_.size()) {
-    Flush();
-    if (n > buffer_.size()) buffer_.resize(n);
+  if (used_ + n <= buffer_.size()) return;
+  if (buffer_.size() < kBufferSize) {
+    buffer_.resize(std::min(kBufferSize, std::max(2 * buffer_.size(), used_ + n)));
+    if (used_ + n <= buffer_.size()) return;
   }
+  Flush();
+  if (n > buffer_.size()) buffer_.resize(n);
 }
 
 void tTextOutput::Append(const char* text, std::size_t n) {
@@ -51,7 +58,12 @@ void tTextOutput::EndLine() {
   Reserve(2);
   buffer_[used_++] = '\r';
   buffer_[used_++] = '\n';
-  if (used_ + kFieldRoom * 4 > buffer_.size()) Flush();
+  if (used_ + kFieldRoom * 4 > buffer_.size()) {
+    if (buffer_.size() < kBufferSize)
+      buffer_.resize(std::min(kBufferSize, 2 * buffer_.size()));
+    else
+      Flush();
+  }
 }
 
 void tTextOutput::Pad(std::size_t length, int width, tFieldJoin join) {

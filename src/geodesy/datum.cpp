@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include "geodesy/datum_tables.h"
 #include "shell/bytes.h"
@@ -21,6 +22,10 @@ constexpr double kWGS84InvF = 298.257223563;
 std::vector<std::string> gDatumTable;
 std::vector<std::string> gEllipsoidTable;
 bool gTablesLoaded = false;
+// The tables' usable lines parsed once per load: lookups scan these instead
+// of parsing every line again.
+std::vector<DatumLine> gParsedDatums;
+std::vector<EllipsoidLine> gParsedEllipsoids;
 
 // Writes `text` into `line` starting at 1-based column `col`, padding with
 // blanks as needed.
@@ -132,9 +137,8 @@ void EnsureTables() {
 // overrides a built-in line of the same code.
 bool ScanDatumTable(const std::string& code, tDatumRecord& r) {
   bool found = false;
-  for (const std::string& line : gDatumTable) {
-    DatumLine d;
-    if (!ParseDatumLine(line, d) || d.code != code) continue;
+  for (const DatumLine& d : gParsedDatums) {
+    if (d.code != code) continue;
     found = true;
     LastDatumName = d.longName;
     r.datumCode = code.substr(0, 5);
@@ -148,9 +152,8 @@ bool ScanDatumTable(const std::string& code, tDatumRecord& r) {
 
 bool ScanEllipsoidTable(tDatumRecord& r) {
   bool found = false;
-  for (const std::string& line : gEllipsoidTable) {
-    EllipsoidLine e;
-    if (!ParseEllipsoidLine(line, e) || e.code != r.ellipsoidCode) continue;
+  for (const EllipsoidLine& e : gParsedEllipsoids) {
+    if (e.code != r.ellipsoidCode) continue;
     found = true;
     r.a = e.a;
     r.invFlattening = e.invFlattening;
@@ -207,6 +210,12 @@ void LoadDatumTables(const std::string& datumFile, const std::string& ellipsoidF
     LogLine("Ellipsoid file missing");
     gEllipsoidTable = BuiltInEllipsoidLines();
   }
+  gParsedDatums.clear();
+  for (const std::string& line : gDatumTable)
+    if (DatumLine d; ParseDatumLine(line, d)) gParsedDatums.push_back(std::move(d));
+  gParsedEllipsoids.clear();
+  for (const std::string& line : gEllipsoidTable)
+    if (EllipsoidLine e; ParseEllipsoidLine(line, e)) gParsedEllipsoids.push_back(std::move(e));
 }
 
 void InitDatumTables() {
@@ -266,11 +275,10 @@ void DefineDatum(const std::string& code, int zone, tDatumRecord& r) {
 }
 
 std::string DatumNameOf(const std::string& code) {
+  EnsureTables();
   std::string c = Trim(code), name;
-  for (const std::string& line : DatumTable()) {
-    DatumLine d;
-    if (ParseDatumLine(line, d) && d.code == c) name = d.longName;
-  }
+  for (const DatumLine& d : gParsedDatums)
+    if (d.code == c) name = d.longName;
   return name;
 }
 

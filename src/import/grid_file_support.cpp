@@ -19,16 +19,23 @@ tReadResult RefuseGrid(const std::string& why) {
   return tReadResult::Failed(why);
 }
 
+tInputFile::tInputFile(const std::string& path) : f_(std::fopen(path.c_str(), "rb")) {
+  // Text grids are read a line at a time from blocks this large.
+  if (f_) std::setvbuf(f_, nullptr, _IOFBF, kBlockBytes);
+}
+
 bool tInputFile::Line(std::string& line, std::size_t maxLength) {
+  // Characters come straight from the stream's block (no lock taken per
+  // character: the file is this object's alone).
   line.clear();
-  int c = std::getc(f_);
+  int c = getc_unlocked(f_);
   if (c == EOF) return false;
   while (c != EOF && c != '\n' && c != '\r') {
     if (line.size() < maxLength) line.push_back(char(c));
-    c = std::getc(f_);
+    c = getc_unlocked(f_);
   }
   if (c == '\r') {
-    int d = std::getc(f_);
+    int d = getc_unlocked(f_);
     if (d != '\n' && d != EOF) std::ungetc(d, f_);
   }
   return true;

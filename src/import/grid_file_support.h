@@ -22,7 +22,8 @@ tReadResult RefuseGrid(const std::string& why);
 
 class tInputFile {
 public:
-  explicit tInputFile(const std::string& path) : f_(std::fopen(path.c_str(), "rb")) {}
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
+  explicit tInputFile(const std::string& path);
   ~tInputFile() {
     if (f_) std::fclose(f_);
   }

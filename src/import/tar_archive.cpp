@@ -1,5 +1,6 @@
 #include "import/tar_archive.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -134,7 +135,7 @@ struct tTarEntry {
 class tTarUnpacker {
 public:
   tTarUnpacker(tByteSource& in, const tUnpackOptions& options)
-      : in_(in), options_(options), chunk_(kChunk) {}
+      : in_(in), options_(options) {}
 
   tUnpackResult Run() {
     std::string why;
@@ -185,6 +186,7 @@ private:
   void DrainClosingBlocks() {
     long long n = 0;
     std::uint64_t drained = 0;
+    GrowChunk(0);  // what is already there, at least one block of reads
     while (drained < kMaxClosingBytes && (n = in_.Read(chunk_.data(), chunk_.size())) > 0)
       drained += std::uint64_t(n);
     if (n < 0) result_.Stop("after the closing blocks: " + in_.Error());
@@ -341,6 +343,7 @@ private:
     tEntryWriter out(options_, relative, total_);
     std::uint64_t todo = entry.size;
     bool ok = out.IsOpen();
+    GrowChunk(todo);
     while (todo > 0) {
       std::size_t step = std::size_t(std::min<std::uint64_t>(todo, chunk_.size()));
       if (!in_.ReadFull(chunk_.data(), step)) {
@@ -371,7 +374,13 @@ private:
   tByteSource& in_;
   const tUnpackOptions& options_;
   tUnpackResult result_;
+  // The copy buffer, grown to the largest entry met (up to kChunk bytes)
+  // rather than made whole for archives of small files.
   std::vector<unsigned char> chunk_;
+  void GrowChunk(std::uint64_t bytes) {
+    const std::size_t wanted = std::size_t(std::clamp<std::uint64_t>(bytes, 4096, kChunk));
+    if (chunk_.size() < wanted) chunk_.resize(wanted);
+  }
   std::uint64_t total_ = 0;
   // Set by a long name or extended header for the entry after it.
   std::string longName_, paxSize_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/dem_dataset.h"
+#include "core/dem_placement_check.h"
 #include "core/partial_read.h"
 #include "core/spacing_units.h"
 #include "import/geographic_grid.h"
@@ -403,6 +404,10 @@ tReadResult ReadUSGSRecordA(tDEMDataSet& dem, std::FILE* file, const std::string
   dem.USGSLevel = std::int32_t(st.level);
 
   if (st.geographic) SetUpGeographicCells(dem);
+  // A corner off the globe cannot be set up, and no file written from it
+  // could be read again: refused before any profile is read.
+  if (const std::string problem = DEMPlacementProblem(h); !problem.empty())
+    return RefuseFile("USGS DEM refused: " + problem);
   LogLine("BaseXUTM24K interval: " + IntToText(h.SWCornerX));
   LogLine("BaseYUTM24K interval: " + IntToText(h.SWCornerY));
 

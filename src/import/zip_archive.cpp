@@ -1,5 +1,6 @@
 #include "import/zip_archive.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <zlib.h>
 
@@ -252,7 +253,12 @@ bool IsSupportedMethod(std::uint16_t method) {
 // Returns a code; `why` says more for a failure.
 int CopyEntryData(tZipFile& z, std::uint64_t dataStart, const tZipEntry& e, tEntryWriter& out,
                   const tUnpackOptions& options, double& shown, std::string& why) {
-  std::vector<unsigned char> in(kChunk), buf(kChunk);
+  // Buffers the size of the entry's data (up to kChunk), not whole chunks
+  // for each small entry.
+  const auto sized = [](std::uint64_t bytes) {
+    return std::size_t(std::clamp<std::uint64_t>(bytes, 4096, kChunk));
+  };
+  std::vector<unsigned char> in(sized(e.compressedSize)), buf(sized(e.size));
   if (fseeko(z.f, off_t(dataStart), SEEK_SET) != 0) return zip_code::ReadError;
   std::uint64_t inLeft = e.compressedSize, produced = 0;
   uLong crc = crc32(0L, Z_NULL, 0);

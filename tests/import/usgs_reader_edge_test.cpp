@@ -316,6 +316,27 @@ std::vector<EdgeCase> Cases() {
          EXPECT_EQ(Cell(r, 0, 0), 10);
          EXPECT_EQ(Cell(r, 3, 3), 40);
        }},
+      {"a geographic corner beyond 180 degrees of longitude is refused before the profiles",
+       [] {
+         RecordA a;
+         a.system = 0;
+         a.zone = 0;
+         a.groundUnit = "3";
+         a.xRes = a.yRes = "0.300000E+01";
+         const double x0 = -770 * 3600.0, y0 = 38 * 3600.0;
+         a.corners[0][0] = a.corners[1][0] = x0;
+         a.corners[2][0] = a.corners[3][0] = x0 + 9;
+         a.corners[0][1] = a.corners[3][1] = y0;
+         a.corners[1][1] = a.corners[2][1] = y0 + 9;
+         std::string s = Build(a);
+         for (int c = 0; c < 4; ++c) s += Profile(c + 1, x0 + 3 * c, y0, kCol);
+         return s;
+       },
+       [](const Result& r) {
+         EXPECT_EQ(r.outcome, tv::tReadOutcome::Failed);
+         EXPECT_NE(r.outcome.reason.find("longitude"), std::string::npos) << r.outcome.reason;
+         EXPECT_FALSE(r.dem->HasGrid());
+       }},
       {"spacing 0 is refused",
        [] {
          RecordA a = Quad();
