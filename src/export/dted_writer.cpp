@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "core/dem_dataset.h"
 #include "geodesy/coord_text.h"
 #include "geodesy/datum.h"
+#include "geodesy/utm_lattice.h"
 #include "shell/atomic_file.h"
 #include "shell/bytes.h"
 #include "shell/log.h"
@@ -256,6 +258,20 @@ bool WriteDTEDFile(const tDEMDataSet& dem, const tDTEDLattice& l, const std::str
       postRows[std::size_t(i)] = std::clamp(Snap(y), 0.0, lastRow);
     }
   }
+  // On a UTM grid without a datum shift the posts' latitudes are the same on
+  // every line: the projection's latitude terms are found once for the
+  // lattice and its longitude terms once per line.
+  const tDEMHeader& h = dem.DEMHeader;
+  const bool utmLattice = !bridge.active && !h.IsLatLongBased() && !dem.DEMProjection &&
+                          h.DatumIndex != kDatumSphere && h.DatumIndex != kDatumRect;
+  std::optional<tUTMLatticeForward> utm;
+  std::vector<tUTMLatticeForward::tLatitudeTerms> latTerms;
+  const double cornerEastingM = CornerEastingM(h), cornerNorthingM = CornerNorthingM(h);
+  if (utmLattice) {
+    utm.emplace(dem.DEMDatumRec);
+    latTerms.resize(std::size_t(l.latPoints));
+    for (int i = 0; i < l.latPoints; ++i) latTerms[std::size_t(i)] = utm->Latitude(l.originLat + i * latStep);
+  }
   auto fillLine = [&](int k, std::vector<std::uint16_t>& words, std::vector<std::uint8_t>& record) {
     words.resize(std::size_t(l.latPoints));
     // The posts are where the headers say they are: on whole steps from
@@ -269,6 +285,20 @@ bool WriteDTEDFile(const tDEMDataSet& dem, const tDTEDLattice& l, const std::str
         double z = kMissingElev;
         const bool have = colInside && rowInside[std::size_t(i)] &&
                           dem.ElevAtPosition(x, postRows[std::size_t(i)], z) && z < kMissingThreshold;
+        words[std::size_t(i)] = EncodeDTEDElevation(z, !have);
+      }
+    } else if (utmLattice) {
+      const tUTMLatticeForward::tLongitudeTerms lonTerms = utm->Longitude(lon);
+      for (int i = 0; i < l.latPoints; ++i) {
+        const tEastNorthM plane = utm->Forward(latTerms[std::size_t(i)], lonTerms);
+        double x = (plane.eastingM - cornerEastingM) / dem.GridStepX;
+        double y = (plane.northingM - cornerNorthingM) / dem.GridStepY, z = kMissingElev;
+        bool have = false;
+        if (dem.InsideGrid(x, y)) {
+          x = std::clamp(Snap(x), 0.0, lastCol);
+          y = std::clamp(Snap(y), 0.0, lastRow);
+          have = dem.ElevAtPosition(x, y, z) && z < kMissingThreshold;
+        }
         words[std::size_t(i)] = EncodeDTEDElevation(z, !have);
       }
     } else {

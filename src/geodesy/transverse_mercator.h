@@ -103,17 +103,21 @@ void SineSeries(const std::array<double, kKrugerOrder>& coef, Real xi, Real exp2
   sumEta = b1Re * sinIm + b1Im * sinRe;
 }
 
-// The spherical transverse Mercator coordinates (xi', eta') of geodetic
-// latitude phi and longitude difference dLambda, in units of the rectifying
-// radius, and exp(2 eta'). A latitude at or past a pole (cos phi <= 0)
-// counts as the pole.
+// The tangent of the conformal latitude of geodetic latitude phi, the part
+// of the plane coordinates that depends on the latitude alone. A latitude at
+// or past a pole (cos phi <= 0) counts as the pole.
 template <class Real>
-void ConformalPlane(const tKrugerSeries& s, Real phi, Real dLambda, Real& xip, Real& etap,
-                    Real& exp2Etap) {
+Real ConformalTangentOfLatitude(const tKrugerSeries& s, Real phi) {
   const Real co = std::cos(phi);
-  const Real t = co > 0 ? ConformalTangent(Real(s.e), std::sin(phi) / co)
-                        : std::copysign(std::numeric_limits<Real>::infinity(), phi);
-  const Real cl = std::cos(dLambda), sl = std::sin(dLambda);
+  return co > 0 ? ConformalTangent(Real(s.e), std::sin(phi) / co)
+                : std::copysign(std::numeric_limits<Real>::infinity(), phi);
+}
+
+// The spherical transverse Mercator coordinates (xi', eta') from the
+// conformal tangent t and the cosine and sine of the longitude difference,
+// in units of the rectifying radius, and exp(2 eta').
+template <class Real>
+void ConformalPlaneFromParts(Real t, Real cl, Real sl, Real& xip, Real& etap, Real& exp2Etap) {
   xip = std::atan2(t, cl);
   // eta' = asinh(u) and exp(eta') = |u| + sqrt(1 + u^2) for u >= 0, both
   // from one logarithm; the sign is put back afterwards.
@@ -124,7 +128,30 @@ void ConformalPlane(const tKrugerSeries& s, Real phi, Real dLambda, Real& xip, R
   exp2Etap = sl < 0 ? 1 / (expEta * expEta) : expEta * expEta;
 }
 
+// The spherical transverse Mercator coordinates (xi', eta') of geodetic
+// latitude phi and longitude difference dLambda, in units of the rectifying
+// radius, and exp(2 eta').
+template <class Real>
+void ConformalPlane(const tKrugerSeries& s, Real phi, Real dLambda, Real& xip, Real& etap,
+                    Real& exp2Etap) {
+  const Real t = ConformalTangentOfLatitude(s, phi);
+  ConformalPlaneFromParts(t, std::cos(dLambda), std::sin(dLambda), xip, etap, exp2Etap);
+}
+
 }  // namespace tm_series
+
+// The forward way's last part: the alpha series and the scale and false
+// origin, from the spherical plane coordinates.
+template <class Real>
+void TMForwardFromPlane(const tTMConstants& c, Real xip, Real etap, Real exp2Etap, Real& easting,
+                        Real& northing) {
+  const tKrugerSeries& s = c.series;
+  Real dXi = 0, dEta = 0;
+  tm_series::SineSeries(s.alpha, xip, exp2Etap, dXi, dEta);
+  const Real kA = Real(c.k0) * Real(s.A);
+  easting = kA * (etap + dEta) + Real(c.falseEasting);
+  northing = kA * (xip + dXi) - Real(c.k0) * Real(c.m0) + Real(c.falseNorthing);
+}
 
 // phi in radians, dLambda the longitude difference from the central
 // meridian already taken the short way round. Easting and northing include
@@ -132,13 +159,9 @@ void ConformalPlane(const tKrugerSeries& s, Real phi, Real dLambda, Real& xip, R
 // values were computed that way.
 template <class Real>
 void TMForward(const tTMConstants& c, Real phi, Real dLambda, Real& easting, Real& northing) {
-  const tKrugerSeries& s = c.series;
-  Real xip = 0, etap = 0, exp2Etap = 1, dXi = 0, dEta = 0;
-  tm_series::ConformalPlane(s, phi, dLambda, xip, etap, exp2Etap);
-  tm_series::SineSeries(s.alpha, xip, exp2Etap, dXi, dEta);
-  const Real kA = Real(c.k0) * Real(s.A);
-  easting = kA * (etap + dEta) + Real(c.falseEasting);
-  northing = kA * (xip + dXi) - Real(c.k0) * Real(c.m0) + Real(c.falseNorthing);
+  Real xip = 0, etap = 0, exp2Etap = 1;
+  tm_series::ConformalPlane(c.series, phi, dLambda, xip, etap, exp2Etap);
+  TMForwardFromPlane(c, xip, etap, exp2Etap, easting, northing);
 }
 
 // Easting and northing (false origin included) to phi and the longitude

@@ -5,6 +5,7 @@
 #include "geodesy/datum.h"
 #include "geodesy/longitude.h"
 #include "geodesy/transverse_mercator.h"
+#include "geodesy/utm_lattice.h"
 
 namespace tv {
 namespace {
@@ -39,6 +40,29 @@ tEastNorthM LatLongToUTM(const tDatumRecord& r, tLatLongDeg position) {
   real x = 0, y = 0;
   TMForward<real>(ZoneConstants(r), phi, WrappedDifference(lambda, r.centralMeridian), x, y);
   if (phi < 0) y += 10000000;
+  return {double(x), double(y)};
+}
+
+tUTMLatticeForward::tUTMLatticeForward(const tDatumRecord& r)
+    : constants_(ZoneConstants(r)), centralMeridianRad_(r.centralMeridian) {}
+
+tUTMLatticeForward::tLatitudeTerms tUTMLatticeForward::Latitude(double latDeg) const {
+  const real phi = latDeg * real(kDegToRad);
+  return {tm_series::ConformalTangentOfLatitude(constants_.series, phi), phi < 0};
+}
+
+tUTMLatticeForward::tLongitudeTerms tUTMLatticeForward::Longitude(double lonDeg) const {
+  const real lambda = lonDeg * real(kDegToRad);
+  const real dLambda = WrappedDifference(lambda, centralMeridianRad_);
+  return {std::cos(dLambda), std::sin(dLambda)};
+}
+
+tEastNorthM tUTMLatticeForward::Forward(const tLatitudeTerms& lat, const tLongitudeTerms& lon) const {
+  real xip = 0, etap = 0, exp2Etap = 1, x = 0, y = 0;
+  tm_series::ConformalPlaneFromParts(lat.conformalTangent, lon.cosDLambda, lon.sinDLambda, xip, etap,
+                                     exp2Etap);
+  TMForwardFromPlane(constants_, xip, etap, exp2Etap, x, y);
+  if (lat.south) y += 10000000;
   return {double(x), double(y)};
 }
 
