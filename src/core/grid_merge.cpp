@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/dem_dataset.h"
 #include "core/grid_ops.h"
@@ -14,9 +15,11 @@
 #include "shell/flags.h"
 #include "shell/log.h"
 #include "shell/paths.h"
+#include "shell/progress_scope.h"
 #include "shell/session.h"
 #include "shell/settings.h"
 #include "shell/text.h"
+#include "shell/worker_pool.h"
 
 namespace tv {
 
@@ -233,6 +236,30 @@ void CopyInput(const tDEMDataSet& in, tDEMDataSet& merged, const tMergeGrid& gri
   }
 }
 
+// Sets every missing cell to `value` and says how many there were: one pass
+// over the columns, side by side on the worker pool.
+long ReplaceMissingCounted(tDEMDataSet& dem, std::int16_t value) {
+  tProgressScope progress("Checking DEM");
+  const int cols = dem.DEMHeader.ColCount;
+  std::vector<long> perColumn(std::size_t(std::max(cols, 0)), 0);
+  const int perRound = 16 * PoolThreads();
+  for (int first = 0; first < cols; first += perRound) {
+    SetProgress(double(first) / cols);
+    RunTasks(std::min(perRound, cols - first), [&](int t) {
+      long n = 0;
+      for (std::int16_t& v : dem.Columns[std::size_t(first + t)])
+        if (v == kMissingElev) {
+          v = value;
+          ++n;
+        }
+      perColumn[std::size_t(first + t)] = n;
+    });
+  }
+  long total = 0;
+  for (const long n : perColumn) total += n;
+  return total;
+}
+
 }  // namespace
 
 std::uint8_t MergedZUnits(const tMergeUnits& u, std::uint8_t firstZUnits) {
@@ -323,12 +350,13 @@ int MergeDEMs(const std::vector<std::string>& files, bool keepResult, bool keepM
     for (const std::int16_t v : merged.Columns.Cells()) n += v == kMissingElev;
     return n;
   };
+  bool noneMissing = false;
   if (!keepMissing && settings.MissingToSeaLevel) {
-    report.setToSeaLevel = missingCells();
-    ReplaceMissing(merged, 0);
+    report.setToSeaLevel = ReplaceMissingCounted(merged, 0);
+    noneMissing = true;
   }
   if (!keepMissing && settings.AutoFillHolesOnMerge && !lastWasDTED) {
-    const long before = missingCells();
+    const long before = noneMissing ? 0 : missingCells();
     FillHoles(merged, true, settings.MaxGapToFill);
     report.filledFromNeighbours = before - missingCells();
   }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/column_pass.h"
 #include "core/dem_dataset.h"
 #include "core/grid_ops.h"
 #include "core/native_dem_file.h"
@@ -31,15 +32,12 @@ bool CutSubset(const tDEMDataSet& source, const tGridBox& box, tDEMDataSet& dest
   if (!dest.AllocateGrid()) return false;
 
   tProgressScope progress("Subsetting");
-  const int cols = box.Cols();
-  for (int c = 0; c < cols; ++c) {
-    if (c % 25 == 0) SetProgress(double(c) / cols);
+  FillColumnsWithExtremes(dest, [&](int c) {
     const auto& from = source.Columns[std::size_t(box.firstCol + c)];
     std::copy(from.begin() + box.firstRow, from.begin() + box.lastRow + 1,
               dest.Columns[std::size_t(c)].begin());
-  }
+  });
   progress.End();
-  dest.ComputeElevExtremes();
   SetUpDerivedGeometry(dest);
   return true;
 }

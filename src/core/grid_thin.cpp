@@ -1,6 +1,7 @@
 // Thin: every n-th column and row kept, as a new DEM.
 #include <algorithm>
 
+#include "core/column_pass.h"
 #include "core/dem_dataset.h"
 #include "core/grid_ops.h"
 #include "core/native_dem_file.h"
@@ -50,15 +51,13 @@ tThinResult ThinInto(const tDEMDataSet& source, tDEMDataSet& dest, int factor) {
   if (!dest.AllocateGrid()) return tThinResult::TooLarge;
 
   tProgressScope progress("Thinning DEM");
-  const int newCols = h.ColCount, newRows = h.RowCount;
-  for (int i = 0; i < newCols; ++i) {
-    SetProgress(double(i) / newCols);
+  const int newRows = h.RowCount;
+  FillColumnsWithExtremes(dest, [&](int i) {
     const std::int16_t* from = source.Columns[std::size_t(i) * factor].data();
     std::int16_t* to = dest.Columns[std::size_t(i)].data();
     for (int j = 0; j < newRows; ++j) to[j] = from[std::size_t(j) * factor];
-  }
+  });
   progress.End();
-  dest.ComputeElevExtremes();
   SetUpDerivedGeometry(dest);
   return tThinResult::Done;
 }
