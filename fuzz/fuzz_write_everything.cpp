@@ -11,6 +11,7 @@
 #include "core/dem_dataset.h"
 #include "core/native_dem_file.h"
 #include "core/open_dems.h"
+#include "export/dted_writer.h"
 #include "export/writer_registry.h"
 #include "fuzz_support.h"
 #include "shell/flags.h"
@@ -43,6 +44,22 @@ bool SameDEM(const tv::tDEMDataSet& a, const tv::tDEMDataSet& b) {
          x.CornerUnits == y.CornerUnits && a.Columns == b.Columns;
 }
 
+// A second of latitude is about this long.
+constexpr double kMetresPerArcSecond = 30.87;
+
+// The DTED lattice a run writes on: the writer's own proposal, or for a
+// projected DEM coarser than it, about the DEM's own spacing. On the proposed
+// three seconds a coarse projected grid is resampled onto many times its
+// cells, each post through the inverse projection, which took nearly all of
+// a run's time; the writer's code is the same on either lattice.
+int DTEDIntervalTenths(const tv::tDEMDataSet& dem) {
+  const int proposed = tv::ProposedDTEDInterval(dem);
+  if (dem.DEMHeader.IsLatLongBased()) return proposed;
+  const double tenths = std::max(dem.XSpacingM, dem.YSpacingM) / kMetresPerArcSecond * 10;
+  if (!(tenths > proposed)) return proposed;
+  return int(std::min(tenths, double(tv::kDTEDMaxFieldValue)));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -55,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string folder = tv::TempFolder() + "fuzz-outputs/";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  const tv::tWriteOptions options;
+  tv::tWriteOptions options;
+  options.dtedLatIntervalTenths = options.dtedLongIntervalTenths = DTEDIntervalTenths(dem);
   for (const tv::tDEMWriterInfo& w : tv::RegisteredWriters()) {
     const std::string path =
         folder + "out-" + w.cliName + (w.extensions.empty() ? ".out" : w.extensions.front());

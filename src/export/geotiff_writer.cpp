@@ -117,7 +117,25 @@ struct tTileLayout {
   int cols, rows;
   bool asFloat;
   double metresPerStored;
+  // A tile of no-data samples as it is before Deflate (for 16-bit samples
+  // after the predictor: each row no-data, then zeros). A tile the grid
+  // covers only in part starts from it, so only the covered cells are filled.
+  std::vector<std::uint8_t> blank;
 };
+
+std::vector<std::uint8_t> BlankTile(bool asFloat) {
+  const std::size_t sampleBytes = asFloat ? 4 : 2;
+  std::vector<std::uint8_t> blank(std::size_t(kTileSide) * kTileSide * sampleBytes, 0);
+  for (int k = 0; k < kTileSide; ++k)
+    for (int j = 0; j < (asFloat ? kTileSide : 1); ++j) {
+      std::uint8_t* at = &blank[(std::size_t(k) * kTileSide + std::size_t(j)) * sampleBytes];
+      if (asFloat)
+        PutF32LE(at, kGeoTIFFFloat32NoData);
+      else
+        bytes::PutI16LE(at, kGeoTIFFInt16NoData);
+    }
+  return blank;
+}
 
 // Fills tile (tx, ty) from the grid (cells off the grid are no-data) and
 // Deflates it into `packed`. File row 0 is the northern row, the grid's
@@ -125,16 +143,18 @@ struct tTileLayout {
 bool PackTile(const tDEMDataSet& dem, const tTileLayout& L, int tx, int ty, std::vector<std::uint8_t>& raw,
               std::vector<std::uint8_t>& packed) {
   const std::size_t sampleBytes = L.asFloat ? 4 : 2;
-  raw.assign(std::size_t(kTileSide) * kTileSide * sampleBytes, 0);
   const int firstRow = ty * kTileSide, firstCol = tx * kTileSide;
-  for (int j = 0; j < kTileSide; ++j) {
-    const int c = firstCol + j;
-    const std::int16_t* column = c < L.cols ? dem.Columns[std::size_t(c)].data() : nullptr;
-    for (int k = 0; k < kTileSide; ++k) {
-      const int fileRow = firstRow + k;
-      const std::int16_t stored = column && fileRow < L.rows ? column[L.rows - 1 - fileRow] : kMissingElev;
+  // The part of the tile on the grid; the rest keeps the blank tile's
+  // no-data samples (after the predictor, zeros past a row's first sample).
+  const int coveredCols = std::min(kTileSide, L.cols - firstCol);
+  const int coveredRows = std::min(kTileSide, L.rows - firstRow);
+  raw = L.blank;
+  for (int j = 0; j < coveredCols; ++j) {
+    const std::int16_t* column = dem.Columns[std::size_t(firstCol + j)].data();
+    for (int k = 0; k < coveredRows; ++k) {
+      const std::int16_t stored = column[L.rows - 1 - (firstRow + k)];
       const bool missing = stored >= kMissingThreshold;
-      std::uint8_t* at = &raw[(std::size_t(k) * kTileSide + j) * sampleBytes];
+      std::uint8_t* at = &raw[(std::size_t(k) * kTileSide + std::size_t(j)) * sampleBytes];
       if (L.asFloat)
         PutF32LE(at, missing ? kGeoTIFFFloat32NoData : float(stored * L.metresPerStored));
       else
@@ -144,9 +164,14 @@ bool PackTile(const tDEMDataSet& dem, const tTileLayout& L, int tx, int ty, std:
   if (!L.asFloat) {
     // Horizontal differencing within each row of the tile (predictor 2),
     // from the east end so each value still sees its western neighbour.
-    for (int k = 0; k < kTileSide; ++k) {
+    // Past the grid's east edge a row differences no-data from no-data
+    // (zeros, as in the blank tile) except at the first sample off the grid.
+    for (int k = 0; k < coveredRows; ++k) {
       std::uint8_t* line = &raw[std::size_t(k) * kTileSide * 2];
-      for (int j = kTileSide - 1; j > 0; --j)
+      if (coveredCols < kTileSide)
+        bytes::PutU16LE(line + coveredCols * 2,
+                        std::uint16_t(std::uint16_t(kGeoTIFFInt16NoData) - bytes::U16LE(line + (coveredCols - 1) * 2)));
+      for (int j = coveredCols - 1; j > 0; --j)
         bytes::PutU16LE(line + j * 2, std::uint16_t(bytes::U16LE(line + j * 2) - bytes::U16LE(line + (j - 1) * 2)));
     }
   }
@@ -205,7 +230,7 @@ bool WriteGeoTIFF(const tDEMDataSet& dem, tGeoTIFFSampleType type, std::FILE* fi
   }
   std::uint64_t offset = sizeof header;
   std::vector<std::uint32_t> tileOffsets(tileCount), tileSizes(tileCount);
-  const tTileLayout layout{cols, rows, asFloat, metresPerStored};
+  const tTileLayout layout{cols, rows, asFloat, metresPerStored, BlankTile(asFloat)};
   // The tiles of one row of tiles are filled and compressed side by side;
   // they are written in order.
   const int workers = std::clamp(PoolThreads(), 1, int(kMaxCompressThreads));

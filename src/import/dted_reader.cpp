@@ -163,6 +163,10 @@ struct FileCloser {
 };
 using tFilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// A data record's sentinel, block count and the longitude and latitude
+// counts that place it, before its elevations.
+constexpr std::size_t kDTEDRecordHeadSize = 8;
+
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
 int SlotOf(const tDEMDataSet& dem) {
@@ -200,7 +204,8 @@ private:
     return tReadResult::Failed("DTED file refused: " + why);
   }
   bool ReadColumns(std::FILE* f, const tDTEDCellHeader& cell, std::string& fault);
-  bool ReadRecordsByColumn(std::FILE* f, long long fileSize, std::string& fault);
+  bool FindRecordColumns(std::FILE* f, long long fileSize, std::string& fault);
+  bool ReadRecordsByColumn(std::FILE* f, std::string& fault);
   bool RecordFault(int expectedColumn, std::string& fault) const;
   void StoreRecord(int x);
   bool TakeSubset();
@@ -214,6 +219,12 @@ private:
   int placed_ = 0;  // columns of the grid a short file's records filled
   bool partialAccepted_ = false;
   std::vector<std::uint8_t> record_;
+  // Where each record of a short file lies, and the grid column it fills.
+  struct tRecordColumn {
+    long long offset;
+    int column;
+  };
+  std::vector<tRecordColumn> recordColumns_;
 };
 
 tReadResult tDTEDRead::Run() {
@@ -298,23 +309,28 @@ tReadResult tDTEDRead::Run() {
       if (partial && !CheckGridFit(firstRecord, fileSize).fits)
         return Refuse(GridFitReason(records, fileSize, tGridFitWording::BytesOf, "file"));
       if (lastRow_ >= pointsPerRecord_) return Refuse("subset beyond the records");
-      if (!dem_.AllocateGrid()) return tReadResult::Failed();
       std::string recordFault;
-      const bool read = partial ? ReadRecordsByColumn(file.get(), fileSize, recordFault)
+      // A short file's records are found first, from their own eight-byte
+      // headers, and the shortfall is settled before the grid is made: a
+      // file of one record declaring a large cell allocates nothing unless
+      // the partial DEM is kept.
+      if (partial) {
+        if (!FindRecordColumns(file.get(), fileSize, recordFault))
+          return Refuse(recordFault.empty() ? "read error" : recordFault);
+        if (placed_ < h.ColCount && !partialAccepted_) {
+          const tShortFile shortFile{DisplayName(path_), placed_, h.ColCount, "columns",
+                                     (long long)(h.ColCount - placed_) * h.RowCount};
+          if (!KeepPartialDEM(shortFile)) return tReadResult::Failed(ShortFileText(shortFile));
+          // A subset read from the same file is not asked about again.
+          partialAccepted_ = true;
+        }
+      }
+      if (!dem_.AllocateGrid()) return tReadResult::Failed();
+      const bool read = partial ? ReadRecordsByColumn(file.get(), recordFault)
                                 : ReadColumns(file.get(), cell, recordFault);
       if (!read) {
         dem_.Free();
         return Refuse(recordFault.empty() ? "read error" : recordFault);
-      }
-      if (partial && placed_ < h.ColCount && !partialAccepted_) {
-        const tShortFile shortFile{DisplayName(path_), placed_, h.ColCount, "columns",
-                                   (long long)(h.ColCount - placed_) * h.RowCount};
-        if (!KeepPartialDEM(shortFile)) {
-          dem_.Free();
-          return tReadResult::Failed(ShortFileText(shortFile));
-        }
-        // A subset read from the same file is not asked about again.
-        partialAccepted_ = true;
       }
       if (Flags().recomputeExtremes) dem_.ComputeElevExtremes();
     }
@@ -370,28 +386,45 @@ void tDTEDRead::StoreRecord(int x) {
     column[cellIndex++] = DecodeDTEDElevation(bytes::U16BE(words + 2 * i));
 }
 
-bool tDTEDRead::ReadRecordsByColumn(std::FILE* f, long long fileSize, std::string& fault) {
+bool tDTEDRead::FindRecordColumns(std::FILE* f, long long fileSize, std::string& fault) {
   const std::size_t recordLength = DTEDRecordLength(pointsPerRecord_);
-  record_.assign(recordLength, 0);
   const long long count = (fileSize - kDTEDDataOffset) / (long long)recordLength;
-  if (fseeko(f, off_t(kDTEDDataOffset), SEEK_SET) != 0) return false;
+  const int columns = std::max<int>(dem_.DEMHeader.ColCount, 0);
+  std::vector<bool> filled(std::size_t(columns), false);
+  recordColumns_.clear();
+  record_.assign(kDTEDRecordHeadSize, 0);
   int placed = 0;
-  std::vector<bool> filled(std::size_t(std::max<int>(dem_.DEMHeader.ColCount, 0)), false);
   for (long long k = 0; k < count; ++k) {
-    if (std::fread(record_.data(), 1, recordLength, f) != recordLength) return false;
+    const long long offset = (long long)kDTEDDataOffset + k * (long long)recordLength;
+    if (fseeko(f, off_t(offset), SEEK_SET) != 0) return false;
+    if (std::fread(record_.data(), 1, record_.size(), f) != record_.size()) return false;
     if (RecordFault(-1, fault)) return false;
     const int u = bytes::U16BE(record_.data() + 4);
     if (u < firstCol_ || u > lastCol_ || (u - firstCol_) % factor_ != 0) continue;
     const int x = (u - firstCol_) / factor_;
-    if (x >= int(filled.size())) continue;
-    StoreRecord(x);
-    // A record repeated in the file fills its column once.
+    if (x >= columns) continue;
+    // A record repeated in the file fills its column once (the last wins).
+    recordColumns_.push_back({offset, x});
     if (!filled[std::size_t(x)]) ++placed;
     filled[std::size_t(x)] = true;
   }
   placed_ = placed;
   LogLine("Partial DTED cell: " + IntToText(placed) + " of " +
           IntToText(dem_.DEMHeader.ColCount) + " columns present");
+  return true;
+}
+
+bool tDTEDRead::ReadRecordsByColumn(std::FILE* f, std::string& fault) {
+  const std::size_t recordLength = DTEDRecordLength(pointsPerRecord_);
+  record_.assign(recordLength, 0);
+  for (const tRecordColumn& r : recordColumns_) {
+    if (fseeko(f, off_t(r.offset), SEEK_SET) != 0) return false;
+    if (std::fread(record_.data(), 1, recordLength, f) != recordLength) return false;
+    if (RecordFault(-1, fault)) return false;
+    StoreRecord(r.column);
+  }
+  recordColumns_.clear();
+  recordColumns_.shrink_to_fit();
   return true;
 }
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/dem_dataset.h"
 #include "geodesy/datum.h"
 #include "import/grid_fit.h"
 #include "import/grid_units.h"
 #include "shell/bytes.h"
+#include "shell/checked_integer.h"
 #include "shell/flags.h"
 #include "shell/log.h"
 #include "shell/mapped_file.h"
@@ -19,11 +21,18 @@ namespace tv {
 
 tReadResult ExtractGlobalTile(tDEMDataSet& dem, const std::string& dataFile,
                               const tGlobalGridHeader& hdr, const tGlobalTileWindow& window) {
-  // The window in file cells, rows counted from the north.
-  const long firstCol = std::max(0L, std::lround((window.nwLong - hdr.ulx) / hdr.xdim));
-  const long lastCol = std::min(long(hdr.cols) - 1, std::lround((window.seLong - hdr.ulx) / hdr.xdim));
-  const long firstRow = std::max(0L, std::lround((hdr.uly - window.nwLat) / hdr.ydim));
-  const long lastRow = std::min(long(hdr.rows) - 1, std::lround((hdr.uly - window.seLat) / hdr.ydim));
+  // The window in file cells, rows counted from the north. A header's tiny
+  // cell size can put the window further off than a long counts: such a
+  // window lies outside the file.
+  const std::optional<long> westCol = CheckedInteger<long>(std::round((window.nwLong - hdr.ulx) / hdr.xdim));
+  const std::optional<long> eastCol = CheckedInteger<long>(std::round((window.seLong - hdr.ulx) / hdr.xdim));
+  const std::optional<long> northRow = CheckedInteger<long>(std::round((hdr.uly - window.nwLat) / hdr.ydim));
+  const std::optional<long> southRow = CheckedInteger<long>(std::round((hdr.uly - window.seLat) / hdr.ydim));
+  if (!westCol || !eastCol || !northRow || !southRow) return tReadResult::Failed("Corner outside this data file");
+  const long firstCol = std::max(0L, *westCol);
+  const long lastCol = std::min(long(hdr.cols) - 1, *eastCol);
+  const long firstRow = std::max(0L, *northRow);
+  const long lastRow = std::min(long(hdr.rows) - 1, *southRow);
   if (firstCol >= hdr.cols || firstRow >= hdr.rows || lastCol < 0 || lastRow < 0 ||
       firstCol > lastCol || firstRow > lastRow)
     return tReadResult::Failed("Corner outside this data file");

@@ -1,11 +1,15 @@
 #include "import/grid_projection_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/dem_header.h"
+#include "shell/checked_integer.h"
 #include "shell/text.h"
 
 namespace tv {
@@ -121,8 +125,15 @@ tGridProjection ParseWKT(const std::string& text, const std::string& upper) {
     const double z = (cm + 183) / 6;
     if (std::fabs(k - kUTMScale) < 1e-9 && std::fabs(fe - kUTMFalseEastingM) < 1e-6 && lat0 == 0 &&
         (fn == 0 || std::fabs(fn - kUTMSouthFalseNorthingM) < 1e-6) && std::fabs(z - std::round(z)) < 1e-9) {
+      // A meridian far off the globe gives a zone number no int holds.
+      const std::optional<int> zone = CheckedInteger<int>(std::round(z));
+      if (!zone) {
+        p.kind = Kind::Other;
+        p.problem = "the central meridian " + RealToText(cm, -1, -6) + " is not a UTM zone's";
+        return p;
+      }
       p.kind = Kind::UTM;
-      p.zone = int(std::round(z));
+      p.zone = *zone;
       p.south = fn != 0;
     }
   }
@@ -166,7 +177,8 @@ tGridProjection ParseKeywords(const std::string& text) {
     else if (key == "ZONE") {
       std::int32_t z = 0;
       haveZone = TextToInt32(value, z);
-      p.zone = z < 0 ? -z : z;
+      // Written so that the most negative number does not overflow.
+      p.zone = z < 0 ? int(std::min<long long>(-(long long)z, std::numeric_limits<int>::max())) : z;
       p.south = z < 0;
     } else if (key == "YSHIFT") {
       TextToReal(value, yShift);

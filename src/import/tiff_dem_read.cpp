@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/dem_dataset.h"
@@ -24,6 +25,7 @@
 #include "import/tiff_samples.h"
 #include "import/tiff_tags.h"
 #include "shell/bytes.h"
+#include "shell/checked_integer.h"
 #include "shell/flags.h"
 #include "shell/log.h"
 #include "shell/session.h"
@@ -471,8 +473,11 @@ bool tTIFFImage::ReadDEM(tDEMDataSet& dem) {
     if (const long outOfRange = counted().outOfRange; outOfRange > 0)
       LogLine("GEOTIFF " + IntToText(outOfRange) + " values outside the 16-bit range stored as missing");
   } else {
-    const bool nd = haveNoData;
-    const long ndv = std::isfinite(noData) ? long(std::lround(noData)) : 0;
+    // A no-data value beyond what a long holds matches no integer sample.
+    const std::optional<long> wholeNoData =
+        std::isfinite(noData) ? CheckedInteger<long>(std::round(noData)) : std::optional<long>(0);
+    const bool nd = haveNoData && wholeNoData.has_value();
+    const long ndv = wholeNoData.value_or(0);
     // Signed 16-bit samples beyond ±32000 are the format's missing values;
     // unsigned ones are all heights.
     const bool signed16 = kind == tSampleKind::Int16;

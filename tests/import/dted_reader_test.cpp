@@ -529,4 +529,84 @@ TEST_F(DTEDGdalPeerTest, CellsWrittenByGdalReadCellForCell) {
   }
 }
 
+TEST_F(DTEDGdalPeerTest, CellCutAfterAFewRecordsKeepsThemOrRefusesBeforeMakingTheGrid) {
+  if (!tvtest::HaveGdal()) TV_ORACLE_MISSING() << "GDAL with python bindings not installed";
+  const std::string make = dir.File("make_cell.py");
+  tvtest::WriteFile(make,
+                    "import sys\n"
+                    "from osgeo import gdal, osr\n"
+                    "import numpy as np\n"
+                    "n = 121\n"
+                    "px = 1.0 / (n - 1)\n"
+                    "ds = gdal.GetDriverByName('MEM').Create('', n, n, 1, gdal.GDT_Int16)\n"
+                    "ds.SetGeoTransform([6 - px / 2, px, 0, 46 + 1 + px / 2, 0, -px])\n"
+                    "srs = osr.SpatialReference(); srs.ImportFromEPSG(4326)\n"
+                    "ds.SetProjection(srs.ExportToWkt())\n"
+                    "y, x = np.mgrid[0:n, 0:n]\n"
+                    "ds.GetRasterBand(1).WriteArray(((x * 13 + y * 7) % 900 + 5).astype(np.int16))\n"
+                    "gdal.GetDriverByName('DTED').CreateCopy(sys.argv[1], ds)\n");
+  const std::string whole = dir.File("n46e006.dt0");
+  std::string out;
+  ASSERT_EQ(tvtest::RunCommand(tvtest::GdalPython() + " " + make + " " + whole + " 2>&1", &out), 0)
+      << out;
+  tvtest::GdalRaster gdal;
+  std::string error;
+  ASSERT_TRUE(tvtest::ReadWithGdal(whole, dir, gdal, &error)) << error;
+  ASSERT_EQ(gdal.width, 121);
+
+  // The first three records and half of the fourth.
+  std::ifstream in(whole, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t recordLength = tv::DTEDRecordLength(gdal.height);
+  const std::string cut = dir.File("CUT3.DT0");
+  tvtest::WriteFile(cut, bytes.substr(0, tv::kDTEDDataOffset + 3 * recordLength + recordLength / 2));
+  const std::string shortfall = "CUT3.DT0 ends after 3 of 121 columns; " +
+                                std::to_string(118 * gdal.height) + " cells missing";
+
+  struct Case {
+    bool keep;
+  };
+  for (const Case c : {Case{false}, Case{true}}) {
+    script.ExpectYesNo(shortfall + ". Keep the partial DEM", c.keep);
+    tv::tDEMDataSet dem;
+    const tv::tReadResult result = tv::ReadDTED(dem, cut);
+    if (!c.keep) {
+      EXPECT_EQ(result.outcome, tv::tReadOutcome::Failed);
+      EXPECT_EQ(result.reason, shortfall);
+      EXPECT_FALSE(dem.HasGrid());
+      EXPECT_TRUE(dem.Columns.empty());
+      continue;
+    }
+    ASSERT_EQ(result.outcome, tv::tReadOutcome::Loaded) << result.reason;
+    ASSERT_EQ(dem.DEMHeader.ColCount, 121);
+    ASSERT_EQ(dem.DEMHeader.RowCount, gdal.height);
+    int differences = 0;
+    for (int col = 0; col < 121; ++col)
+      for (int row = 0; row < gdal.height; ++row) {
+        const int expected = col < 3 ? gdal.At(col, gdal.height - 1 - row) : tv::kMissingElev;
+        differences += dem.Z(col, row) != expected;
+      }
+    EXPECT_EQ(differences, 0);
+  }
+
+  // The same three records under counts declaring more columns than any
+  // grid may hold: a refused partial DEM is refused for its shortfall, the
+  // grid never tried; a kept one then meets the grid's own limit.
+  std::string wide = bytes.substr(0, tv::kDTEDDataOffset + 3 * recordLength);
+  wide.replace(47, 4, "9000");
+  const std::string widePath = dir.File("WIDE.DT0");
+  tvtest::WriteFile(widePath, wide);
+  const std::string wideShortfall = "WIDE.DT0 ends after 3 of 9000 columns; " +
+                                    std::to_string(8997LL * gdal.height) + " cells missing";
+  script.ExpectYesNo(wideShortfall + ". Keep the partial DEM", false);
+  tv::tDEMDataSet refused;
+  const tv::tReadResult r = tv::ReadDTED(refused, widePath);
+  EXPECT_EQ(r.outcome, tv::tReadOutcome::Failed);
+  EXPECT_EQ(r.reason, wideShortfall);
+  script.ExpectYesNo(wideShortfall + ". Keep the partial DEM", true).ExpectInfo("DEM too large to load");
+  tv::tDEMDataSet kept;
+  EXPECT_EQ(tv::ReadDTED(kept, widePath).outcome, tv::tReadOutcome::Failed);
+  EXPECT_FALSE(kept.HasGrid());
+}
+
 }  // namespace

@@ -198,6 +198,8 @@ TEST_F(GeoTIFFPeer, LayoutsAndCompressionsReadCellForCell) {
       {"bigtiff_big_endian_tiles.tif", "Int16", "BIGTIFF=YES ENDIANNESS=BIG TILED=YES BLOCKXSIZE=16 BLOCKYSIZE=16"},
       {"bigtiff_float_zstd_fp.tif", "Float32", "BIGTIFF=YES COMPRESS=ZSTD PREDICTOR=3 BLOCKYSIZE=4"},
       {"int32.tif", "Int32", "-nodata=-99999"},
+      // A no-data value no integer holds: it matches no sample.
+      {"int16_nodata_beyond_long.tif", "Int16", "-nodata=1e300"},
       {"int32_zstd_predictor.tif", "Int32", "COMPRESS=ZSTD PREDICTOR=2 ENDIANNESS=BIG -nodata=-99999"},
       {"uint32_lzma.tif", "UInt32", "COMPRESS=LZMA"},
       {"float64.tif", "Float64", ""},

@@ -142,6 +142,35 @@ TEST_F(GlobalGridReaders, RefusalsCarryTheirReason) {
   const tv::tReadResult lonely = tv::ReadNEDGrid(ned, dir_.File("short"));
   EXPECT_EQ(lonely, tv::tReadOutcome::Failed);
   EXPECT_EQ(lonely.reason, "NED files incomplete");
+
+  // Tile windows a header puts outside its file, one by a cell size so small
+  // that the window lies more cells off than a long counts.
+  struct WindowCase {
+    const char* dim;
+    tv::tGlobalTileWindow window;
+    const char* reason;
+  };
+  const WindowCase windows[] = {
+      {"0.008333333333333333", {60, 50, 59, 51, "FAR"}, "Corner outside this data file"},
+      {"1e-300", {40, 10.5, 39.99, 11, "TINY"}, "Corner outside this data file"},
+      {"1e-300", {41, 9, 39, 11, "TINY"}, "Corner outside this data file"},
+  };
+  for (const WindowCase& w : windows) {
+    SCOPED_TRACE(std::string(w.dim) + " " + w.window.demName);
+    ASSERT_EQ(RunPython(dir_, std::string("z.astype('>i2').tofile(d + 'W.DEM')\n"
+                                          "open(d + 'W.HDR', 'w').write('BYTEORDER M\\nNROWS 4\\nNCOLS 5\\n"
+                                          "ULXMAP 10\\nULYMAP 40\\nXDIM ") +
+                                  w.dim + "\\nYDIM " + w.dim + "\\n')\n"),
+              0);
+    tv::tGlobalGridHeader header;
+    std::string why;
+    ASSERT_TRUE(tv::ReadGlobalGridHeader(dir_.File("W.HDR"), false, header, why)) << why;
+    tv::tDEMDataSet dem;
+    const tv::tReadResult cut = tv::ExtractGlobalTile(dem, dir_.File("W.DEM"), header, w.window);
+    EXPECT_EQ(cut, tv::tReadOutcome::Failed);
+    EXPECT_EQ(cut.reason, w.reason);
+    EXPECT_FALSE(dem.HasGrid());
+  }
 }
 
 }  // namespace

@@ -58,6 +58,29 @@ TEST(GridProjectionText, WktAsGdalWritesIt) {
     }
 }
 
+TEST(GridProjectionText, MeridiansNoZoneNumberHoldsAreNotUTM) {
+  if (!tvtest::HaveCommand("gdalsrsinfo")) TV_ORACLE_MISSING() << "GDAL's gdalsrsinfo is not installed";
+  std::string wkt;
+  ASSERT_EQ(tvtest::RunCommand("gdalsrsinfo -o wkt1 '+proj=tmerc +lon_0=15 +k=0.9996 +x_0=500000 "
+                               "+y_0=10000000 +datum=WGS84 +units=m' 2>&1",
+                               &wkt),
+            0)
+      << wkt;
+  const std::string meridian = "\"central_meridian\",15]";
+  const std::size_t at = wkt.find(meridian);
+  ASSERT_NE(at, std::string::npos) << wkt;
+  // Meridians whose zone number is a whole number beyond any int (the
+  // last gives 2^31 exactly).
+  for (const char* value : {"1e300", "-1e300", "12884901705"}) {
+    SCOPED_TRACE(value);
+    std::string changed = wkt;
+    changed.replace(at, meridian.size(), "\"central_meridian\"," + std::string(value) + "]");
+    const tv::tGridProjection p = tv::ParseGridProjection(changed);
+    ExpectProjection(p, {Kind::Other, 0, false, -1});
+    EXPECT_NE(p.problem.find("central meridian"), std::string::npos) << p.problem;
+  }
+}
+
 TEST(GridProjectionText, KeywordForm) {
   struct Case {
     const char* text;
@@ -75,6 +98,7 @@ TEST(GridProjectionText, KeywordForm) {
       {"Projection UTM\nZone 99\nDatum NAD83\n", {Kind::Other, 0, false, -1}},
       {"Projection UTM\nDatum NAD83\n", {Kind::Other, 0, false, -1}},
       {"Projection UTM\nZone 10\nUnits FEET\n", {Kind::Other, 0, false, -1}},
+      {"Projection UTM\nZone -2147483648\nDatum NAD83\n", {Kind::Other, 0, false, -1}},
       {"", {Kind::Unknown, 0, false, -1}},
       {"PROJCS[\"broken", {Kind::Other, 0, false, -1}},
   };
