@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <cstdio>
+#include <string>
 
 namespace tv {
 
@@ -55,6 +56,9 @@ std::string ProjectedProblem(const tDEMHeader& h) {
 }  // namespace
 
 std::string DEMPlacementProblem(const tDEMHeader& h) {
+  // Without a known unit the spacing and corner mean nothing.
+  if (h.XYUnits >= kXYUnitCodeCount)
+    return "the spacing unit code " + std::to_string(int(h.XYUnits)) + " is not one a DEM header holds";
   // A rectangular grid has no place on the globe to check.
   if (h.DatumIndex == kDatumRect) return "";
   return h.IsLatLongBased() ? GeographicProblem(h) : ProjectedProblem(h);

@@ -342,7 +342,12 @@ bool ValidDTEDInterval(int tenths) { return tenths >= 1 && tenths <= kDTEDMaxFie
 bool PlanDTEDLatticeOrSay(const tDEMDataSet& dem, int latIntervalTenths, int lonIntervalTenths,
                           tDTEDLattice& lattice) {
   switch (PlanDTEDLattice(dem, latIntervalTenths, lonIntervalTenths, lattice)) {
-    case tLatticeProblem::None: return true;
+    case tLatticeProblem::None:
+      // A grid whose corners have no latitude and longitude (a projection
+      // with no inverse there) gives a lattice with no place.
+      if (std::isfinite(lattice.originLat) && std::isfinite(lattice.originLong)) return true;
+      ShowInfo("The DEM's corners have no latitude and longitude for a DTED cell");
+      return false;
     case tLatticeProblem::TooManyColumns: ShowInfo("Too many columns requested"); return false;
     case tLatticeProblem::TooManyRows:
     case tLatticeProblem::BadInterval: ShowInfo("Too many rows requested"); return false;

@@ -64,6 +64,9 @@ bool Longitude0To360() { return gLongitude0To360; }
 void SetLongitude0To360(bool on) { gLongitude0To360 = on; }
 
 std::string AngleText(int format, double a) {
+  // Degrees, minutes and seconds are whole numbers of an angle; a value no
+  // integer holds (not finite, or far beyond any angle) is shown as such.
+  if (!(std::fabs(a) < 1e12)) return std::isnan(a) ? "?" : "(beyond range)";
   switch (format) {
     case 1: return DegreesMinutes(a, true);
     case 2: return DegreesMinutesSeconds(a, true);

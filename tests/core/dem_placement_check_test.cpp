@@ -51,6 +51,7 @@ TEST(DEMPlacementCheck, PlacementsOnAndOffTheGlobe) {
       {"grid running over the pole", Header(tv::kLatLongBasedGrid, tv::kXYDegrees, 0, 89, 3, 3, 2), false},
       {"corner far east", Header(tv::kLatLongBasedGrid, tv::kXYArcSeconds, 2000000000, 0, 3, 2, 1), false},
       {"UTM corner off the globe", Header(tv::kUTMBasedGrid, tv::kXYMeters, 500, 2000000000, 3, 2, 1), false},
+      {"spacing unit no header holds", Header(tv::kUTMBasedGrid, 161, 0, 0, 7, 5, 1, tv::kDatumLamAzS), false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(tv::DEMPlacementProblem(c.header).empty(), c.placeable)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "geodesy/coord_text.h"
 #include "geodesy/grid_reference.h"
 #include "geodesy_test_support.h"
@@ -65,6 +67,12 @@ TEST(AngleText, HemisphereLettersAndLatLongText) {
   EXPECT_EQ(tv::LongText(3, 10), Deg("E 10°"));
   tv::SetLongitude0To360(false);
   EXPECT_LE(tv::LatLongText(2, -89.9999, -179.9999).size(), 35u);
+  // A position with no latitude (a projection with no inverse there) is
+  // shown as such, in every format, rather than cast to an integer.
+  for (int format = 0; format <= 5; ++format) {
+    EXPECT_NE(tv::LatLongText(format, std::nan(""), 64).find('?'), std::string::npos) << format;
+    EXPECT_NE(tv::LatLongText(format, 1e300, 64).find("beyond range"), std::string::npos) << format;
+  }
 }
 
 TEST(DistanceText, Ranges) {
