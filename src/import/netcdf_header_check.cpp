@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -185,6 +186,11 @@ bool ProbeNetCDF4Structure(const std::string& path, std::string& why) {
   const pid_t child = fork();
   if (child < 0) return true;  // no probe possible: read as usual
   if (child == 0) {
+    // Reading descriptions takes a moment on any real file; a library that
+    // loops on a damaged one ends the probe, and the file is refused.
+    constexpr unsigned kProbeSeconds = 30;
+    signal(SIGALRM, SIG_DFL);
+    alarm(kProbeSeconds);
     ReadEveryVariableDescription(path);
     _exit(0);
   }
